@@ -1,0 +1,26 @@
+#pragma once
+// What the scan asks of a mounted volume before it walks it.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/drives.h"
+
+namespace zodizede {
+
+struct VolumeInformation {
+  std::string label;   // empty when unknown
+  std::string fsType;  // empty when unknown
+};
+
+// Label and file-system type of the volume mounted at (or containing)
+// rootPath, from the mount table and, where the device is readable, its
+// superblock. Fields stay empty where nothing is known.
+VolumeInformation GetVolumeInformation(const std::string& rootPath, const SystemRoot& root = {});
+
+// Bytes in use on the file system holding rootPath (statvfs, 64-bit), or
+// nothing when it cannot be measured (no such path, no medium).
+std::optional<std::int64_t> GetUsedBytes(const std::string& rootPath);
+
+}  // namespace zodizede

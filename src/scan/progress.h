@@ -1,0 +1,28 @@
+#pragma once
+// The texts of a display step, shared by every display so that the window
+// and the command-line tool show the same numbers.
+
+#include <cstdint>
+#include <string>
+
+#include "scan/scanstate.h"
+
+namespace zodizede {
+
+inline constexpr const char* kApplicationTitle = "Zodizede";
+inline constexpr std::int64_t kMegabyte = 1024 * 1024;
+
+// BytesRead * 100 / UsedBytes, kept within 0-100; 0 while UsedBytes is 0.
+int VolumePercent(std::int64_t bytesRead, std::int64_t usedBytes);
+// "42% Zodizede"
+std::string ProgressTitle(int volumePercent);
+// "%4.1f MB": " 0.0 MB", " 1.5 MB", "650.0 MB"
+std::string MegabytesText(std::int64_t bytes);
+// "%d files" (no singular: "1 files")
+std::string FilesText(std::int32_t files);
+// Used size in whole megabytes, truncated: "650"
+std::string UsedMegabytesText(std::int64_t usedBytes);
+// "%s (%s)" from label and type; with only one of them known, that one.
+std::string VolumeDescription(const std::string& label, const std::string& fsType);
+
+}  // namespace zodizede

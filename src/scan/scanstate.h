@@ -1,0 +1,19 @@
+#pragma once
+// The counters a check keeps and the display shows.
+
+#include <cstdint>
+#include <string>
+
+namespace zodizede {
+
+struct ScanState {
+  std::string CurrentFile;        // name of the file being checked, without its path
+  std::int64_t BytesRead = 0;     // sizes of all files whose check has ended
+  std::int32_t FilesChecked = 0;  // files whose check has begun
+  std::int32_t FilePercent = 0;   // 0-100 within the current file; kept across files
+  std::int32_t ErrorCount = 0;    // failed reads
+  std::int64_t UsedBytes = 0;     // space in use on the volume, measured at the start
+  std::string RootPath;           // mount point (or directory) being checked
+};
+
+}  // namespace zodizede

@@ -1,0 +1,62 @@
+#pragma once
+// One check of one volume, run on a thread of its own.
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "scan/display.h"
+#include "scan/scanstate.h"
+
+namespace zodizede {
+
+inline constexpr const char* kNoticeFailed = "Operation was not successfull.";
+inline constexpr const char* kNoticeChecked = "Disk checked.";
+inline constexpr const char* kNoticeErrors = "There were errors. See ravide.log for details.";
+inline constexpr const char* kStatusDone = "Done";
+inline constexpr const char* kStatusStopping = "PLEASE WAIT, terminating the scan";
+inline constexpr const char* kLogFileName = "ravide.log";
+
+// How a run ended.
+enum class ScanOutcome {
+  NotRun,        // still running or never started
+  NoMedium,      // used space could not be measured: no medium, not mounted
+  RootFailed,    // the root could not be entered
+  WalkFailed,    // a directory could not be listed or entered, or stopped
+  Checked,       // walked, every file read
+  CheckedWithErrors,  // walked, some reads failed
+};
+
+class ScanThread {
+ public:
+  // rootPath: the mount point to check ("" fails like a drive without a
+  // medium). volumeDescription: the "%s (%s)" text for the log header.
+  // logPath: where the scan log goes; "" for none.
+  ScanThread(std::string rootPath, std::string volumeDescription, std::string logPath,
+             ScanDisplay& display);
+  ~ScanThread();  // asks a running job to stop and joins it
+
+  ScanThread(const ScanThread&) = delete;
+  ScanThread& operator=(const ScanThread&) = delete;
+
+  void Start();             // runs Execute on a new thread
+  void Execute();           // the whole run, on the calling thread
+  void Terminate() noexcept { terminated_.store(true, std::memory_order_relaxed); }
+  bool Terminated() const noexcept { return terminated_.load(std::memory_order_relaxed); }
+  void WaitFor();           // joins the thread started by Start
+
+  // Read only between runs or inside a display step.
+  const ScanState& State() const noexcept { return state_; }
+  ScanOutcome Outcome() const noexcept { return outcome_.load(); }
+
+ private:
+  ScanState state_;
+  std::string volumeDescription_;
+  std::string logPath_;
+  ScanDisplay& display_;
+  std::atomic<bool> terminated_{false};
+  std::atomic<ScanOutcome> outcome_{ScanOutcome::NotRun};
+  std::thread thread_;
+};
+
+}  // namespace zodizede
