@@ -1,0 +1,93 @@
+#include "log/scanlog.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+namespace zodizede {
+
+std::string DefaultLogPath() {
+  std::vector<char> buffer(4096);
+  while (::getcwd(buffer.data(), buffer.size()) == nullptr) {
+    if (errno != ERANGE) return {};
+    buffer.resize(buffer.size() * 2);
+  }
+  return std::string(buffer.data()) + "/ravide.log";
+}
+
+std::string EscapeControlCharacters(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7f) {
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xf];
+    }
+  }
+  return out;
+}
+
+ScanLog::~ScanLog() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+bool ScanLog::Open(const std::string& path) {
+  if (file_ != nullptr) {
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+  if (path.empty()) return false;
+  // O_NOFOLLOW: a link planted at the log's place must not make a check
+  // truncate some other file. O_NONBLOCK: a FIFO there fails instead of
+  // waiting for a reader.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  file_ = ::fdopen(fd, "w");
+  if (file_ == nullptr) {
+    ::close(fd);
+    return false;
+  }
+  // Line by line, so that a check cut short (a pulled medium, a killed
+  // program) leaves every line it wrote, and the log can be followed live.
+  std::setvbuf(file_, nullptr, _IOLBF, 0);
+  return true;
+}
+
+void ScanLog::Line(const char* prefix, std::string_view text) {
+  if (file_ == nullptr) return;
+  const std::string escaped = EscapeControlCharacters(text);
+  std::fprintf(file_, "%s%s\n", prefix, escaped.c_str());
+}
+
+void ScanLog::Header(const std::string& volumeDescription, const std::string& usedMegabytes) {
+  if (file_ == nullptr) return;
+  const std::string description = EscapeControlCharacters(volumeDescription);
+  std::fprintf(file_, "Zodizede log of %s, size %s MB\n\n", description.c_str(), usedMegabytes.c_str());
+}
+
+void ScanLog::Directory(const std::string& path) { Line("DIR:   ", path); }
+
+void ScanLog::Error(const std::string& name) { Line("ERROR: ", name); }
+
+void ScanLog::Finish(bool walked) {
+  if (file_ == nullptr) return;
+  std::fputs(walked ? "All done\n" : "Operation was not successfull.\n", file_);
+  std::fclose(file_);
+  file_ = nullptr;
+}
+
+}  // namespace zodizede

@@ -1,0 +1,48 @@
+#pragma once
+// The scan log: a plain-text record of the directories a check walked and
+// the files that failed to read. Each check that enters its root replaces
+// the previous log.
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace zodizede {
+
+// "<current directory>/ravide.log", fixed once at start-up so that the log
+// lies where the program was started whatever is checked; "" when the
+// current directory cannot be told (then no log is written).
+std::string DefaultLogPath();
+
+// Names as the file system gives their bytes, but with control characters
+// written as \n, \t, \r or \xHH, so that one entry stays one line.
+std::string EscapeControlCharacters(std::string_view text);
+
+class ScanLog {
+ public:
+  ScanLog() = default;
+  ~ScanLog();  // closes without a closing line
+  ScanLog(const ScanLog&) = delete;
+  ScanLog& operator=(const ScanLog&) = delete;
+
+  // Creates or truncates the log at path. A symbolic link there is not
+  // followed (the open fails instead), nor does a FIFO block it. False,
+  // and every later write skipped, when it cannot be opened.
+  bool Open(const std::string& path);
+  bool IsOpen() const noexcept { return file_ != nullptr; }
+
+  // "Zodizede log of %s, size %s MB" and an empty line.
+  void Header(const std::string& volumeDescription, const std::string& usedMegabytes);
+  // "DIR:   %s": a directory the walk entered, by full path.
+  void Directory(const std::string& path);
+  // "ERROR: %s": a file that failed to read, by name.
+  void Error(const std::string& name);
+  // "All done" or "Operation was not successfull.", then the log is closed.
+  void Finish(bool walked);
+
+ private:
+  void Line(const char* prefix, std::string_view text);
+  std::FILE* file_ = nullptr;
+};
+
+}  // namespace zodizede

@@ -1,0 +1,169 @@
+#include "platform/fileservices.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <utility>
+
+namespace zodizede {
+
+namespace {
+
+constexpr int kDirectoryFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+}  // namespace
+
+DirectoryHandle::DirectoryHandle(int fd) : fd_(fd) {
+  struct stat st {};
+  if (fd_ >= 0 && fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+    device_ = st.st_dev;
+    inode_ = st.st_ino;
+  } else {
+    Close();
+  }
+}
+
+DirectoryHandle::~DirectoryHandle() { Close(); }
+
+DirectoryHandle::DirectoryHandle(DirectoryHandle&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), device_(other.device_), inode_(other.inode_) {}
+
+DirectoryHandle& DirectoryHandle::operator=(DirectoryHandle&& other) noexcept {
+  if (this != &other) {
+    Close();
+    fd_ = std::exchange(other.fd_, -1);
+    device_ = other.device_;
+    inode_ = other.inode_;
+  }
+  return *this;
+}
+
+void DirectoryHandle::Close() noexcept {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+DirectoryHandle DirectoryHandle::Open(const std::string& path) {
+  if (path.empty()) return DirectoryHandle();
+  // The root itself may be reached through links (a mount point under a
+  // linked /media); only what lies below it is never followed.
+  return DirectoryHandle(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
+
+DirectoryHandle DirectoryHandle::OpenChild(const DirectoryHandle& parent, const std::string& name) {
+  if (!parent.Valid()) return DirectoryHandle();
+  return DirectoryHandle(::openat(parent.fd_, name.c_str(), kDirectoryFlags));
+}
+
+DirectoryHandle DirectoryHandle::OpenParent(const DirectoryHandle& dir, dev_t device, ino_t inode) {
+  if (!dir.Valid()) return DirectoryHandle();
+  DirectoryHandle parent(::openat(dir.fd_, "..", kDirectoryFlags));
+  if (parent.Valid() && (parent.device_ != device || parent.inode_ != inode)) return DirectoryHandle();
+  return parent;
+}
+
+DirectoryListing::DirectoryListing(const DirectoryHandle& dir) {
+  if (!dir.Valid()) {
+    failed_ = true;
+    return;
+  }
+  // fdopendir takes the descriptor over, so the listing opens the directory
+  // afresh: its own position, and the handle stays usable for opening entries.
+  dirFd_ = ::openat(dir.Fd(), ".", kDirectoryFlags);
+  if (dirFd_ < 0) {
+    failed_ = true;
+    return;
+  }
+  dir_ = ::fdopendir(dirFd_);
+  if (dir_ == nullptr) {
+    ::close(dirFd_);
+    failed_ = true;
+  }
+}
+
+DirectoryListing::~DirectoryListing() {
+  if (dir_ != nullptr) ::closedir(dir_);  // closes dirFd_ too
+}
+
+bool DirectoryListing::Next(DirectoryEntry& entry) {
+  if (dir_ == nullptr) return false;
+  for (;;) {
+    errno = 0;
+    const dirent* d = ::readdir(dir_);
+    if (d == nullptr) {
+      if (errno != 0) failed_ = true;
+      return false;
+    }
+    const char* name = d->d_name;
+    if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+    entry.name = name;
+    unsigned char type = d->d_type;
+    if (type == DT_UNKNOWN) {
+      // iso9660 and some FUSE file systems do not say; ask without following.
+      struct stat st {};
+      if (::fstatat(dirFd_, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_LNK;
+      }
+    }
+    entry.type = type == DT_REG ? EntryType::File : type == DT_DIR ? EntryType::Directory : EntryType::Other;
+    return true;
+  }
+}
+
+ReadOnlyFile::ReadOnlyFile(const DirectoryHandle& dir, const std::string& name) {
+  if (!dir.Valid()) return;
+  // O_NONBLOCK: a FIFO that slipped in between listing and open must not
+  // block; O_NOATIME keeps the check from touching the medium's metadata
+  // where that is allowed.
+  constexpr int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+  fd_ = ::openat(dir.Fd(), name.c_str(), flags | O_NOATIME);
+  if (fd_ < 0 && errno == EPERM) fd_ = ::openat(dir.Fd(), name.c_str(), flags);
+  if (fd_ < 0) return;
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    return;
+  }
+  // Back to blocking reads: a regular file's reads ignore the flag, but a
+  // FUSE file system may not.
+  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+}
+
+ReadOnlyFile::~ReadOnlyFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::int64_t ReadOnlyFile::Size() const {
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return -1;
+  return st.st_size;
+}
+
+bool ReadOnlyFile::Read(void* buffer, std::size_t count) {
+  if (fd_ < 0) return false;
+  auto* at = static_cast<char*>(buffer);
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t got = ::read(fd_, at + done, count - done);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (got == 0) break;  // end of file: a file that shrank is no read error
+    done += static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+void ReadOnlyFile::DropCache() const {
+  if (fd_ >= 0) ::posix_fadvise(fd_, 0, 0, POSIX_FADV_DONTNEED);
+}
+
+void ReadOnlyFile::AdviseSequential() const {
+  if (fd_ >= 0) ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
+}
+
+}  // namespace zodizede

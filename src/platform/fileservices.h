@@ -1,0 +1,95 @@
+#pragma once
+// Directory and file access for the walk: everything relative to an open
+// directory, nothing through the process's current directory, no symbolic
+// link ever followed.
+
+#include <dirent.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace zodizede {
+
+// An open directory. Move-only; closes on destruction.
+class DirectoryHandle {
+ public:
+  DirectoryHandle() = default;
+  ~DirectoryHandle();
+  DirectoryHandle(DirectoryHandle&& other) noexcept;
+  DirectoryHandle& operator=(DirectoryHandle&& other) noexcept;
+  DirectoryHandle(const DirectoryHandle&) = delete;
+  DirectoryHandle& operator=(const DirectoryHandle&) = delete;
+
+  // Opens a directory by path (the root of a walk).
+  static DirectoryHandle Open(const std::string& path);
+  // Opens a subdirectory of parent by name, without following a link.
+  static DirectoryHandle OpenChild(const DirectoryHandle& parent, const std::string& name);
+  // Opens ".." of dir; Valid() only when it is the directory with identity
+  // (device, inode), so that a directory moved during the walk is noticed.
+  static DirectoryHandle OpenParent(const DirectoryHandle& dir, dev_t device, ino_t inode);
+
+  bool Valid() const noexcept { return fd_ >= 0; }
+  int Fd() const noexcept { return fd_; }
+  dev_t Device() const noexcept { return device_; }
+  ino_t Inode() const noexcept { return inode_; }
+
+ private:
+  explicit DirectoryHandle(int fd);
+  void Close() noexcept;
+  int fd_ = -1;
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+};
+
+enum class EntryType { File, Directory, Other };  // Other: links, FIFOs, sockets, devices
+
+struct DirectoryEntry {
+  std::string name;
+  EntryType type = EntryType::Other;
+};
+
+// One pass over a directory's entries, "." and ".." left out. Closes on
+// destruction. Failed() tells an unreadable directory from the end.
+class DirectoryListing {
+ public:
+  explicit DirectoryListing(const DirectoryHandle& dir);
+  ~DirectoryListing();
+  DirectoryListing(const DirectoryListing&) = delete;
+  DirectoryListing& operator=(const DirectoryListing&) = delete;
+
+  bool Next(DirectoryEntry& entry);  // false at the end or on failure
+  bool Failed() const noexcept { return failed_; }
+
+ private:
+  DIR* dir_ = nullptr;
+  int dirFd_ = -1;
+  bool failed_ = false;
+};
+
+// A regular file opened for one sequential read. Closes on destruction.
+class ReadOnlyFile {
+ public:
+  ReadOnlyFile(const DirectoryHandle& dir, const std::string& name);
+  ~ReadOnlyFile();
+  ReadOnlyFile(const ReadOnlyFile&) = delete;
+  ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+
+  bool IsOpen() const noexcept { return fd_ >= 0; }
+  // The size now, or -1 when it cannot be told.
+  std::int64_t Size() const;
+  // Reads up to count bytes, looping over short reads and EINTR until
+  // count bytes or end of file. False when the device failed the read.
+  bool Read(void* buffer, std::size_t count);
+  // Lets go of this file's pages in the page cache, so that the next read
+  // comes from the medium and a large check does not flush the user's cache.
+  void DropCache() const;
+  // Tells the kernel the file is read once from start to end.
+  void AdviseSequential() const;
+
+ private:
+  int fd_ = -1;
+};
+
+}  // namespace zodizede

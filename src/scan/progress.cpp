@@ -1,0 +1,35 @@
+#include "scan/progress.h"
+
+#include <cstdio>
+
+namespace zodizede {
+
+int VolumePercent(std::int64_t bytesRead, std::int64_t usedBytes) {
+  if (usedBytes <= 0) return 0;
+  // The position is the low 32 bits of the quotient, kept within the bar's
+  // range: files that add up to more than the used space stop at 100.
+  const auto position = static_cast<std::int32_t>(static_cast<std::uint32_t>(bytesRead * 100 / usedBytes));
+  return position < 0 ? 0 : position > 100 ? 100 : position;
+}
+
+std::string ProgressTitle(int volumePercent) {
+  return std::to_string(volumePercent) + "% " + kApplicationTitle;
+}
+
+std::string MegabytesText(std::int64_t bytes) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%4.1f MB", static_cast<double>(bytes) * (1.0 / 1024) * (1.0 / 1024));
+  return text;
+}
+
+std::string FilesText(std::int32_t files) { return std::to_string(files) + " files"; }
+
+std::string UsedMegabytesText(std::int64_t usedBytes) { return std::to_string(usedBytes / 1024 / 1024); }
+
+std::string VolumeDescription(const std::string& label, const std::string& fsType) {
+  if (fsType.empty()) return label;
+  if (label.empty()) return "(" + fsType + ")";
+  return label + " (" + fsType + ")";
+}
+
+}  // namespace zodizede

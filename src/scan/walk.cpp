@@ -1,0 +1,123 @@
+#include "scan/walk.h"
+
+#include <vector>
+
+namespace zodizede {
+
+std::string JoinPath(const std::string& path, const std::string& name) {
+  if (!path.empty() && path.back() == '/') return path + name;
+  return path + "/" + name;
+}
+
+Walk::Walk(ScanState& state, const std::atomic<bool>& terminated, ScanDisplay& display, ScanLog& log,
+           dev_t rootDevice)
+    : state_(state),
+      terminated_(terminated),
+      display_(display),
+      log_(log),
+      rootDevice_(rootDevice),
+      block_(new char[kBlockSize]) {}
+
+int Walk::ScanDirectory(DirectoryHandle& dir, std::string& path) {
+  if (Stopped()) return kWalkFailed;
+  if (CheckDirectoryFiles(dir, path) == kWalkFailed) return kWalkFailed;
+
+  // The subdirectories' names are taken first and the listing closed, so
+  // that a deep tree holds no listing per level: one directory handle is
+  // open at a time and the way back up is "..", checked to be where we came
+  // from.
+  std::vector<std::string> subdirectories;
+  {
+    DirectoryListing listing(dir);
+    DirectoryEntry entry;
+    while (listing.Next(entry)) {
+      if (Stopped()) return kWalkFailed;
+      if (entry.type == EntryType::Directory) subdirectories.push_back(std::move(entry.name));
+    }
+    if (listing.Failed()) return kWalkFailed;
+  }
+
+  for (const std::string& name : subdirectories) {
+    if (Stopped()) return kWalkFailed;
+    DirectoryHandle child = DirectoryHandle::OpenChild(dir, name);
+    if (!child.Valid()) return kWalkFailed;
+    if (child.Device() != rootDevice_) continue;  // another file system mounted here
+
+    const std::size_t parentLength = path.size();
+    path = JoinPath(path, name);
+    log_.Directory(path);
+    display_.ShowCurrentDirectory(state_, path);
+
+    const dev_t parentDevice = dir.Device();
+    const ino_t parentInode = dir.Inode();
+    dir = DirectoryHandle();
+    if (ScanDirectory(child, path) == kWalkFailed) return kWalkFailed;
+    dir = DirectoryHandle::OpenParent(child, parentDevice, parentInode);
+    if (!dir.Valid()) return kWalkFailed;  // the tree was moved under us
+    path.resize(parentLength);
+  }
+  return kWalkDone;
+}
+
+int Walk::CheckDirectoryFiles(const DirectoryHandle& dir, const std::string& path) {
+  DirectoryListing listing(dir);
+  DirectoryEntry entry;
+  while (listing.Next(entry)) {
+    if (entry.type != EntryType::File) continue;
+    if (CheckFile(dir, entry.name, path) == kWalkFailed) return kWalkFailed;
+  }
+  // A listing that breaks off halfway would leave files unread: that is a
+  // failed walk, not a finished one.
+  return listing.Failed() ? kWalkFailed : kWalkDone;
+}
+
+int Walk::CheckFile(const DirectoryHandle& dir, const std::string& name, const std::string& path) {
+  ++state_.FilesChecked;
+  state_.CurrentFile = name;
+  if (Stopped()) return kWalkFailed;
+
+  ReadOnlyFile file(dir, name);
+  const std::int64_t size = file.IsOpen() ? file.Size() : -1;
+  if (file.IsOpen()) {
+    // The bytes must come from the medium, not from pages cached by an
+    // earlier read.
+    file.DropCache();
+    file.AdviseSequential();
+  }
+  display_.UpdateProgress(state_);
+
+  bool failed = false;
+  if (size < 0) {
+    if (Stopped()) return kWalkFailed;
+    failed = true;
+  } else {
+    const std::int64_t full = size / static_cast<std::int64_t>(kBlockSize);
+    const std::int64_t tail = size % static_cast<std::int64_t>(kBlockSize);
+    for (std::int64_t k = 0; k < full; ++k) {
+      if (Stopped()) return kWalkFailed;
+      if (!file.Read(block_.get(), kBlockSize)) {
+        failed = true;
+        break;
+      }
+      state_.FilePercent = static_cast<std::int32_t>((k * 100 + 100) / full);
+      display_.UpdateProgress(state_);
+    }
+    if (!failed && tail > 0 && !file.Read(block_.get(), static_cast<std::size_t>(tail))) failed = true;
+  }
+  if (failed) {
+    ++state_.ErrorCount;
+    log_.Error(name);
+    display_.ReadFailed(JoinPath(path, name));
+  }
+
+  state_.FilePercent = 100;
+  // The size asked again, as the file is now; a file that could not be
+  // opened adds nothing.
+  const std::int64_t sizeNow = file.Size();
+  if (sizeNow > 0) state_.BytesRead += sizeNow;
+  display_.UpdateProgress(state_);
+  file.DropCache();
+  return kWalkDone;
+}
+
+}  // namespace zodizede
