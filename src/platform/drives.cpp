@@ -1,0 +1,192 @@
+#include "platform/drives.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "platform/mounts.h"
+
+namespace zodizede {
+
+std::string SystemRoot::Join(const std::string& absolute) const {
+  std::string base = path;
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  if (base.empty()) return absolute;
+  if (absolute.empty() || absolute.front() != '/') return base + "/" + absolute;
+  return base + absolute;
+}
+
+const char* DriveKindName(DriveKind kind) {
+  switch (kind) {
+    case DriveKind::CdRom: return "cdrom";
+    case DriveKind::Removable: return "removable";
+    case DriveKind::Other: return "other";
+  }
+  return "other";
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool StartsWith(const std::string& s, const std::string& prefix) {
+  return s.compare(0, prefix.size(), prefix) == 0;
+}
+
+// ---- Parsing: pure decisions on what /sys says -----------------------------
+
+// Block devices that are made by software, never a medium in a drive, and
+// the eMMC boot and replay-protected areas that sit beside the user area.
+bool IsNeverADrive(const std::string& name) {
+  for (const char* prefix : {"loop", "dm-", "md", "zram", "nbd", "ram"})
+    if (StartsWith(name, prefix)) return true;
+  if (StartsWith(name, "mmcblk") &&
+      (name.find("boot") != std::string::npos || name.find("rpmb") != std::string::npos))
+    return true;
+  return false;
+}
+
+// removable: the disk's "removable" attribute; deviceType: device/type, the
+// SCSI peripheral type ("5" is optical) or the MMC card type ("SD", "MMC").
+// A USB hard disk says removable 0 and stays Other, as a fixed disk.
+DriveKind KindOfDisk(const std::string& name, const std::string& removable,
+                     const std::string& deviceType) {
+  if (StartsWith(name, "sr") || deviceType == "5") return DriveKind::CdRom;
+  // SD cards in built-in readers say removable 0; soldered eMMC says "MMC".
+  if (StartsWith(name, "mmcblk")) return deviceType == "SD" ? DriveKind::Removable : DriveKind::Other;
+  return removable == "1" ? DriveKind::Removable : DriveKind::Other;
+}
+
+// The size attribute counts 512-byte sectors whatever the device's block size.
+std::int64_t ParseSizeBytes(const std::string& sectors) {
+  std::uint64_t count = 0;
+  const char* end = sectors.data() + sectors.size();
+  const auto [stop, error] = std::from_chars(sectors.data(), end, count);
+  if (error != std::errc{} || stop != end || count > std::uint64_t{INT64_MAX} / 512) return 0;
+  return static_cast<std::int64_t>(count * 512);
+}
+
+// Digits compare by value, so "sdb2" comes before "sdb10".
+bool NaturalLess(const std::string& a, const std::string& b) {
+  std::size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size()) {
+    const bool digitA = std::isdigit(static_cast<unsigned char>(a[i]));
+    const bool digitB = std::isdigit(static_cast<unsigned char>(b[j]));
+    if (digitA && digitB) {
+      std::size_t endA = i, endB = j;
+      while (endA < a.size() && std::isdigit(static_cast<unsigned char>(a[endA]))) ++endA;
+      while (endB < b.size() && std::isdigit(static_cast<unsigned char>(b[endB]))) ++endB;
+      std::string numA = a.substr(i, endA - i), numB = b.substr(j, endB - j);
+      numA.erase(0, std::min(numA.find_first_not_of('0'), numA.size() - 1));
+      numB.erase(0, std::min(numB.find_first_not_of('0'), numB.size() - 1));
+      if (numA.size() != numB.size()) return numA.size() < numB.size();
+      if (numA != numB) return numA < numB;
+      i = endA;
+      j = endB;
+    } else {
+      if (a[i] != b[j]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]);
+      ++i;
+      ++j;
+    }
+  }
+  if ((a.size() - i) != (b.size() - j)) return (a.size() - i) < (b.size() - j);
+  return a < b;  // "sdb01" and "sdb1": still a strict order
+}
+
+// ---- Gathering: reading the tree below the root ----------------------------
+
+// First line of a sysfs attribute without its newline; "" when absent.
+std::string ReadAttribute(const std::string& file) {
+  std::ifstream in(file);
+  std::string line;
+  std::getline(in, line);
+  while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+  return line;
+}
+
+// Names of the directories in dir, in no particular order; a directory
+// symlink (as every /sys/block entry is) counts as a directory.
+std::vector<std::string> SubdirectoryNames(const std::string& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  fs::directory_iterator it(dir, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    if (it->is_directory(typeError)) names.push_back(it->path().filename().string());
+  }
+  return names;
+}
+
+// Partitions are the disk's subdirectories that carry a "partition" attribute.
+std::vector<std::string> PartitionNames(const std::string& diskDir) {
+  std::vector<std::string> partitions;
+  for (const std::string& name : SubdirectoryNames(diskDir)) {
+    std::error_code ec;
+    if (fs::exists(diskDir + "/" + name + "/partition", ec)) partitions.push_back(name);
+  }
+  return partitions;
+}
+
+Drive GatherDrive(const SystemRoot& root, const std::vector<mounts::Mount>& mountTable,
+                  const std::string& name, const std::string& sysDir, DriveKind kind) {
+  Drive drive;
+  drive.name = name;
+  const std::string node = "/dev/" + name;
+  drive.device = root.Join(node);
+  drive.kind = kind;
+  drive.sizeBytes = ParseSizeBytes(ReadAttribute(sysDir + "/size"));
+  drive.hasMedium = drive.sizeBytes > 0;
+
+  mounts::DeviceNumber number;
+  if (!mounts::ParseDeviceNumber(ReadAttribute(sysDir + "/dev"), number)) number = {};
+  if (const mounts::Mount* mount = mounts::FindDeviceMount(mountTable, number, node)) {
+    drive.mountPoint = mount->target;
+    drive.fsType = mount->fsType;
+  }
+  // An empty tray or reader is not opened: there is nothing to probe.
+  if (drive.hasMedium) {
+    const mounts::DeviceLabel found = mounts::LookUpDeviceLabel(root, node, number);
+    drive.label = found.label;
+    if (drive.fsType.empty()) drive.fsType = found.fsType;
+  }
+  if (drive.label.empty() && !drive.mountPoint.empty())
+    drive.label = mounts::LastPathComponent(drive.mountPoint);
+  return drive;
+}
+
+}  // namespace
+
+std::vector<Drive> ListDrives(const SystemRoot& root) {
+  std::vector<Drive> drives;
+  const std::vector<mounts::Mount> mountTable = mounts::ReadMountTable(root);
+  const std::string blockDir = root.Join("/sys/block");
+  for (const std::string& disk : SubdirectoryNames(blockDir)) {
+    if (IsNeverADrive(disk)) continue;
+    const std::string diskDir = blockDir + "/" + disk;
+    const DriveKind kind = KindOfDisk(disk, ReadAttribute(diskDir + "/removable"),
+                                      ReadAttribute(diskDir + "/device/type"));
+    // A partitioned disk holds its volumes in the partitions; an unpartitioned
+    // one (an optical disc, a superfloppy stick, an empty reader) is the volume.
+    const std::vector<std::string> partitions = PartitionNames(diskDir);
+    if (partitions.empty()) drives.push_back(GatherDrive(root, mountTable, disk, diskDir, kind));
+    for (const std::string& partition : partitions)
+      drives.push_back(GatherDrive(root, mountTable, partition, diskDir + "/" + partition, kind));
+  }
+  std::sort(drives.begin(), drives.end(),
+            [](const Drive& a, const Drive& b) { return NaturalLess(a.name, b.name); });
+  return drives;
+}
+
+std::vector<Drive> CheckableDrives(const SystemRoot& root) {
+  std::vector<Drive> checkable;
+  for (Drive& drive : ListDrives(root))
+    if (drive.kind == DriveKind::CdRom || drive.kind == DriveKind::Removable)
+      checkable.push_back(std::move(drive));
+  return checkable;
+}
+
+}  // namespace zodizede
