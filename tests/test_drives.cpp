@@ -3,15 +3,8 @@
 // ext4 volume.
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -19,8 +12,7 @@
 
 #include "platform/drives.h"
 #include "platform/volume.h"
-
-extern char** environ;
+#include "support.h"
 
 namespace zodizede {
 namespace {
@@ -92,7 +84,7 @@ struct CheckableCase {
   std::vector<std::string> names;
 };
 
-class CheckableDrivesOf : public testing::TestWithParam<CheckableCase> {};
+class CheckableDrivesOf : public ::testing::TestWithParam<CheckableCase> {};
 
 TEST_P(CheckableDrivesOf, OnlyOpticalAndRemovableInDeviceOrder) {
   EXPECT_EQ(Names(CheckableDrives({MachineRoot(GetParam().machine)})), GetParam().names);
@@ -100,14 +92,14 @@ TEST_P(CheckableDrivesOf, OnlyOpticalAndRemovableInDeviceOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Machines, CheckableDrivesOf,
-    testing::Values(
+    ::testing::Values(
         CheckableCase{"desktop", {"mmcblk0p1", "mmcblk0p2", "sdb1", "sdd", "sde", "sr0", "sr1"}},
         // A floppy (removable, no partitions, not mounted) and an optical drive
         // besides a fixed disk: both, the optical drive last.
         CheckableCase{"floppy-and-cdrom", {"fd0", "sr0"}},
         CheckableCase{"fixed-and-network", {}},
         CheckableCase{"no-such-machine", {}}),
-    [](const testing::TestParamInfo<CheckableCase>& info) {
+    [](const ::testing::TestParamInfo<CheckableCase>& info) {
       std::string name = info.param.machine;
       for (char& c : name)
         if (c == '-') c = '_';
@@ -129,7 +121,7 @@ struct VolumeCase {
   std::string fsType;
 };
 
-class VolumeOnDesktop : public testing::TestWithParam<VolumeCase> {};
+class VolumeOnDesktop : public ::testing::TestWithParam<VolumeCase> {};
 
 TEST_P(VolumeOnDesktop, LabelAndTypeOfTheMountHoldingThePath) {
   const VolumeInformation info = GetVolumeInformation(GetParam().path, {MachineRoot("desktop")});
@@ -139,7 +131,7 @@ TEST_P(VolumeOnDesktop, LabelAndTypeOfTheMountHoldingThePath) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, VolumeOnDesktop,
-    testing::Values(
+    ::testing::Values(
         VolumeCase{"/media/user/MY STICK", "MY STICK", "vfat"},
         VolumeCase{"/media/user/MY STICK/DCIM/100", "MY STICK", "vfat"},
         VolumeCase{"/media/user/MY STICK/", "MY STICK", "vfat"},
@@ -154,120 +146,51 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- A real volume ----------------------------------------------------------
 
-bool RunQuietly(const std::vector<std::string>& argv) {
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return false;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+namespace support = zodizede::testing;
+
+std::int64_t UsedBytesOfImageHolding(const std::string& tree, const std::string& label) {
+  support::LoopImage image(support::ImageType::Ext4, tree, {label, true, 32 << 20});
+  const std::optional<std::int64_t> used = GetUsedBytes(image.MountPoint());
+  EXPECT_TRUE(used.has_value());
+  return used.value_or(-1);
 }
 
-// A 32 MiB ext4 image with a label, loop-mounted at a directory whose name
-// has a space (so the real mountinfo escapes it).
-class LoopMountedExt4 {
- public:
-  static constexpr const char* kLabel = "ZDZ VOL";
+TEST(RealVolume, LabelAndTypeComeFromTheSuperblockOfTheMountHoldingThePath) {
+  ZODIZEDE_REQUIRE_LOOP();
+  ZODIZEDE_REQUIRE_PROGRAM("mkfs.ext4");
+  support::TempDir tree;
+  support::MakeTree(tree.Path(), {{"sub/dir/", 0}});
+  const std::string label = "ZDZ VOL";
+  support::LoopImage image(support::ImageType::Ext4, tree.Path(), {label, true, 32 << 20});
+  support::TempDir outside;
+  std::filesystem::create_directory_symlink(image.MountPoint(), outside.Path("link"));
 
-  LoopMountedExt4() {
-    char pattern[] = "/tmp/zodizede-volume-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) {
-      failure_ = "cannot create a temporary directory";
-      return;
-    }
-    dir_ = pattern;
-    const std::string image = dir_ + "/image.ext4";
-    mountPoint_ = dir_ + "/mount point";
-    std::filesystem::create_directory(mountPoint_);
-    {
-      std::ofstream out(image);
-    }
-    std::filesystem::resize_file(image, 32 << 20);
-    if (!RunQuietly({"mkfs.ext4", "-q", "-F", "-L", kLabel, image})) {
-      failure_ = "mkfs.ext4 failed or is missing (package e2fsprogs)";
-      return;
-    }
-    if (!RunQuietly({"mount", "-o", "loop", image, mountPoint_})) {
-      failure_ = "mount -o loop failed (no loop devices?)";
-      return;
-    }
-    mounted_ = true;
-  }
-
-  ~LoopMountedExt4() {
-    if (mounted_) RunQuietly({"umount", mountPoint_});
-    std::error_code ec;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
-  }
-
-  const std::string& failure() const { return failure_; }
-  const std::string& dir() const { return dir_; }
-  const std::string& mountPoint() const { return mountPoint_; }
-
- private:
-  std::string dir_, mountPoint_, failure_;
-  bool mounted_ = false;
-};
-
-bool InCi() {
-  const char* ci = std::getenv("CI");
-  return ci != nullptr && std::string(ci) == "true";
-}
-
-#define REQUIRE_OR_SKIP(condition, reason)           \
-  do {                                               \
-    if (!(condition)) {                              \
-      if (InCi()) GTEST_FAIL() << "required in CI: " << (reason); \
-      GTEST_SKIP() << (reason);                      \
-    }                                                \
-  } while (0)
-
-TEST(RealVolume, LabelTypeAndUsedBytesOfALoopMountedExt4) {
-  REQUIRE_OR_SKIP(geteuid() == 0, "loop mounts need root");
-  LoopMountedExt4 volume;
-  REQUIRE_OR_SKIP(volume.failure().empty(), volume.failure());
-  const std::string& mp = volume.mountPoint();
-
-  // The label comes from the superblock, not from the directory's name.
-  VolumeInformation info = GetVolumeInformation(mp);
-  EXPECT_EQ(info.label, LoopMountedExt4::kLabel);
-  EXPECT_EQ(info.fsType, "ext4");
-
-  // A directory inside, and a symbolic link to the mount point from outside.
-  std::filesystem::create_directories(mp + "/sub/dir");
-  std::filesystem::create_directory_symlink(mp, volume.dir() + "/link");
-  for (const std::string& path : {mp + "/sub/dir", volume.dir() + "/link"}) {
-    info = GetVolumeInformation(path);
-    EXPECT_EQ(info.label, LoopMountedExt4::kLabel) << path;
+  // The mount point itself, a directory inside, and a symbolic link to the
+  // mount point from another file system. The label is the superblock's,
+  // not the mount point's name.
+  for (const std::string& path :
+       {image.MountPoint(), image.Path("sub/dir"), outside.Path("link")}) {
+    const VolumeInformation info = GetVolumeInformation(path);
+    EXPECT_EQ(info.label, label) << path;
     EXPECT_EQ(info.fsType, "ext4") << path;
   }
-  // The directory holding the mount point is on another file system.
-  EXPECT_NE(GetVolumeInformation(volume.dir()).label, LoopMountedExt4::kLabel);
-
-  const std::optional<std::int64_t> before = GetUsedBytes(mp);
-  ASSERT_TRUE(before.has_value());
-  constexpr std::int64_t kWritten = 4 << 20;
-  {
-    std::ofstream out(mp + "/data.bin", std::ios::binary);
-    const std::string block(1 << 20, 'z');
-    for (int i = 0; i < kWritten / (1 << 20); ++i) out << block;
-  }
-  sync();
-  const std::optional<std::int64_t> after = GetUsedBytes(mp);
-  ASSERT_TRUE(after.has_value());
-  EXPECT_GE(*after - *before, kWritten);
-  EXPECT_LT(*after - *before, kWritten + (1 << 20));  // data plus a little metadata
+  EXPECT_NE(GetVolumeInformation(outside.Path()).label, label);
 
   // The loop device behind it is never a drive.
   for (const Drive& d : ListDrives()) EXPECT_NE(d.name.rfind("loop", 0), 0u) << d.name;
+}
+
+TEST(RealVolume, UsedBytesGrowByWhatTheFilesHold) {
+  ZODIZEDE_REQUIRE_LOOP();
+  ZODIZEDE_REQUIRE_PROGRAM("mkfs.ext4");
+  support::TempDir empty, full;
+  constexpr std::int64_t kFileBytes = 4 << 20;
+  support::WriteFile(full.Path("data.bin"), kFileBytes);
+  const std::int64_t usedEmpty = UsedBytesOfImageHolding(empty.Path(), "EMPTY");
+  const std::int64_t usedFull = UsedBytesOfImageHolding(full.Path(), "FULL");
+  EXPECT_GT(usedEmpty, 0);
+  EXPECT_GE(usedFull - usedEmpty, kFileBytes);
+  EXPECT_LT(usedFull - usedEmpty, kFileBytes + (1 << 20));  // the data plus a little metadata
 }
 
 TEST(RealVolume, UsedBytesOfAMissingPathIsUnknown) {

@@ -70,21 +70,20 @@ std::int64_t ParseSizeBytes(const std::string& sectors) {
   return static_cast<std::int64_t>(count * 512);
 }
 
-// Digits compare by value, so "sdb2" comes before "sdb10".
+// Runs of digits compare by value, so "sdb2" comes before "sdb10" and "sdb"
+// before "sdb1". Kernel names carry no leading zeros, so a longer run of
+// digits is the larger number.
 bool NaturalLess(const std::string& a, const std::string& b) {
+  const auto isDigit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
   std::size_t i = 0, j = 0;
   while (i < a.size() && j < b.size()) {
-    const bool digitA = std::isdigit(static_cast<unsigned char>(a[i]));
-    const bool digitB = std::isdigit(static_cast<unsigned char>(b[j]));
-    if (digitA && digitB) {
+    if (isDigit(a[i]) && isDigit(b[j])) {
       std::size_t endA = i, endB = j;
-      while (endA < a.size() && std::isdigit(static_cast<unsigned char>(a[endA]))) ++endA;
-      while (endB < b.size() && std::isdigit(static_cast<unsigned char>(b[endB]))) ++endB;
-      std::string numA = a.substr(i, endA - i), numB = b.substr(j, endB - j);
-      numA.erase(0, std::min(numA.find_first_not_of('0'), numA.size() - 1));
-      numB.erase(0, std::min(numB.find_first_not_of('0'), numB.size() - 1));
-      if (numA.size() != numB.size()) return numA.size() < numB.size();
-      if (numA != numB) return numA < numB;
+      while (endA < a.size() && isDigit(a[endA])) ++endA;
+      while (endB < b.size() && isDigit(b[endB])) ++endB;
+      if (endA - i != endB - j) return endA - i < endB - j;
+      const int order = a.compare(i, endA - i, b, j, endB - j);
+      if (order != 0) return order < 0;
       i = endA;
       j = endB;
     } else {
@@ -93,8 +92,7 @@ bool NaturalLess(const std::string& a, const std::string& b) {
       ++j;
     }
   }
-  if ((a.size() - i) != (b.size() - j)) return (a.size() - i) < (b.size() - j);
-  return a < b;  // "sdb01" and "sdb1": still a strict order
+  return a.size() - i < b.size() - j;
 }
 
 // ---- Gathering: reading the tree below the root ----------------------------
