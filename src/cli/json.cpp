@@ -1,0 +1,126 @@
+#include "cli/json.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace zodizede::cli {
+
+namespace {
+
+// Length of the valid UTF-8 sequence starting at text[i], or 0 when the byte
+// there does not start one (stray continuation, overlong form, surrogate,
+// beyond U+10FFFF, cut short).
+std::size_t Utf8SequenceLength(std::string_view text, std::size_t i) {
+  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char lead = byte(i);
+  std::size_t length = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xbf;
+  if (lead >= 0xc2 && lead <= 0xdf) {
+    length = 2;
+  } else if (lead >= 0xe0 && lead <= 0xef) {
+    length = 3;
+    if (lead == 0xe0) low = 0xa0;   // overlong
+    if (lead == 0xed) high = 0x9f;  // UTF-16 surrogates
+  } else if (lead >= 0xf0 && lead <= 0xf4) {
+    length = 4;
+    if (lead == 0xf0) low = 0x90;   // overlong
+    if (lead == 0xf4) high = 0x8f;  // beyond U+10FFFF
+  } else {
+    return 0;
+  }
+  if (i + length > text.size()) return 0;
+  // Only the second byte has the narrowed range.
+  if (byte(i + 1) < low || byte(i + 1) > high) return 0;
+  for (std::size_t k = 2; k < length; ++k)
+    if ((byte(i + k) & 0xc0) != 0x80) return 0;
+  return length;
+}
+
+void AppendUnicodeEscape(std::string& out, unsigned char byte) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  out += "\\u00";
+  out += kHex[byte >> 4];
+  out += kHex[byte & 0xf];
+}
+
+}  // namespace
+
+std::string JsonString(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '"';
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      switch (byte) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+          if (byte < 0x20 || byte == 0x7f)
+            AppendUnicodeEscape(out, byte);
+          else
+            out += static_cast<char>(byte);
+      }
+      ++i;
+      continue;
+    }
+    const std::size_t length = Utf8SequenceLength(text, i);
+    if (length == 0) {
+      AppendUnicodeEscape(out, byte);
+      ++i;
+    } else {
+      out.append(text, i, length);
+      i += length;
+    }
+  }
+  out += '"';
+  return out;
+}
+
+JsonObject& JsonObject::Raw(std::string_view key, std::string value) {
+  members_.emplace_back(JsonString(key), std::move(value));
+  return *this;
+}
+
+JsonObject& JsonObject::Add(std::string_view key, std::string_view value) { return Raw(key, JsonString(value)); }
+
+JsonObject& JsonObject::Add(std::string_view key, std::int64_t value) { return Raw(key, std::to_string(value)); }
+
+JsonObject& JsonObject::Add(std::string_view key, double value, int decimals) {
+  // JSON has no NaN or infinity.
+  if (!std::isfinite(value)) return AddNull(key);
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return Raw(key, text);
+}
+
+JsonObject& JsonObject::AddNull(std::string_view key) { return Raw(key, "null"); }
+
+JsonObject& JsonObject::Add(std::string_view key, const std::vector<std::string>& values) {
+  if (values.empty()) return Raw(key, "[]");
+  std::string array = "[\n";
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    array += "    " + JsonString(values[i]);
+    array += i + 1 < values.size() ? ",\n" : "\n";
+  }
+  array += "  ]";
+  return Raw(key, std::move(array));
+}
+
+std::string JsonObject::Text() const {
+  std::string out = "{\n";
+  for (std::size_t i = 0; i < members_.size(); ++i) {
+    out += "  " + members_[i].first + ": " + members_[i].second;
+    out += i + 1 < members_.size() ? ",\n" : "\n";
+  }
+  out += "}\n";
+  return out;
+}
+
+}  // namespace zodizede::cli

@@ -1,0 +1,270 @@
+// zodizede-check: the window's check from a terminal, for scripts and
+// machines without a desktop.
+
+#include <getopt.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "cli/json.h"
+#include "cli/signals.h"
+#include "cli/target.h"
+#include "cli/terminaldisplay.h"
+#include "log/scanlog.h"
+#include "platform/drives.h"
+#include "platform/volume.h"
+#include "scan/progress.h"
+#include "scan/scanthread.h"
+
+namespace {
+
+using namespace zodizede;
+using namespace zodizede::cli;
+
+constexpr const char* kProgram = "zodizede-check";
+
+// Exit statuses; scripts rely on these, keep them stable.
+constexpr int kExitChecked = 0;
+constexpr int kExitReadErrors = 1;
+constexpr int kExitFailed = 2;
+constexpr int kExitUsage = 64;
+constexpr int kExitStopped = 130;
+
+constexpr const char* kHelp =
+    "Usage: zodizede-check [OPTION]... [TARGET]\n"
+    "Read every file of a volume to its end and report the files that cannot be read.\n"
+    "Nothing is written to the volume.\n"
+    "\n"
+    "TARGET is a mount point, a directory, or a drive's device (/dev/sr0, sdb1);\n"
+    "a drive is checked at its mount point. Without TARGET the last optical or\n"
+    "removable drive is checked, as the window selects it.\n"
+    "\n"
+    "      --list        list the optical and removable drives, one a line:\n"
+    "                    device, kind, label, file system, mount point or\n"
+    "                    \"no medium\" / \"not mounted\", used size (tab-separated)\n"
+    "      --log=FILE    write the scan log to FILE (default: ravide.log in the\n"
+    "                    current directory)\n"
+    "      --no-log      write no scan log\n"
+    "      --json        print a JSON report of the check on standard output\n"
+    "  -q, --quiet       no progress line and no summary line\n"
+    "      --sysroot=DIR read /sys, /proc and /dev below DIR to find drives\n"
+    "  -h, --help        display this help and exit\n"
+    "  -V, --version     output version information and exit\n"
+    "\n"
+    "While a check runs, standard error shows a progress line if it is a terminal.\n"
+    "SIGINT (Ctrl+C) or SIGTERM stops the check after the current block; the log\n"
+    "then ends with \"Operation was not successfull.\".\n"
+    "\n"
+    "Exit status:\n"
+    "  0    the volume was walked and every file read\n"
+    "  1    the volume was walked and some files failed to read\n"
+    "  2    the check failed: no medium, not mounted, a directory that could not\n"
+    "       be listed, or an unknown TARGET\n"
+    "  64   bad usage\n"
+    "  130  stopped by SIGINT or SIGTERM\n"
+    "A --json report that cannot be written also gives 2.\n";
+
+struct Options {
+  bool list = false;
+  bool json = false;
+  bool quiet = false;
+  bool noLog = false;
+  std::optional<std::string> logPath;
+  std::string sysroot;
+  std::optional<std::string> target;
+};
+
+int Usage(const std::string& problem) {
+  std::fprintf(stderr, "%s: %s (see '%s --help')\n", kProgram, EscapeControlCharacters(problem).c_str(), kProgram);
+  return kExitUsage;
+}
+
+// Returns an exit status when the program is done after parsing.
+std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
+  enum { kList = 256, kLog, kNoLog, kJson, kSysroot };
+  static const option kLongOptions[] = {
+      {"list", no_argument, nullptr, kList},       {"log", required_argument, nullptr, kLog},
+      {"no-log", no_argument, nullptr, kNoLog},    {"json", no_argument, nullptr, kJson},
+      {"quiet", no_argument, nullptr, 'q'},        {"sysroot", required_argument, nullptr, kSysroot},
+      {"help", no_argument, nullptr, 'h'},         {"version", no_argument, nullptr, 'V'},
+      {nullptr, 0, nullptr, 0},
+  };
+  opterr = 0;  // our own one-line messages
+  for (;;) {
+    int index = 0;
+    const int c = getopt_long(argc, argv, ":qhV", kLongOptions, &index);
+    if (c == -1) break;
+    switch (c) {
+      case kList: options.list = true; break;
+      case kLog:
+        if (*optarg == '\0') return Usage("--log needs a file name");
+        options.logPath = optarg;
+        options.noLog = false;
+        break;
+      case kNoLog:
+        options.noLog = true;
+        options.logPath.reset();
+        break;
+      case kJson: options.json = true; break;
+      case 'q': options.quiet = true; break;
+      case kSysroot: options.sysroot = optarg; break;
+      case 'h':
+        std::fputs(kHelp, stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitChecked : kExitFailed;
+      case 'V':
+        std::printf("%s (Zodizede) %s\n", kProgram, ZODIZEDE_VERSION);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitChecked : kExitFailed;
+      case ':':
+        return Usage(std::string("option '") + argv[optind - 1] + "' needs an argument");
+      default:
+        if (optopt != 0) return Usage(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
+        return Usage(std::string("unknown option '") + argv[optind - 1] + "'");
+    }
+  }
+  if (optind < argc) options.target = argv[optind++];
+  if (optind < argc) return Usage(std::string("unexpected argument '") + argv[optind] + "'");
+  if (options.list && (options.target || options.json))
+    return Usage("--list takes no TARGET and no --json");
+  return std::nullopt;
+}
+
+// One tab-separated field: control characters escaped as in the log, and
+// backslashes doubled so that an escape cannot be mistaken for a name.
+std::string Field(const std::string& text) {
+  if (text.empty()) return "-";
+  std::string out;
+  for (const char c : text) out += c == '\\' ? std::string("\\\\") : EscapeControlCharacters(std::string_view(&c, 1));
+  return out;
+}
+
+int ListCheckable(const SystemRoot& root) {
+  for (const Drive& drive : CheckableDrives(root)) {
+    std::string where = !drive.hasMedium ? "no medium" : drive.mountPoint.empty() ? "not mounted" : drive.mountPoint;
+    std::string used = "-";
+    if (drive.hasMedium && !drive.mountPoint.empty()) {
+      if (const auto bytes = GetUsedBytes(drive.mountPoint)) used = UsedMegabytesText(*bytes) + " MB";
+    }
+    std::printf("%s\t%s\t%s\t%s\t%s\t%s\n", Field(drive.device).c_str(), DriveKindName(drive.kind),
+                Field(drive.label).c_str(), Field(drive.fsType).c_str(), Field(where).c_str(), used.c_str());
+  }
+  return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitChecked : kExitFailed;
+}
+
+const char* OutcomeName(ScanOutcome outcome, bool stopped, const Target& target) {
+  if (stopped) return "stopped";
+  if (outcome == ScanOutcome::NoMedium && target.drive && target.drive->hasMedium) return "not-mounted";
+  switch (outcome) {
+    case ScanOutcome::Checked: return "checked";
+    case ScanOutcome::CheckedWithErrors: return "read-errors";
+    case ScanOutcome::WalkFailed: return "walk-failed";
+    case ScanOutcome::RootFailed: return "root-failed";
+    case ScanOutcome::NoMedium: return "no-medium";
+    case ScanOutcome::NotRun: break;
+  }
+  return "not-run";
+}
+
+bool Walked(ScanOutcome outcome) {
+  return outcome == ScanOutcome::Checked || outcome == ScanOutcome::CheckedWithErrors;
+}
+
+// True when the check got as far as writing a log at path.
+bool LogWritten(const std::string& path, ScanOutcome outcome) {
+  if (outcome == ScanOutcome::NoMedium || outcome == ScanOutcome::RootFailed) return false;
+  return TerminalDisplay::LogExists(path);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Before any other thread exists, so that every thread inherits the mask.
+  StopSignals signals;
+
+  Options options;
+  if (const auto status = ParseOptions(argc, argv, options)) return *status;
+  const SystemRoot systemRoot{options.sysroot};
+  if (options.list) return ListCheckable(systemRoot);
+
+  Target target;
+  if (options.target) {
+    std::string error;
+    const auto resolved = ResolveTarget(*options.target, error, systemRoot);
+    if (!resolved) {
+      std::fprintf(stderr, "%s: %s\n", kProgram, EscapeControlCharacters(error).c_str());
+      return kExitFailed;
+    }
+    target = *resolved;
+  } else {
+    const auto chosen = DefaultTarget(systemRoot);
+    if (!chosen) {
+      std::fprintf(stderr, "%s: no optical or removable drive found; give a TARGET\n", kProgram);
+      return kExitFailed;
+    }
+    target = *chosen;
+    std::fprintf(stderr, "%s: checking %s%s%s\n", kProgram, EscapeControlCharacters(target.name).c_str(),
+                 target.rootPath.empty() ? "" : " at ", EscapeControlCharacters(target.rootPath).c_str());
+  }
+  if (!target.problem.empty())
+    std::fprintf(stderr, "%s: %s %s\n", kProgram, EscapeControlCharacters(target.name).c_str(),
+                 target.problem.c_str());
+
+  const std::string logPath = options.noLog ? std::string() : options.logPath ? *options.logPath : DefaultLogPath();
+  std::string description;
+  if (!target.rootPath.empty()) {
+    const VolumeInformation info = GetVolumeInformation(target.rootPath, systemRoot);
+    description = VolumeDescription(info.label, info.fsType);
+  }
+
+  TerminalDisplay display(stderr, !options.quiet && ::isatty(STDERR_FILENO) == 1, logPath);
+  ScanThread scan(target.rootPath, description, logPath, display);
+  signals.Watch([&scan](int) { scan.Terminate(); });
+  scan.Start();
+  scan.WaitFor();
+
+  const ScanOutcome outcome = scan.Outcome();
+  const bool stopped = signals.Received() != 0 && !Walked(outcome);
+  const ScanState& state = scan.State();
+  const double seconds = display.Seconds();
+  const double megabytesPerSecond =
+      seconds > 0 ? static_cast<double>(state.BytesRead) / static_cast<double>(kMegabyte) / seconds : 0;
+
+  if (!options.quiet && outcome != ScanOutcome::NoMedium && outcome != ScanOutcome::RootFailed) {
+    std::fprintf(stderr, "%d files, %s read, %d read errors, %.1f s, %.1f MB/s\n", state.FilesChecked,
+                 MegabytesText(state.BytesRead).c_str(), state.ErrorCount, seconds, megabytesPerSecond);
+  }
+
+  if (options.json) {
+    JsonObject report;
+    report.Add("target", target.name)
+        .Add("root", target.rootPath)
+        .Add("volume", description)
+        .Add("used_bytes", state.UsedBytes)
+        .Add("files_checked", static_cast<std::int64_t>(state.FilesChecked))
+        .Add("bytes_read", state.BytesRead)
+        .Add("read_errors", static_cast<std::int64_t>(state.ErrorCount))
+        .Add("failed_files", display.FailedFiles())
+        .Add("outcome", OutcomeName(outcome, stopped, target));
+    if (LogWritten(logPath, outcome))
+      report.Add("log", logPath);
+    else
+      report.AddNull("log");
+    report.Add("seconds", seconds, 3).Add("mb_per_second", megabytesPerSecond, 1);
+    const std::string text = report.Text();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+      std::fprintf(stderr, "%s: cannot write the report: %s\n", kProgram, std::strerror(errno));
+      return kExitFailed;
+    }
+  }
+
+  if (stopped) return kExitStopped;
+  switch (outcome) {
+    case ScanOutcome::Checked: return kExitChecked;
+    case ScanOutcome::CheckedWithErrors: return kExitReadErrors;
+    default: return kExitFailed;
+  }
+}

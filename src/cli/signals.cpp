@@ -1,0 +1,42 @@
+#include "cli/signals.h"
+
+#include <utility>
+
+namespace zodizede::cli {
+
+// SIGUSR1 only wakes the waiting thread when we end it.
+constexpr int kWakeSignal = SIGUSR1;
+
+StopSignals::StopSignals() {
+  sigemptyset(&set_);
+  sigaddset(&set_, SIGINT);
+  sigaddset(&set_, SIGTERM);
+  sigaddset(&set_, kWakeSignal);
+  pthread_sigmask(SIG_BLOCK, &set_, nullptr);
+}
+
+StopSignals::~StopSignals() {
+  if (thread_.joinable()) {
+    ending_ = true;
+    pthread_kill(thread_.native_handle(), kWakeSignal);
+    thread_.join();
+  }
+}
+
+void StopSignals::Watch(std::function<void(int)> onStop) {
+  thread_ = std::thread([this, onStop = std::move(onStop)] {
+    for (;;) {
+      int signal = 0;
+      if (sigwait(&set_, &signal) != 0) continue;
+      if (signal == kWakeSignal) {
+        if (ending_) return;
+        continue;
+      }
+      int none = 0;
+      received_.compare_exchange_strong(none, signal);
+      onStop(signal);
+    }
+  });
+}
+
+}  // namespace zodizede::cli

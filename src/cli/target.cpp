@@ -1,0 +1,80 @@
+#include "cli/target.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+namespace zodizede::cli {
+
+namespace {
+
+Target FromDrive(const Drive& drive) {
+  Target target;
+  target.name = drive.device;
+  target.drive = drive;
+  if (!drive.hasMedium)
+    target.problem = "has no medium";
+  else if (drive.mountPoint.empty())
+    target.problem = "is not mounted";
+  else
+    target.rootPath = drive.mountPoint;
+  return target;
+}
+
+std::string RealPath(const std::string& path) {
+  std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+  return real ? std::string(real.get()) : std::string();
+}
+
+}  // namespace
+
+std::optional<Target> ResolveTarget(const std::string& arg, std::string& error, const SystemRoot& root) {
+  if (arg.empty()) {
+    error = "the TARGET is empty";
+    return std::nullopt;
+  }
+  if (arg.find('/') == std::string::npos) {
+    for (const Drive& drive : ListDrives(root))
+      if (drive.name == arg) return FromDrive(drive);
+  }
+
+  struct stat st {};
+  if (::stat(arg.c_str(), &st) != 0) {
+    error = arg + ": no such drive, mount point or directory (" + std::strerror(errno) + ")";
+    return std::nullopt;
+  }
+  if (S_ISBLK(st.st_mode)) {
+    for (const Drive& drive : ListDrives(root)) {
+      struct stat driveSt {};
+      if (::stat(drive.device.c_str(), &driveSt) == 0 && S_ISBLK(driveSt.st_mode) &&
+          driveSt.st_rdev == st.st_rdev)
+        return FromDrive(drive);
+    }
+    error = arg + ": not a drive that can be checked; give its mount point instead";
+    return std::nullopt;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    Target target;
+    target.rootPath = RealPath(arg);
+    if (target.rootPath.empty()) {
+      error = arg + ": cannot resolve the directory's path (" + std::strerror(errno) + ")";
+      return std::nullopt;
+    }
+    target.name = target.rootPath;
+    return target;
+  }
+  error = arg + ": not a drive, mount point or directory";
+  return std::nullopt;
+}
+
+std::optional<Target> DefaultTarget(const SystemRoot& root) {
+  const std::vector<Drive> drives = CheckableDrives(root);
+  if (drives.empty()) return std::nullopt;
+  return FromDrive(drives.back());
+}
+
+}  // namespace zodizede::cli

@@ -1,0 +1,143 @@
+#include "cli/terminaldisplay.h"
+
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <utility>
+
+#include "log/scanlog.h"
+#include "scan/progress.h"
+#include "scan/scanthread.h"
+#include "scan/walk.h"
+
+namespace zodizede::cli {
+
+namespace {
+
+constexpr auto kRedrawInterval = std::chrono::milliseconds(200);
+
+std::string ClockText(double seconds) {
+  const auto total = static_cast<long long>(seconds + 0.5);
+  char text[32];
+  if (total >= 3600)
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", total / 3600, total / 60 % 60, total % 60);
+  else
+    std::snprintf(text, sizeof text, "%lld:%02lld", total / 60, total % 60);
+  return text;
+}
+
+std::size_t TerminalColumns(std::FILE* stream) {
+  winsize size{};
+  if (::ioctl(::fileno(stream), TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  return 80;
+}
+
+}  // namespace
+
+TerminalDisplay::TerminalDisplay(std::FILE* err, bool showProgress, std::string logPath)
+    : err_(err), showProgress_(showProgress), logPath_(std::move(logPath)), start_(Clock::now()) {}
+
+std::string TerminalDisplay::ProgressLine(int filePercent, int volumePercent, std::int64_t bytesDone,
+                                          std::int32_t files, std::int32_t errors, double seconds,
+                                          std::int64_t usedBytes) {
+  const double rate = seconds > 0 ? static_cast<double>(bytesDone) / seconds : 0;
+  char speed[32];
+  std::snprintf(speed, sizeof speed, "%.1f MB/s", rate / kMegabyte);
+  // No estimate until there is a second's worth of reading to go by.
+  std::string left = "--:--";
+  if (seconds >= 1 && rate > 0 && usedBytes > 0) {
+    const std::int64_t remaining = usedBytes > bytesDone ? usedBytes - bytesDone : 0;
+    left = ClockText(static_cast<double>(remaining) / rate);
+  }
+  char line[256];
+  std::snprintf(line, sizeof line, "file %3d%%  volume %3d%%  %s  %s  %d errors  %s  %s left", filePercent,
+                volumePercent, MegabytesText(bytesDone).c_str(), FilesText(files).c_str(), errors, speed,
+                left.c_str());
+  return line;
+}
+
+void TerminalDisplay::UpdateProgress(const ScanState& state) {
+  if (state.FilesChecked != fileNumber_) {
+    fileNumber_ = state.FilesChecked;
+    bytesBefore_ = state.BytesRead;
+    bytesInFile_ = 0;
+  } else if (state.BytesRead != bytesBefore_) {
+    bytesBefore_ = state.BytesRead;
+    bytesInFile_ = 0;
+  } else {
+    bytesInFile_ += static_cast<std::int64_t>(kBlockSize);
+  }
+  Draw(state, false);
+}
+
+void TerminalDisplay::Draw(const ScanState& state, bool force) {
+  if (!showProgress_) return;
+  const auto now = Clock::now();
+  if (!force && lineShown_ && now - lastDraw_ < kRedrawInterval) return;
+  lastDraw_ = now;
+  const std::int64_t done = state.BytesRead + bytesInFile_;
+  std::string line = ProgressLine(state.FilePercent, VolumePercent(done, state.UsedBytes), done,
+                                  state.FilesChecked, state.ErrorCount, Seconds(), state.UsedBytes);
+  // A line longer than the terminal would wrap, and \r would then redraw
+  // only its last part.
+  const std::size_t columns = TerminalColumns(err_);
+  if (line.size() >= columns) line.resize(columns - 1);
+  std::fprintf(err_, "\r%s\033[K", line.c_str());
+  std::fflush(err_);
+  lineShown_ = true;
+}
+
+void TerminalDisplay::ClearProgress() {
+  if (!lineShown_) return;
+  std::fputs("\r\033[K", err_);
+  std::fflush(err_);
+  lineShown_ = false;
+}
+
+void TerminalDisplay::ShowCurrentDirectory(const ScanState& state, const std::string& path) {
+  (void)path;
+  Draw(state, false);
+}
+
+void TerminalDisplay::SetStatus(const std::string& text) { (void)text; }
+
+void TerminalDisplay::SetTitle(const std::string& text) { (void)text; }
+
+void TerminalDisplay::ShowNotice(const std::string& text, NoticeIcon icon) {
+  (void)icon;
+  ClearProgress();
+  if (text == kNoticeErrors) {
+    // Name the log this run really wrote, not the default file name.
+    if (logPath_.empty())
+      std::fputs("There were errors. No log was written.\n", err_);
+    else if (!LogExists(logPath_))
+      std::fprintf(err_, "There were errors. The log %s could not be written.\n",
+                   EscapeControlCharacters(logPath_).c_str());
+    else
+      std::fprintf(err_, "There were errors. See %s for details.\n", EscapeControlCharacters(logPath_).c_str());
+  } else {
+    std::fprintf(err_, "%s\n", text.c_str());
+  }
+  std::fflush(err_);
+}
+
+void TerminalDisplay::RunEnded() {
+  ClearProgress();
+  end_ = Clock::now();
+  ended_ = true;
+}
+
+bool TerminalDisplay::LogExists(const std::string& path) {
+  struct stat st {};
+  return !path.empty() && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+void TerminalDisplay::ReadFailed(const std::string& fullPath) { failedFiles_.push_back(fullPath); }
+
+double TerminalDisplay::Seconds() const {
+  const auto end = ended_ ? end_ : Clock::now();
+  return std::chrono::duration<double>(end - start_).count();
+}
+
+}  // namespace zodizede::cli

@@ -1,0 +1,67 @@
+#pragma once
+// The check as a terminal shows it: a progress line on standard error that
+// is redrawn in place, the notices as lines, and a record of what failed.
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "scan/display.h"
+
+namespace zodizede::cli {
+
+class TerminalDisplay : public ScanDisplay {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // err: where everything goes (standard error). showProgress: draw the
+  // progress line (only on a terminal). logPath: named by the errors notice;
+  // "" when no log is written.
+  TerminalDisplay(std::FILE* err, bool showProgress, std::string logPath);
+
+  void UpdateProgress(const ScanState& state) override;
+  void ShowCurrentDirectory(const ScanState& state, const std::string& path) override;
+  void SetStatus(const std::string& text) override;
+  void SetTitle(const std::string& text) override;
+  void ShowNotice(const std::string& text, NoticeIcon icon) override;
+  void RunEnded() override;
+  void ReadFailed(const std::string& fullPath) override;
+
+  // Wipes the progress line so that other text can be written.
+  void ClearProgress();
+
+  const std::vector<std::string>& FailedFiles() const noexcept { return failedFiles_; }
+  // Seconds from construction to RunEnded (or to now while running).
+  double Seconds() const;
+
+  // Whether a log file stands at path (the engine opens it without
+  // following links, so only a regular file counts).
+  static bool LogExists(const std::string& path);
+
+  // The progress line for these numbers; exposed for its format.
+  static std::string ProgressLine(int filePercent, int volumePercent, std::int64_t bytesDone,
+                                  std::int32_t files, std::int32_t errors, double seconds,
+                                  std::int64_t usedBytes);
+
+ private:
+  void Draw(const ScanState& state, bool force);
+
+  std::FILE* err_;
+  bool showProgress_;
+  std::string logPath_;
+  Clock::time_point start_;
+  Clock::time_point end_{};
+  bool ended_ = false;
+  Clock::time_point lastDraw_{};
+  bool lineShown_ = false;
+  // The engine counts a file's bytes only when the file is done; the blocks
+  // of the current file are counted here so that speed and time left move.
+  std::int32_t fileNumber_ = -1;
+  std::int64_t bytesBefore_ = 0;
+  std::int64_t bytesInFile_ = 0;
+  std::vector<std::string> failedFiles_;
+};
+
+}  // namespace zodizede::cli
