@@ -1,0 +1,59 @@
+#pragma once
+// A display that writes down every display step, for tests of the engine.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "scan/display.h"
+
+namespace zodizede::testing {
+
+struct DisplayStep {
+  enum Kind { Progress, Directory, Status, Title, Notice, Ended, Failed } kind;
+  ScanState state;   // as it was at the step
+  std::string text;  // path, status, title or notice text
+  NoticeIcon icon = NoticeIcon::Information;
+};
+
+class RecordingDisplay : public ScanDisplay {
+ public:
+  void UpdateProgress(const ScanState& state) override { Record(DisplayStep::Progress, state, {}); }
+  void ShowCurrentDirectory(const ScanState& state, const std::string& path) override {
+    Record(DisplayStep::Directory, state, path);
+  }
+  void SetStatus(const std::string& text) override { Record(DisplayStep::Status, {}, text); }
+  void SetTitle(const std::string& text) override { Record(DisplayStep::Title, {}, text); }
+  void ShowNotice(const std::string& text, NoticeIcon icon) override {
+    Record(DisplayStep::Notice, {}, text);
+    steps.back().icon = icon;
+  }
+  void RunEnded() override { Record(DisplayStep::Ended, {}, {}); }
+  void ReadFailed(const std::string& fullPath) override { Record(DisplayStep::Failed, {}, fullPath); }
+
+  std::vector<std::string> Texts(DisplayStep::Kind kind) const {
+    std::vector<std::string> out;
+    for (const auto& step : steps)
+      if (step.kind == kind) out.push_back(step.text);
+    return out;
+  }
+  std::vector<ScanState> Progress() const {
+    std::vector<ScanState> out;
+    for (const auto& step : steps)
+      if (step.kind == DisplayStep::Progress) out.push_back(step.state);
+    return out;
+  }
+
+  std::vector<DisplayStep> steps;
+  // Runs after each recorded step, on the job's thread (to stop a check at
+  // a chosen moment, say).
+  std::function<void(const DisplayStep&)> onStep;
+
+ private:
+  void Record(DisplayStep::Kind kind, const ScanState& state, const std::string& text) {
+    steps.push_back({kind, state, text});
+    if (onStep) onStep(steps.back());
+  }
+};
+
+}  // namespace zodizede::testing

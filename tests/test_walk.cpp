@@ -1,0 +1,333 @@
+// The check engine on real trees: the walk's order, counts and display
+// steps, the log, stop, and trees made to trap a walker.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+
+#include "recording_display.h"
+#include "scan/scanthread.h"
+#include "support.h"
+
+namespace zodizede {
+namespace {
+
+using testing::DisplayStep;
+using testing::RecordingDisplay;
+using testing::TempDir;
+
+constexpr std::int64_t kBlock = 65536;
+
+struct CheckResult {
+  ScanState state;
+  ScanOutcome outcome;
+};
+
+// Runs a whole check on this thread, so the display sees every step in order.
+CheckResult Check(const std::string& root, const std::string& logPath, RecordingDisplay& display,
+                  bool stopFirst = false, const std::string& description = "TEST (ext4)") {
+  ScanThread job(root, description, logPath, display);
+  if (stopFirst) job.Terminate();
+  job.Execute();
+  return {job.State(), job.Outcome()};
+}
+
+std::vector<int> FilePercents(const RecordingDisplay& display) {
+  std::vector<int> out;
+  for (const auto& s : display.Progress()) out.push_back(s.FilePercent);
+  return out;
+}
+
+// The used megabytes the job showed first in the status line.
+std::string UsedText(const RecordingDisplay& display) { return display.Texts(DisplayStep::Status).front(); }
+
+TEST(Walk, DisplayStepsAndCountsPerFileSize) {
+  struct Case {
+    std::uint64_t size;
+    std::vector<int> percents;  // FilePercent at each display step of the file
+  };
+  const Case cases[] = {
+      {131072, {0, 50, 100, 100}},  // two full blocks, no tail
+      {100, {0, 100}},              // a tail only
+      {0, {0, 100}},                // nothing to read, still counted
+      {3 * kBlock + 1, {0, 33, 66, 100, 100}},
+  };
+  for (const auto& c : cases) {
+    TempDir root;
+    testing::WriteFile(root.Path("f"), c.size);
+    RecordingDisplay display;
+    const auto result = Check(root.Path(), "", display);
+    EXPECT_EQ(FilePercents(display), c.percents) << c.size;
+    EXPECT_EQ(result.state.FilesChecked, 1);
+    EXPECT_EQ(result.state.BytesRead, static_cast<std::int64_t>(c.size));
+    EXPECT_EQ(result.state.ErrorCount, 0);
+    EXPECT_EQ(result.outcome, ScanOutcome::Checked);
+  }
+}
+
+TEST(Walk, OrderNoticesAndLog) {
+  TempDir root;
+  testing::MakeTree(root.Path(), {{"a.txt", 10}, {"SETUP/", 0}, {"SETUP/setup.exe", 70000},
+                                  {"SETUP/DATA/x.cab", 5}, {"DOCS/", 0}});
+  TempDir logDir;
+  const std::string logPath = logDir.Path("ravide.log");
+  RecordingDisplay display;
+  const auto result = Check(root.Path(), logPath, display, false, "MYDISC (ext4)");
+
+  EXPECT_EQ(result.outcome, ScanOutcome::Checked);
+  EXPECT_EQ(result.state.FilesChecked, 3);
+  EXPECT_EQ(result.state.BytesRead, 70015);
+
+  // Files of a directory come before its subdirectories, depth first.
+  std::vector<std::string> order;
+  for (const auto& step : display.steps) {
+    if (step.kind == DisplayStep::Directory) order.push_back("DIR " + step.text);
+    if (step.kind == DisplayStep::Progress && (order.empty() || order.back() != step.state.CurrentFile))
+      order.push_back(step.state.CurrentFile);
+  }
+  const std::string r = root.Path();
+  const auto setupFirst = std::vector<std::string>{"DIR " + r, "a.txt", "DIR " + r + "/SETUP", "setup.exe",
+                                                   "DIR " + r + "/SETUP/DATA", "x.cab", "DIR " + r + "/DOCS"};
+  const auto docsFirst = std::vector<std::string>{"DIR " + r, "a.txt", "DIR " + r + "/DOCS", "DIR " + r + "/SETUP",
+                                                  "setup.exe", "DIR " + r + "/SETUP/DATA", "x.cab"};
+  EXPECT_TRUE(order == setupFirst || order == docsFirst) << ::testing::PrintToString(order);
+
+  EXPECT_EQ(display.Texts(DisplayStep::Notice), std::vector<std::string>{"Disk checked."});
+  EXPECT_EQ(display.Texts(DisplayStep::Title), std::vector<std::string>{"Zodizede"});
+  const auto statuses = display.Texts(DisplayStep::Status);
+  ASSERT_EQ(statuses.size(), 2u);
+  EXPECT_EQ(statuses.back(), "Done");
+  EXPECT_EQ(display.steps.back().kind, DisplayStep::Ended);
+
+  std::string expected = "Zodizede log of MYDISC (ext4), size " + statuses.front() + " MB\n\n";
+  for (const auto& line : order)
+    if (line.rfind("DIR ", 0) == 0) expected += "DIR:   " + line.substr(4) + "\n";
+  expected += "All done\n";
+  EXPECT_EQ(testing::ReadFile(logPath), expected);
+}
+
+TEST(Walk, EmptyRootIsWalked) {
+  // A Linux listing of an empty directory is not a failure.
+  TempDir root;
+  RecordingDisplay display;
+  const auto result = Check(root.Path(), "", display);
+  EXPECT_EQ(result.outcome, ScanOutcome::Checked);
+  EXPECT_EQ(display.Texts(DisplayStep::Notice), std::vector<std::string>{"Disk checked."});
+}
+
+TEST(Walk, NoMediumFailsBeforeTheLogIsTouched) {
+  TempDir logDir;
+  const std::string logPath = logDir.Path("ravide.log");
+  testing::WriteFile(logPath, std::string_view("previous log\n"));
+  for (const std::string& root : {std::string(), logDir.Path("not-there")}) {
+    RecordingDisplay display;
+    const auto result = Check(root, logPath, display);
+    EXPECT_EQ(result.outcome, ScanOutcome::NoMedium) << root;
+    ASSERT_EQ(display.steps.size(), 2u);
+    EXPECT_EQ(display.steps[0].text, "Operation was not successfull.");
+    EXPECT_EQ(display.steps[0].icon, NoticeIcon::Warning);
+    EXPECT_EQ(display.steps[1].kind, DisplayStep::Ended);
+    EXPECT_EQ(testing::ReadFile(logPath), "previous log\n");
+  }
+}
+
+TEST(Walk, SecondCheckReplacesTheLogAndStartsFromZero) {
+  TempDir root, logDir;
+  testing::MakeTree(root.Path(), {{"one", 1000}, {"two", 2000}});
+  const std::string logPath = logDir.Path("ravide.log");
+  RecordingDisplay first, second;
+  Check(root.Path(), logPath, first);
+  const std::string firstLog = testing::ReadFile(logPath);
+  std::filesystem::remove(root.Path("two"));
+  const auto result = Check(root.Path(), logPath, second);
+  EXPECT_EQ(result.state.FilesChecked, 1);
+  EXPECT_EQ(result.state.BytesRead, 1000);
+  EXPECT_EQ(second.Progress().front().FilesChecked, 1);
+  EXPECT_EQ(testing::ReadFile(logPath), firstLog);  // same tree listing: same log, not appended
+}
+
+TEST(Walk, LogPlacesThatCannotBeWrittenDoNotStopTheCheck) {
+  TempDir root, logDir;
+  testing::MakeTree(root.Path(), {{"f", 5000}});
+  const std::string victim = logDir.Path("victim");
+  testing::WriteFile(victim, std::string_view("keep me\n"));
+  const std::string link = logDir.Path("link.log");
+  ASSERT_EQ(::symlink(victim.c_str(), link.c_str()), 0);
+  const std::string fifo = logDir.Path("fifo.log");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& logPath : {link, fifo, logDir.Path("missing/ravide.log")}) {
+    RecordingDisplay display;
+    const auto result = Check(root.Path(), logPath, display);
+    EXPECT_EQ(result.outcome, ScanOutcome::Checked) << logPath;
+    EXPECT_EQ(result.state.BytesRead, 5000) << logPath;
+  }
+  EXPECT_EQ(testing::ReadFile(victim), "keep me\n");
+  struct stat st {};
+  ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+TEST(Walk, StopDuringALargeFile) {
+  TempDir root, logDir;
+  testing::MakeTree(root.Path(), {{"big", 40 * kBlock}, {"sub/later", 10}});
+  const std::string logPath = logDir.Path("ravide.log");
+  RecordingDisplay display;
+  ScanThread job(root.Path(), "TEST (ext4)", logPath, display);
+  display.onStep = [&job](const DisplayStep& step) {
+    if (step.kind == DisplayStep::Progress && step.state.FilePercent == 10) job.Terminate();
+  };
+  job.Execute();
+  EXPECT_EQ(job.Outcome(), ScanOutcome::WalkFailed);
+  // The block after the stop is not read and the file makes no further step.
+  EXPECT_EQ(FilePercents(display).back(), 10);
+  EXPECT_EQ(job.State().BytesRead, 0);
+  EXPECT_EQ(display.Texts(DisplayStep::Notice), std::vector<std::string>{"Operation was not successfull."});
+  const std::string log = testing::ReadFile(logPath);
+  EXPECT_EQ(log.substr(log.rfind("DIR:")), "DIR:   " + root.Path() + "\nOperation was not successfull.\n");
+}
+
+TEST(Walk, StopBeforeTheWalkStillWritesTheLog) {
+  TempDir root, logDir;
+  testing::MakeTree(root.Path(), {{"f", 10}});
+  const std::string logPath = logDir.Path("ravide.log");
+  RecordingDisplay display;
+  const auto result = Check(root.Path(), logPath, display, /*stopFirst=*/true, "DISC (squashfs)");
+  EXPECT_EQ(result.outcome, ScanOutcome::WalkFailed);
+  EXPECT_EQ(result.state.FilesChecked, 0);
+  EXPECT_EQ(testing::ReadFile(logPath), "Zodizede log of DISC (squashfs), size " + UsedText(display) +
+                                            " MB\n\nDIR:   " + root.Path() + "\nOperation was not successfull.\n");
+}
+
+TEST(Walk, TrapsAreNotFollowedNorOpened) {
+  TempDir root, outside;
+  testing::WriteFile(outside.Path("secret"), 12345);
+  testing::MakeTree(root.Path(), {{"real", 100}, {"loop/", 0}});
+  ASSERT_EQ(::symlink("..", root.Path("loop/up").c_str()), 0);                  // a directory loop
+  ASSERT_EQ(::symlink(outside.Path().c_str(), root.Path("escape").c_str()), 0);  // out of the volume
+  ASSERT_EQ(::symlink(outside.Path("secret").c_str(), root.Path("file-link").c_str()), 0);
+  ASSERT_EQ(::mkfifo(root.Path("fifo").c_str(), 0600), 0);                       // opening would block
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  const std::string sockPath = root.Path("sock");
+  ASSERT_LT(sockPath.size(), sizeof addr.sun_path);
+  std::strcpy(addr.sun_path, sockPath.c_str());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  const std::string weird1 = std::string("new\nline\tand\x1b[1mescape");
+  const std::string weird2 = std::string("bad\xff\xfe utf8");
+  testing::WriteFile(root.Path(weird1), 7);
+  testing::MakeDirs(root.Path(weird2));
+  testing::WriteFile(root.Path(weird2 + "/inner"), 3);
+
+  TempDir logDir;
+  RecordingDisplay display;
+  const auto result = Check(root.Path(), logDir.Path("ravide.log"), display);
+  ::close(sock);
+  EXPECT_EQ(result.outcome, ScanOutcome::Checked);
+  EXPECT_EQ(result.state.FilesChecked, 3);  // real, the odd name, inner
+  EXPECT_EQ(result.state.BytesRead, 110);
+  const std::string log = testing::ReadFile(logDir.Path("ravide.log"));
+  EXPECT_NE(log.find("DIR:   " + root.Path() + "/bad\xff\xfe utf8\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find("secret"), std::string::npos);
+  EXPECT_EQ(log.find("/up"), std::string::npos);
+  // Every line is one of the known kinds: no name broke a line in two.
+  std::istringstream lines(log);
+  std::string line;
+  int n = 0;
+  while (std::getline(lines, line)) {
+    ++n;
+    if (n <= 2) continue;
+    EXPECT_TRUE(line.rfind("DIR:   ", 0) == 0 || line == "All done") << line;
+  }
+}
+
+TEST(Walk, SparseFileOverFourGigabytesIsReadToTheEnd) {
+  TempDir root;
+  const std::uint64_t size = (std::uint64_t{5} << 30) + 123;
+  testing::WriteSparseFile(root.Path("huge"), size);
+  // Count the steps instead of keeping 80,000 of them.
+  struct Counting : RecordingDisplay {
+    std::size_t progress = 0;
+    ScanState last;
+    void UpdateProgress(const ScanState& s) override {
+      ++progress;
+      last = s;
+    }
+  } counting;
+  ScanThread countingJob(root.Path(), "", "", counting);
+  countingJob.Execute();
+  EXPECT_EQ(countingJob.State().BytesRead, static_cast<std::int64_t>(size));
+  EXPECT_EQ(counting.progress, (size >> 16) + 2);
+  EXPECT_EQ(counting.last.FilePercent, 100);
+}
+
+// Lowers the descriptor limit for the length of a test.
+class FdLimit {
+ public:
+  explicit FdLimit(rlim_t soft) {
+    ::getrlimit(RLIMIT_NOFILE, &saved_);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = soft;
+    ::setrlimit(RLIMIT_NOFILE, &lowered);
+  }
+  ~FdLimit() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+
+ private:
+  rlimit saved_{};
+};
+
+TEST(Walk, DeepAndWideTreesWithFewDescriptors) {
+  TempDir root;
+  // 2,000 levels: far more than the descriptors allowed below.
+  {
+    const int top = ::open(root.Path().c_str(), O_RDONLY | O_DIRECTORY);
+    int dir = top;
+    for (int i = 0; i < 2000; ++i) {
+      ASSERT_EQ(::mkdirat(dir, "d", 0755), 0);
+      const int next = ::openat(dir, "d", O_RDONLY | O_DIRECTORY);
+      if (dir != top) ::close(dir);
+      dir = next;
+    }
+    const int f = ::openat(dir, "bottom", O_WRONLY | O_CREAT, 0644);
+    ASSERT_EQ(::write(f, "deep", 4), 4);
+    ::close(f);
+    ::close(dir);
+    ::close(top);
+  }
+  testing::MakeDirs(root.Path("wide"));
+  for (int i = 0; i < 100000; ++i) {
+    const int f = ::open(root.Path("wide/" + std::to_string(i)).c_str(), O_WRONLY | O_CREAT, 0644);
+    ASSERT_GE(f, 0);
+    ::close(f);
+  }
+  struct Counting : RecordingDisplay {
+    int dirs = 0;
+    std::size_t longest = 0;
+    void UpdateProgress(const ScanState&) override {}
+    void ShowCurrentDirectory(const ScanState&, const std::string& path) override {
+      ++dirs;
+      longest = std::max(longest, path.size());
+    }
+  } display;
+  ScanThread job(root.Path(), "", "", display);
+  {
+    FdLimit limit(64);
+    job.Execute();
+  }
+  EXPECT_EQ(job.Outcome(), ScanOutcome::Checked);
+  EXPECT_EQ(job.State().FilesChecked, 100001);
+  EXPECT_EQ(job.State().BytesRead, 4);
+  EXPECT_EQ(display.dirs, 1 + 2000 + 1);
+  EXPECT_EQ(display.longest, root.Path().size() + 2000 * 2);
+}
+
+}  // namespace
+}  // namespace zodizede
