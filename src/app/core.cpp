@@ -1,0 +1,336 @@
+#include "core.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScreen>
+#include <QTableWidget>
+#include <QTimer>
+#include <QUrl>
+
+#include "applicationtitle.h"
+#include "log/scanlog.h"
+#include "platform/volume.h"
+#include "scan/progress.h"
+
+#ifndef ZODIZEDE_HOMEPAGE
+#error "ZODIZEDE_HOMEPAGE is set by the build"
+#endif
+#ifndef ZODIZEDE_VERSION
+#error "ZODIZEDE_VERSION is set by the build"
+#endif
+
+// The logo and icon live in this static library; nothing else references
+// them, so the linker would drop them unless asked for.
+static void InitResources() { Q_INIT_RESOURCE(zodizede); }
+
+namespace zodizede::app {
+
+TForm1* Form1 = nullptr;
+
+QString HomepageAddress() { return QStringLiteral(ZODIZEDE_HOMEPAGE); }
+
+namespace {
+
+// Names and paths come as the file system's bytes.
+QString Local(const std::string& text) { return QString::fromLocal8Bit(text.data(), qsizetype(text.size())); }
+
+QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y) {
+  auto* label = new QLabel(text, parent);
+  label->move(x, y);
+  // Sized to the text, so that no font cuts it off.
+  label->adjustSize();
+  return label;
+}
+
+}  // namespace
+
+// The job's view of the window: each call is carried out on the UI thread
+// while the job waits.
+class TForm1::Display : public ScanDisplay {
+ public:
+  explicit Display(TForm1& form) : form_(form) {}
+
+  void UpdateProgress(const ScanState& state) override {
+    form_.bridge_.Run([&] { form_.UpdateProgress(state); });
+  }
+  void ShowCurrentDirectory(const ScanState& state, const std::string& path) override {
+    form_.bridge_.Run([&] { form_.ShowCurrentDirectory(state, path); });
+  }
+  void SetStatus(const std::string& text) override {
+    form_.bridge_.Run([&] { form_.Status->setText(Local(text)); });
+  }
+  void SetTitle(const std::string& text) override {
+    form_.bridge_.Run([&] { ApplicationTitle::Set(Local(text)); });
+  }
+  void ShowNotice(const std::string& text, NoticeIcon icon) override {
+    form_.bridge_.RunUntilDone([&](const UiBridge::Done& done) { form_.ShowNotice(text, icon, done); });
+  }
+  void RunEnded() override {
+    form_.bridge_.Run([&] { form_.RunEnded(); });
+  }
+
+ private:
+  TForm1& form_;
+};
+
+TForm1::TForm1(Options options, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      display_(std::make_unique<Display>(*this)) {
+  InitResources();
+  Form1 = this;
+  setObjectName(QStringLiteral("Form1"));
+
+  QFont font(QStringLiteral("Sans Serif"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(11);
+  setFont(font);
+  setFixedSize(362, 322);
+
+  Label1 = MakeLabel(this, QStringLiteral("Drive:"), 16, 8);
+
+  cmdDrives = new DriveComboBox(std::move(options.systemRoot), this);
+  cmdDrives->setGeometry(16, 24, 145, 19);
+
+  Label4 = MakeLabel(this, QStringLiteral("Free software"), 176, 8);
+
+  Image1 = new QLabel(this);
+  Image1->setPixmap(QPixmap(QStringLiteral(":/zodizede/logo.png")));
+  Image1->setGeometry(179, 22, 163, 25);
+  Image1->setCursor(Qt::PointingHandCursor);
+  Image1->setContextMenuPolicy(Qt::CustomContextMenu);
+  Image1->installEventFilter(this);
+
+  PopupMenu1 = new QMenu(this);
+  About1 = PopupMenu1->addAction(QStringLiteral("&About"));
+  // A '&' in the address would otherwise mark an access key.
+  HomepageItem = PopupMenu1->addAction(QStringLiteral("Homepage: ") +
+                                       QString(HomepageAddress()).replace(QLatin1Char('&'), QStringLiteral("&&")));
+  connect(About1, &QAction::triggered, this, &TForm1::About1Click);
+  connect(HomepageItem, &QAction::triggered, this, &TForm1::HomepageItemClick);
+  connect(Image1, &QLabel::customContextMenuRequested, this,
+          [this](const QPoint& at) { PopupMenu1->popup(Image1->mapToGlobal(at)); });
+
+  Grid = new QTableWidget(4, 3, this);
+  Grid->setGeometry(16, 64, 329, 89);
+  Grid->horizontalHeader()->hide();
+  Grid->verticalHeader()->hide();
+  Grid->verticalHeader()->setMinimumSectionSize(1);
+  Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+  Grid->setSelectionBehavior(QAbstractItemView::SelectItems);
+  Grid->setWordWrap(false);
+  Grid->setShowGrid(true);
+  const int widths[] = {96, 130, 96};
+  for (int column = 0; column < 3; ++column) Grid->setColumnWidth(column, widths[column]);
+  for (int row = 0; row < 4; ++row) {
+    Grid->setRowHeight(row, 20);
+    for (int column = 0; column < 3; ++column) {
+      auto* item = new QTableWidgetItem;
+      if (row == 0 || column == 0) {
+        // The fixed row and column: headings, never selected.
+        item->setFlags(Qt::ItemIsEnabled);
+        item->setBackground(palette().button());
+        item->setForeground(palette().buttonText());
+      } else {
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+      }
+      Grid->setItem(row, column, item);
+    }
+  }
+  Grid->setCurrentCell(1, 1);
+
+  Label2 = MakeLabel(this, QStringLiteral("File Progress:"), 16, 168);
+  ProgressFile = new ProgressBar(this);
+  ProgressFile->setObjectName(QStringLiteral("ProgressFile"));
+  ProgressFile->setGeometry(16, 184, 329, 17);
+
+  Label3 = MakeLabel(this, QStringLiteral("Volume Progress:"), 16, 216);
+  ProgressDisk = new ProgressBar(this);
+  ProgressDisk->setObjectName(QStringLiteral("ProgressDisk"));
+  ProgressDisk->setGeometry(16, 232, 329, 17);
+
+  cmdCheck = new QPushButton(QStringLiteral("&Check"), this);
+  cmdCheck->setGeometry(16, 264, 75, 25);
+  connect(cmdCheck, &QPushButton::clicked, this, &TForm1::cmdCheckClick);
+
+  cmdStop = new QPushButton(QStringLiteral("&Stop"), this);
+  cmdStop->setGeometry(270, 264, 75, 25);
+  cmdStop->setEnabled(false);
+  connect(cmdStop, &QPushButton::clicked, this, &TForm1::cmdStopClick);
+
+  Status = new QLabel(QStringLiteral("Ready"), this);
+  Status->setGeometry(0, 303, 362, 19);
+  Status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  Status->setContentsMargins(6, 0, 6, 0);
+  Status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+
+  setTabOrder(cmdCheck, Grid);
+  setTabOrder(Grid, cmdDrives);
+  setTabOrder(cmdDrives, cmdStop);
+  cmdCheck->setFocus();
+
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+
+  ApplicationTitle::SetMainWindow(this);
+  FormCreate();
+}
+
+TForm1::~TForm1() {
+  // Display calls still on their way are dropped; a running job is told to
+  // stop and joined while the controls it might be shown in still exist.
+  bridge_.Close();
+  if (CurrentScan) {
+    CurrentScan->Terminate();
+    CurrentScan.reset();
+  }
+  if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::FormCreate() {
+  LogPath = DefaultLogPath();
+  // The drive selector lists only optical and removable drives already.
+  SetCell(1, 0, QStringLiteral(" File"));
+  SetCell(2, 0, QStringLiteral(" Drive"));
+  SetCell(0, 1, QStringLiteral(" Name"));
+  SetCell(0, 2, QStringLiteral(" Read"));
+  SetCell(0, 3, QStringLiteral(" Errors"));
+}
+
+QString TForm1::Cell(int column, int row) const {
+  const QTableWidgetItem* item = Grid->item(row, column);
+  return item ? item->text() : QString();
+}
+
+void TForm1::SetCell(int column, int row, const QString& text) {
+  QTableWidgetItem* item = Grid->item(row, column);
+  // Most display steps change one cell at most; the rest are left alone.
+  if (item->text() != text) item->setText(text);
+}
+
+void TForm1::cmdCheckClick() {
+  if (scanRunning_ || bridge_.Closed()) return;
+  // The previous job has reported its end; this only joins its thread.
+  CurrentScan.reset();
+
+  cmdCheck->setEnabled(false);
+  cmdStop->setEnabled(true);
+  SetCell(1, 1, QStringLiteral("Scanning..."));
+
+  // The mount point as it is now: the medium may have been changed since
+  // the list was drawn. No drive, or one without a mounted volume, gives an
+  // empty root, which the job reports as not successful.
+  std::string rootPath;
+  if (const std::optional<Drive> drive = cmdDrives->SelectedDriveNow()) rootPath = drive->mountPoint;
+  VolumeInformation info;
+  if (!rootPath.empty()) info = GetVolumeInformation(rootPath, cmdDrives->Root());
+  const std::string description = VolumeDescription(info.label, info.fsType);
+  SetCell(2, 1, Local(description));
+
+  CurrentScan = std::make_unique<ScanThread>(rootPath, description, LogPath, *display_);
+  scanRunning_ = true;
+  CurrentScan->Start();
+}
+
+void TForm1::cmdStopClick() {
+  Status->setText(QString::fromLatin1(kStatusStopping));
+  if (CurrentScan) CurrentScan->Terminate();
+}
+
+void TForm1::Image1Click() { QDesktopServices::openUrl(QUrl(HomepageAddress())); }
+
+void TForm1::HomepageItemClick() { Image1Click(); }
+
+void TForm1::About1Click() {
+  const QString text =
+      QStringLiteral("Zodizede " ZODIZEDE_VERSION "\n\n"
+                     "Checks CDs, DVDs, USB sticks and memory cards for readability: it reads every file "
+                     "of a volume to its end, counts the files, megabytes and failed reads, and lists the "
+                     "files that failed in ravide.log. Nothing is written to the medium.\n\n") +
+      HomepageAddress();
+  auto* box = new QMessageBox(QMessageBox::Information, QString::fromLatin1(kApplicationTitle), text,
+                              QMessageBox::Ok, this);
+  box->setObjectName(QStringLiteral("AboutBox"));
+  box->setWindowModality(Qt::ApplicationModal);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  // Shown without a nested event loop: a running check goes on behind it.
+  box->show();
+}
+
+void TForm1::UpdateProgress(const ScanState& state) {
+  ProgressFile->setValue(state.FilePercent);
+  ProgressDisk->setValue(VolumePercent(state.BytesRead, state.UsedBytes));
+  ApplicationTitle::Set(QString::fromStdString(ProgressTitle(ProgressDisk->value())));
+  SetCell(2, 2, QString::fromStdString(MegabytesText(state.BytesRead)));
+  SetCell(1, 1, Local(state.CurrentFile));
+  SetCell(1, 2, QString::fromStdString(FilesText(state.FilesChecked)));
+  SetCell(2, 3, QString::number(state.ErrorCount));
+}
+
+void TForm1::ShowCurrentDirectory(const ScanState&, const std::string& path) {
+  // The job has written the directory's log line already.
+  Status->setText(Local(path));
+}
+
+void TForm1::ShowNotice(const std::string& text, NoticeIcon icon, const UiBridge::Done& done) {
+  auto* box = new QMessageBox(icon == NoticeIcon::Warning ? QMessageBox::Warning : QMessageBox::Information,
+                              QStringLiteral("Info"), Local(text), QMessageBox::Ok, this);
+  box->setObjectName(QStringLiteral("Notice"));
+  // The main window stays usable while the job waits for the answer.
+  box->setWindowModality(Qt::NonModal);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  connect(box, &QMessageBox::finished, &bridge_, [done] { done(); });
+  box->show();
+}
+
+void TForm1::RunEnded() {
+  cmdCheck->setEnabled(true);
+  cmdStop->setEnabled(false);
+  scanRunning_ = false;
+  // The job returns from this call and ends; its thread is joined once this
+  // display step is over (joining here would wait for ourselves).
+  QTimer::singleShot(0, this, [this] {
+    if (!scanRunning_) CurrentScan.reset();
+  });
+}
+
+void TForm1::WaitForScan() {
+  if (CurrentScan) CurrentScan->WaitFor();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  if (scanRunning_) {
+    // Release the job from any display step or notice it waits for, and
+    // stop it; main() joins it once the event loop has ended, so the window
+    // leaves the screen at once even if a read takes its time.
+    bridge_.Close();
+    if (CurrentScan) CurrentScan->Terminate();
+    for (QMessageBox* notice : findChildren<QMessageBox*>(QStringLiteral("Notice"), Qt::FindDirectChildrenOnly))
+      notice->close();
+  }
+  event->accept();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Image1 && event->type() == QEvent::MouseButtonRelease) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (mouse->button() == Qt::LeftButton && Image1->rect().contains(mouse->position().toPoint())) {
+      Image1Click();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace zodizede::app

@@ -1,0 +1,104 @@
+#pragma once
+// The main window: drive selector, Check and Stop, the grid of counts, the
+// two progress bars, the status line, and the logo with its menu.
+
+#include <QWidget>
+
+#include <memory>
+#include <string>
+
+#include "drivecombobox.h"
+#include "platform/drives.h"
+#include "progressbar.h"
+#include "scan/display.h"
+#include "scan/scanstate.h"
+#include "scan/scanthread.h"
+#include "uibridge.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMessageBox;
+class QPushButton;
+class QTableWidget;
+
+namespace zodizede::app {
+
+// The home page: the address the logo opens. Set when the program is built.
+QString HomepageAddress();
+
+class TForm1 : public QWidget {
+  class Display;
+  // Declared before the job, so that a job (whose display calls go through
+  // the bridge) is joined before the bridge goes.
+  UiBridge bridge_;
+  std::unique_ptr<Display> display_;
+
+ public:
+  struct Options {
+    // Where the drive selector reads /sys, /proc and /dev.
+    SystemRoot systemRoot;
+  };
+
+  explicit TForm1(Options options = {}, QWidget* parent = nullptr);
+  ~TForm1() override;  // stops a running check and waits for it
+
+  // Controls; owned by the window.
+  QLabel* Label1 = nullptr;
+  DriveComboBox* cmdDrives = nullptr;
+  QLabel* Label4 = nullptr;
+  QLabel* Image1 = nullptr;
+  QTableWidget* Grid = nullptr;
+  QLabel* Label2 = nullptr;
+  ProgressBar* ProgressFile = nullptr;
+  QLabel* Label3 = nullptr;
+  ProgressBar* ProgressDisk = nullptr;
+  QPushButton* cmdCheck = nullptr;
+  QPushButton* cmdStop = nullptr;
+  QLabel* Status = nullptr;
+  QMenu* PopupMenu1 = nullptr;
+  QAction* About1 = nullptr;
+  QAction* HomepageItem = nullptr;
+
+  // Where the scan log goes; fixed at start-up.
+  std::string LogPath;
+  // The job started last; joined once its run has ended, or at shutdown.
+  std::unique_ptr<ScanThread> CurrentScan;
+
+  void FormCreate();
+  void cmdCheckClick();
+  void cmdStopClick();
+  void Image1Click();
+  void HomepageItemClick();
+  void About1Click();
+
+  // Display routines; UI thread, while the job waits.
+  void UpdateProgress(const ScanState& state);
+  void ShowCurrentDirectory(const ScanState& state, const std::string& path);
+
+  // True from Check until the job's run has ended.
+  bool ScanRunning() const { return scanRunning_; }
+  // Joins the job. For the end of the program, after the window has closed:
+  // the job was told to stop then.
+  void WaitForScan();
+
+  // Grid cell text (column, row).
+  QString Cell(int column, int row) const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void SetCell(int column, int row, const QString& text);
+  void ShowNotice(const std::string& text, NoticeIcon icon, const UiBridge::Done& done);
+  void RunEnded();
+
+  bool scanRunning_ = false;
+  QString directoryShown_;
+};
+
+// The main window from its creation to the end of the program.
+extern TForm1* Form1;
+
+}  // namespace zodizede::app

@@ -1,0 +1,128 @@
+#include "drivecombobox.h"
+
+#include <QCoreApplication>
+#include <QIcon>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QThreadPool>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <utility>
+
+namespace zodizede::app {
+
+namespace {
+
+// /sys/block has no change notification without udev; a plugged-in stick
+// that nobody mounts shows up within this time.
+constexpr int kDeviceRescanMs = 2000;
+
+bool SameEntries(const std::vector<Drive>& a, const std::vector<Drive>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].name != b[i].name || a[i].kind != b[i].kind || a[i].hasMedium != b[i].hasMedium ||
+        a[i].mountPoint != b[i].mountPoint || a[i].label != b[i].label)
+      return false;
+  }
+  return true;
+}
+
+QString Local(const std::string& text) { return QString::fromLocal8Bit(text.data(), qsizetype(text.size())); }
+
+}  // namespace
+
+DriveComboBox::DriveComboBox(SystemRoot root, QWidget* parent) : QComboBox(parent), root_(std::move(root)) {
+  Rescan();
+
+  // Any mount or unmount makes an open mountinfo report POLLPRI.
+  mountInfoFd_ = ::open(root_.Join("/proc/self/mountinfo").c_str(), O_RDONLY | O_CLOEXEC);
+  if (mountInfoFd_ >= 0) {
+    mountWatch_ = new QSocketNotifier(mountInfoFd_, QSocketNotifier::Exception, this);
+    connect(mountWatch_, &QSocketNotifier::activated, this, [this] { RescanInBackground(); });
+  }
+  deviceTimer_.setInterval(kDeviceRescanMs);
+  connect(&deviceTimer_, &QTimer::timeout, this, [this] { RescanInBackground(); });
+  deviceTimer_.start();
+}
+
+DriveComboBox::~DriveComboBox() {
+  if (mountWatch_) mountWatch_->setEnabled(false);
+  delete mountWatch_;
+  if (mountInfoFd_ >= 0) ::close(mountInfoFd_);
+}
+
+QString DriveComboBox::EntryText(const Drive& drive) {
+  QString text = QStringLiteral("/dev/") + Local(drive.name);
+  if (!drive.label.empty()) text += QLatin1Char(' ') + Local(drive.label);
+  if (!drive.hasMedium)
+    text += QStringLiteral(" (no medium)");
+  else if (drive.mountPoint.empty())
+    text += QStringLiteral(" (not mounted)");
+  else
+    text += QStringLiteral(" (") + Local(drive.mountPoint) + QLatin1Char(')');
+  return text;
+}
+
+std::optional<Drive> DriveComboBox::SelectedDrive() const {
+  const int index = currentIndex();
+  if (index < 0 || index >= int(drives_.size())) return std::nullopt;
+  return drives_[std::size_t(index)];
+}
+
+std::optional<Drive> DriveComboBox::SelectedDriveNow() const {
+  const std::optional<Drive> selected = SelectedDrive();
+  if (!selected) return std::nullopt;
+  for (Drive& drive : CheckableDrives(root_))
+    if (drive.name == selected->name) return std::move(drive);
+  return std::nullopt;
+}
+
+void DriveComboBox::Rescan() { ShowDrives(CheckableDrives(root_)); }
+
+void DriveComboBox::RescanInBackground() {
+  if (rescanRunning_) {
+    rescanAgain_ = true;  // a change during a scan may have been missed by it
+    return;
+  }
+  rescanRunning_ = true;
+  rescanAgain_ = false;
+  QPointer<DriveComboBox> self(this);
+  QThreadPool::globalInstance()->start([self, root = root_] {
+    std::vector<Drive> drives = CheckableDrives(root);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [self, drives = std::move(drives)]() mutable {
+          if (!self) return;
+          self->rescanRunning_ = false;
+          self->ShowDrives(std::move(drives));
+          if (self->rescanAgain_) self->RescanInBackground();
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void DriveComboBox::ShowDrives(std::vector<Drive> drives) {
+  if (count() == int(drives.size()) && SameEntries(drives, drives_)) {
+    drives_ = std::move(drives);
+    return;
+  }
+  const std::optional<Drive> selected = SelectedDrive();
+  drives_ = std::move(drives);
+
+  const QSignalBlocker blocker(this);
+  clear();
+  int keep = -1;
+  for (std::size_t i = 0; i < drives_.size(); ++i) {
+    const Drive& drive = drives_[i];
+    const QIcon icon = QIcon::fromTheme(drive.kind == DriveKind::CdRom ? QStringLiteral("drive-optical")
+                                                                       : QStringLiteral("drive-removable-media"));
+    addItem(icon, EntryText(drive));
+    if (selected && drive.name == selected->name) keep = int(i);
+  }
+  // The last drive is the default, as at start; -1 when there is none.
+  setCurrentIndex(keep >= 0 ? keep : count() - 1);
+}
+
+}  // namespace zodizede::app

@@ -1,0 +1,56 @@
+#pragma once
+// The drive selector: the machine's optical and removable drives, in
+// device-name order, the last one selected at start. It follows the machine
+// while the program runs (media mounted or unmounted, sticks plugged in or
+// pulled out) and keeps the user's choice while that drive is still there.
+
+#include <QComboBox>
+#include <QTimer>
+
+#include <optional>
+#include <vector>
+
+#include "platform/drives.h"
+
+class QSocketNotifier;
+
+namespace zodizede::app {
+
+class DriveComboBox : public QComboBox {
+ public:
+  // root: where /sys, /proc and /dev are read; a captured tree in tests.
+  explicit DriveComboBox(SystemRoot root = {}, QWidget* parent = nullptr);
+  ~DriveComboBox() override;
+
+  const SystemRoot& Root() const { return root_; }
+  const std::vector<Drive>& Drives() const { return drives_; }
+  // The selected drive as last listed; nothing when the list is empty.
+  std::optional<Drive> SelectedDrive() const;
+  // The selected drive as the machine has it now (its mount point may have
+  // changed since the list was drawn); nothing when none is selected or it
+  // has gone.
+  std::optional<Drive> SelectedDriveNow() const;
+
+  // Reads the drives at once, on the calling thread.
+  void Rescan();
+  // Shows a list, keeping the selection where that drive is still listed.
+  void ShowDrives(std::vector<Drive> drives);
+  // Entry text: "/dev/sr0 MYDISC (/media/cdrom)", "/dev/sr0 (no medium)".
+  static QString EntryText(const Drive& drive);
+
+ private:
+  // Reading the drives may touch the devices (label probes), which can take
+  // long on a slow or failing medium: the periodic rescans run off the UI
+  // thread, one at a time.
+  void RescanInBackground();
+
+  SystemRoot root_;
+  std::vector<Drive> drives_;
+  QSocketNotifier* mountWatch_ = nullptr;
+  int mountInfoFd_ = -1;
+  QTimer deviceTimer_;
+  bool rescanRunning_ = false;
+  bool rescanAgain_ = false;
+};
+
+}  // namespace zodizede::app

@@ -1,0 +1,35 @@
+#include "progressbar.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionProgressBar>
+
+#include <algorithm>
+
+namespace zodizede::app {
+
+ProgressBar::ProgressBar(QWidget* parent) : QWidget(parent) {
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void ProgressBar::setValue(int value) {
+  value = std::clamp(value, minimum(), maximum());
+  if (value == value_) return;
+  value_ = value;
+  update();
+}
+
+void ProgressBar::paintEvent(QPaintEvent*) {
+  QStyleOptionProgressBar option;
+  option.initFrom(this);
+  option.minimum = minimum();
+  option.maximum = maximum();
+  option.progress = value_;
+  option.textVisible = false;
+  option.state |= QStyle::State_Horizontal;
+  QPainter painter(this);
+  style()->drawControl(QStyle::CE_ProgressBar, &option, &painter, this);
+}
+
+}  // namespace zodizede::app
