@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <string>
 #include <thread>
@@ -52,10 +53,10 @@ TEST(FaultFs, FailsExactlyTheConfiguredReadsOpensAndListings) {
     ZODIZEDE_REQUIRE_FUSE();
     zt::TempDir src;
     zt::MakeTree(src.Path(), {{"big", 4 * kBlock}, {"closed", 10}, {"dir/unlistable/f", 1},
-                              {"dir/unreadable/f", 1}, {"dir/fine/f", 1}});
+                              {"dir/unreadable/f", 1}, {"dir/fine/f", 1}, {"slow", 10}});
     zt::FaultFs fs(src.Path(), {zt::Fault::Eio("/big", 2 * kBlock + 5, 2 * kBlock + 6),
                                 zt::Fault::OpenFail("/closed"), zt::Fault::ListFail("/dir/unlistable"),
-                                zt::Fault::ReaddirFail("/dir/unreadable")});
+                                zt::Fault::ReaddirFail("/dir/unreadable"), zt::Fault::Slow("/slow", 200000)});
 
     struct Case {
         off_t offset;
@@ -84,6 +85,10 @@ TEST(FaultFs, FailsExactlyTheConfiguredReadsOpensAndListings) {
     EXPECT_EQ(List(fs.Path("dir/fine")), 0);
     EXPECT_EQ(List(fs.Path("dir")), 0);
 
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ReadAt(fs.Path("slow"), 0, 10), 10);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 200ms);
+
     // Read-only for everybody, root included.
     EXPECT_EQ(open(fs.Path("new").c_str(), O_WRONLY | O_CREAT, 0644), -1);
     EXPECT_EQ(errno, EROFS);
@@ -109,7 +114,7 @@ TEST(FaultFs, KilledServerFailsTheReadInFlightThenEverything) {
         EXPECT_EQ(errno, ENOTCONN);
         close(fd);
         EXPECT_EQ(ReadAt(fs.Path("other"), 0, 10), -ENOTCONN);
-        EXPECT_FALSE(fs.ServerRunning());
+        EXPECT_TRUE(zt::WaitFor([&] { return !fs.ServerRunning(); }, 5s)) << "the server should have exited";
     }
     {  // Killed from outside between reads.
         zt::FaultFs fs(src.Path());
