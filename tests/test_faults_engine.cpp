@@ -1,0 +1,146 @@
+// The engine against media that fail: read errors, directories that cannot
+// be listed, files that cannot be opened, all through the real kernel; and
+// proof that a check reads the device, not the page cache.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "recording_display.h"
+#include "scan/scanthread.h"
+#include "support.h"
+
+namespace zodizede {
+namespace {
+
+using testing::DisplayStep;
+using testing::Fault;
+using testing::FaultFs;
+using testing::RecordingDisplay;
+using testing::TempDir;
+
+constexpr std::uint64_t kBlock = 65536;
+
+std::string Header(const std::string& description, const RecordingDisplay& display) {
+  return "Zodizede log of " + description + ", size " + display.Texts(DisplayStep::Status).front() + " MB\n\n";
+}
+
+TEST(FaultyMedium, LogOfADiscWithOneUnreadableFile) {
+  ZODIZEDE_REQUIRE_FUSE();
+  TempDir source, logDir;
+  testing::MakeTree(source.Path(), {{"BAD.DAT", 4 * kBlock}, {"SETUP/", 0}, {"SETUP/OK.TXT", 10}});
+  FaultFs fs(source.Path(), {Fault::Eio("/BAD.DAT", 2 * kBlock, 2 * kBlock + 1)});  // the third block
+  RecordingDisplay display;
+  ScanThread job(fs.MountPoint(), "MYDISC (fuse)", logDir.Path("ravide.log"), display);
+  job.Execute();
+
+  EXPECT_EQ(job.Outcome(), ScanOutcome::CheckedWithErrors);
+  EXPECT_EQ(job.State().ErrorCount, 1);
+  EXPECT_EQ(job.State().FilesChecked, 2);
+  EXPECT_EQ(job.State().BytesRead, static_cast<std::int64_t>(4 * kBlock + 10));  // the whole size counts
+  EXPECT_EQ(testing::ReadFile(logDir.Path("ravide.log")),
+            Header("MYDISC (fuse)", display) + "DIR:   " + fs.MountPoint() + "\nERROR: BAD.DAT\nDIR:   " +
+                fs.MountPoint() + "/SETUP\nAll done\n");
+  // Blocks one and two were read, the third failed, the fourth was not tried.
+  std::vector<int> badFile;
+  for (const auto& s : display.Progress()) {
+    if (s.CurrentFile == "BAD.DAT") badFile.push_back(s.FilePercent);
+  }
+  EXPECT_EQ(badFile, (std::vector<int>{0, 25, 50, 100}));
+  EXPECT_EQ(display.Texts(DisplayStep::Notice),
+            (std::vector<std::string>{"Disk checked.", "There were errors. See ravide.log for details."}));
+  for (const auto& step : display.steps) {
+    if (step.kind == DisplayStep::Notice) {
+      EXPECT_EQ(step.icon, NoticeIcon::Information);
+    }
+  }
+  EXPECT_EQ(display.Texts(DisplayStep::Failed), std::vector<std::string>{fs.MountPoint() + "/BAD.DAT"});
+}
+
+TEST(FaultyMedium, FailuresTable) {
+  ZODIZEDE_REQUIRE_FUSE();
+  struct Case {
+    const char* what;
+    std::vector<Fault> faults;
+    ScanOutcome outcome;
+    int errors;
+    std::int64_t bytesRead;
+    std::string logTail;  // after the header; <root> stands for the mount point
+  };
+  const std::int64_t all = 3 * kBlock + 100 + 7;
+  const Case cases[] = {
+      {"tail fails", {Fault::Eio("/a/big", 3 * kBlock, 3 * kBlock + 1)}, ScanOutcome::CheckedWithErrors, 1, all,
+       "DIR:   <root>\nDIR:   <root>/a\nERROR: big\nAll done\n"},
+      {"open fails", {Fault::OpenFail("/a/big")}, ScanOutcome::CheckedWithErrors, 1, all - (3 * kBlock + 100),
+       "DIR:   <root>\nDIR:   <root>/a\nERROR: big\nAll done\n"},
+      {"root cannot be opened", {Fault::ListFail("/")}, ScanOutcome::RootFailed, 0, 0, ""},  // no log at all
+      {"root listing breaks off", {Fault::ReaddirFail("/")}, ScanOutcome::WalkFailed, 0, 0,
+       "DIR:   <root>\nOperation was not successfull.\n"},
+      {"subdirectory cannot be opened", {Fault::ListFail("/a")}, ScanOutcome::WalkFailed, 0, 7,
+       "DIR:   <root>\nOperation was not successfull.\n"},
+      {"subdirectory listing breaks off", {Fault::ReaddirFail("/a")}, ScanOutcome::WalkFailed, 0, 7,
+       "DIR:   <root>\nDIR:   <root>/a\nOperation was not successfull.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir source, logDir;
+    testing::MakeTree(source.Path(), {{"top", 7}, {"a/big", 3 * kBlock + 100}});
+    FaultFs fs(source.Path(), c.faults);
+    RecordingDisplay display;
+    ScanThread job(fs.MountPoint(), "X (fuse)", logDir.Path("ravide.log"), display);
+    job.Execute();
+    EXPECT_EQ(job.Outcome(), c.outcome);
+    EXPECT_EQ(job.State().ErrorCount, c.errors);
+    EXPECT_EQ(job.State().BytesRead, c.bytesRead);
+    const auto notices = display.Texts(DisplayStep::Notice);
+    ASSERT_FALSE(notices.empty());
+    const bool walked = c.outcome == ScanOutcome::Checked || c.outcome == ScanOutcome::CheckedWithErrors;
+    EXPECT_EQ(notices.front(), walked ? "Disk checked." : "Operation was not successfull.");
+    if (c.logTail.empty()) {
+      EXPECT_NE(::access(logDir.Path("ravide.log").c_str(), F_OK), 0);
+      continue;
+    }
+    std::string tail = c.logTail;
+    for (std::size_t at; (at = tail.find("<root>")) != std::string::npos;) tail.replace(at, 6, fs.MountPoint());
+    EXPECT_EQ(testing::ReadFile(logDir.Path("ravide.log")), Header("X (fuse)", display) + tail);
+  }
+}
+
+TEST(FaultyMedium, ShortReadsBeforeAnErrorLandInTheRightBlock) {
+  // Without direct I/O the kernel reads a failing range page by page: the
+  // 64 KiB read comes back short, and only the next read fails.
+  ZODIZEDE_REQUIRE_FUSE();
+  TempDir source;
+  testing::MakeTree(source.Path(), {{"f", 4 * kBlock}});
+  FaultFs fs(source.Path(), {Fault::Eio("/f", kBlock + 8192, kBlock + 8193)});
+  RecordingDisplay display;
+  ScanThread job(fs.MountPoint(), "", "", display);
+  job.Execute();
+  EXPECT_EQ(job.State().ErrorCount, 1);
+  std::vector<int> percents;
+  for (const auto& s : display.Progress()) percents.push_back(s.FilePercent);
+  EXPECT_EQ(percents, (std::vector<int>{0, 25, 100}));
+}
+
+TEST(ReadsReachTheMedium, SecondCheckReadsTheDeviceAgain) {
+  ZODIZEDE_REQUIRE_LOOP();
+  for (const auto type : {testing::ImageType::Ext4, testing::ImageType::Squashfs}) {
+    ZODIZEDE_REQUIRE_PROGRAM(type == testing::ImageType::Ext4 ? "mkfs.ext4" : "mksquashfs");
+    TempDir source;
+    testing::MakeTree(source.Path(), {{"a", 3 << 20}, {"d/b", 1 << 20}, {"d/c", 12345}});
+    const std::uint64_t fileBytes = (3 << 20) + (1 << 20) + 12345;
+    testing::LoopImage image(type, source.Path());
+    for (int run = 0; run < 2; ++run) {
+      SCOPED_TRACE(run);
+      const std::uint64_t before = image.SectorsRead();
+      RecordingDisplay display;
+      ScanThread job(image.MountPoint(), "", "", display);
+      job.Execute();
+      EXPECT_EQ(job.Outcome(), ScanOutcome::Checked);
+      EXPECT_EQ(job.State().BytesRead, static_cast<std::int64_t>(fileBytes));
+      EXPECT_GE((image.SectorsRead() - before) * 512, fileBytes);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zodizede
