@@ -85,18 +85,25 @@ int Usage(const std::string& problem) {
 
 // Returns an exit status when the program is done after parsing.
 std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
-  enum { kList = 256, kLog, kNoLog, kJson, kSysroot };
+  // Every long option has a value of its own, above any character, so that
+  // an error can tell "--quiet=x" from "-q".
+  enum { kList = 256, kLog, kNoLog, kJson, kQuiet, kSysroot, kHelpOption, kVersionOption };
   static const option kLongOptions[] = {
-      {"list", no_argument, nullptr, kList},       {"log", required_argument, nullptr, kLog},
-      {"no-log", no_argument, nullptr, kNoLog},    {"json", no_argument, nullptr, kJson},
-      {"quiet", no_argument, nullptr, 'q'},        {"sysroot", required_argument, nullptr, kSysroot},
-      {"help", no_argument, nullptr, 'h'},         {"version", no_argument, nullptr, 'V'},
+      {"list", no_argument, nullptr, kList},         {"log", required_argument, nullptr, kLog},
+      {"no-log", no_argument, nullptr, kNoLog},      {"json", no_argument, nullptr, kJson},
+      {"quiet", no_argument, nullptr, kQuiet},       {"sysroot", required_argument, nullptr, kSysroot},
+      {"help", no_argument, nullptr, kHelpOption},   {"version", no_argument, nullptr, kVersionOption},
       {nullptr, 0, nullptr, 0},
+  };
+  const auto longName = [](int value) {
+    for (const option& o : kLongOptions)
+      if (o.name != nullptr && o.val == value) return std::string("--") + o.name;
+    return std::string();
   };
   opterr = 0;  // our own one-line messages
   for (;;) {
-    int index = 0;
-    const int c = getopt_long(argc, argv, ":qhV", kLongOptions, &index);
+    optopt = 0;
+    const int c = getopt_long(argc, argv, ":qhV", kLongOptions, nullptr);
     if (c == -1) break;
     switch (c) {
       case kList: options.list = true; break;
@@ -110,19 +117,26 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         options.logPath.reset();
         break;
       case kJson: options.json = true; break;
-      case 'q': options.quiet = true; break;
+      case 'q':
+      case kQuiet: options.quiet = true; break;
       case kSysroot: options.sysroot = optarg; break;
       case 'h':
+      case kHelpOption:
         std::fputs(kHelp, stdout);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitChecked : kExitFailed;
       case 'V':
+      case kVersionOption:
         std::printf("%s (Zodizede) %s\n", kProgram, ZODIZEDE_VERSION);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitChecked : kExitFailed;
       case ':':
-        return Usage(std::string("option '") + argv[optind - 1] + "' needs an argument");
+        return Usage("option '" + longName(optopt) + "' needs an argument");
       default:
+        if (optopt >= 256) return Usage("option '" + longName(optopt) + "' takes no argument");
         if (optopt != 0) return Usage(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
-        return Usage(std::string("unknown option '") + argv[optind - 1] + "'");
+        // An unknown long option: getopt has stepped past it.
+        std::string given = argv[optind - 1];
+        given = given.substr(0, given.find('='));
+        return Usage("unknown option '" + given + "'");
     }
   }
   if (optind < argc) options.target = argv[optind++];
