@@ -195,9 +195,6 @@ bool LogWritten(const std::string& path, ScanOutcome outcome) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Before any other thread exists, so that every thread inherits the mask.
-  StopSignals signals;
-
   Options options;
   if (const auto status = ParseOptions(argc, argv, options)) return *status;
   const SystemRoot systemRoot{options.sysroot};
@@ -235,6 +232,11 @@ int main(int argc, char** argv) {
 
   TerminalDisplay display(stderr, !options.quiet && ::isatty(STDERR_FILENO) == 1, logPath);
   ScanThread scan(target.rootPath, description, logPath, display);
+  // Until here a signal simply ends the program: nothing is open yet. From
+  // now on it asks the job to stop. Declared after scan, so the waiting
+  // thread is gone before scan is destroyed; blocking happens before the
+  // job's thread starts, which inherits the mask.
+  StopSignals signals;
   signals.Watch([&scan](int) { scan.Terminate(); });
   scan.Start();
   scan.WaitFor();
