@@ -1,6 +1,7 @@
 #include "core.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QGuiApplication>
@@ -86,6 +87,9 @@ TForm1::TForm1(Options options, QWidget* parent)
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       display_(std::make_unique<Display>(*this)) {
   InitResources();
+  // The program's icon, for this window, its boxes and the task bar.
+  QApplication::setWindowIcon(
+      QIcon::fromTheme(QStringLiteral("zodizede"), QIcon(QStringLiteral(":/zodizede/zodizede.png"))));
   Form1 = this;
   setObjectName(QStringLiteral("Form1"));
 
@@ -320,6 +324,17 @@ void TForm1::closeEvent(QCloseEvent* event) {
       notice->close();
   }
   event->accept();
+}
+
+int RunMainWindow(TForm1::Options options, const std::function<void(TForm1&)>& shown) {
+  TForm1 form(std::move(options));
+  form.show();
+  if (shown) shown(form);
+  QApplication::exec();
+  // A check still running was told to stop when the window closed; the
+  // window is off the screen while it winds down.
+  form.WaitForScan();
+  return 0;
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -100,5 +101,10 @@ class TForm1 : public QWidget {
 
 // The main window from its creation to the end of the program.
 extern TForm1* Form1;
+
+// The program once the application object exists: shows the window, runs the
+// event loop until it closes, then waits for a check that is still winding
+// down. `shown` runs once the window is up. Returns the exit code.
+int RunMainWindow(TForm1::Options options = {}, const std::function<void(TForm1&)>& shown = {});
 
 }  // namespace zodizede::app
