@@ -83,6 +83,7 @@ struct CheckableCase {
   std::string machine;
   std::vector<std::string> names;
 };
+void PrintTo(const CheckableCase& c, std::ostream* os) { *os << c.machine; }
 
 class CheckableDrivesOf : public ::testing::TestWithParam<CheckableCase> {};
 
@@ -120,6 +121,7 @@ struct VolumeCase {
   std::string label;
   std::string fsType;
 };
+void PrintTo(const VolumeCase& c, std::ostream* os) { *os << '"' << c.path << '"'; }
 
 class VolumeOnDesktop : public ::testing::TestWithParam<VolumeCase> {};
 
