@@ -1,6 +1,7 @@
 #include "drivecombobox.h"
 
 #include <QCoreApplication>
+#include <QAbstractItemView>
 #include <QIcon>
 #include <QPointer>
 #include <QSocketNotifier>
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace zodizede::app {
@@ -121,6 +123,12 @@ void DriveComboBox::ShowDrives(std::vector<Drive> drives) {
     addItem(icon, EntryText(drive));
     if (selected && drive.name == selected->name) keep = int(i);
   }
+  // The entries are longer than the selector is wide: the open list shows
+  // them whole.
+  int widest = 0;
+  for (int i = 0; i < count(); ++i) widest = std::max(widest, fontMetrics().horizontalAdvance(itemText(i)));
+  view()->setMinimumWidth(widest + iconSize().width() + 24);
+
   // The last drive is the default, as at start; -1 when there is none.
   setCurrentIndex(keep >= 0 ? keep : count() - 1);
 }
