@@ -1,16 +1,15 @@
 #include "drivecombobox.h"
 
-#include <QCoreApplication>
 #include <QAbstractItemView>
 #include <QIcon>
-#include <QPointer>
 #include <QSocketNotifier>
-#include <QThreadPool>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace zodizede::app {
@@ -20,6 +19,8 @@ namespace {
 // /sys/block has no change notification without udev; a plugged-in stick
 // that nobody mounts shows up within this time.
 constexpr int kDeviceRescanMs = 2000;
+// How often a running rescan is looked at for its result.
+constexpr int kCollectMs = 20;
 
 bool SameEntries(const std::vector<Drive>& a, const std::vector<Drive>& b) {
   if (a.size() != b.size()) return false;
@@ -47,6 +48,8 @@ DriveComboBox::DriveComboBox(SystemRoot root, QWidget* parent) : QComboBox(paren
   deviceTimer_.setInterval(kDeviceRescanMs);
   connect(&deviceTimer_, &QTimer::timeout, this, [this] { RescanInBackground(); });
   deviceTimer_.start();
+  collectTimer_.setInterval(kCollectMs);
+  connect(&collectTimer_, &QTimer::timeout, this, [this] { CollectRescan(); });
 }
 
 DriveComboBox::~DriveComboBox() {
@@ -83,26 +86,41 @@ std::optional<Drive> DriveComboBox::SelectedDriveNow() const {
 
 void DriveComboBox::Rescan() { ShowDrives(CheckableDrives(root_)); }
 
+// Shared by the UI and the rescan thread, so that neither outlives the
+// other's data: the thread is detached and may still be probing a device
+// when the selector goes.
+struct DriveComboBox::PendingScan {
+  std::mutex mutex;
+  bool finished = false;
+  std::vector<Drive> drives;
+};
+
 void DriveComboBox::RescanInBackground() {
-  if (rescanRunning_) {
-    rescanAgain_ = true;  // a change during a scan may have been missed by it
+  if (rescan_) {
+    rescanAgain_ = true;  // a change during a rescan may have been missed by it
     return;
   }
-  rescanRunning_ = true;
   rescanAgain_ = false;
-  QPointer<DriveComboBox> self(this);
-  QThreadPool::globalInstance()->start([self, root = root_] {
+  rescan_ = std::make_shared<PendingScan>();
+  std::thread([rescan = rescan_, root = root_] {
     std::vector<Drive> drives = CheckableDrives(root);
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [self, drives = std::move(drives)]() mutable {
-          if (!self) return;
-          self->rescanRunning_ = false;
-          self->ShowDrives(std::move(drives));
-          if (self->rescanAgain_) self->RescanInBackground();
-        },
-        Qt::QueuedConnection);
-  });
+    std::lock_guard lock(rescan->mutex);
+    rescan->drives = std::move(drives);
+    rescan->finished = true;
+  }).detach();
+  collectTimer_.start();
+}
+
+void DriveComboBox::CollectRescan() {
+  {
+    std::lock_guard lock(rescan_->mutex);
+    if (!rescan_->finished) return;
+  }
+  collectTimer_.stop();
+  std::vector<Drive> drives = std::move(rescan_->drives);
+  rescan_.reset();
+  ShowDrives(std::move(drives));
+  if (rescanAgain_) RescanInBackground();
 }
 
 void DriveComboBox::ShowDrives(std::vector<Drive> drives) {

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -40,16 +41,19 @@ class DriveComboBox : public QComboBox {
 
  private:
   // Reading the drives may touch the devices (label probes), which can take
-  // long on a slow or failing medium: the periodic rescans run off the UI
-  // thread, one at a time.
+  // long on a slow or failing medium: the rescans after start-up run on a
+  // thread of their own, one at a time, and hand their list over here.
+  struct PendingScan;
   void RescanInBackground();
+  void CollectRescan();
 
   SystemRoot root_;
   std::vector<Drive> drives_;
   QSocketNotifier* mountWatch_ = nullptr;
   int mountInfoFd_ = -1;
   QTimer deviceTimer_;
-  bool rescanRunning_ = false;
+  QTimer collectTimer_;
+  std::shared_ptr<PendingScan> rescan_;  // the one running, if any
   bool rescanAgain_ = false;
 };
 
