@@ -15,7 +15,8 @@ constexpr const char* kInterface = "com.canonical.Unity.LauncherEntry";
 }  // namespace
 
 TaskbarProgress::TaskbarProgress(const QString& desktopId)
-    : appUri_(QStringLiteral("application://") + desktopId + QStringLiteral(".desktop")) {}
+    : appUri_(desktopId.isEmpty() ? QString()
+                                  : QStringLiteral("application://") + desktopId + QStringLiteral(".desktop")) {}
 
 TaskbarProgress::~TaskbarProgress() {
   if (!visible_) return;
@@ -45,6 +46,8 @@ void TaskbarProgress::Hide() {
 }
 
 void TaskbarProgress::Send(bool visible) {
+  // Without a desktop entry no task bar knows where the progress belongs.
+  if (appUri_.isEmpty()) return;
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return;
   QDBusMessage message =

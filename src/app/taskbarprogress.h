@@ -13,6 +13,7 @@ class TaskbarProgress {
  public:
   // desktopId: the desktop entry's name without ".desktop", as given to
   // QGuiApplication::setDesktopFileName; it ties the progress to our icon.
+  // Empty (a program that set none): nothing is ever sent.
   explicit TaskbarProgress(const QString& desktopId);
   // Hides progress still shown, so that a window closed mid-check does not
   // leave a stale bar behind.

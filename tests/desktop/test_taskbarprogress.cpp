@@ -126,16 +126,22 @@ TEST(TaskbarProgress, SendsChangesOnly) {
   };
   std::vector<double> expected;
   {
+    // A program that set no desktop file name: no entry to show progress on.
+    TaskbarProgress unnamed{QString()};
     TaskbarProgress progress(QStringLiteral("zodizede"));
     for (const Step& step : steps) {
-      if (step.show)
+      if (step.show) {
         progress.Show(*step.show);
-      else
+        unnamed.Show(*step.show);
+      } else {
         progress.Hide();
+        unnamed.Hide();
+      }
       if (step.sent) expected.push_back(*step.sent);
     }
     Settle(listener);
   }
+  EXPECT_TRUE(listener.For(QString()).empty()) << "sent without a desktop entry";
 
   const std::vector<Update> updates = listener.For(QStringLiteral("zodizede"));
   ASSERT_EQ(updates.size(), expected.size());
