@@ -207,10 +207,12 @@ TEST_P(WindowCheck, RunsToTheEnd) {
   EXPECT_EQ(form.Cell(2, 1), QStringLiteral("TESTVOL (vfat)"));
 
   const std::vector<Notice> notices = AnswerNotices(form, [&](QMessageBox*) {
-    // The job waits for the notice; the window is usable, Stop still on.
+    // The job waits for the notice; the window is usable, Stop still on,
+    // and pressing it now changes nothing of the outcome.
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Zodizede"));
     EXPECT_TRUE(form.cmdStop->isEnabled());
     EXPECT_TRUE(form.isEnabled());
+    QTest::mouseClick(form.cmdStop, Qt::LeftButton);
   });
   EXPECT_EQ(notices, c.notices);
 
