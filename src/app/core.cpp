@@ -230,6 +230,7 @@ void TForm1::cmdCheckClick() {
 
   cmdCheck->setEnabled(false);
   cmdStop->setEnabled(true);
+  shown_ = {};
   SetCell(1, 1, QStringLiteral("Scanning..."));
 
   // The mount point as it is now: the medium may have been changed since
@@ -273,13 +274,31 @@ void TForm1::About1Click() {
 }
 
 void TForm1::UpdateProgress(const ScanState& state) {
+  const bool all = !shown_.anything;
+  shown_.anything = true;
   ProgressFile->setValue(state.FilePercent);
   ProgressDisk->setValue(VolumePercent(state.BytesRead, state.UsedBytes));
-  ApplicationTitle::Set(QString::fromStdString(ProgressTitle(ProgressDisk->value())));
-  SetCell(2, 2, QString::fromStdString(MegabytesText(state.BytesRead)));
-  SetCell(1, 1, Local(state.CurrentFile));
-  SetCell(1, 2, QString::fromStdString(FilesText(state.FilesChecked)));
-  SetCell(2, 3, QString::number(state.ErrorCount));
+  // The title carries the bar's position as read back from the bar.
+  if (all || ProgressDisk->value() != shown_.volumePercent) {
+    shown_.volumePercent = ProgressDisk->value();
+    ApplicationTitle::Set(QString::fromStdString(ProgressTitle(shown_.volumePercent)));
+  }
+  if (all || state.BytesRead != shown_.bytesRead) {
+    shown_.bytesRead = state.BytesRead;
+    SetCell(2, 2, QString::fromStdString(MegabytesText(state.BytesRead)));
+  }
+  if (all || state.CurrentFile != shown_.currentFile) {
+    shown_.currentFile = state.CurrentFile;
+    SetCell(1, 1, Local(state.CurrentFile));
+  }
+  if (all || state.FilesChecked != shown_.filesChecked) {
+    shown_.filesChecked = state.FilesChecked;
+    SetCell(1, 2, QString::fromStdString(FilesText(state.FilesChecked)));
+  }
+  if (all || state.ErrorCount != shown_.errorCount) {
+    shown_.errorCount = state.ErrorCount;
+    SetCell(2, 3, QString::number(state.ErrorCount));
+  }
 }
 
 void TForm1::ShowCurrentDirectory(const ScanState&, const std::string& path) {

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -91,12 +92,24 @@ class TForm1 : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // What the last display step put into the window, so that the next one
+  // (one per 64 KiB block) formats only what changed: mostly the file bar.
+  // Forgotten at each Check, whose own texts replace some of it.
+  struct Shown {
+    int volumePercent = -1;
+    std::int64_t bytesRead = -1;
+    std::int32_t filesChecked = -1;
+    std::int32_t errorCount = -1;
+    std::string currentFile;
+    bool anything = false;
+  };
+
   void SetCell(int column, int row, const QString& text);
   void ShowNotice(const std::string& text, NoticeIcon icon, const UiBridge::Done& done);
   void RunEnded();
 
   bool scanRunning_ = false;
-  QString directoryShown_;
+  Shown shown_;
 };
 
 // The main window from its creation to the end of the program.
