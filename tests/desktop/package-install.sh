@@ -13,7 +13,15 @@ build=$1 cpack=$2
 [ "$(id -u)" -eq 0 ] || missing "root (the package is installed with apt-get)"
 require_program apt-get apt
 require_program dpkg-shlibdeps dpkg-dev
-require_program timeout coreutils
+require_program flock util-linux
+
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+
+# One run at a time on a machine: a second one would take the first one's
+# package for an earlier install, or remove it under its feet.
+exec 9>/run/lock/zodizede-package-test.lock
+flock -w 300 9 || fail "another package test held the lock for five minutes"
 
 was_installed=$(dpkg-query -W -f='${db:Status-Abbrev}' zodizede 2>/dev/null || true)
 work=$(mktemp -d /tmp/zodizede-package-XXXXXX)
@@ -29,8 +37,6 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-
-fail() { echo "FAILED: $*" >&2; exit 1; }
 
 (cd "$build" && "$cpack" -G DEB -B "$work") >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log"; fail "cpack -G DEB"; }
 set -- "$work"/zodizede_*.deb
