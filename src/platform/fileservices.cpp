@@ -112,6 +112,12 @@ bool DirectoryListing::Next(DirectoryEntry& entry) {
   }
 }
 
+bool MediumGone(int error) noexcept {
+  // ENOTCONN / ECONNABORTED: a FUSE file system whose server is gone or whose
+  // connection was aborted; ENODEV: a block device removed under a mount.
+  return error == ENOTCONN || error == ECONNABORTED || error == ENODEV;
+}
+
 ReadOnlyFile::ReadOnlyFile(const DirectoryHandle& dir, const std::string& name) {
   if (!dir.Valid()) return;
   // O_NONBLOCK: a FIFO that slipped in between listing and open must not
@@ -120,9 +126,14 @@ ReadOnlyFile::ReadOnlyFile(const DirectoryHandle& dir, const std::string& name) 
   constexpr int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
   fd_ = ::openat(dir.Fd(), name.c_str(), flags | O_NOATIME);
   if (fd_ < 0 && errno == EPERM) fd_ = ::openat(dir.Fd(), name.c_str(), flags);
-  if (fd_ < 0) return;
+  if (fd_ < 0) {
+    error_ = errno;
+    return;
+  }
   struct stat st {};
-  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+  const bool statFailed = ::fstat(fd_, &st) != 0;
+  if (statFailed || !S_ISREG(st.st_mode)) {
+    error_ = statFailed ? errno : EINVAL;
     ::close(fd_);
     fd_ = -1;
     return;
@@ -150,6 +161,7 @@ bool ReadOnlyFile::Read(void* buffer, std::size_t count) {
     const ssize_t got = ::read(fd_, at + done, count - done);
     if (got < 0) {
       if (errno == EINTR) continue;
+      error_ = errno;
       return false;
     }
     if (got == 0) break;  // end of file: a file that shrank is no read error

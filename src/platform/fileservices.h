@@ -68,6 +68,11 @@ class DirectoryListing {
   bool failed_ = false;
 };
 
+// True for an error that means the medium itself has gone (a device pulled
+// out, a file system whose server died or whose connection was aborted), not
+// one unreadable spot: every later call on that volume fails the same way.
+bool MediumGone(int error) noexcept;
+
 // A regular file opened for one sequential read. Closes on destruction.
 class ReadOnlyFile {
  public:
@@ -82,6 +87,8 @@ class ReadOnlyFile {
   // Reads up to count bytes, looping over short reads and EINTR until
   // count bytes or end of file. False when the device failed the read.
   bool Read(void* buffer, std::size_t count);
+  // errno of the failed open or the last failed read; 0 when neither failed.
+  int Error() const noexcept { return error_; }
   // Lets go of this file's pages in the page cache, so that the next read
   // comes from the medium and a large check does not flush the user's cache.
   void DropCache() const;
@@ -90,6 +97,7 @@ class ReadOnlyFile {
 
  private:
   int fd_ = -1;
+  int error_ = 0;
 };
 
 }  // namespace zodizede

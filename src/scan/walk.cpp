@@ -117,7 +117,9 @@ int Walk::CheckFile(const DirectoryHandle& dir, const std::string& name, const s
   if (sizeNow > 0) state_.BytesRead += sizeNow;
   display_.UpdateProgress(state_);
   file.DropCache();
-  return kWalkDone;
+  // A medium that has gone fails every file still to come: end the walk
+  // here instead of counting each of them as unreadable.
+  return failed && MediumGone(file.Error()) ? kWalkFailed : kWalkDone;
 }
 
 }  // namespace zodizede

@@ -1,0 +1,138 @@
+#include "matrix.h"
+
+namespace zodizede::faults {
+
+namespace {
+constexpr const char* kPulled = "The medium goes away in the middle of a file (USB stick pulled out, drive gone)";
+constexpr const char* kHang = "A read never returns (a drive that stops answering)";
+constexpr const char* kLogPlace =
+    "The log cannot be written where it goes (read-only or missing directory, a link at its place)";
+}  // namespace
+
+const std::vector<Case>& Matrix() {
+  static const std::vector<Case> cases = {
+      {"MediumDiesMidFile", kPulled, Where::Engine,
+       "That file counts as one read error and the log names it; the check ends at once with \"Operation was not "
+       "successfull.\" instead of counting every file still to come as unreadable. The log keeps every line "
+       "written before and ends with the same line.",
+       MediumDiesMidFile},
+      {"MediumKilledMidFile", kPulled, Where::Engine,
+       "The same when the medium goes between two blocks of a file.", MediumKilledMidFile},
+      {"MediumDiesCli", kPulled, Where::Cli, "zodizede-check exits with status 2 (JSON outcome \"walk-failed\").",
+       MediumDiesCli},
+      {"MediumDiesWindow", kPulled, Where::Window,
+       "The window shows \"Operation was not successfull.\" and returns to rest: Check on, Stop off, status "
+       "\"Done\".",
+       MediumDiesWindow},
+      {"HangStopWindow", kHang, Where::Window,
+       "The window stays responsive. Stop shows \"PLEASE WAIT, terminating the scan\" at once; the check ends "
+       "with \"Operation was not successfull.\" as soon as the system gives the read up.",
+       HangStopWindow},
+      {"HangCloseProgram", kHang, Where::Program,
+       "Closing the window takes it off the screen at once; the program ends as soon as the system gives the "
+       "read up.",
+       HangCloseProgram},
+      {"HangStopCli", kHang, Where::Cli,
+       "Ctrl+C or SIGTERM is taken at once; zodizede-check exits with status 130 as soon as the system gives the "
+       "read up.",
+       HangStopCli},
+      {"ListingFailsHalfwayDownWindow", "A directory deep in the tree cannot be listed", Where::Window,
+       "Files read so far stay counted; the check ends with \"Operation was not successfull.\", the log names "
+       "every directory entered up to that one. zodizede-check exits with status 2.",
+       ListingFailsHalfwayDownWindow},
+      {"OpenFailsWindow", "A file cannot be opened", Where::Window,
+       "It counts as a read error and the log names it; the check goes on to the end: \"Disk checked.\", then "
+       "\"There were errors. See ravide.log for details.\"",
+       OpenFailsWindow},
+      {"FileShrinksOrGrows", "A file shrinks or grows while it is read", Where::Engine,
+       "No read error: the file is read to its end as it is then, and counts with the size it has when its read "
+       "ends.",
+       FileShrinksOrGrows},
+      {"RemovedDuringWalk", "A file or directory is removed during the check", Where::Engine,
+       "A file removed before it is read counts as a read error and the check goes on; a directory removed "
+       "before it is entered ends the check with \"Operation was not successfull.\"; the directory being read "
+       "may go, the check goes on from its parent.",
+       RemovedDuringWalk},
+      {"Traps", "Symbolic link loops, links out of the volume, FIFOs, device nodes, a file system mounted inside the "
+                "volume",
+       Where::Engine,
+       "Links are never followed; FIFOs and device nodes are never opened; the mounted file system is "
+       "not entered. They are not counted, and the check ends \"Disk checked.\"",
+       Traps},
+      {"HostileNames", "Names with newlines, tabs, escape sequences or bytes that are not UTF-8", Where::Engine,
+       "Read like any other file. The log writes control characters as \\n, \\t, \\x1b so that each entry stays "
+       "on one line, and keeps other bytes as they are.",
+       HostileNames},
+      {"DeepTree", "A tree 5,000 directories deep, whose paths are longer than the system allows", Where::Engine,
+       "Walked to the bottom with one directory open at a time; the log holds every directory's full path.",
+       DeepTree},
+      {"WideDirectory", "A directory of 200,000 entries", Where::Engine, "Every file is read and counted.",
+       WideDirectory},
+      {"LogPlaces", kLogPlace, Where::Engine,
+       "The check runs in full without a log; nothing at that place is created, followed or changed.",
+       LogPlaces},
+      {"LogPlacesCli", kLogPlace, Where::Cli,
+       "zodizede-check says \"The log ... could not be written\" instead of pointing to it; its exit status "
+       "tells the check's outcome as usual.",
+       LogPlacesCli},
+      {"LogPlaceReadOnlyWindow", kLogPlace, Where::Window, "The window shows the check's notices as usual (the one about errors still names ravide.log).",
+       LogPlaceReadOnlyWindow},
+      {"RapidCheckStopCheckWindow", "Check, Stop and Check pressed in quick succession", Where::Window,
+       "Check is taken only while no check runs, so exactly one check reads the medium at a time; each one "
+       "counts from zero.",
+       RapidCheckStopCheckWindow},
+      {"StopDuringFinalNoticesWindow", "Stop pressed while the final notices are up", Where::Window,
+       "The walk is over already: the notices and the log (\"All done\") stay as they are, and the window "
+       "returns to rest.",
+       StopDuringFinalNoticesWindow},
+      {"NoDriveWindow", "Check pressed with no drive (again and again)", Where::Window,
+       "Each press ends with \"Operation was not successfull.\"; no log is written and an earlier one is kept.",
+       NoDriveWindow},
+      {"SecondCheckBypassesPageCache", "A second check while the files are still in memory from the first",
+       Where::Engine,
+       "Each file's cached pages are dropped before it is read, so the second check reads the medium again.",
+       SecondCheckBypassesPageCache},
+  };
+  return cases;
+}
+
+namespace {
+
+const char* WhereText(Where where) {
+  switch (where) {
+    case Where::Engine: return "window and zodizede-check";
+    case Where::Cli: return "zodizede-check";
+    case Where::Window:
+    case Where::Program: return "window";
+  }
+  return "";
+}
+
+// Table cells: a '|' would end the cell.
+std::string Cell(const std::string& text) {
+  std::string out;
+  for (const char c : text) out += c == '|' ? std::string("\\|") : std::string(1, c);
+  return out;
+}
+
+}  // namespace
+
+std::string Markdown() {
+  std::string out =
+      "## What happens when...\n"
+      "\n"
+      "Zodizede is made for damaged, pulled-out and strange media. This is what it does\n"
+      "when things go wrong; each line is a test that runs with every build.\n"
+      "\n"
+      "| When | In | What Zodizede does |\n"
+      "|---|---|---|\n";
+  const char* previous = "";
+  for (const Case& c : Matrix()) {
+    const std::string failure = std::string(c.failure) == previous ? "" : Cell(c.failure);
+    previous = c.failure;
+    out += "| " + failure + " | " + WhereText(c.where) + " | " + Cell(c.outcome) + " |\n";
+  }
+  return out;
+}
+
+}  // namespace zodizede::faults

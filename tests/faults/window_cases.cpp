@@ -1,0 +1,305 @@
+// The matrix's cases for the window: a real main window on the offscreen
+// platform, driven through its buttons, and the whole program as a child.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <thread>
+
+#include "common.h"
+#include "core.h"
+#include "harness.h"
+#include "matrix.h"
+
+namespace zodizede::faults {
+
+using namespace std::chrono_literals;
+using app::TForm1;
+using testing::ClickOk;
+using testing::Fault;
+using testing::WaitUntil;
+
+namespace {
+
+const QString kFailed = QStringLiteral("Operation was not successfull.");
+const QString kChecked = QStringLiteral("Disk checked.");
+const QString kErrors = QStringLiteral("There were errors. See ravide.log for details.");
+
+TForm1::Options Machine(const std::string& root) {
+  TForm1::Options options;
+  options.systemRoot.path = root;
+  return options;
+}
+
+// Answers every notice until the run has ended and returns their texts.
+// whileUp runs while each notice is shown.
+QStringList AnswerNotices(TForm1& form, const std::function<void(QMessageBox*)>& whileUp = {}) {
+  QStringList notices;
+  while (form.ScanRunning() && notices.size() < 5) {
+    QMessageBox* box = nullptr;
+    WaitUntil([&] { return (box = testing::VisibleBox("Notice")) != nullptr || !form.ScanRunning(); }, 60s);
+    if (box == nullptr) break;
+    notices << box->text();
+    if (whileUp) whileUp(box);
+    ClickOk(box);
+  }
+  EXPECT_TRUE(WaitUntil([&] { return !form.ScanRunning(); }, 60s));
+  return notices;
+}
+
+// Check on, Stop off, no job left.
+void ExpectAtRest(TForm1& form) {
+  EXPECT_FALSE(form.ScanRunning());
+  EXPECT_TRUE(form.cmdCheck->isEnabled());
+  EXPECT_FALSE(form.cmdStop->isEnabled());
+  EXPECT_TRUE(WaitUntil([&] { return form.CurrentScan == nullptr; }, 5s));
+}
+
+}  // namespace
+
+void MediumDiesWindow() {
+  ZODIZEDE_REQUIRE_FUSE();
+  FaultVolume volume({{"a", 100 * 1024}, {"dir/big", 8 * kBlock}, {"dir/after", 10}, {"dir/sub/later", 10}},
+                     {Fault::Die("/dir/big", 3 * kBlock)});
+  TForm1 form(Machine(volume.Root()));
+  form.LogPath = volume.LogPath();
+  form.show();
+  const auto start = std::chrono::steady_clock::now();
+  QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
+  QMessageBox* notice = testing::WaitForBox("Notice", 60s);
+  ASSERT_NE(notice, nullptr);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, kPrompt);
+  EXPECT_EQ(AnswerNotices(form), QStringList{kFailed});
+  ExpectAtRest(form);
+  EXPECT_EQ(form.Status->text(), QStringLiteral("Done"));
+  EXPECT_EQ(form.Cell(2, 3), QStringLiteral("1"));
+  const std::vector<std::string> body = LogBody(volume.LogPath());
+  ASSERT_GE(body.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(body.end() - 2, body.end()),
+            (std::vector<std::string>{"ERROR: big", "Operation was not successfull."}));
+  EXPECT_EQ(std::count(body.begin(), body.end(), "DIR:   " + volume.MountPoint() + "/dir/sub"), 0);
+}
+
+void HangStopWindow() {
+  ZODIZEDE_REQUIRE_FUSE();
+  FaultVolume volume({{"big", 8 * kBlock}, {"sub/later", 10}}, {Fault::Hang("/big", 2 * kBlock)});
+  TForm1 form(Machine(volume.Root()));
+  form.LogPath = volume.LogPath();
+  form.show();
+  QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
+  // Two blocks read, the third never answers.
+  ASSERT_TRUE(WaitUntil([&] { return form.ProgressFile->value() == 25; }, 30s));
+  QTest::qWait(300);
+  EXPECT_EQ(form.ProgressFile->value(), 25);
+
+  // The window goes on working: its event loop runs and a box opens and closes.
+  form.About1->trigger();
+  QMessageBox* about = testing::WaitForBox("AboutBox", 2s);
+  ASSERT_NE(about, nullptr);
+  ClickOk(about);
+
+  const auto pressed = std::chrono::steady_clock::now();
+  QTest::mouseClick(form.cmdStop, Qt::LeftButton);
+  EXPECT_LT(std::chrono::steady_clock::now() - pressed, 500ms);
+  EXPECT_EQ(form.Status->text(), QStringLiteral("PLEASE WAIT, terminating the scan"));
+  // Until the system gives the read up, the check cannot end.
+  QTest::qWait(500);
+  EXPECT_TRUE(form.ScanRunning());
+  EXPECT_EQ(testing::VisibleBox("Notice"), nullptr);
+
+  const auto released = std::chrono::steady_clock::now();
+  volume.Fs().Abort();
+  ASSERT_NE(testing::WaitForBox("Notice", 60s), nullptr);
+  EXPECT_LT(std::chrono::steady_clock::now() - released, kPrompt);
+  EXPECT_EQ(AnswerNotices(form), QStringList{kFailed});
+  ExpectAtRest(form);
+  EXPECT_EQ(form.Status->text(), QStringLiteral("Done"));
+  const std::vector<std::string> body = LogBody(volume.LogPath());
+  ASSERT_FALSE(body.empty());
+  EXPECT_EQ(body.back(), "Operation was not successfull.");
+}
+
+int RunWindowChild(int argc, char** argv) {
+  if (argc != 4) return 2;
+  const std::string logPath = argv[3];
+  return app::RunMainWindow(Machine(argv[2]), [logPath](TForm1& form) {
+    form.LogPath = logPath;
+    form.cmdCheck->click();
+    auto* poll = new QTimer(&form);
+    QObject::connect(poll, &QTimer::timeout, &form, [&form, poll] {
+      if (form.ProgressFile->value() != 25) return;
+      poll->stop();
+      // Two blocks read; give the third time to get stuck, then close.
+      QTimer::singleShot(300, &form, [&form] {
+        std::printf("closing\n");
+        std::fflush(stdout);
+        form.close();
+        std::printf(form.isVisible() ? "visible\n" : "hidden\n");
+        std::fflush(stdout);
+      });
+    });
+    poll->start(1);
+  });
+}
+
+void HangCloseProgram() {
+  ZODIZEDE_REQUIRE_FUSE();
+  FaultVolume volume({{"big", 8 * kBlock}, {"sub/later", 10}}, {Fault::Hang("/big", 2 * kBlock)});
+  char self[4096] = {};
+  ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
+  testing::Process child({self, "--window-child", volume.Root(), volume.LogPath()});
+  const auto closeTold = [&] {
+    const std::string out = child.Out();
+    return out.find("hidden\n") != std::string::npos || out.find("visible\n") != std::string::npos;
+  };
+  ASSERT_TRUE(testing::WaitFor([&] { return closeTold() || !child.Running(); }, 60s)) << child.Err();
+  // Off the screen at once, while the read still holds the program.
+  EXPECT_EQ(child.Out(), "closing\nhidden\n") << child.Err();
+  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(child.Running());
+
+  const auto released = std::chrono::steady_clock::now();
+  volume.Fs().Abort();
+  const testing::RunResult result = child.Wait(60s);
+  EXPECT_LT(std::chrono::steady_clock::now() - released, kPrompt);
+  EXPECT_TRUE(result.exited) << "signal " << result.signal << "\n" << result.err;
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  const std::vector<std::string> body = LogBody(volume.LogPath());
+  ASSERT_FALSE(body.empty());
+  EXPECT_EQ(body.back(), "Operation was not successfull.");
+}
+
+void ListingFailsHalfwayDownWindow() {
+  ZODIZEDE_REQUIRE_FUSE();
+  // One directory per level, so the order is fixed: c cannot be listed.
+  FaultVolume volume({{"top", 10}, {"a/f", 100}, {"a/b/f", 100}, {"a/b/c/f", 100}, {"a/b/c/d/f", 100}},
+                     {Fault::ReaddirFail("/a/b/c")});
+  TForm1 form(Machine(volume.Root()));
+  form.LogPath = volume.LogPath();
+  QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
+  EXPECT_EQ(AnswerNotices(form), QStringList{kFailed});
+  ExpectAtRest(form);
+  EXPECT_EQ(form.Cell(1, 2), QStringLiteral("3 files"));
+  EXPECT_EQ(form.Cell(2, 3), QStringLiteral("0"));
+  const std::string root = volume.MountPoint();
+  EXPECT_EQ(LogBody(volume.LogPath()),
+            (std::vector<std::string>{"DIR:   " + root, "DIR:   " + root + "/a", "DIR:   " + root + "/a/b",
+                                      "DIR:   " + root + "/a/b/c", "Operation was not successfull."}));
+}
+
+void OpenFailsWindow() {
+  ZODIZEDE_REQUIRE_FUSE();
+  FaultVolume volume({{"a", 1000}, {"dir/locked", 70000}, {"dir/ok", 10}}, {Fault::OpenFail("/dir/locked")});
+  TForm1 form(Machine(volume.Root()));
+  form.LogPath = volume.LogPath();
+  QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
+  EXPECT_EQ(AnswerNotices(form), (QStringList{kChecked, kErrors}));
+  ExpectAtRest(form);
+  EXPECT_EQ(form.Cell(1, 2), QStringLiteral("3 files"));
+  EXPECT_EQ(form.Cell(2, 3), QStringLiteral("1"));
+  const std::string root = volume.MountPoint();
+  EXPECT_EQ(LogBody(volume.LogPath()), (std::vector<std::string>{"DIR:   " + root, "DIR:   " + root + "/dir",
+                                                                  "ERROR: locked", "All done"}));
+}
+
+void LogPlaceReadOnlyWindow() {
+  ZODIZEDE_REQUIRE_FUSE();
+  ZODIZEDE_REQUIRE_ROOT();
+  FaultVolume volume({{"a", 1000}, {"b", 70000}}, {Fault::Eio("/b", 0, 1)});
+  Tmpfs readOnly;
+  readOnly.RemountReadOnly();
+  TForm1 form(Machine(volume.Root()));
+  form.LogPath = readOnly.Path("ravide.log");
+  QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
+  EXPECT_EQ(AnswerNotices(form), (QStringList{kChecked, kErrors}));
+  ExpectAtRest(form);
+  EXPECT_EQ(form.Cell(1, 2), QStringLiteral("2 files"));
+  EXPECT_FALSE(Exists(form.LogPath));
+}
+
+void RapidCheckStopCheckWindow() {
+  ZODIZEDE_REQUIRE_FUSE();
+  FaultVolume volume({{"big", 16 * kBlock}, {"d/small", 1000}}, {Fault::Slow("/big", 20000)});
+  TForm1 form(Machine(volume.Root()));
+  form.LogPath = volume.LogPath();
+  form.show();
+  // Watches, all through the test, how many jobs have the large file open.
+  int mostOpen = 0;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    mostOpen = std::max(mostOpen, OpenCount(::getpid(), volume.Fs().Path("big")));
+  });
+  watch.start(1);
+
+  for (int round = 0; round < 5; ++round) {
+    SCOPED_TRACE(round);
+    QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
+    const ScanThread* job = form.CurrentScan.get();
+    ASSERT_NE(job, nullptr);
+    QTest::mouseClick(form.cmdStop, Qt::LeftButton);
+    // Check again at once, by the button and behind its back: not taken.
+    QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
+    form.cmdCheckClick();
+    EXPECT_EQ(form.CurrentScan.get(), job);
+    if (round % 2 == 1) QTest::qWait(100);  // sometimes in the middle of the file
+    EXPECT_EQ(AnswerNotices(form), QStringList{kFailed});
+    EXPECT_FALSE(form.cmdStop->isEnabled());
+    // Check is taken again the moment the run has ended.
+  }
+  QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
+  EXPECT_EQ(AnswerNotices(form), QStringList{kChecked});
+  ExpectAtRest(form);
+  watch.stop();
+  // From zero: the counts of one whole check.
+  EXPECT_EQ(form.Cell(1, 2), QStringLiteral("2 files"));
+  EXPECT_EQ(form.Cell(2, 2), QStringLiteral(" 1.0 MB"));
+  EXPECT_EQ(form.Cell(2, 3), QStringLiteral("0"));
+  EXPECT_EQ(mostOpen, 1);
+  EXPECT_EQ(LogBody(volume.LogPath()).back(), "All done");
+}
+
+void StopDuringFinalNoticesWindow() {
+  ZODIZEDE_REQUIRE_FUSE();
+  FaultVolume volume({{"a", 1000}, {"b", 70000}}, {Fault::Eio("/b", 65536, 65537)});
+  TForm1 form(Machine(volume.Root()));
+  form.LogPath = volume.LogPath();
+  QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
+  const QStringList notices = AnswerNotices(form, [&](QMessageBox*) {
+    ASSERT_TRUE(form.cmdStop->isEnabled());
+    QTest::mouseClick(form.cmdStop, Qt::LeftButton);
+    EXPECT_EQ(form.Status->text(), QStringLiteral("PLEASE WAIT, terminating the scan"));
+  });
+  EXPECT_EQ(notices, (QStringList{kChecked, kErrors}));
+  ExpectAtRest(form);
+  EXPECT_EQ(form.Status->text(), QStringLiteral("Done"));
+  EXPECT_EQ(form.Cell(2, 3), QStringLiteral("1"));
+  EXPECT_EQ(LogBody(volume.LogPath()).back(), "All done");
+}
+
+void NoDriveWindow() {
+  testing::TempDir machine, logDir;
+  testing::WriteMachine(machine.Path(), "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n", {});
+  const std::string logPath = logDir.Path("ravide.log");
+  testing::WriteFile(logPath, std::string_view("earlier\n"));
+  TForm1 form(Machine(machine.Path()));
+  form.LogPath = logPath;
+  ASSERT_EQ(form.cmdDrives->count(), 0);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
+    QTest::mouseClick(form.cmdStop, Qt::LeftButton);
+    QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
+    EXPECT_EQ(AnswerNotices(form), QStringList{kFailed});
+    ExpectAtRest(form);
+  }
+  EXPECT_EQ(testing::ReadFile(logPath), "earlier\n");
+}
+
+}  // namespace zodizede::faults
