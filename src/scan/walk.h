@@ -32,7 +32,8 @@ class Walk {
   int ScanDirectory(DirectoryHandle& dir, std::string& path);
   // Reads every regular file of dir, in listing order.
   int CheckDirectoryFiles(const DirectoryHandle& dir, const std::string& path);
-  // Reads one file of dir; a failed read is counted, not returned.
+  // Reads one file of dir; a failed read is counted, not returned, unless
+  // the medium itself has gone: then kWalkFailed, after counting the file.
   int CheckFile(const DirectoryHandle& dir, const std::string& name, const std::string& path);
 
  private:
