@@ -59,9 +59,21 @@ class TForm1::Display : public ScanDisplay {
  public:
   explicit Display(TForm1& form) : form_(form) {}
 
+  // A step that would change nothing on the screen (most blocks of a large
+  // file move no bar by a whole percent) is complete without a hand-over:
+  // waking the UI thread for it would cost more than reading the block.
   void UpdateProgress(const ScanState& state) override {
+    const Step step{state.FilePercent, VolumePercent(state.BytesRead, state.UsedBytes), state.BytesRead,
+                    state.FilesChecked, state.ErrorCount};
+    if (handed_ && step == last_ && state.CurrentFile == lastFile_) return;
+    handed_ = true;
+    last_ = step;
+    lastFile_ = state.CurrentFile;
     form_.bridge_.Run([&] { form_.UpdateProgress(state); });
   }
+  // Before each job starts (on the UI thread, before the job's thread
+  // exists): its first step is always handed over.
+  void Reset() { handed_ = false; }
   void ShowCurrentDirectory(const ScanState& state, const std::string& path) override {
     form_.bridge_.Run([&] { form_.ShowCurrentDirectory(state, path); });
   }
@@ -69,7 +81,10 @@ class TForm1::Display : public ScanDisplay {
     form_.bridge_.Run([&] { form_.Status->setText(Local(text)); });
   }
   void SetTitle(const std::string& text) override {
-    form_.bridge_.Run([&] { ApplicationTitle::Set(Local(text)); });
+    form_.bridge_.Run([&] {
+      ApplicationTitle::Set(Local(text));
+      form_.taskbar_.Hide();  // the walk is over
+    });
   }
   void ShowNotice(const std::string& text, NoticeIcon icon) override {
     form_.bridge_.RunUntilDone([&](const UiBridge::Done& done) { form_.ShowNotice(text, icon, done); });
@@ -79,13 +94,25 @@ class TForm1::Display : public ScanDisplay {
   }
 
  private:
+  struct Step {
+    std::int32_t filePercent;
+    int volumePercent;
+    std::int64_t bytesRead;
+    std::int32_t filesChecked;
+    std::int32_t errorCount;
+    bool operator==(const Step&) const = default;
+  };
   TForm1& form_;
+  bool handed_ = false;
+  Step last_{};
+  std::string lastFile_;
 };
 
 TForm1::TForm1(Options options, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      display_(std::make_unique<Display>(*this)) {
+      display_(std::make_unique<Display>(*this)),
+      taskbar_(QGuiApplication::desktopFileName()) {
   InitResources();
   // The program's icon, for this window, its boxes and the task bar.
   QApplication::setWindowIcon(
@@ -231,6 +258,7 @@ void TForm1::cmdCheckClick() {
   cmdCheck->setEnabled(false);
   cmdStop->setEnabled(true);
   shown_ = {};
+  display_->Reset();
   SetCell(1, 1, QStringLiteral("Scanning..."));
 
   // The mount point as it is now: the medium may have been changed since
@@ -278,6 +306,7 @@ void TForm1::UpdateProgress(const ScanState& state) {
   shown_.anything = true;
   ProgressFile->setValue(state.FilePercent);
   ProgressDisk->setValue(VolumePercent(state.BytesRead, state.UsedBytes));
+  taskbar_.Show(ProgressDisk->value());
   // The title carries the bar's position as read back from the bar.
   if (all || ProgressDisk->value() != shown_.volumePercent) {
     shown_.volumePercent = ProgressDisk->value();
@@ -318,6 +347,7 @@ void TForm1::ShowNotice(const std::string& text, NoticeIcon icon, const UiBridge
 }
 
 void TForm1::RunEnded() {
+  taskbar_.Hide();
   cmdCheck->setEnabled(true);
   cmdStop->setEnabled(false);
   scanRunning_ = false;

@@ -15,6 +15,7 @@
 #include "scan/display.h"
 #include "scan/scanstate.h"
 #include "scan/scanthread.h"
+#include "taskbarprogress.h"
 #include "uibridge.h"
 
 class QAction;
@@ -110,6 +111,9 @@ class TForm1 : public QWidget {
 
   bool scanRunning_ = false;
   Shown shown_;
+  // After the job in destruction order: a bar still shown is hidden once
+  // the job has been joined.
+  TaskbarProgress taskbar_;
 };
 
 // The main window from its creation to the end of the program.
