@@ -12,7 +12,17 @@
 
 #include "matrix.h"
 
+#ifdef ZODIZEDE_TSAN_SUPPRESSIONS
+// Read by ThreadSanitizer at start-up, in this binary and its window children;
+// TSAN_OPTIONS given in the environment still come on top.
+extern "C" const char* __tsan_default_options() { return "suppressions=" ZODIZEDE_TSAN_SUPPRESSIONS; }
+#endif
+
 int main(int argc, char** argv) {
+#ifdef ZODIZEDE_LSAN_SUPPRESSIONS
+  // For the fault filesystem servers the tests start: they inherit it.
+  setenv("LSAN_OPTIONS", "suppressions=" ZODIZEDE_LSAN_SUPPRESSIONS, 0);
+#endif
   if (argc == 2 && std::strcmp(argv[1], "--markdown") == 0) {
     const std::string page = zodizede::faults::Markdown();
     std::fwrite(page.data(), 1, page.size(), stdout);
