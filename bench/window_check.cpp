@@ -2,8 +2,9 @@
 // window, offscreen, with every display step the window makes. The window
 // is given a machine tree whose only drive is mounted at that path, Check is
 // pressed, every notice is answered with OK, and the program exits when the
-// run has ended. Prints the seconds from Check to the run's end, the files
-// and the failed reads, tab-separated.
+// run has ended. Prints the seconds from Check to the end of the walk (the
+// first notice; what follows is the person's answer), the files and the
+// failed reads, tab-separated.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -67,11 +68,13 @@ class NoticeAnswerer : public QObject {
  public:
   using QObject::QObject;
   QStringList texts;
+  std::chrono::steady_clock::time_point firstShown{};
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("Notice")) {
       if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+        if (texts.isEmpty()) firstShown = std::chrono::steady_clock::now();
         texts << box->text();
         QTimer::singleShot(0, box, [box] {
           if (QAbstractButton* ok = box->button(QMessageBox::Ok)) ok->click();
@@ -126,7 +129,7 @@ int main(int argc, char** argv) {
       QTimer poll;
       QObject::connect(&poll, &QTimer::timeout, [&] {
         if (form.ScanRunning()) return;
-        seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        seconds = std::chrono::duration<double>(answerer.firstShown - started).count();
         QApplication::quit();
       });
       poll.start(20);
