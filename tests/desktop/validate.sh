@@ -34,6 +34,7 @@ tree)
       share/applications/zodizede.desktop \
       share/metainfo/zodizede.metainfo.xml \
       share/man/man1/zodizede.1 share/man/man1/zodizede-check.1 \
+      share/doc/zodizede/copyright \
       share/icons/hicolor/scalable/apps/zodizede.svg \
       share/icons/hicolor/16x16/apps/zodizede.png \
       share/icons/hicolor/48x48/apps/zodizede.png \
