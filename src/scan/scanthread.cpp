@@ -55,7 +55,7 @@ void ScanThread::Execute() {
   // The log is created or truncated only now that the root is entered: a
   // check that fails earlier leaves the previous log as it was.
   ScanLog log;
-  log.Open(logPath_);
+  logOpened_ = log.Open(logPath_);
   log.Header(volumeDescription_, usedText);
   std::string path = state_.RootPath;
   log.Directory(path);

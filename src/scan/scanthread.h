@@ -48,6 +48,9 @@ class ScanThread {
   // Read only between runs or inside a display step.
   const ScanState& State() const noexcept { return state_; }
   ScanOutcome Outcome() const noexcept { return outcome_.load(); }
+  // Whether this run created its log: a log left at the place by an earlier
+  // run, or one that could not be written, must not be pointed to.
+  bool LogOpened() const noexcept { return logOpened_.load(); }
 
  private:
   ScanState state_;
@@ -56,6 +59,7 @@ class ScanThread {
   ScanDisplay& display_;
   std::atomic<bool> terminated_{false};
   std::atomic<ScanOutcome> outcome_{ScanOutcome::NotRun};
+  std::atomic<bool> logOpened_{false};
   std::thread thread_;
 };
 
