@@ -101,10 +101,16 @@ bool DirectoryListing::Next(DirectoryEntry& entry) {
     entry.name = name;
     unsigned char type = d->d_type;
     if (type == DT_UNKNOWN) {
-      // iso9660 and some FUSE file systems do not say; ask without following.
+      // iso9660, UDF and some FUSE file systems do not say; ask without following.
       struct stat st {};
       if (::fstatat(dirFd_, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
         type = S_ISREG(st.st_mode) ? DT_REG : S_ISDIR(st.st_mode) ? DT_DIR : DT_LNK;
+      } else {
+        // Listed but not describable (its inode on a bad sector): handed on
+        // as a file, so that its open fails the same way and it counts as
+        // unreadable instead of vanishing from the check. ReadOnlyFile reads
+        // nothing that turns out not to be a regular file.
+        type = DT_REG;
       }
     }
     entry.type = type == DT_REG ? EntryType::File : type == DT_DIR ? EntryType::Directory : EntryType::Other;

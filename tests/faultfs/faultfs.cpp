@@ -10,6 +10,10 @@
 //   hang PATH START        a read touching START never answers
 //   die PATH START         the server _exits when a read touches START
 //   slow PATH USEC         every read of PATH takes USEC microseconds longer
+//   untyped PATH           the listing of directory PATH gives no entry types
+//                          (DT_UNKNOWN, as iso9660 and UDF do)
+//   lookupfail PATH        looking PATH up (stat, open) fails with EIO, while
+//                          its directory still lists it
 // Files with rules are opened with direct_io so that the kernel passes each
 // read through as asked (no read-ahead, no page retries); --direct-io does it
 // for every file.
@@ -37,7 +41,7 @@
 
 namespace {
 
-enum class Kind { Eio, OpenFail, ListFail, ReaddirFail, Hang, Die, Slow };
+enum class Kind { Eio, OpenFail, ListFail, ReaddirFail, Hang, Die, Slow, Untyped, LookupFail };
 
 struct Rule {
     Kind kind;
@@ -88,6 +92,8 @@ bool ParseRules(const char* file, std::string& error) {
         else if (verb == "hang") { r.kind = Kind::Hang; needStart = true; }
         else if (verb == "die") { r.kind = Kind::Die; needStart = true; }
         else if (verb == "slow") { r.kind = Kind::Slow; needEnd = true; }
+        else if (verb == "untyped") r.kind = Kind::Untyped;
+        else if (verb == "lookupfail") r.kind = Kind::LookupFail;
         else {
             error = "line " + std::to_string(number) + ": unknown rule '" + verb + "'";
             return false;
@@ -119,6 +125,9 @@ void* Init(fuse_conn_info*, fuse_config* cfg) {
 }
 
 int GetAttr(const char* path, struct stat* st, fuse_file_info* fi) {
+    // The kernel's lookup of a name comes here without a file; entry and
+    // attribute timeouts of 0 make every stat or open of it ask again.
+    if (!fi && Has(Kind::LookupFail, path)) return -EIO;
     int rc = fi ? fstat(static_cast<int>(fi->fh), st) : lstat(SourcePath(path).c_str(), st);
     return rc == 0 ? 0 : -errno;
 }
@@ -198,6 +207,7 @@ int OpenDir(const char* path, fuse_file_info* fi) {
 int ReadDir(const char* path, void* buf, fuse_fill_dir_t fill, off_t, fuse_file_info* fi,
             fuse_readdir_flags) {
     if (Has(Kind::ReaddirFail, path)) return -EIO;
+    const bool typed = !Has(Kind::Untyped, path);
     DIR* dir = reinterpret_cast<DIR*>(fi->fh);
     rewinddir(dir);
     for (;;) {
@@ -206,7 +216,8 @@ int ReadDir(const char* path, void* buf, fuse_fill_dir_t fill, off_t, fuse_file_
         if (!e) return errno ? -errno : 0;
         struct stat st {};
         st.st_ino = e->d_ino;
-        st.st_mode = static_cast<mode_t>(DTTOIF(e->d_type));
+        // No mode: the kernel passes DT_UNKNOWN on to the caller.
+        if (typed) st.st_mode = static_cast<mode_t>(DTTOIF(e->d_type));
         if (fill(buf, e->d_name, &st, 0, static_cast<fuse_fill_dir_flags>(0))) return 0;
     }
 }

@@ -76,6 +76,25 @@ void HangStopCli() {
   EXPECT_EQ(std::count(body.begin(), body.end(), "DIR:   " + fs.Path("sub")), 0);
 }
 
+void UndescribableEntryCli() {
+  ZODIZEDE_REQUIRE_FUSE();
+  TempDir source, work;
+  testing::MakeTree(source.Path(), {{"good", 1000}, {"bad/inner", 500}});
+  FaultFs fs(source.Path(), {Fault{"untyped /"}, Fault{"lookupfail /bad"}});
+  const RunResult result = testing::Run({CheckProgram(), "--json", fs.MountPoint()}, 60s, In(work.Path()));
+  ASSERT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.exitCode, 1) << result.err;
+  const std::vector<std::string> lines = Lines(result.err);
+  ASSERT_GE(lines.size(), 2u) << result.err;
+  EXPECT_EQ(lines[0], "Disk checked.");
+  EXPECT_EQ(lines[1].rfind("There were errors. See ", 0), 0u) << lines[1];
+  EXPECT_NE(result.out.find("\"outcome\": \"read-errors\""), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\"files_checked\": 2,"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\"read_errors\": 1,"), std::string::npos) << result.out;
+  EXPECT_EQ(LogBody(work.Path("ravide.log")),
+            (std::vector<std::string>{"DIR:   " + fs.MountPoint(), "ERROR: bad", "All done"}));
+}
+
 void LogPlacesCli() {
   ZODIZEDE_REQUIRE_FUSE();
   ZODIZEDE_REQUIRE_ROOT();

@@ -219,6 +219,47 @@ void RemovedDuringWalk() {
   }
 }
 
+void UndescribableEntry() {
+  ZODIZEDE_REQUIRE_FUSE();
+  // The listings give no entry types, as on iso9660 or UDF, so the walk must
+  // look each entry up; looking "bad" up fails as it does when its inode lies
+  // on a bad sector.
+  struct Variant {
+    const char* what;
+    std::initializer_list<std::pair<std::string_view, std::uint64_t>> tree;
+    std::int32_t files;  // counted, "bad" among them
+    std::int64_t bytes;
+    std::vector<std::string> logBody;  // in any order; {root}
+  };
+  const Variant variants[] = {
+      {"a file", {{"good", 1000}, {"bad", 70000}}, 2, 1000, {"DIR:   {root}", "ERROR: bad", "All done"}},
+      // Its subtree cannot be reached, but it does not vanish: one unreadable
+      // entry, and the walk goes on to the next directory.
+      {"a subdirectory",
+       {{"good", 1000}, {"bad/inner", 500}, {"bad/deeper/f", 10}, {"sub/later", 10}},
+       3,
+       1010,
+       {"DIR:   {root}", "ERROR: bad", "DIR:   {root}/sub", "All done"}},
+  };
+  for (const Variant& v : variants) {
+    SCOPED_TRACE(v.what);
+    TempDir source, logDir;
+    testing::MakeTree(source.Path(), v.tree);
+    FaultFs fs(source.Path(), {Fault{"untyped /"}, Fault{"untyped /sub"}, Fault{"lookupfail /bad"}});
+    RecordingDisplay display;
+    const JobResult r = RunJob(fs.MountPoint(), logDir.Path("ravide.log"), display, 30s);
+    EXPECT_EQ(r.outcome, ScanOutcome::CheckedWithErrors);
+    EXPECT_EQ(r.state.FilesChecked, v.files);
+    EXPECT_EQ(r.state.ErrorCount, 1);
+    EXPECT_EQ(r.state.BytesRead, v.bytes);
+    EXPECT_EQ(display.Texts(DisplayStep::Failed), std::vector<std::string>{fs.Path("bad")});
+    EXPECT_EQ(display.Texts(DisplayStep::Notice), (std::vector<std::string>{"Disk checked.", kNoticeErrors}));
+    std::vector<std::string> expected;
+    for (const std::string& line : v.logBody) expected.push_back(Replace(line, "{root}", fs.MountPoint()));
+    EXPECT_EQ(Sorted(LogBody(logDir.Path("ravide.log"))), Sorted(expected));
+  }
+}
+
 void Traps() {
   ZODIZEDE_REQUIRE_ROOT();  // device nodes and the mount inside
   TempDir root, outside, logDir;

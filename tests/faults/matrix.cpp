@@ -7,6 +7,8 @@ constexpr const char* kPulled = "The medium goes away in the middle of a file (U
 constexpr const char* kHang = "A read never returns (a drive that stops answering)";
 constexpr const char* kLogPlace =
     "The log cannot be written where it goes (read-only or missing directory, a link at its place)";
+constexpr const char* kUndescribable =
+    "An entry the medium cannot describe (its directory lists it, looking it up fails)";
 }  // namespace
 
 const std::vector<Case>& Matrix() {
@@ -53,6 +55,14 @@ const std::vector<Case>& Matrix() {
        "before it is entered ends the check with \"Operation was not successfull.\"; the directory being read "
        "may go, the check goes on from its parent.",
        RemovedDuringWalk},
+      {"UndescribableEntry", kUndescribable, Where::Engine,
+       "It counts as one read error and the log names it; an entry that is a directory counts as one unreadable "
+       "entry, its contents are not reached. The check goes on to the end: \"Disk checked.\", then \"There were "
+       "errors. See ravide.log for details.\"",
+       UndescribableEntry},
+      {"UndescribableEntryCli", kUndescribable, Where::Cli, "zodizede-check exits with status 1 (JSON outcome "
+       "\"read-errors\").",
+       UndescribableEntryCli},
       {"Traps", "Symbolic link loops, links out of the volume, FIFOs, device nodes, a file system mounted inside the "
                 "volume",
        Where::Engine,

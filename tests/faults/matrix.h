@@ -49,6 +49,8 @@ void ListingFailsHalfwayDownWindow();
 void OpenFailsWindow();
 void FileShrinksOrGrows();
 void RemovedDuringWalk();
+void UndescribableEntry();
+void UndescribableEntryCli();
 void Traps();
 void HostileNames();
 void DeepTree();
