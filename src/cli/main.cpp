@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -57,7 +58,9 @@ constexpr const char* kHelp =
     "\n"
     "While a check runs, standard error shows a progress line if it is a terminal.\n"
     "SIGINT (Ctrl+C) or SIGTERM stops the check after the current block; the log\n"
-    "then ends with \"Operation was not successfull.\".\n"
+    "then ends with \"Operation was not successfull.\". A second one ends the\n"
+    "program at once, even in a read that does not return; the log then keeps\n"
+    "the lines written so far.\n"
     "\n"
     "Exit status:\n"
     "  0    the volume was walked and every file read\n"
@@ -186,15 +189,13 @@ bool Walked(ScanOutcome outcome) {
   return outcome == ScanOutcome::Checked || outcome == ScanOutcome::CheckedWithErrors;
 }
 
-// True when the check got as far as writing a log at path.
-bool LogWritten(const std::string& path, ScanOutcome outcome) {
-  if (outcome == ScanOutcome::NoMedium || outcome == ScanOutcome::RootFailed) return false;
-  return TerminalDisplay::LogExists(path);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A reader that goes away must not kill us halfway: the job would lose its
+  // log's closing line, and a failed write already gives status 2. Set before
+  // any thread starts, so every thread has it.
+  std::signal(SIGPIPE, SIG_IGN);
   Options options;
   if (const auto status = ParseOptions(argc, argv, options)) return *status;
   const SystemRoot systemRoot{options.sysroot};
@@ -232,12 +233,13 @@ int main(int argc, char** argv) {
 
   TerminalDisplay display(stderr, !options.quiet && ::isatty(STDERR_FILENO) == 1, logPath);
   ScanThread scan(target.rootPath, description, logPath, display);
+  display.ReportLogOf(scan);
   // Until here a signal simply ends the program: nothing is open yet. From
   // now on it asks the job to stop. Declared after scan, so the waiting
   // thread is gone before scan is destroyed; blocking happens before the
   // job's thread starts, which inherits the mask.
   StopSignals signals;
-  signals.Watch([&scan](int) { scan.Terminate(); });
+  signals.Watch([&scan](int) { scan.Terminate(); }, kExitStopped);
   scan.Start();
   scan.WaitFor();
 
@@ -264,7 +266,7 @@ int main(int argc, char** argv) {
         .Add("read_errors", static_cast<std::int64_t>(state.ErrorCount))
         .Add("failed_files", display.FailedFiles())
         .Add("outcome", OutcomeName(outcome, stopped, target));
-    if (LogWritten(logPath, outcome))
+    if (display.LogWritten())
       report.Add("log", logPath);
     else
       report.AddNull("log");

@@ -1,5 +1,7 @@
 #include "cli/signals.h"
 
+#include <unistd.h>
+
 #include <utility>
 
 namespace zodizede::cli {
@@ -23,8 +25,8 @@ StopSignals::~StopSignals() {
   }
 }
 
-void StopSignals::Watch(std::function<void(int)> onStop) {
-  thread_ = std::thread([this, onStop = std::move(onStop)] {
+void StopSignals::Watch(std::function<void(int)> onStop, int forcedExitStatus) {
+  thread_ = std::thread([this, onStop = std::move(onStop), forcedExitStatus] {
     for (;;) {
       int signal = 0;
       if (sigwait(&set_, &signal) != 0) continue;
@@ -33,7 +35,10 @@ void StopSignals::Watch(std::function<void(int)> onStop) {
         continue;
       }
       int none = 0;
-      received_.compare_exchange_strong(none, signal);
+      // The stop is already pending: whoever sends another wants out now.
+      // The log is line-buffered, so what it holds stays; exit_group also
+      // ends a thread waiting killably in a read that does not return.
+      if (!received_.compare_exchange_strong(none, signal)) ::_exit(forcedExitStatus);
       onStop(signal);
     }
   });

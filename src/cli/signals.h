@@ -1,7 +1,8 @@
 #pragma once
 // SIGINT and SIGTERM as a stop request. The signals are blocked in every
 // thread and taken by one thread of ours with sigwait, so that nothing runs
-// in a signal handler.
+// in a signal handler. The first asks the job to stop; a job held by a read
+// that never returns cannot, so a second one ends the process at once.
 
 #include <pthread.h>
 #include <signal.h>
@@ -21,8 +22,9 @@ class StopSignals {
   StopSignals(const StopSignals&) = delete;
   StopSignals& operator=(const StopSignals&) = delete;
 
-  // Starts waiting; onStop runs on the waiting thread for each signal.
-  void Watch(std::function<void(int)> onStop);
+  // Starts waiting; onStop runs on the waiting thread for the first signal.
+  // Any further one ends the process with _exit(forcedExitStatus).
+  void Watch(std::function<void(int)> onStop, int forcedExitStatus);
   // The first stop signal taken, or 0.
   int Received() const noexcept { return received_.load(); }
 

@@ -1,7 +1,6 @@
 #include "cli/terminaldisplay.h"
 
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <utility>
@@ -111,7 +110,7 @@ void TerminalDisplay::ShowNotice(const std::string& text, NoticeIcon icon) {
     // Name the log this run really wrote, not the default file name.
     if (logPath_.empty())
       std::fputs("There were errors. No log was written.\n", err_);
-    else if (!LogExists(logPath_))
+    else if (!LogWritten())
       std::fprintf(err_, "There were errors. The log %s could not be written.\n",
                    EscapeControlCharacters(logPath_).c_str());
     else
@@ -128,9 +127,8 @@ void TerminalDisplay::RunEnded() {
   ended_ = true;
 }
 
-bool TerminalDisplay::LogExists(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+bool TerminalDisplay::LogWritten() const {
+  return !logPath_.empty() && scan_ != nullptr && scan_->LogOpened();
 }
 
 void TerminalDisplay::ReadFailed(const std::string& fullPath) { failedFiles_.push_back(fullPath); }

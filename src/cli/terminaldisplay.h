@@ -10,6 +10,10 @@
 
 #include "scan/display.h"
 
+namespace zodizede {
+class ScanThread;
+}
+
 namespace zodizede::cli {
 
 class TerminalDisplay : public ScanDisplay {
@@ -29,16 +33,18 @@ class TerminalDisplay : public ScanDisplay {
   void RunEnded() override;
   void ReadFailed(const std::string& fullPath) override;
 
+  // The job whose log the errors notice names; set before it starts.
+  void ReportLogOf(const ScanThread& scan) { scan_ = &scan; }
+  // Whether the job has created its log at the path given: only such a log
+  // may be pointed to, not one an earlier run left there.
+  bool LogWritten() const;
+
   // Wipes the progress line so that other text can be written.
   void ClearProgress();
 
   const std::vector<std::string>& FailedFiles() const noexcept { return failedFiles_; }
   // Seconds from construction to RunEnded (or to now while running).
   double Seconds() const;
-
-  // Whether a log file stands at path (the engine opens it without
-  // following links, so only a regular file counts).
-  static bool LogExists(const std::string& path);
 
   // The progress line for these numbers; exposed for its format.
   static std::string ProgressLine(int filePercent, int volumePercent, std::int64_t bytesDone,
@@ -51,6 +57,7 @@ class TerminalDisplay : public ScanDisplay {
   std::FILE* err_;
   bool showProgress_;
   std::string logPath_;
+  const ScanThread* scan_ = nullptr;
   Clock::time_point start_;
   Clock::time_point end_{};
   bool ended_ = false;

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "cli/json.h"
 #include "platform/volume.h"
@@ -61,6 +64,7 @@ bool Exists(const std::string& path) { return std::filesystem::exists(std::files
 // A small tmpfs to build a volume's source on: the fault filesystem reports
 // its source's space, and a shared /tmp changes its used size while the
 // tests run, which would change the logs' headers between two checks.
+// Remounted read-only, it is a place where no log can be written.
 class QuietSource {
  public:
   QuietSource() {
@@ -71,6 +75,11 @@ class QuietSource {
   QuietSource(const QuietSource&) = delete;
   QuietSource& operator=(const QuietSource&) = delete;
   const std::string& Path() const { return dir_.Path(); }
+  std::string Path(std::string_view relative) const { return dir_.Path(relative); }
+  void RemountReadOnly() {
+    if (::mount(nullptr, dir_.Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) != 0)
+      throw std::runtime_error(std::string("cannot remount the tmpfs read-only: ") + std::strerror(errno));
+  }
 
  private:
   TempDir dir_;
@@ -191,17 +200,50 @@ TEST(CheckTool, LogOptions) {
   EXPECT_FALSE(Exists(work.Path("ravide.log")));
 }
 
-TEST(CheckTool, LogThatCannotBeWrittenIsNotNamed) {
+// Only a log this run wrote may be pointed to; an old one at the same place
+// is neither named nor changed.
+TEST(CheckTool, LogThatThisRunDidNotWriteIsNotNamed) {
   ZODIZEDE_REQUIRE_FUSE();
+  ZODIZEDE_REQUIRE_ROOT();
   TempDir source, work;
   MakeVolume(source);
   FaultFs fs(source.Path(), {Fault::Eio("/a.bin", 0, 1)});
-  const RunResult result = CheckTool({"--json", "--log", "missing/check.log", fs.MountPoint()}, work.Path());
-  EXPECT_EQ(result.exitCode, 1) << result.err;
-  EXPECT_NE(result.err.find("There were errors. The log missing/check.log could not be written.\n"),
-            std::string::npos)
-      << result.err;
-  EXPECT_NE(result.out.find("\"log\": null"), std::string::npos) << result.out;
+  QuietSource readOnly;
+  const std::string oldLog = "Zodizede log of an earlier run\n\nDIR:   /old\nERROR: old.bin\nAll done\n";
+  testing::WriteFile(readOnly.Path("ravide.log"), oldLog);
+  testing::WriteFile(readOnly.Path("other.log"), oldLog);
+  readOnly.RemountReadOnly();
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    std::string workingDirectory;
+    std::string named;  // the log as the tool names it
+  };
+  const Case cases[] = {
+      {"missing directory", {"--log", "missing/check.log"}, work.Path(), "missing/check.log"},
+      {"default log in a read-only directory holding an old one", {}, readOnly.Path(),
+       readOnly.Path("ravide.log")},
+      {"--log naming an old log on a read-only file system", {"--log=" + readOnly.Path("other.log")},
+       work.Path(), readOnly.Path("other.log")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--json", fs.MountPoint()});
+    const RunResult result = CheckTool(args, c.workingDirectory);
+    ASSERT_TRUE(result.exited) << result.err;
+    EXPECT_EQ(result.exitCode, 1) << result.err;
+    const std::vector<std::string> lines = Lines(result.err);
+    ASSERT_EQ(lines.size(), 3u) << result.err;
+    EXPECT_EQ(lines[0], "Disk checked.");
+    EXPECT_EQ(lines[1], "There were errors. The log " + c.named + " could not be written.");
+    EXPECT_EQ(lines[2].rfind("3 files, ", 0), 0u) << lines[2];
+    EXPECT_NE(result.out.find("\"log\": null"), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find(".log"), std::string::npos) << result.out;
+  }
+  EXPECT_EQ(testing::ReadFile(readOnly.Path("ravide.log")), oldLog);
+  EXPECT_EQ(testing::ReadFile(readOnly.Path("other.log")), oldLog);
+  EXPECT_FALSE(Exists(work.Path("missing")));
 }
 
 // Python's json module as an independent reader of the report.
@@ -309,6 +351,123 @@ TEST(CheckTool, StopSignalEndsTheLogAndExits130) {
     ASSERT_FALSE(logLines.empty());
     EXPECT_EQ(logLines.back(), "Operation was not successfull.");
     EXPECT_EQ(std::count(logLines.begin(), logLines.end(), "DIR:   " + fs.Path("sub")), 0);
+  }
+}
+
+// The state letter of /proc/pid/stat ('Z' for a thread group leader that
+// has exited while another thread of it has not yet), or 0.
+char ProcessState(pid_t pid) {
+  const std::string stat = testing::ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  const std::size_t at = stat.rfind(") ");
+  return at == std::string::npos || at + 2 >= stat.size() ? 0 : stat[at + 2];
+}
+
+// A read that never returns holds the job, and the first signal's stop with
+// it; a second signal ends the tool at once. A FUSE request the server has
+// taken keeps even a dying thread until it is answered (on a real drive the
+// wait is killable), so here the process is seen exiting while the read
+// hangs, and is reaped once the connection is aborted: with 130, but
+// without the report or the log's closing line that the stop would give.
+TEST(CheckTool, SecondStopSignalEndsAHungCheck) {
+  ZODIZEDE_REQUIRE_FUSE();
+  for (const auto& [first, second] : {std::pair{SIGINT, SIGINT}, std::pair{SIGTERM, SIGINT}, std::pair{SIGINT, SIGTERM}}) {
+    SCOPED_TRACE(std::string(strsignal(first)) + ", then " + strsignal(second));
+    TempDir source, work;
+    testing::MakeTree(source.Path(), {{"big", 8 * 65536}, {"sub/later", 10}});
+    FaultFs fs(source.Path(), {Fault::Hang("/big", 2 * 65536)});
+    RunOptions options;
+    options.workingDirectory = work.Path();
+    Process tool({kProgram, "--json", fs.MountPoint()}, options);
+    ASSERT_TRUE(testing::WaitFor([&] { return Reading(tool.Pid(), fs.Path("big")); }, 20s))
+        << "the tool never opened the large file";
+    std::this_thread::sleep_for(300ms);  // into the read that does not return
+    tool.Signal(first);
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(tool.Running()) << "the read was expected to hold the first stop";
+    EXPECT_NE(ProcessState(tool.Pid()), 'Z');
+
+    tool.Signal(second);
+    EXPECT_TRUE(testing::WaitFor([&] { return ProcessState(tool.Pid()) == 'Z'; }, 3s))
+        << "the second signal did not end the process";
+    EXPECT_TRUE(fs.ServerRunning());  // nothing released the read meanwhile
+    const auto released = std::chrono::steady_clock::now();
+    fs.Abort();
+    const RunResult result = tool.Wait(kTimeout);
+    EXPECT_LT(std::chrono::steady_clock::now() - released, 3s);
+
+    ASSERT_TRUE(result.exited) << "signal " << result.signal << (result.timedOut ? ", timed out" : "");
+    EXPECT_EQ(result.exitCode, 130) << result.err;
+    EXPECT_EQ(result.out, "");
+    // The lines written before the read stay.
+    const std::vector<std::string> logLines = Lines(testing::ReadFile(work.Path("ravide.log")));
+    ASSERT_EQ(logLines.size(), 3u);
+    EXPECT_EQ(logLines[0].rfind("Zodizede log of ", 0), 0u) << logLines[0];
+    EXPECT_EQ(logLines[2], "DIR:   " + fs.MountPoint());
+  }
+}
+
+// Runs the tool with standard output and error on a pipe nobody reads.
+RunResult CheckToolIntoClosedPipe(std::vector<std::string> args, const std::string& workingDirectory) {
+  args.insert(args.begin(), kProgram);
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe2 failed");
+  ::close(ends[0]);
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    // Only async-signal-safe calls here. A SIGPIPE ignored by whoever runs
+    // the tests would be inherited and hide the fault.
+    ::signal(SIGPIPE, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    const int in = ::open("/dev/null", O_RDONLY);
+    if (in < 0 || ::dup2(in, 0) < 0 || ::dup2(ends[1], 1) < 0 || ::dup2(ends[1], 2) < 0 ||
+        ::chdir(workingDirectory.c_str()) != 0)
+      ::_exit(127);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  ::close(ends[1]);
+  if (pid < 0) throw std::runtime_error("fork failed");
+  RunResult result;
+  int status = 0;
+  if (!testing::WaitFor([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, kTimeout)) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    result.timedOut = true;
+  }
+  result.exited = WIFEXITED(status);
+  result.exitCode = result.exited ? WEXITSTATUS(status) : -1;
+  result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  return result;
+}
+
+TEST(CheckTool, ReaderGoneBeforeTheEnd) {
+  ZODIZEDE_REQUIRE_FUSE();
+  TempDir source, work;
+  MakeVolume(source);
+  FaultFs fs(source.Path(), {Fault::Eio("/sub/b.bin", 0, 1)});
+  struct Case {
+    std::vector<std::string> args;
+    int exitCode;  // as --help has it
+  };
+  const Case cases[] = {
+      {{}, 1},          // only the notices and the summary are lost
+      {{"--json"}, 2},  // the report cannot be written
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    std::vector<std::string> args = c.args;
+    args.push_back(fs.MountPoint());
+    const RunResult result = CheckToolIntoClosedPipe(args, work.Path());
+    ASSERT_TRUE(result.exited) << "signal " << result.signal;
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    const std::vector<std::string> logLines = Lines(testing::ReadFile(work.Path("ravide.log")));
+    ASSERT_FALSE(logLines.empty());
+    EXPECT_EQ(logLines.back(), "All done");
   }
 }
 
