@@ -74,6 +74,9 @@ class TForm1::Display : public ScanDisplay {
   // Before each job starts (on the UI thread, before the job's thread
   // exists): its first step is always handed over.
   void Reset() { handed_ = false; }
+  void ShowVolume(const std::string& description) override {
+    form_.bridge_.Run([&] { form_.SetCell(2, 1, Local(description)); });
+  }
   void ShowCurrentDirectory(const ScanState& state, const std::string& path) override {
     form_.bridge_.Run([&] { form_.ShowCurrentDirectory(state, path); });
   }
@@ -261,17 +264,23 @@ void TForm1::cmdCheckClick() {
   display_->Reset();
   SetCell(1, 1, QStringLiteral("Scanning..."));
 
-  // The mount point as it is now: the medium may have been changed since
-  // the list was drawn. No drive, or one without a mounted volume, gives an
-  // empty root, which the job reports as not successful.
-  std::string rootPath;
-  if (const std::optional<Drive> drive = cmdDrives->SelectedDriveNow()) rootPath = drive->mountPoint;
-  VolumeInformation info;
-  if (!rootPath.empty()) info = GetVolumeInformation(rootPath, cmdDrives->Root());
-  const std::string description = VolumeDescription(info.label, info.fsType);
-  SetCell(2, 1, Local(description));
+  // The volume is looked up on the job's thread, as it is now (the medium
+  // may have been changed since the list was drawn): its label and type come
+  // from the device, and a drive that does not answer must not freeze the
+  // window. No drive, or one without a mounted volume, gives an empty root,
+  // which the job reports as not successful.
+  std::string driveName;
+  if (const std::optional<Drive> drive = cmdDrives->SelectedDrive()) driveName = drive->name;
+  auto findTarget = [driveName, root = cmdDrives->Root()] {
+    ScanTarget target;
+    if (!driveName.empty()) target.rootPath = CurrentMountPoint(driveName, root);
+    VolumeInformation info;
+    if (!target.rootPath.empty()) info = GetVolumeInformation(target.rootPath, root);
+    target.volumeDescription = VolumeDescription(info.label, info.fsType);
+    return target;
+  };
 
-  CurrentScan = std::make_unique<ScanThread>(rootPath, description, LogPath, *display_);
+  CurrentScan = std::make_unique<ScanThread>(std::move(findTarget), LogPath, *display_);
   scanRunning_ = true;
   CurrentScan->Start();
 }

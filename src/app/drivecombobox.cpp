@@ -76,14 +76,6 @@ std::optional<Drive> DriveComboBox::SelectedDrive() const {
   return drives_[std::size_t(index)];
 }
 
-std::optional<Drive> DriveComboBox::SelectedDriveNow() const {
-  const std::optional<Drive> selected = SelectedDrive();
-  if (!selected) return std::nullopt;
-  for (Drive& drive : CheckableDrives(root_))
-    if (drive.name == selected->name) return std::move(drive);
-  return std::nullopt;
-}
-
 void DriveComboBox::Rescan() { ShowDrives(CheckableDrives(root_)); }
 
 // Shared by the UI and the rescan thread, so that neither outlives the

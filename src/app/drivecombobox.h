@@ -27,10 +27,6 @@ class DriveComboBox : public QComboBox {
   const std::vector<Drive>& Drives() const { return drives_; }
   // The selected drive as last listed; nothing when the list is empty.
   std::optional<Drive> SelectedDrive() const;
-  // The selected drive as the machine has it now (its mount point may have
-  // changed since the list was drawn); nothing when none is selected or it
-  // has gone.
-  std::optional<Drive> SelectedDriveNow() const;
 
   // Reads the drives at once, on the calling thread.
   void Rescan();

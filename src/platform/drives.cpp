@@ -179,6 +179,30 @@ std::vector<Drive> ListDrives(const SystemRoot& root) {
   return drives;
 }
 
+std::string CurrentMountPoint(const std::string& name, const SystemRoot& root) {
+  if (name.empty() || name.find('/') != std::string::npos || IsNeverADrive(name)) return {};
+  const std::string blockDir = root.Join("/sys/block");
+  std::string sysDir;
+  std::error_code ec;
+  for (const std::string& disk : SubdirectoryNames(blockDir)) {
+    const std::string diskDir = blockDir + "/" + disk;
+    if (disk == name) {
+      sysDir = diskDir;
+      break;
+    }
+    if (fs::exists(diskDir + "/" + name + "/partition", ec)) {
+      sysDir = diskDir + "/" + name;
+      break;
+    }
+  }
+  if (sysDir.empty()) return {};  // the drive has gone
+  mounts::DeviceNumber number;
+  if (!mounts::ParseDeviceNumber(ReadAttribute(sysDir + "/dev"), number)) number = {};
+  const std::vector<mounts::Mount> mountTable = mounts::ReadMountTable(root);
+  const mounts::Mount* mount = mounts::FindDeviceMount(mountTable, number, "/dev/" + name);
+  return mount != nullptr ? mount->target : std::string();
+}
+
 std::vector<Drive> CheckableDrives(const SystemRoot& root) {
   std::vector<Drive> checkable;
   for (Drive& drive : ListDrives(root))

@@ -41,6 +41,11 @@ std::vector<Drive> ListDrives(const SystemRoot& root = {});
 // order (the last one is the default selection).
 std::vector<Drive> CheckableDrives(const SystemRoot& root = {});
 
+// Where the drive with this kernel name ("sr0", "sdb1") is mounted now, from
+// /sys and the mount table alone; "" when it is not mounted or has gone.
+// Reads no device, so a drive that does not answer cannot hold it up.
+std::string CurrentMountPoint(const std::string& name, const SystemRoot& root = {});
+
 const char* DriveKindName(DriveKind kind);  // "cdrom", "removable", "other"
 
 }  // namespace zodizede

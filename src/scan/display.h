@@ -17,6 +17,9 @@ class ScanDisplay {
  public:
   virtual ~ScanDisplay() = default;
 
+  // The volume's "%s (%s)" description, once a job that had to find its
+  // volume has found it.
+  virtual void ShowVolume(const std::string& description) { (void)description; }
   // Before a file's first block, after each full block and at a file's end.
   virtual void UpdateProgress(const ScanState& state) = 0;
   // After entering the root and each subdirectory; path is its full path.

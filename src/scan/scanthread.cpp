@@ -1,5 +1,6 @@
 #include "scan/scanthread.h"
 
+#include <system_error>
 #include <utility>
 
 #include "log/scanlog.h"
@@ -16,18 +17,53 @@ ScanThread::ScanThread(std::string rootPath, std::string volumeDescription, std:
   state_.RootPath = std::move(rootPath);
 }
 
+ScanThread::ScanThread(std::function<ScanTarget()> findTarget, std::string logPath, ScanDisplay& display)
+    : findTarget_(std::move(findTarget)), logPath_(std::move(logPath)), display_(display) {}
+
 ScanThread::~ScanThread() {
   Terminate();
   WaitFor();
 }
 
-void ScanThread::Start() { thread_ = std::thread([this] { Execute(); }); }
+namespace {
+
+// The walk goes one call deeper per directory level. Reserved, not used: only
+// the pages a deep tree touches are ever backed by memory.
+constexpr std::size_t kJobStackBytes = std::size_t{256} << 20;
+
+void* RunExecute(void* scan) {
+  static_cast<ScanThread*>(scan)->Execute();
+  return nullptr;
+}
+
+}  // namespace
+
+void ScanThread::Start() {
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, kJobStackBytes);
+  int error = pthread_create(&thread_, &attributes, RunExecute, this);
+  pthread_attr_destroy(&attributes);
+  // Where that much cannot be reserved, the usual stack: the walk then fails
+  // at a shallower depth instead of overflowing.
+  if (error != 0) error = pthread_create(&thread_, nullptr, RunExecute, this);
+  // No thread at all, as std::thread would report it.
+  if (error != 0) throw std::system_error(error, std::generic_category(), "ScanThread::Start");
+  started_ = true;
+}
 
 void ScanThread::WaitFor() {
-  if (thread_.joinable()) thread_.join();
+  if (started_) pthread_join(thread_, nullptr);
+  started_ = false;
 }
 
 void ScanThread::Execute() {
+  if (findTarget_) {
+    ScanTarget target = findTarget_();
+    state_.RootPath = std::move(target.rootPath);
+    volumeDescription_ = std::move(target.volumeDescription);
+    display_.ShowVolume(volumeDescription_);
+  }
   state_.FilesChecked = 0;
   state_.BytesRead = 0;
   state_.FilePercent = 0;

@@ -1,9 +1,11 @@
 #pragma once
 // One check of one volume, run on a thread of its own.
 
+#include <pthread.h>
+
 #include <atomic>
+#include <functional>
 #include <string>
-#include <thread>
 
 #include "scan/display.h"
 #include "scan/scanstate.h"
@@ -27,19 +29,29 @@ enum class ScanOutcome {
   CheckedWithErrors,  // walked, some reads failed
 };
 
+// The volume a check reads: its mount point ("" fails like a drive without a
+// medium) and the "%s (%s)" description for the log header.
+struct ScanTarget {
+  std::string rootPath;
+  std::string volumeDescription;
+};
+
 class ScanThread {
  public:
-  // rootPath: the mount point to check ("" fails like a drive without a
-  // medium). volumeDescription: the "%s (%s)" text for the log header.
   // logPath: where the scan log goes; "" for none.
   ScanThread(std::string rootPath, std::string volumeDescription, std::string logPath,
              ScanDisplay& display);
+  // The target is found first thing on the job's thread, and shown with
+  // ScanDisplay::ShowVolume: finding a mount point, a label or a file-system
+  // type may read a device, and a device that does not answer must hold up
+  // the job, never the caller.
+  ScanThread(std::function<ScanTarget()> findTarget, std::string logPath, ScanDisplay& display);
   ~ScanThread();  // asks a running job to stop and joins it
 
   ScanThread(const ScanThread&) = delete;
   ScanThread& operator=(const ScanThread&) = delete;
 
-  void Start();             // runs Execute on a new thread
+  void Start();             // runs Execute on a new thread, with a deep stack
   void Execute();           // the whole run, on the calling thread
   void Terminate() noexcept { terminated_.store(true, std::memory_order_relaxed); }
   bool Terminated() const noexcept { return terminated_.load(std::memory_order_relaxed); }
@@ -54,13 +66,15 @@ class ScanThread {
 
  private:
   ScanState state_;
+  std::function<ScanTarget()> findTarget_;
   std::string volumeDescription_;
   std::string logPath_;
   ScanDisplay& display_;
   std::atomic<bool> terminated_{false};
   std::atomic<ScanOutcome> outcome_{ScanOutcome::NotRun};
   std::atomic<bool> logOpened_{false};
-  std::thread thread_;
+  pthread_t thread_{};
+  bool started_ = false;
 };
 
 }  // namespace zodizede

@@ -1,8 +1,31 @@
 #include "scan/walk.h"
 
+#include <pthread.h>
+
 #include <vector>
 
 namespace zodizede {
+
+namespace {
+
+// Room kept below the deepest directory level for the calls it still makes:
+// reading a file, a display step, a log line.
+constexpr std::uintptr_t kStackReserve = 512 * 1024;
+
+// The walk descends one call per directory level; this is how low the
+// calling thread's stack lets it go. 0 where the stack cannot be found.
+std::uintptr_t StackLimit() {
+  pthread_attr_t attributes;
+  if (pthread_getattr_np(pthread_self(), &attributes) != 0) return 0;
+  void* base = nullptr;
+  std::size_t size = 0;
+  const bool known = pthread_attr_getstack(&attributes, &base, &size) == 0;
+  pthread_attr_destroy(&attributes);
+  if (!known || size <= kStackReserve) return 0;
+  return reinterpret_cast<std::uintptr_t>(base) + kStackReserve;
+}
+
+}  // namespace
 
 std::string JoinPath(const std::string& path, const std::string& name) {
   if (!path.empty() && path.back() == '/') return path + name;
@@ -16,10 +39,18 @@ Walk::Walk(ScanState& state, const std::atomic<bool>& terminated, ScanDisplay& d
       display_(display),
       log_(log),
       rootDevice_(rootDevice),
-      block_(new char[kBlockSize]) {}
+      block_(new char[kBlockSize]),
+      stackLimit_(StackLimit()) {}
+
+bool Walk::StackNearlyFull() const noexcept {
+  return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < stackLimit_;
+}
 
 int Walk::ScanDirectory(DirectoryHandle& dir, std::string& path) {
   if (Stopped()) return kWalkFailed;
+  // A tree deeper than the stack holds (a crafted medium) fails like a
+  // directory that cannot be entered, instead of overflowing it.
+  if (StackNearlyFull()) return kWalkFailed;
   if (CheckDirectoryFiles(dir, path) == kWalkFailed) return kWalkFailed;
 
   // The subdirectories' names are taken first and the listing closed, so
@@ -43,8 +74,10 @@ int Walk::ScanDirectory(DirectoryHandle& dir, std::string& path) {
     if (!child.Valid()) return kWalkFailed;
     if (child.Device() != rootDevice_) continue;  // another file system mounted here
 
+    // Extended in place: a copy per level would cost the square of the depth.
     const std::size_t parentLength = path.size();
-    path = JoinPath(path, name);
+    if (path.empty() || path.back() != '/') path += '/';
+    path += name;
     log_.Directory(path);
     display_.ShowCurrentDirectory(state_, path);
 

@@ -3,6 +3,7 @@
 // file read from its first byte to its last in 64 KiB blocks.
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -38,6 +39,7 @@ class Walk {
 
  private:
   bool Stopped() const noexcept { return terminated_.load(std::memory_order_relaxed); }
+  bool StackNearlyFull() const noexcept;
 
   ScanState& state_;
   const std::atomic<bool>& terminated_;
@@ -45,6 +47,7 @@ class Walk {
   ScanLog& log_;
   dev_t rootDevice_;
   std::unique_ptr<char[]> block_;
+  std::uintptr_t stackLimit_ = 0;  // lowest frame address a directory level may have
 };
 
 // path + "/" + name, without doubling a trailing slash.

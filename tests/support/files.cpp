@@ -231,6 +231,31 @@ void MakeDirs(const std::string& path) {
     }
 }
 
+void MakeChain(const std::string& root, int levels) {
+    const int top = open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (top < 0) ThrowErrno("open " + root);
+    int dir = top;
+    for (int i = 0; i < levels; ++i) {
+        const int next = mkdirat(dir, "d", 0755) == 0 ? openat(dir, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC) : -1;
+        const int error = errno;
+        if (dir != top) close(dir);
+        if (next < 0) {
+            close(top);
+            errno = error;
+            ThrowErrno("mkdir level " + std::to_string(i) + " below " + root);
+        }
+        dir = next;
+    }
+    const int f = openat(dir, "bottom", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    const bool written = f >= 0 && write(f, "deep", 4) == 4;
+    const int error = errno;
+    if (f >= 0) close(f);
+    if (dir != top) close(dir);
+    close(top);
+    errno = error;
+    if (!written) ThrowErrno("write bottom below " + root);
+}
+
 void MakeTree(const std::string& root,
               std::initializer_list<std::pair<std::string_view, std::uint64_t>> entries) {
     for (const auto& [relative, size] : entries) {

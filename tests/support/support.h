@@ -104,6 +104,10 @@ void WriteFile(const std::string& path, std::string_view bytes);
 void WriteSparseFile(const std::string& path, std::uint64_t size);
 std::string ReadFile(const std::string& path);
 void MakeDirs(const std::string& path);  // like mkdir -p
+// A chain of `levels` directories "d/d/d..." below root, with the 4-byte file
+// "bottom" ("deep") in the deepest one. Built by handles: its paths outgrow
+// PATH_MAX.
+void MakeChain(const std::string& root, int levels);
 
 // Build a tree below `root`: a path ending in '/' is a directory, any other
 // a file of that many pattern bytes. Parents are created as needed.
