@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -317,46 +316,6 @@ TEST(Walk, DeepAndWideTreesWithFewDescriptors) {
   EXPECT_EQ(job.State().BytesRead, 4);
   EXPECT_EQ(display.dirs, 1 + 2000 + 1);
   EXPECT_EQ(display.longest, root.Path().size() + 2000 * 2);
-}
-
-// A medium can hold a tree deeper than any thread's stack. The job's own
-// thread walks one ten times deeper than an ordinary 8 MiB stack held; where
-// the stack does run short (here a thread of 1 MiB), the walk fails like a
-// directory that cannot be entered instead of crashing the program.
-TEST(Walk, DepthIsBoundByTheStackWithoutOverflowing) {
-  constexpr int kLevels = 60000;
-  TempDir root;
-  testing::MakeChain(root.Path(), kLevels);
-
-  DirectoryCounter deep;
-  ScanThread job(root.Path(), "", "", deep);
-  job.Start();
-  job.WaitFor();
-  EXPECT_EQ(job.Outcome(), ScanOutcome::Checked);
-  EXPECT_EQ(job.State().FilesChecked, 1);
-  EXPECT_EQ(deep.dirs, kLevels + 1);
-  EXPECT_EQ(deep.longest, root.Path().size() + 2 * std::size_t{kLevels});
-
-  DirectoryCounter shallow;
-  ScanThread smallStackJob(root.Path(), "", "", shallow);
-  pthread_attr_t attributes;
-  pthread_attr_init(&attributes);
-  pthread_attr_setstacksize(&attributes, std::size_t{1} << 20);
-  pthread_t thread;
-  ASSERT_EQ(pthread_create(
-                &thread, &attributes,
-                [](void* scan) -> void* {
-                  static_cast<ScanThread*>(scan)->Execute();
-                  return nullptr;
-                },
-                &smallStackJob),
-            0);
-  pthread_attr_destroy(&attributes);
-  pthread_join(thread, nullptr);
-  EXPECT_EQ(smallStackJob.Outcome(), ScanOutcome::WalkFailed);
-  EXPECT_EQ(shallow.Texts(DisplayStep::Notice), std::vector<std::string>{"Operation was not successfull."});
-  EXPECT_GT(shallow.dirs, 100);
-  EXPECT_LT(shallow.dirs, kLevels);
 }
 
 }  // namespace

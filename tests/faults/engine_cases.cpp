@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <linux/limits.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -353,25 +354,7 @@ struct CountingDisplay : ScanDisplay {
 void DeepTree() {
   constexpr int kLevels = 5000;
   TempDir root, logDir;
-  {
-    // Built by handles: the paths below are too long for the system calls
-    // that take a path.
-    const int top = ::open(root.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(top, 0);
-    int dir = top;
-    for (int i = 0; i < kLevels; ++i) {
-      ASSERT_EQ(::mkdirat(dir, "d", 0755), 0) << i;
-      const int next = ::openat(dir, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-      ASSERT_GE(next, 0) << i;
-      if (dir != top) ::close(dir);
-      dir = next;
-    }
-    const int f = ::openat(dir, "bottom", O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-    ASSERT_EQ(::write(f, "deep", 4), 4);
-    ::close(f);
-    ::close(dir);
-    ::close(top);
-  }
+  testing::MakeChain(root.Path(), kLevels);
   CountingDisplay display;
   const int before = OpenDescriptors();
   const JobResult r = RunJob(root.Path(), logDir.Path("ravide.log"), display, 120s);
@@ -390,6 +373,50 @@ void DeepTree() {
   ASSERT_EQ(body.size(), std::size_t{kLevels + 2});
   EXPECT_EQ(body[kLevels], "DIR:   " + deepest);
   EXPECT_EQ(body.back(), "All done");
+}
+
+void DeeperThanTheStack() {
+  constexpr int kLevels = 60000;  // ten times what an ordinary 8 MiB stack held
+  TempDir root;
+  testing::MakeChain(root.Path(), kLevels);
+  // Counts, as the paths of so deep a tree add up to gigabytes.
+  struct Counter : CountingDisplay {
+    int dirs = 0;
+    void ShowCurrentDirectory(const ScanState&, const std::string&) override { ++dirs; }
+  };
+
+  Counter deep;
+  ScanThread job(root.Path(), "", "", deep);
+  job.Start();
+  job.WaitFor();
+  EXPECT_EQ(job.Outcome(), ScanOutcome::Checked);
+  EXPECT_EQ(job.State().FilesChecked, 1);
+  EXPECT_EQ(deep.dirs, kLevels + 1);
+  EXPECT_EQ(deep.notices, std::vector<std::string>{"Disk checked."});
+
+  // The same tree on a thread of 1 MiB: the walk runs out of stack long
+  // before the bottom, and must say so instead of crashing.
+  Counter shallow;
+  ScanThread smallStackJob(root.Path(), "", "", shallow);
+  pthread_attr_t attributes;
+  pthread_attr_init(&attributes);
+  pthread_attr_setstacksize(&attributes, std::size_t{1} << 20);
+  pthread_t thread;
+  const int created = pthread_create(
+      &thread, &attributes,
+      [](void* scan) -> void* {
+        static_cast<ScanThread*>(scan)->Execute();
+        return nullptr;
+      },
+      &smallStackJob);
+  pthread_attr_destroy(&attributes);
+  ASSERT_EQ(created, 0);
+  pthread_join(thread, nullptr);
+  EXPECT_EQ(smallStackJob.Outcome(), ScanOutcome::WalkFailed);
+  EXPECT_EQ(shallow.notices, std::vector<std::string>{kClosing});
+  EXPECT_TRUE(shallow.ended);
+  EXPECT_GT(shallow.dirs, 100);
+  EXPECT_LT(shallow.dirs, kLevels);
 }
 
 void WideDirectory() {

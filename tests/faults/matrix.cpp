@@ -76,6 +76,10 @@ const std::vector<Case>& Matrix() {
       {"DeepTree", "A tree 5,000 directories deep, whose paths are longer than the system allows", Where::Engine,
        "Walked to the bottom with one directory open at a time; the log holds every directory's full path.",
        DeepTree},
+      {"DeeperThanTheStack", "A tree tens of thousands of directories deep (a crafted medium)", Where::Engine,
+       "Walked to the bottom (60,000 levels are tested). Should a tree ever be deeper than the check can "
+       "descend, the check ends with \"Operation was not successfull.\" instead of crashing.",
+       DeeperThanTheStack},
       {"WideDirectory", "A directory of 200,000 entries", Where::Engine, "Every file is read and counted.",
        WideDirectory},
       {"LogPlaces", kLogPlace, Where::Engine,
@@ -87,6 +91,10 @@ const std::vector<Case>& Matrix() {
        LogPlacesCli},
       {"LogPlaceReadOnlyWindow", kLogPlace, Where::Window, "The window shows the check's notices as usual (the one about errors still names ravide.log).",
        LogPlaceReadOnlyWindow},
+      {"AnotherDriveHangsWindow", "Another drive's medium does not answer when Check is pressed (a scratched "
+       "disc that keeps the drive busy)", Where::Window,
+       "Check does not wait for it: the window stays usable and the selected drive is checked as usual.",
+       AnotherDriveHangsWindow},
       {"RapidCheckStopCheckWindow", "Check, Stop and Check pressed in quick succession", Where::Window,
        "Check is taken only while no check runs, so exactly one check reads the medium at a time; each one "
        "counts from zero.",

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <thread>
 
@@ -222,6 +223,62 @@ void LogPlaceReadOnlyWindow() {
   ExpectAtRest(form);
   EXPECT_EQ(form.Cell(1, 2), QStringLiteral("2 files"));
   EXPECT_FALSE(Exists(form.LogPath));
+}
+
+void AnotherDriveHangsWindow() {
+  ZODIZEDE_REQUIRE_FUSE();
+  ZODIZEDE_REQUIRE_LOOP();
+  FaultVolume volume({{"a", 100 * 1024}});
+  testing::TempDir otherSource;
+  testing::WriteFile(otherSource.Path("disc"), std::uint64_t{1} << 20);
+  testing::FaultFs other(otherSource.Path(), {Fault::Hang("/disc", 0)});
+  // The other drive's device: a loop device over a file whose reads hang, so
+  // whatever probes it for a label waits until the hang is released.
+  const testing::RunResult attach =
+      testing::Run({"losetup", "--read-only", "--find", "--show", other.Path("disc")}, 30s);
+  ASSERT_EQ(attach.exitCode, 0) << attach.err;
+  const std::string loop = attach.out.substr(0, attach.out.find('\n'));
+  struct Detach {
+    std::string device;
+    ~Detach() { testing::Run({"losetup", "--detach", device}, 30s); }
+  } detach{loop};
+  // Released at the latest after a while, so that a window that does wait
+  // for the drive fails this case instead of hanging it.
+  std::atomic<bool> done{false};
+  std::thread release([&] {
+    for (int i = 0; i < 100 && !done; ++i) std::this_thread::sleep_for(100ms);
+    other.Abort();
+  });
+  struct Join {
+    std::atomic<bool>& done;
+    std::thread& thread;
+    ~Join() {
+      done = true;
+      thread.join();
+    }
+  } join{done, release};
+
+  TForm1 form(Machine(volume.Root()));
+  form.LogPath = volume.LogPath();
+  form.show();
+  ASSERT_EQ(form.cmdDrives->count(), 1);
+
+  // The drive comes in after the list was drawn.
+  const std::string root = volume.Root();
+  testing::MakeDirs(root + "/sys/block/sdy");
+  testing::WriteFile(root + "/sys/block/sdy/dev", "8:240\n");
+  testing::WriteFile(root + "/sys/block/sdy/removable", "1\n");
+  testing::WriteFile(root + "/sys/block/sdy/size", "2048\n");
+  testing::MakeDirs(root + "/dev");
+  ASSERT_EQ(::symlink(loop.c_str(), (root + "/dev/sdy").c_str()), 0);
+
+  const auto pressed = std::chrono::steady_clock::now();
+  QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
+  EXPECT_LT(std::chrono::steady_clock::now() - pressed, 2s) << "Check waited for the other drive";
+  EXPECT_EQ(AnswerNotices(form), QStringList{kChecked});
+  ExpectAtRest(form);
+  EXPECT_EQ(form.Cell(2, 1), QStringLiteral("TESTVOL (vfat)"));
+  EXPECT_EQ(form.Cell(1, 2), QStringLiteral("1 files"));
 }
 
 void RapidCheckStopCheckWindow() {

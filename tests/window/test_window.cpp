@@ -18,8 +18,6 @@
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
-
 #include "applicationtitle.h"
 #include "core.h"
 #include "harness.h"
@@ -244,55 +242,6 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CheckCase{"Clean", {}, {kChecked}, "0"},
                       CheckCase{"ReadErrors", {Fault::Eio("/dir/b", 65536, 65537)}, {kChecked, kErrors}, "1"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-// Check reads no device on the window's thread: another drive whose medium
-// does not answer (a scratched disc still spinning up) must not freeze the
-// window, and the selected one is checked as usual.
-TEST(Window, CheckIsNotHeldUpByAnotherDriveThatDoesNotAnswer) {
-  ZODIZEDE_REQUIRE_FUSE();
-  ZODIZEDE_REQUIRE_LOOP();
-  TestVolume volume({{"a", 100 * 1024}});
-  testing::TempDir otherSource;
-  testing::WriteFile(otherSource.Path("disc"), std::uint64_t{1} << 20);
-  testing::FaultFs other(otherSource.Path(), {Fault::Hang("/disc", 0)});
-  // The other drive's device: a loop device over a file whose reads hang, so
-  // whatever probes it for a label waits until the test lets go.
-  const testing::RunResult attach =
-      testing::Run({"losetup", "--read-only", "--find", "--show", other.Path("disc")}, 30s);
-  ASSERT_EQ(attach.exitCode, 0) << attach.err;
-  const std::string loop = attach.out.substr(0, attach.out.find('\n'));
-  struct Detach {
-    std::string device;
-    ~Detach() { testing::Run({"losetup", "--detach", device}, 30s); }
-  } detach{loop};
-
-  TForm1 form(Machine(volume.Root()));
-  form.LogPath = volume.LogPath();
-  form.show();
-  ASSERT_EQ(form.cmdDrives->count(), 1);
-
-  // The drive comes in after the list was drawn.
-  const std::string root = volume.Root();
-  testing::MakeDirs(root + "/sys/block/sdy");
-  testing::WriteFile(root + "/sys/block/sdy/dev", "8:240\n");
-  testing::WriteFile(root + "/sys/block/sdy/removable", "1\n");
-  testing::WriteFile(root + "/sys/block/sdy/size", "2048\n");
-  testing::MakeDirs(root + "/dev");
-  ASSERT_EQ(::symlink(loop.c_str(), (root + "/dev/sdy").c_str()), 0);
-
-  const auto pressed = std::chrono::steady_clock::now();
-  QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
-  EXPECT_LT(std::chrono::steady_clock::now() - pressed, 2s) << "Check waited for the other drive";
-  QMessageBox* notice = WaitForBox("Notice");
-  ASSERT_NE(notice, nullptr);
-  EXPECT_EQ(notice->text(), QStringLiteral("Disk checked."));
-  EXPECT_EQ(form.Cell(2, 1), QStringLiteral("TESTVOL (vfat)"));
-  ClickOk(notice);
-  EXPECT_TRUE(WaitUntil([&] { return form.cmdCheck->isEnabled(); }));
-  // Lets a background rescan that probed the hung drive finish, before the
-  // loop device goes.
-  other.Abort();
-}
 
 TEST(Window, NoDriveEndsNotSuccessfulWithButtonsAtRest) {
   TForm1 form(Machine(kFixtures + "fixed-and-network"));
