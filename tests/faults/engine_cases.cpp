@@ -376,7 +376,15 @@ void DeepTree() {
 }
 
 void DeeperThanTheStack() {
+#if defined(__SANITIZE_THREAD__)
+  // The thread sanitizer keeps the whole call stack of every allocation and
+  // lock, so its memory grows with the square of the depth: 60,000 levels
+  // would take tens of gigabytes. Its frames are larger too, so a 1 MiB
+  // stack still runs short well before this depth.
+  constexpr int kLevels = 8000;
+#else
   constexpr int kLevels = 60000;  // ten times what an ordinary 8 MiB stack held
+#endif
   TempDir root;
   testing::MakeChain(root.Path(), kLevels);
   // Counts, as the paths of so deep a tree add up to gigabytes.
