@@ -379,7 +379,7 @@ void DeeperThanTheStack() {
 #if defined(__SANITIZE_THREAD__)
   // The thread sanitizer keeps the whole call stack of every allocation and
   // lock, so its memory grows with the square of the depth: 60,000 levels
-  // would take tens of gigabytes. Its frames are larger too, so a 1 MiB
+  // would take tens of gigabytes. Its frames are larger too, so a 2 MiB
   // stack still runs short well before this depth.
   constexpr int kLevels = 8000;
 #else
@@ -402,13 +402,13 @@ void DeeperThanTheStack() {
   EXPECT_EQ(deep.dirs, kLevels + 1);
   EXPECT_EQ(deep.notices, std::vector<std::string>{"Disk checked."});
 
-  // The same tree on a thread of 1 MiB: the walk runs out of stack long
+  // The same tree on a thread of 2 MiB: the walk runs out of stack long
   // before the bottom, and must say so instead of crashing.
   Counter shallow;
   ScanThread smallStackJob(root.Path(), "", "", shallow);
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
-  pthread_attr_setstacksize(&attributes, std::size_t{1} << 20);
+  pthread_attr_setstacksize(&attributes, std::size_t{2} << 20);
   pthread_t thread;
   const int created = pthread_create(
       &thread, &attributes,
@@ -423,7 +423,7 @@ void DeeperThanTheStack() {
   EXPECT_EQ(smallStackJob.Outcome(), ScanOutcome::WalkFailed);
   EXPECT_EQ(shallow.notices, std::vector<std::string>{kClosing});
   EXPECT_TRUE(shallow.ended);
-  EXPECT_GT(shallow.dirs, 100);
+  EXPECT_GT(shallow.dirs, 100) << shallow.dirs;
   EXPECT_LT(shallow.dirs, kLevels);
 }
 
