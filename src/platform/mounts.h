@@ -51,8 +51,8 @@ struct DeviceLabel {
 };
 
 // What the device's superblock (when the node under the root is a readable
-// block device) or else the udev database says of label and type. Empty
-// fields where neither knows.
+// block device, and it answers within a few seconds) or else the udev
+// database says of label and type. Empty fields where neither knows.
 DeviceLabel LookUpDeviceLabel(const SystemRoot& root, const std::string& devicePath,
                               DeviceNumber device);
 

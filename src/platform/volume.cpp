@@ -6,10 +6,16 @@
 #include <sys/statvfs.h>
 #include <sys/sysmacros.h>
 
+#include <chrono>
 #include <charconv>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 #include "platform/mounts.h"
 
@@ -43,6 +49,60 @@ bool ProbeSuperblock(const std::string& node, DeviceLabel& out) {
   }
   blkid_free_probe(probe);
   return found;
+}
+
+// How long a label lookup waits for a medium. Reading a superblock takes
+// milliseconds; a scratched disc or a dying stick can keep the read going for
+// minutes, and neither the drive list nor a check should wait that long for
+// a label that udev or the mount point can give instead.
+constexpr std::chrono::seconds kProbeWait{3};
+
+struct PendingProbe {
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  bool found = false;
+  DeviceLabel label;
+};
+
+// Probes still waiting for their device, by node: such a device is not
+// probed again until its earlier read returns, so a drive that does not
+// answer holds one thread, not one per lookup. Never destroyed, as a probe
+// may outlive the program's static objects.
+struct ProbesInFlight {
+  std::mutex mutex;
+  std::map<std::string, std::shared_ptr<PendingProbe>> byNode;
+};
+ProbesInFlight& InFlight() {
+  static ProbesInFlight* const probes = new ProbesInFlight;
+  return *probes;
+}
+
+// ProbeSuperblock on a thread of its own, given up after kProbeWait.
+bool ProbeSuperblockInTime(const std::string& node, DeviceLabel& out) {
+  ProbesInFlight& inFlight = InFlight();
+  auto probe = std::make_shared<PendingProbe>();
+  {
+    std::lock_guard lock(inFlight.mutex);
+    if (!inFlight.byNode.emplace(node, probe).second) return false;  // still waiting from before
+  }
+  std::thread([node, probe, &inFlight] {
+    DeviceLabel label;
+    const bool found = ProbeSuperblock(node, label);
+    {
+      std::lock_guard lock(inFlight.mutex);
+      inFlight.byNode.erase(node);
+    }
+    std::lock_guard lock(probe->mutex);
+    probe->label = std::move(label);
+    probe->found = found;
+    probe->done = true;
+    probe->finished.notify_all();
+  }).detach();
+  std::unique_lock lock(probe->mutex);
+  if (!probe->finished.wait_for(lock, kProbeWait, [&] { return probe->done; })) return false;
+  if (probe->found) out = probe->label;
+  return probe->found;
 }
 
 int HexDigit(char c) {
@@ -153,7 +213,7 @@ const Mount* FindMountContaining(const std::vector<Mount>& table, const std::str
 DeviceLabel LookUpDeviceLabel(const SystemRoot& root, const std::string& devicePath,
                               DeviceNumber device) {
   DeviceLabel found;
-  if (StartsWith(devicePath, "/dev/") && ProbeSuperblock(root.Join(devicePath), found))
+  if (StartsWith(devicePath, "/dev/") && ProbeSuperblockInTime(root.Join(devicePath), found))
     return found;
   if (!(device == DeviceNumber{})) ReadUdevDatabase(root, device, found);
   return found;

@@ -93,7 +93,8 @@ const std::vector<Case>& Matrix() {
        LogPlaceReadOnlyWindow},
       {"AnotherDriveHangsWindow", "Another drive's medium does not answer when Check is pressed (a scratched "
        "disc that keeps the drive busy)", Where::Window,
-       "Check does not wait for it: the window stays usable and the selected drive is checked as usual.",
+       "Check does not wait for it: the window stays usable and the selected drive is checked as usual. After "
+       "a few seconds the drive list shows that drive without its label, and it keeps following the machine.",
        AnotherDriveHangsWindow},
       {"RapidCheckStopCheckWindow", "Check, Stop and Check pressed in quick succession", Where::Window,
        "Check is taken only while no check runs, so exactly one check reads the medium at a time; each one "

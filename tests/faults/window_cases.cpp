@@ -244,9 +244,10 @@ void AnotherDriveHangsWindow() {
   } detach{loop};
   // Released at the latest after a while, so that a window that does wait
   // for the drive fails this case instead of hanging it.
-  std::atomic<bool> done{false};
+  std::atomic<bool> done{false}, released{false};
   std::thread release([&] {
-    for (int i = 0; i < 100 && !done; ++i) std::this_thread::sleep_for(100ms);
+    for (int i = 0; i < 300 && !done; ++i) std::this_thread::sleep_for(100ms);
+    released = !done;
     other.Abort();
   });
   struct Join {
@@ -279,6 +280,18 @@ void AnotherDriveHangsWindow() {
   ExpectAtRest(form);
   EXPECT_EQ(form.Cell(2, 1), QStringLiteral("TESTVOL (vfat)"));
   EXPECT_EQ(form.Cell(1, 2), QStringLiteral("1 files"));
+
+  // The list still follows the machine: the hung drive is listed without its
+  // label once the lookup gives up on it, and a stick plugged in afterwards
+  // shows up, while the hung drive's first read has still not returned.
+  testing::MakeDirs(root + "/sys/block/sdx");
+  testing::WriteFile(root + "/sys/block/sdx/dev", "8:256\n");
+  testing::WriteFile(root + "/sys/block/sdx/removable", "1\n");
+  testing::WriteFile(root + "/sys/block/sdx/size", "2048\n");
+  EXPECT_TRUE(WaitUntil([&] { return form.cmdDrives->count() == 3; }, 15s))
+      << "the list stopped following the machine: " << form.cmdDrives->count() << " entries";
+  EXPECT_TRUE(form.cmdDrives->currentText().startsWith(QStringLiteral("/dev/sdz"))) << form.cmdDrives->currentText().toStdString();
+  EXPECT_FALSE(released) << "the list needed the hung read released";
 }
 
 void RapidCheckStopCheckWindow() {
