@@ -34,8 +34,6 @@ bool IsMachineRoot(const SystemRoot& root) { return root.path.empty() || root.pa
 // The superblock of a block device node, when we may read it (root, or a
 // member of group disk or cdrom).
 bool ProbeSuperblock(const std::string& node, DeviceLabel& out) {
-  struct stat st {};
-  if (stat(node.c_str(), &st) != 0 || !S_ISBLK(st.st_mode)) return false;
   blkid_probe probe = blkid_new_probe_from_filename(node.c_str());
   if (probe == nullptr) return false;
   blkid_probe_enable_superblocks(probe, 1);
@@ -78,8 +76,11 @@ ProbesInFlight& InFlight() {
   return *probes;
 }
 
-// ProbeSuperblock on a thread of its own, given up after kProbeWait.
+// ProbeSuperblock on a thread of its own, given up after kProbeWait. Only a
+// block device is probed: a missing node or any other file costs no thread.
 bool ProbeSuperblockInTime(const std::string& node, DeviceLabel& out) {
+  struct stat st {};
+  if (stat(node.c_str(), &st) != 0 || !S_ISBLK(st.st_mode)) return false;
   ProbesInFlight& inFlight = InFlight();
   auto probe = std::make_shared<PendingProbe>();
   {
