@@ -17,6 +17,8 @@
 #include <QUrl>
 
 #include "applicationtitle.h"
+#include "history/identity.h"
+#include "historyview.h"
 #include "log/scanlog.h"
 #include "platform/volume.h"
 #include "scan/progress.h"
@@ -93,7 +95,17 @@ class TForm1::Display : public ScanDisplay {
     form_.bridge_.RunUntilDone([&](const UiBridge::Done& done) { form_.ShowNotice(text, icon, done); });
   }
   void RunEnded() override {
+    ShowHistoryNotice();
     form_.bridge_.Run([&] { form_.RunEnded(); });
+  }
+  // After the check's own notices, kept apart from them: what the history
+  // found, if anything.
+  void ShowHistoryNotice() {
+    if (!form_.recorder_) return;
+    const std::optional<HistoryNotice> notice = HistoryNoticeOf(*form_.recorder_);
+    if (!notice) return;
+    form_.bridge_.RunUntilDone(
+        [&](const UiBridge::Done& done) { form_.ShowNotice(notice->text, notice->icon, done, notice->details); });
   }
 
  private:
@@ -148,6 +160,14 @@ TForm1::TForm1(Options options, QWidget* parent)
   // A '&' in the address would otherwise mark an access key.
   HomepageItem = PopupMenu1->addAction(QStringLiteral("Homepage: ") +
                                        QString(HomepageAddress()).replace(QLatin1Char('&'), QStringLiteral("&&")));
+  HistoryItem = PopupMenu1->addAction(QStringLiteral("History of this medium..."));
+  connect(HistoryItem, &QAction::triggered, this, &TForm1::HistoryItemClick);
+  // Offered when a volume is selected: a drive with a mounted medium.
+  connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
+    const std::optional<Drive> drive = cmdDrives->SelectedDrive();
+    HistoryItem->setEnabled(History && drive && !drive->mountPoint.empty());
+  });
+  if (!options.historyPath.empty()) History = history::OpenSqliteHistory(options.historyPath);
   connect(About1, &QAction::triggered, this, &TForm1::About1Click);
   connect(HomepageItem, &QAction::triggered, this, &TForm1::HomepageItemClick);
   connect(Image1, &QLabel::customContextMenuRequested, this,
@@ -229,6 +249,8 @@ TForm1::~TForm1() {
     CurrentScan->Terminate();
     CurrentScan.reset();
   }
+  // Before the record they read goes with the members.
+  qDeleteAll(findChildren<HistoryDialog*>(Qt::FindDirectChildrenOnly));
   if (Form1 == this) Form1 = nullptr;
 }
 
@@ -271,16 +293,26 @@ void TForm1::cmdCheckClick() {
   // which the job reports as not successful.
   std::string driveName;
   if (const std::optional<Drive> drive = cmdDrives->SelectedDrive()) driveName = drive->name;
-  auto findTarget = [driveName, root = cmdDrives->Root()] {
+  recorder_.reset();
+  history::HistoryRecorder* recorder = nullptr;
+  if (History) {
+    recorder_ = std::make_unique<history::HistoryRecorder>(*History, [this] { return CurrentScan->Terminated(); });
+    recorder = recorder_.get();
+  }
+  auto findTarget = [driveName, root = cmdDrives->Root(), recorder] {
     ScanTarget target;
     if (!driveName.empty()) target.rootPath = CurrentMountPoint(driveName, root);
     VolumeInformation info;
     if (!target.rootPath.empty()) info = GetVolumeInformation(target.rootPath, root);
     target.volumeDescription = VolumeDescription(info.label, info.fsType);
+    // The volume as the history knows it, found with the same facts.
+    if (recorder && !target.rootPath.empty())
+      recorder->Begin(history::IdentifyVolume(target.rootPath, info), target.rootPath);
     return target;
   };
 
   CurrentScan = std::make_unique<ScanThread>(std::move(findTarget), LogPath, *display_);
+  if (recorder) CurrentScan->Observe(*recorder);
   scanRunning_ = true;
   CurrentScan->Start();
 }
@@ -308,6 +340,14 @@ void TForm1::About1Click() {
   box->setAttribute(Qt::WA_DeleteOnClose);
   // Shown without a nested event loop: a running check goes on behind it.
   box->show();
+}
+
+void TForm1::HistoryItemClick() {
+  const std::optional<Drive> drive = cmdDrives->SelectedDrive();
+  if (!History || !drive) return;
+  auto* dialog = new HistoryDialog(*History, drive->name, cmdDrives->Root(), this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->show();
 }
 
 void TForm1::UpdateProgress(const ScanState& state) {
@@ -344,9 +384,11 @@ void TForm1::ShowCurrentDirectory(const ScanState&, const std::string& path) {
   Status->setText(Local(path));
 }
 
-void TForm1::ShowNotice(const std::string& text, NoticeIcon icon, const UiBridge::Done& done) {
+void TForm1::ShowNotice(const std::string& text, NoticeIcon icon, const UiBridge::Done& done,
+                        const std::string& details) {
   auto* box = new QMessageBox(icon == NoticeIcon::Warning ? QMessageBox::Warning : QMessageBox::Information,
                               QStringLiteral("Info"), Local(text), QMessageBox::Ok, this);
+  if (!details.empty()) box->setDetailedText(Local(details));
   box->setObjectName(QStringLiteral("Notice"));
   // The main window stays usable while the job waits for the answer.
   box->setWindowModality(Qt::NonModal);

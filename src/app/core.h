@@ -10,6 +10,8 @@
 #include <string>
 
 #include "drivecombobox.h"
+#include "history/recorder.h"
+#include "history/sqlitestore.h"
 #include "platform/drives.h"
 #include "progressbar.h"
 #include "scan/display.h"
@@ -41,6 +43,8 @@ class TForm1 : public QWidget {
   struct Options {
     // Where the drive selector reads /sys, /proc and /dev.
     SystemRoot systemRoot;
+    // The history of checks; "" records nothing.
+    std::string historyPath = history::DefaultHistoryPath();
   };
 
   explicit TForm1(Options options = {}, QWidget* parent = nullptr);
@@ -62,9 +66,12 @@ class TForm1 : public QWidget {
   QMenu* PopupMenu1 = nullptr;
   QAction* About1 = nullptr;
   QAction* HomepageItem = nullptr;
+  QAction* HistoryItem = nullptr;
 
   // Where the scan log goes; fixed at start-up.
   std::string LogPath;
+  // The record of checks; null when the window records none.
+  std::unique_ptr<history::HistoryStore> History;
   // The job started last; joined once its run has ended, or at shutdown.
   std::unique_ptr<ScanThread> CurrentScan;
 
@@ -74,6 +81,7 @@ class TForm1 : public QWidget {
   void Image1Click();
   void HomepageItemClick();
   void About1Click();
+  void HistoryItemClick();
 
   // Display routines; UI thread, while the job waits.
   void UpdateProgress(const ScanState& state);
@@ -106,11 +114,14 @@ class TForm1 : public QWidget {
   };
 
   void SetCell(int column, int row, const QString& text);
-  void ShowNotice(const std::string& text, NoticeIcon icon, const UiBridge::Done& done);
+  void ShowNotice(const std::string& text, NoticeIcon icon, const UiBridge::Done& done,
+                  const std::string& details = {});
   void RunEnded();
 
   bool scanRunning_ = false;
   Shown shown_;
+  // Records the job started last; replaced only once that job is joined.
+  std::unique_ptr<history::HistoryRecorder> recorder_;
   // After the job in destruction order: a bar still shown is hidden once
   // the job has been joined.
   TaskbarProgress taskbar_;

@@ -44,6 +44,13 @@ void AppendUnicodeEscape(std::string& out, unsigned char byte) {
   out += kHex[byte & 0xf];
 }
 
+// A value's text one level deeper: every line after its first indented by
+// two more spaces. Strings hold no raw line breaks, so only structure moves.
+std::string Deeper(std::string text) {
+  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 3)) text.insert(at + 1, "  ");
+  return text;
+}
+
 }  // namespace
 
 std::string JsonString(std::string_view text) {
@@ -108,6 +115,25 @@ JsonObject& JsonObject::Add(std::string_view key, const std::vector<std::string>
   for (std::size_t i = 0; i < values.size(); ++i) {
     array += "    " + JsonString(values[i]);
     array += i + 1 < values.size() ? ",\n" : "\n";
+  }
+  array += "  ]";
+  return Raw(key, std::move(array));
+}
+
+JsonObject& JsonObject::Add(std::string_view key, const JsonObject& object) {
+  std::string text = object.Text();
+  text.pop_back();  // its closing line break
+  return Raw(key, Deeper(std::move(text)));
+}
+
+JsonObject& JsonObject::Add(std::string_view key, const std::vector<JsonObject>& objects) {
+  if (objects.empty()) return Raw(key, "[]");
+  std::string array = "[\n";
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    std::string text = objects[i].Text();
+    text.pop_back();
+    array += "    " + Deeper(Deeper(std::move(text)));
+    array += i + 1 < objects.size() ? ",\n" : "\n";
   }
   array += "  ]";
   return Raw(key, std::move(array));

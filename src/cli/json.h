@@ -23,6 +23,8 @@ class JsonObject {
   JsonObject& Add(std::string_view key, double value, int decimals);
   JsonObject& AddNull(std::string_view key);
   JsonObject& Add(std::string_view key, const std::vector<std::string>& values);
+  JsonObject& Add(std::string_view key, const JsonObject& object);
+  JsonObject& Add(std::string_view key, const std::vector<JsonObject>& objects);
   // The object, pretty-printed with two-space indents, ending in a newline.
   std::string Text() const;
 

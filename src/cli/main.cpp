@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -15,6 +16,9 @@
 #include "cli/signals.h"
 #include "cli/target.h"
 #include "cli/terminaldisplay.h"
+#include "history/recorder.h"
+#include "history/report.h"
+#include "history/sqlitestore.h"
 #include "log/scanlog.h"
 #include "platform/drives.h"
 #include "platform/volume.h"
@@ -51,6 +55,12 @@ constexpr const char* kHelp =
     "                    current directory)\n"
     "      --no-log      write no scan log\n"
     "      --json        print a JSON report of the check on standard output\n"
+    "      --history=FILE  keep the history of checks in FILE (default:\n"
+    "                    $XDG_DATA_HOME/zodizede/history.sqlite)\n"
+    "      --no-history  record nothing and compare with nothing\n"
+    "      --history     without =FILE: check nothing, list the checks recorded\n"
+    "                    for TARGET's volume (for every volume without TARGET);\n"
+    "                    with --json as JSON\n"
     "  -q, --quiet       no progress line and no summary line\n"
     "      --sysroot=DIR read /sys, /proc and /dev below DIR to find drives\n"
     "  -h, --help        display this help and exit\n"
@@ -69,7 +79,12 @@ constexpr const char* kHelp =
     "       be listed, or an unknown TARGET\n"
     "  64   bad usage\n"
     "  130  stopped by SIGINT or SIGTERM\n"
-    "A --json report that cannot be written also gives 2.\n";
+    "A --json report that cannot be written also gives 2.\n"
+    "\n"
+    "Each check is recorded in the history with every file's size, date and a\n"
+    "fingerprint of its content, and compared with the check before of the same\n"
+    "volume. A history that cannot be written gives one warning; the check and\n"
+    "its exit status stay as they are.\n";
 
 struct Options {
   bool list = false;
@@ -77,6 +92,9 @@ struct Options {
   bool quiet = false;
   bool noLog = false;
   std::optional<std::string> logPath;
+  bool noHistory = false;
+  bool listHistory = false;
+  std::optional<std::string> historyPath;
   std::string sysroot;
   std::optional<std::string> target;
 };
@@ -90,12 +108,13 @@ int Usage(const std::string& problem) {
 std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   // Every long option has a value of its own, above any character, so that
   // an error can tell "--quiet=x" from "-q".
-  enum { kList = 256, kLog, kNoLog, kJson, kQuiet, kSysroot, kHelpOption, kVersionOption };
+  enum { kList = 256, kLog, kNoLog, kJson, kQuiet, kSysroot, kHelpOption, kVersionOption, kHistory, kNoHistory };
   static const option kLongOptions[] = {
       {"list", no_argument, nullptr, kList},         {"log", required_argument, nullptr, kLog},
       {"no-log", no_argument, nullptr, kNoLog},      {"json", no_argument, nullptr, kJson},
       {"quiet", no_argument, nullptr, kQuiet},       {"sysroot", required_argument, nullptr, kSysroot},
       {"help", no_argument, nullptr, kHelpOption},   {"version", no_argument, nullptr, kVersionOption},
+      {"history", optional_argument, nullptr, kHistory}, {"no-history", no_argument, nullptr, kNoHistory},
       {nullptr, 0, nullptr, 0},
   };
   const auto longName = [](int value) {
@@ -120,6 +139,19 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         options.logPath.reset();
         break;
       case kJson: options.json = true; break;
+      case kHistory:
+        if (optarg == nullptr) {
+          options.listHistory = true;
+          break;
+        }
+        if (*optarg == '\0') return Usage("--history needs a file name");
+        options.historyPath = optarg;
+        options.noHistory = false;
+        break;
+      case kNoHistory:
+        options.noHistory = true;
+        options.historyPath.reset();
+        break;
       case 'q':
       case kQuiet: options.quiet = true; break;
       case kSysroot: options.sysroot = optarg; break;
@@ -146,6 +178,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   if (optind < argc) return Usage(std::string("unexpected argument '") + argv[optind] + "'");
   if (options.list && (options.target || options.json))
     return Usage("--list takes no TARGET and no --json");
+  if (options.listHistory && (options.list || options.noHistory))
+    return Usage("--history lists the record; it goes with neither --list nor --no-history");
   return std::nullopt;
 }
 
@@ -189,6 +223,96 @@ bool Walked(ScanOutcome outcome) {
   return outcome == ScanOutcome::Checked || outcome == ScanOutcome::CheckedWithErrors;
 }
 
+
+std::string HistoryPath(const Options& options) {
+  if (options.noHistory) return {};
+  return options.historyPath ? *options.historyPath : history::DefaultHistoryPath();
+}
+
+JsonObject ChangeCountsJson(const history::ChangeCounts& counts) {
+  JsonObject object;
+  for (const history::ChangeKind kind : history::kChangeKinds) object.Add(history::ChangeName(kind), counts[kind]);
+  return object;
+}
+
+JsonObject CheckJson(const history::CheckSummary& check) {
+  JsonObject volume;
+  volume.Add("key", check.volume.key)
+      .Add("label", check.volume.label)
+      .Add("fs_type", check.volume.fsType)
+      .Add("uuid", check.volume.uuid)
+      .Add("size_bytes", check.volume.sizeBytes);
+  JsonObject object;
+  object.Add("id", check.id)
+      .Add("volume", volume)
+      .Add("root", check.root)
+      .Add("started", check.startedUnix)
+      .Add("date", history::DateText(check.startedUnix))
+      .Add("outcome", history::OutcomeName(check.outcome))
+      .Add("walked_all", std::int64_t{check.walkedAll})
+      .Add("files_checked", check.files)
+      .Add("bytes_read", check.bytesRead)
+      .Add("read_errors", check.readErrors)
+      .Add("weak_files", check.weakFiles)
+      .Add("checksum_mismatches", check.checksumMismatches)
+      .Add("seconds", check.seconds, 3)
+      .Add("mb_per_second", check.megabytesPerSecond, 1);
+  if (check.previousId != 0)
+    object.Add("changes", ChangeCountsJson(check.changes));
+  else
+    object.AddNull("changes");
+  return object;
+}
+
+bool Flushed() { return std::fflush(stdout) == 0 && !std::ferror(stdout); }
+
+// zodizede-check --history [TARGET]: the record, read only.
+int ListHistory(const Options& options, const SystemRoot& systemRoot) {
+  const std::string path = HistoryPath(options);
+  std::string key;
+  if (options.target) {
+    std::string error;
+    const auto resolved = ResolveTarget(*options.target, error, systemRoot);
+    if (!resolved) {
+      std::fprintf(stderr, "%s: %s\n", kProgram, EscapeControlCharacters(error).c_str());
+      return kExitFailed;
+    }
+    if (resolved->rootPath.empty()) {
+      std::fprintf(stderr, "%s: %s %s\n", kProgram, EscapeControlCharacters(resolved->name).c_str(),
+                   resolved->problem.c_str());
+      return kExitFailed;
+    }
+    key = history::IdentifyVolume(resolved->rootPath, GetVolumeInformation(resolved->rootPath, systemRoot)).key;
+  }
+  const auto store = history::OpenSqliteHistory(path);
+  const std::vector<history::CheckSummary> checks =
+      options.target && key.empty() ? std::vector<history::CheckSummary>{} : store->Checks(key);
+  if (!store->Problem().empty()) {
+    std::fprintf(stderr, "%s: history %s: %s\n", kProgram, EscapeControlCharacters(path).c_str(),
+                 store->Problem().c_str());
+    return kExitFailed;
+  }
+  if (options.json) {
+    std::vector<JsonObject> objects;
+    for (const history::CheckSummary& check : checks) objects.push_back(CheckJson(check));
+    JsonObject report;
+    report.Add("history", path).Add("checks", objects);
+    const std::string text = report.Text();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+  } else {
+    std::printf("date\tvolume\ttype\toutcome\tfiles\terrors\tMB/s\tchanges\n");
+    for (const history::CheckSummary& check : checks) {
+      const std::string& name = check.volume.label.empty() ? check.volume.key : check.volume.label;
+      const std::string changes = check.previousId == 0 ? "first check" : history::ChangeSummary(check.changes, ", ");
+      std::printf("%s\t%s\t%s\t%s\t%lld\t%lld\t%.1f\t%s\n", history::DateText(check.startedUnix).c_str(),
+                  Field(name).c_str(), Field(check.volume.fsType).c_str(), history::OutcomeName(check.outcome),
+                  static_cast<long long>(check.files), static_cast<long long>(check.readErrors),
+                  check.megabytesPerSecond, changes.empty() ? "none" : Field(changes).c_str());
+    }
+  }
+  return Flushed() ? kExitChecked : kExitFailed;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -200,6 +324,7 @@ int main(int argc, char** argv) {
   if (const auto status = ParseOptions(argc, argv, options)) return *status;
   const SystemRoot systemRoot{options.sysroot};
   if (options.list) return ListCheckable(systemRoot);
+  if (options.listHistory) return ListHistory(options, systemRoot);
 
   Target target;
   if (options.target) {
@@ -226,14 +351,24 @@ int main(int argc, char** argv) {
 
   const std::string logPath = options.noLog ? std::string() : options.logPath ? *options.logPath : DefaultLogPath();
   std::string description;
+  VolumeInformation info;
   if (!target.rootPath.empty()) {
-    const VolumeInformation info = GetVolumeInformation(target.rootPath, systemRoot);
+    info = GetVolumeInformation(target.rootPath, systemRoot);
     description = VolumeDescription(info.label, info.fsType);
   }
 
   TerminalDisplay display(stderr, !options.quiet && ::isatty(STDERR_FILENO) == 1, logPath);
   ScanThread scan(target.rootPath, description, logPath, display);
   display.ReportLogOf(scan);
+  const std::string historyPath = HistoryPath(options);
+  std::unique_ptr<history::HistoryStore> store;
+  std::unique_ptr<history::HistoryRecorder> recorder;
+  if (!historyPath.empty() && !target.rootPath.empty()) {
+    store = history::OpenSqliteHistory(historyPath);
+    recorder = std::make_unique<history::HistoryRecorder>(*store, [&scan] { return scan.Terminated(); });
+    recorder->Begin(history::IdentifyVolume(target.rootPath, info), target.rootPath);
+    scan.Observe(*recorder);
+  }
   // Until here a signal simply ends the program: nothing is open yet. From
   // now on it asks the job to stop. Declared after scan, so the waiting
   // thread is gone before scan is destroyed; blocking happens before the
@@ -254,6 +389,18 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%d files, %s read, %d read errors, %.1f s, %.1f MB/s\n", state.FilesChecked,
                  MegabytesText(state.BytesRead).c_str(), state.ErrorCount, seconds, megabytesPerSecond);
   }
+  // The history's say comes after the check's own: one warning when it
+  // could not be kept, else what changed since the check before.
+  if (recorder && !recorder->Warning().empty())
+    std::fprintf(stderr, "%s: history %s: %s\n", kProgram, EscapeControlCharacters(historyPath).c_str(),
+                 recorder->Warning().c_str());
+  const history::CheckSummary* recorded = recorder && recorder->Recorded() ? &*recorder->Recorded() : nullptr;
+  const history::CheckSummary* previous = recorder && recorder->Previous() ? &*recorder->Previous() : nullptr;
+  if (!options.quiet && recorded && previous) {
+    const std::string summary = history::ChangeSummary(recorded->changes, ", ");
+    std::fprintf(stderr, "Since the check of %s: %s\n", history::DateText(previous->startedUnix).c_str(),
+                 summary.empty() ? "no changes" : summary.c_str());
+  }
 
   if (options.json) {
     JsonObject report;
@@ -271,6 +418,30 @@ int main(int argc, char** argv) {
     else
       report.AddNull("log");
     report.Add("seconds", seconds, 3).Add("mb_per_second", megabytesPerSecond, 1);
+    if (recorded) report.Add("history", historyPath); else report.AddNull("history");
+    if (previous) {
+      JsonObject last;
+      last.Add("date", history::DateText(previous->startedUnix))
+          .Add("started", previous->startedUnix)
+          .Add("outcome", history::OutcomeName(previous->outcome))
+          .Add("files_checked", previous->files)
+          .Add("bytes_read", previous->bytesRead)
+          .Add("read_errors", previous->readErrors)
+          .Add("weak_files", previous->weakFiles)
+          .Add("checksum_mismatches", previous->checksumMismatches);
+      report.Add("previous", last);
+      // Path lists per kind, streamed from the record.
+      std::vector<std::vector<std::string>> lists(history::kChangeKinds.size());
+      store->ForEachChange(recorded->id, [&lists](const history::Change& change) {
+        lists[static_cast<std::size_t>(change.kind) - 1].push_back(change.path);
+      });
+      JsonObject changes;
+      for (const history::ChangeKind kind : history::kChangeKinds)
+        changes.Add(history::ChangeName(kind), lists[static_cast<std::size_t>(kind) - 1]);
+      report.Add("changes", changes);
+    } else {
+      report.AddNull("previous").AddNull("changes");
+    }
     const std::string text = report.Text();
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {

@@ -48,11 +48,12 @@ const Mount* FindMountContaining(const std::vector<Mount>& table, const std::str
 struct DeviceLabel {
   std::string label;
   std::string fsType;
+  std::string uuid;  // the file system's UUID (a serial number on FAT, a date on ISO 9660)
 };
 
 // What the device's superblock (when the node under the root is a readable
 // block device, and it answers within a few seconds) or else the udev
-// database says of label and type. Empty fields where neither knows.
+// database says of label, type and UUID. Empty fields where neither knows.
 DeviceLabel LookUpDeviceLabel(const SystemRoot& root, const std::string& devicePath,
                               DeviceNumber device);
 

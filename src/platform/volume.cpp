@@ -37,12 +37,13 @@ bool ProbeSuperblock(const std::string& node, DeviceLabel& out) {
   blkid_probe probe = blkid_new_probe_from_filename(node.c_str());
   if (probe == nullptr) return false;
   blkid_probe_enable_superblocks(probe, 1);
-  blkid_probe_set_superblocks_flags(probe, BLKID_SUBLKS_LABEL | BLKID_SUBLKS_TYPE);
+  blkid_probe_set_superblocks_flags(probe, BLKID_SUBLKS_LABEL | BLKID_SUBLKS_TYPE | BLKID_SUBLKS_UUID);
   bool found = false;
   if (blkid_do_safeprobe(probe) == 0) {
     const char* value = nullptr;
     if (blkid_probe_lookup_value(probe, "LABEL", &value, nullptr) == 0) out.label = Text(value);
     if (blkid_probe_lookup_value(probe, "TYPE", &value, nullptr) == 0) out.fsType = Text(value);
+    if (blkid_probe_lookup_value(probe, "UUID", &value, nullptr) == 0) out.uuid = Text(value);
     found = true;
   }
   blkid_free_probe(probe);
@@ -142,6 +143,7 @@ bool ReadUdevDatabase(const SystemRoot& root, DeviceNumber device, DeviceLabel& 
     if (StartsWith(line, "E:ID_FS_LABEL_ENC=")) encodedLabel = DecodeUdevHex(line.substr(18));
     else if (StartsWith(line, "E:ID_FS_LABEL=")) plainLabel = line.substr(14);
     else if (StartsWith(line, "E:ID_FS_TYPE=")) out.fsType = line.substr(13);
+    else if (StartsWith(line, "E:ID_FS_UUID=")) out.uuid = line.substr(13);
   }
   // The plain form has spaces turned into underscores; the encoded one is exact.
   out.label = !encodedLabel.empty() ? encodedLabel : plainLabel;
@@ -256,7 +258,13 @@ VolumeInformation GetVolumeInformation(const std::string& rootPath, const System
       mounts::FindMountContaining(table, MountTableSpelling(rootPath, root));
   if (mount == nullptr) return info;
   info.fsType = mount->fsType;
-  info.label = mounts::LookUpDeviceLabel(root, mount->source, mount->device).label;
+  info.source = mount->source;
+  info.mountPoint = mount->target;
+  info.fsRoot = mount->fsRoot;
+  const mounts::DeviceLabel found = mounts::LookUpDeviceLabel(root, mount->source, mount->device);
+  info.label = found.label;
+  info.uuid = found.uuid;
+  info.labelFromDevice = !info.label.empty();
   if (info.label.empty()) info.label = mounts::LastPathComponent(mount->target);
   return info;
 }

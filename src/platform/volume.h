@@ -12,11 +12,17 @@ namespace zodizede {
 struct VolumeInformation {
   std::string label;   // empty when unknown
   std::string fsType;  // empty when unknown
+  bool labelFromDevice = false;  // false: label is the mount point's name, or empty
+  std::string uuid;        // the file system's UUID; empty when it has none or it is unknown
+  std::string source;      // what the mount table says is mounted: "/dev/sdb1", "host:/share"
+  std::string mountPoint;  // the mount that holds rootPath
+  std::string fsRoot;      // the part of the file system mounted there: "/" for all of it
 };
 
-// Label and file-system type of the volume mounted at (or containing)
+// Label, file-system type and UUID of the volume mounted at (or containing)
 // rootPath, from the mount table and, where the device is readable, its
-// superblock. Fields stay empty where nothing is known.
+// superblock (else the udev database). Fields stay empty where nothing is
+// known.
 VolumeInformation GetVolumeInformation(const std::string& rootPath, const SystemRoot& root = {});
 
 // Bytes in use on the file system holding rootPath (statvfs, 64-bit), or

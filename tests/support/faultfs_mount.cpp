@@ -76,7 +76,7 @@ FaultFs::FaultFs(const std::string& source, const std::vector<Fault>& faults, Fa
     const std::string rulesFile = work_.Path("rules");
     WriteFile(rulesFile, std::string_view(rules));
 
-    std::string mountOptions = "ro,default_permissions,fsname=zodizede-faultfs,subtype=zodizede-faultfs";
+    std::string mountOptions = "ro,default_permissions,fsname=" + options.fsName + ",subtype=zodizede-faultfs";
     if (IsRoot()) mountOptions += ",allow_other";
     std::vector<std::string> argv{FaultFsProgram(), source, mountPoint_, "--rules", rulesFile,
                                   "-f", "-o", mountOptions};

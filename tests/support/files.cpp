@@ -281,4 +281,17 @@ void DropFileCache(const std::string& path) {
     }
 }
 
+namespace {
+
+// Every test process keeps its history of checks in a folder of its own, so
+// that no check a test runs (through the window or the tool, both record by
+// default) lands in the real user's data, or in another test's record.
+struct PrivateDataHome {
+    TempDir dir;
+    PrivateDataHome() { setenv("XDG_DATA_HOME", dir.Path().c_str(), 1); }
+};
+const PrivateDataHome g_privateDataHome;
+
+}  // namespace
+
 }  // namespace zodizede::testing

@@ -44,7 +44,7 @@ std::string Checked(const std::vector<std::string>& argv) {
 }  // namespace
 
 LoopImage::LoopImage(ImageType type, const std::string& sourceDir, LoopImageOptions options)
-    : image_(work_.Path("image")), mountPoint_(work_.Path("mnt")) {
+    : options_(options), image_(work_.Path("image")), mountPoint_(work_.Path("mnt")) {
     const std::string missing = LoopMissing();
     if (!missing.empty()) Throw("LoopImage needs " + missing);
     if (mkdir(mountPoint_.c_str(), 0755) != 0) ThrowErrno("mkdir " + mountPoint_);
@@ -62,24 +62,42 @@ LoopImage::LoopImage(ImageType type, const std::string& sourceDir, LoopImageOpti
         Checked({"mksquashfs", sourceDir, image_, "-noappend", "-no-progress", "-noD", "-no-fragments"});
     }
 
-    std::vector<std::string> losetup{"losetup", "--find", "--show", "--read-only"};
-    if (options.directIo) losetup.push_back("--direct-io=on");
+    fsType_ = fsType;
+    Mount();
+}
+
+void LoopImage::Mount(bool writable, const std::string& at) {
+    if (mounted_) Throw("LoopImage::Mount: mounted already");
+    std::vector<std::string> losetup{"losetup", "--find", "--show"};
+    if (!writable) losetup.push_back("--read-only");
+    if (options_.directIo) losetup.push_back("--direct-io=on");
     losetup.push_back(image_);
     device_ = Checked(losetup);
     while (!device_.empty() && (device_.back() == '\n' || device_.back() == ' ')) device_.pop_back();
     if (device_.rfind("/dev/loop", 0) != 0) Throw("losetup printed no device: " + device_);
 
-    if (mount(device_.c_str(), mountPoint_.c_str(), fsType, MS_RDONLY | MS_NODEV | MS_NOSUID, nullptr) != 0) {
+    mountedAt_ = at.empty() ? mountPoint_ : at;
+    const unsigned long flags = (writable ? 0 : MS_RDONLY) | MS_NODEV | MS_NOSUID;
+    if (mount(device_.c_str(), mountedAt_.c_str(), fsType_.c_str(), flags, nullptr) != 0) {
         const int saved = errno;
         Run({"losetup", "--detach", device_}, std::chrono::seconds(30));
         errno = saved;
-        ThrowErrno("mount " + device_ + " (" + fsType + ") on " + mountPoint_);
+        ThrowErrno("mount " + device_ + " (" + fsType_ + ") on " + mountedAt_);
     }
     mounted_ = true;
 }
 
+void LoopImage::Unmount() {
+    if (!mounted_) return;
+    if (umount2(mountedAt_.c_str(), 0) != 0) ThrowErrno("umount " + mountedAt_);
+    mounted_ = false;
+    Checked({"losetup", "--detach", device_});
+    device_.clear();
+}
+
 LoopImage::~LoopImage() {
-    if (mounted_ && umount2(mountPoint_.c_str(), 0) != 0) umount2(mountPoint_.c_str(), MNT_DETACH);
+    if (!mounted_) return;
+    if (umount2(mountedAt_.c_str(), 0) != 0) umount2(mountedAt_.c_str(), MNT_DETACH);
     // With the mount only detached lazily the kernel clears the device once
     // its last user goes.
     try {

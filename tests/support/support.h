@@ -197,6 +197,9 @@ struct Fault {
 
 struct FaultFsOptions {
     bool directIoAll = false;  // direct_io for every file, not only those with faults
+    // The source the mount table shows; a name with a place in it
+    // ("host:/dir") makes a volume the history recognises at any mount point.
+    std::string fsName = "zodizede-faultfs";
 };
 
 // Mounts the fault filesystem over `source` at a fresh mount point and waits
@@ -270,11 +273,20 @@ public:
     // (field 3 of /sys/block/loopN/stat).
     std::uint64_t SectorsRead() const;
 
+    // Unmounts and detaches, so that the image file may be changed.
+    void Unmount();
+    // Attaches the image again (read-write when asked) and mounts it at
+    // `at` (an existing directory), or at MountPoint() when empty.
+    void Mount(bool writable = false, const std::string& at = {});
+
 private:
+    LoopImageOptions options_;
     TempDir work_;
     std::string image_;
+    std::string fsType_;
     std::string device_;
     std::string mountPoint_;
+    std::string mountedAt_;
     bool mounted_ = false;
 };
 

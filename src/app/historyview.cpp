@@ -1,0 +1,157 @@
+#include "historyview.h"
+
+#include <QDialogButtonBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "history/identity.h"
+#include "history/report.h"
+#include "platform/volume.h"
+
+namespace zodizede::app {
+
+namespace {
+
+// A medium gone bad can differ in every file; a box lists this many.
+constexpr std::int64_t kListedFiles = 1000;
+
+QString Local(const std::string& text) { return QString::fromLocal8Bit(text.data(), qsizetype(text.size())); }
+
+// The files of a check's differences under a heading per kind, worse ones
+// first, at most kListedFiles of them.
+std::string ChangeDetails(history::HistoryStore& store, const history::CheckSummary& check) {
+  std::string out;
+  std::int64_t listed = 0;
+  for (const bool worse : {true, false}) {
+    history::ChangeKind current{};
+    bool any = false;
+    store.ForEachChange(check.id, [&](const history::Change& change) {
+      if (history::IsWorse(change.kind) != worse) return;
+      if (listed++ >= kListedFiles) return;
+      if (!any || change.kind != current) {
+        if (!out.empty()) out += "\n";
+        out += history::ChangeHeading(change.kind) + "\n";
+        current = change.kind;
+        any = true;
+      }
+      out += "  " + change.path + "\n";
+    });
+  }
+  if (listed > kListedFiles) out += "\n... and " + std::to_string(listed - kListedFiles) + " more\n";
+  return out;
+}
+
+}  // namespace
+
+std::optional<HistoryNotice> HistoryNoticeOf(const history::HistoryRecorder& recorder) {
+  if (!recorder.Warning().empty())
+    return HistoryNotice{"The history of checks: " + recorder.Warning(), {}, NoticeIcon::Warning};
+  const auto& recorded = recorder.Recorded();
+  const auto& previous = recorder.Previous();
+  if (!recorded || !previous || recorded->changes.Worse() == 0) return std::nullopt;
+  HistoryNotice notice;
+  notice.text = "Since the check of " + history::DateText(previous->startedUnix) + " this medium got worse:\n" +
+                history::ChangeSummary(recorded->changes, "\n");
+  notice.details = ChangeDetails(recorder.Store(), *recorded);
+  return notice;
+}
+
+HistoryDialog::HistoryDialog(history::HistoryStore& store, std::string driveName, SystemRoot root, QWidget* parent)
+    : QDialog(parent), store_(store), driveName_(std::move(driveName)), root_(std::move(root)) {
+  setObjectName(QStringLiteral("HistoryDialog"));
+  setWindowTitle(QStringLiteral("History of this medium"));
+  resize(620, 420);
+  auto* layout = new QVBoxLayout(this);
+  Medium = new QLabel(QStringLiteral("Looking for the medium..."), this);
+  layout->addWidget(Medium);
+  Checks = new QTableWidget(0, 6, this);
+  Checks->setHorizontalHeaderLabels({QStringLiteral("Date"), QStringLiteral("Outcome"), QStringLiteral("Files"),
+                                     QStringLiteral("Errors"), QStringLiteral("MB/s"), QStringLiteral("Changes")});
+  Checks->verticalHeader()->hide();
+  Checks->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  Checks->horizontalHeader()->setStretchLastSection(true);
+  layout->addWidget(Checks, 2);
+  layout->addWidget(new QLabel(QStringLiteral("Differences found by the last check:"), this));
+  LastChanges = new QPlainTextEdit(this);
+  LastChanges->setReadOnly(true);
+  layout->addWidget(LastChanges, 1);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+  ForgetButton = buttons->addButton(QStringLiteral("Forget this medium"), QDialogButtonBox::DestructiveRole);
+  ForgetButton->setEnabled(false);
+  connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  connect(ForgetButton, &QPushButton::clicked, this, &HistoryDialog::ForgetClick);
+  layout->addWidget(buttons);
+  Load();
+}
+
+HistoryDialog::~HistoryDialog() {
+  if (lookup_.joinable()) lookup_.join();
+}
+
+void HistoryDialog::Load() {
+  if (lookup_.joinable()) lookup_.join();
+  // The result comes back as a queued call to this dialog: Qt drops it if
+  // the dialog is gone, and the destructor waits for the thread.
+  lookup_ = std::thread([this, drive = driveName_, root = root_, &store = store_] {
+    Loaded loaded;
+    const std::string mountPoint = drive.empty() ? std::string() : CurrentMountPoint(drive, root);
+    if (!mountPoint.empty()) loaded.volume = history::IdentifyVolume(mountPoint, GetVolumeInformation(mountPoint, root));
+    if (loaded.volume.key.empty()) {
+      loaded.problem = "No medium is mounted in this drive.";
+    } else {
+      loaded.checks = store.Checks(loaded.volume.key);
+      if (!loaded.checks.empty() && loaded.checks.back().previousId != 0)
+        loaded.changes = ChangeDetails(store, loaded.checks.back());
+      loaded.problem = store.Problem();
+    }
+    QMetaObject::invokeMethod(this, [this, loaded = std::move(loaded)] { Show(loaded); }, Qt::QueuedConnection);
+  });
+}
+
+void HistoryDialog::Show(const Loaded& loaded) {
+  volumeKey_ = loaded.volume.key;
+  const std::string name = loaded.volume.label.empty() ? loaded.volume.key : loaded.volume.label;
+  QString medium = loaded.problem.empty() ? Local(name) : Local(loaded.problem);
+  if (loaded.problem.empty() && loaded.checks.empty()) medium += QStringLiteral(": no checks recorded.");
+  Medium->setText(medium);
+  Checks->setRowCount(static_cast<int>(loaded.checks.size()));
+  int row = 0;
+  // Newest first.
+  for (auto it = loaded.checks.rbegin(); it != loaded.checks.rend(); ++it, ++row) {
+    const history::CheckSummary& c = *it;
+    const std::string changes = c.previousId == 0 ? "first check" : history::ChangeSummary(c.changes, ", ");
+    const QString cells[] = {QString::fromStdString(history::DateText(c.startedUnix)),
+                             QString::fromLatin1(history::OutcomeName(c.outcome)),
+                             QString::number(c.files),
+                             QString::number(c.readErrors),
+                             QString::number(c.megabytesPerSecond, 'f', 1),
+                             QString::fromStdString(changes.empty() ? "none" : changes)};
+    for (int column = 0; column < 6; ++column) Checks->setItem(row, column, new QTableWidgetItem(cells[column]));
+  }
+  Checks->resizeColumnsToContents();
+  LastChanges->setPlainText(Local(loaded.changes));
+  ForgetButton->setEnabled(!loaded.checks.empty());
+}
+
+void HistoryDialog::ForgetClick() {
+  auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Info"),
+                              QStringLiteral("Forget every check of this medium?"),
+                              QMessageBox::Yes | QMessageBox::No, this);
+  box->setObjectName(QStringLiteral("ForgetQuestion"));
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  connect(box, &QMessageBox::buttonClicked, this, [this, box](QAbstractButton* button) {
+    if (box->standardButton(button) != QMessageBox::Yes) return;
+    if (!store_.Forget(volumeKey_))
+      Medium->setText(QStringLiteral("The medium could not be forgotten: ") + Local(store_.Problem()));
+    else
+      Load();
+  });
+  box->open();
+}
+
+}  // namespace zodizede::app

@@ -1,0 +1,70 @@
+#pragma once
+// The window's view of the history of checks: the notice after a check that
+// found the medium worse than last time, and the dialog listing a medium's
+// checks.
+
+#include <QDialog>
+
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "history/record.h"
+#include "history/recorder.h"
+#include "platform/drives.h"
+#include "scan/display.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace zodizede::app {
+
+struct HistoryNotice {
+  std::string text;
+  std::string details;  // the files, one a line, under a heading per change
+  NoticeIcon icon = NoticeIcon::Information;
+};
+
+// What the window says about the history after a check, if anything: the
+// one warning when the check could not be recorded, or, when files got worse
+// since the volume's check before, since when and what changed. Reads the
+// record; for the job's thread.
+std::optional<HistoryNotice> HistoryNoticeOf(const history::HistoryRecorder& recorder);
+
+// Every check of one medium, the differences its last check found, and a
+// way to forget the medium.
+class HistoryDialog : public QDialog {
+ public:
+  // The medium is the one mounted from drive (by kernel name) now; finding
+  // it may read the device, so it is found on a thread of its own.
+  HistoryDialog(history::HistoryStore& store, std::string driveName, SystemRoot root, QWidget* parent = nullptr);
+  ~HistoryDialog() override;  // waits for the lookup (at most a few seconds)
+
+  QTableWidget* Checks = nullptr;
+  QPlainTextEdit* LastChanges = nullptr;
+  QPushButton* ForgetButton = nullptr;
+  QLabel* Medium = nullptr;
+
+  // Asks, then removes every check of the medium from the record.
+  void ForgetClick();
+
+ private:
+  struct Loaded {
+    history::VolumeIdentity volume;
+    std::vector<history::CheckSummary> checks;
+    std::string changes;
+    std::string problem;
+  };
+  void Show(const Loaded& loaded);
+  void Load();
+
+  history::HistoryStore& store_;
+  std::string driveName_;
+  SystemRoot root_;
+  std::string volumeKey_;
+  std::thread lookup_;
+};
+
+}  // namespace zodizede::app

@@ -1,0 +1,47 @@
+#include "history/record.h"
+
+namespace zodizede::history {
+
+namespace {
+constexpr std::array<const char*, 4> kOutcomeNames{"checked", "read-errors", "walk-failed", "stopped"};
+}  // namespace
+
+const char* OutcomeName(Outcome outcome) { return kOutcomeNames[static_cast<std::size_t>(outcome)]; }
+
+std::optional<Outcome> OutcomeFromName(std::string_view name) {
+  for (std::size_t i = 0; i < kOutcomeNames.size(); ++i)
+    if (name == kOutcomeNames[i]) return static_cast<Outcome>(i);
+  return std::nullopt;
+}
+
+const char* ChangeName(ChangeKind kind) {
+  switch (kind) {
+    case ChangeKind::NewlyUnreadable: return "newly_unreadable";
+    case ChangeKind::ReadableAgain: return "readable_again";
+    case ChangeKind::NewlyWeak: return "newly_weak";
+    case ChangeKind::Silent: return "silent_change";
+    case ChangeKind::Modified: return "modified";
+    case ChangeKind::Missing: return "missing";
+    case ChangeKind::Added: return "added";
+  }
+  return "";
+}
+
+bool IsWorse(ChangeKind kind) {
+  return kind == ChangeKind::NewlyUnreadable || kind == ChangeKind::NewlyWeak || kind == ChangeKind::Silent;
+}
+
+std::int64_t ChangeCounts::Worse() const {
+  std::int64_t sum = 0;
+  for (const ChangeKind kind : kChangeKinds)
+    if (IsWorse(kind)) sum += (*this)[kind];
+  return sum;
+}
+
+std::int64_t ChangeCounts::Total() const {
+  std::int64_t sum = 0;
+  for (const std::int64_t n : byKind) sum += n;
+  return sum;
+}
+
+}  // namespace zodizede::history

@@ -1,0 +1,127 @@
+#pragma once
+// The record of checks: what is kept of each check and each file it read,
+// and what changed since the volume's check before. Storage sits behind
+// HistoryStore, so that another database (a server keeping the records of
+// many machines) can take the place of the local SQLite file.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "history/identity.h"
+
+namespace zodizede::history {
+
+using Fingerprint = std::array<unsigned char, 16>;  // XXH3-128 of a file's bytes, big-endian
+
+// What happened to a file; stored as these numbers.
+enum class FileStatus {
+  Read = 0,        // read to its end
+  Unreadable = 1,  // the open or a read failed; firstBadOffset says where
+  Unfinished = 2,  // the check stopped, or the medium went, before its end
+};
+
+struct FileRecord {
+  std::string_view path;  // below the volume's root, '/'-separated
+  std::int64_t size = -1;  // at its open; -1 when it could not be opened
+  std::int64_t modifiedNs = 0;
+  std::int64_t bytesRead = 0;
+  FileStatus status = FileStatus::Read;
+  std::int64_t firstBadOffset = -1;
+  std::optional<Fingerprint> fingerprint;   // of the whole file; only when read to its end
+  std::optional<bool> weak;                 // unknown until the walk measures it
+  std::optional<bool> checksumMismatch;     // unknown where no checksum list names the file
+};
+
+// How a recorded check ended; stored as OutcomeName's text.
+enum class Outcome { Checked, CheckedWithErrors, WalkFailed, Stopped };
+const char* OutcomeName(Outcome outcome);  // "checked", "read-errors", "walk-failed", "stopped"
+std::optional<Outcome> OutcomeFromName(std::string_view name);
+
+// The differences between a check and the volume's check before it.
+enum class ChangeKind {
+  NewlyUnreadable = 1,  // read before (or read past the place that fails now), fails now
+  ReadableAgain = 2,    // failed before, now read past that place
+  NewlyWeak = 3,        // read with difficulty now, not before
+  Silent = 4,           // other content with the same size and modification time
+  Modified = 5,         // size or modification time changed
+  Missing = 6,          // gone (only said when this check walked the whole volume)
+  Added = 7,            // new (only said when the check before walked the whole volume)
+};
+inline constexpr std::array<ChangeKind, 7> kChangeKinds{
+    ChangeKind::NewlyUnreadable, ChangeKind::ReadableAgain, ChangeKind::NewlyWeak, ChangeKind::Silent,
+    ChangeKind::Modified,        ChangeKind::Missing,       ChangeKind::Added};
+const char* ChangeName(ChangeKind kind);  // "newly_unreadable", ..., for JSON and tables
+// Whether a change means the medium got worse, rather than that someone used it.
+bool IsWorse(ChangeKind kind);
+
+struct ChangeCounts {
+  std::array<std::int64_t, kChangeKinds.size()> byKind{};
+  std::int64_t& operator[](ChangeKind kind) { return byKind[static_cast<std::size_t>(kind) - 1]; }
+  std::int64_t operator[](ChangeKind kind) const { return byKind[static_cast<std::size_t>(kind) - 1]; }
+  std::int64_t Worse() const;  // files that got worse
+  std::int64_t Total() const;
+};
+
+struct Change {
+  std::string path;
+  ChangeKind kind;
+};
+
+struct CheckSummary {
+  std::int64_t id = 0;  // given by the store
+  VolumeIdentity volume;
+  std::string root;            // where the volume was mounted
+  std::int64_t startedUnix = 0;  // seconds since the epoch
+  double seconds = 0;
+  Outcome outcome = Outcome::Checked;
+  bool walkedAll = false;  // every directory walked to its end
+  std::int64_t files = 0;
+  std::int64_t bytesRead = 0;
+  std::int64_t readErrors = 0;
+  std::int64_t weakFiles = 0;
+  std::int64_t checksumMismatches = 0;
+  double megabytesPerSecond = 0;
+  std::int64_t previousId = 0;  // the check compared with; 0 for the volume's first
+  ChangeCounts changes;
+};
+
+// One check on its way into the record. Files stream in during the walk and
+// are kept outside the record (memory stays flat); Commit writes the check,
+// its files and its differences in one short transaction, or nothing.
+// Destroyed without Commit, it leaves the record as it was.
+class CheckWriter {
+ public:
+  virtual ~CheckWriter() = default;
+  virtual void Add(const FileRecord& file) = 0;
+  // check: everything but id, previousId and changes, which Commit fills
+  // in. False, with Problem() saying why, when nothing was recorded.
+  virtual bool Commit(CheckSummary& check) = 0;
+  // "" while all is well; else one line saying what went wrong first.
+  virtual const std::string& Problem() const = 0;
+};
+
+class HistoryStore {
+ public:
+  virtual ~HistoryStore() = default;
+  // A writer for one check, always; one that cannot record says so in its
+  // Problem() and ignores what it is given.
+  virtual std::unique_ptr<CheckWriter> BeginCheck() = 0;
+  // The checks of one volume (every volume for ""), grouped by volume and
+  // oldest first. Empty, with Problem() set, when the record cannot be read.
+  virtual std::vector<CheckSummary> Checks(const std::string& volumeKey) = 0;
+  // The differences recorded for a check, path by path, in path order.
+  virtual bool ForEachChange(std::int64_t checkId, const std::function<void(const Change&)>& visit) = 0;
+  // Removes every check of the volume and every path recorded for it.
+  virtual bool Forget(const std::string& volumeKey) = 0;
+  // What went wrong first, "" when nothing did. A store is used from the
+  // job's thread and the window's at once.
+  virtual std::string Problem() const = 0;
+};
+
+}  // namespace zodizede::history

@@ -1,0 +1,85 @@
+#include "history/recorder.h"
+
+#include <utility>
+
+#include "scan/progress.h"
+
+namespace zodizede::history {
+
+HistoryRecorder::HistoryRecorder(HistoryStore& store, std::function<bool()> stopRequested)
+    : store_(store), stopRequested_(std::move(stopRequested)), hash_(XXH3_createState()) {}
+
+HistoryRecorder::~HistoryRecorder() { XXH3_freeState(hash_); }
+
+void HistoryRecorder::Begin(VolumeIdentity volume, std::string root) {
+  if (volume.key.empty()) {
+    warning_ = "the volume could not be told apart from others; this check is not recorded";
+    return;
+  }
+  check_.volume = std::move(volume);
+  check_.root = std::move(root);
+  check_.startedUnix = std::chrono::duration_cast<std::chrono::seconds>(
+                           std::chrono::system_clock::now().time_since_epoch())
+                           .count();
+  started_ = std::chrono::steady_clock::now();
+  writer_ = store_.BeginCheck();
+}
+
+void HistoryRecorder::FileStarted(const FileStart& file) {
+  if (!writer_) return;
+  path_.assign(file.relativePath);
+  file_ = {};
+  file_.size = file.size;
+  file_.modifiedNs = file.modifiedNs;
+  if (hash_ != nullptr) XXH3_128bits_reset(hash_);
+}
+
+void HistoryRecorder::BlockRead(const char* data, std::size_t size) {
+  if (writer_ && hash_ != nullptr) XXH3_128bits_update(hash_, data, size);
+}
+
+void HistoryRecorder::FileEnded(const FileEnd& end) {
+  if (!writer_) return;
+  ++check_.files;
+  if (end.size > 0) check_.bytesRead += end.size;
+  file_.path = path_;
+  file_.bytesRead = end.bytesRead;
+  if (end.failed) {
+    ++check_.readErrors;
+    file_.status = FileStatus::Unreadable;
+    // A file that could not be opened fails at its first byte.
+    file_.firstBadOffset = end.firstBadOffset >= 0 ? end.firstBadOffset : 0;
+  } else if (!end.complete) {
+    file_.status = FileStatus::Unfinished;
+  } else if (hash_ != nullptr) {
+    XXH128_canonical_t canonical;
+    XXH128_canonicalFromHash(&canonical, XXH3_128bits_digest(hash_));
+    Fingerprint fingerprint;
+    std::copy(std::begin(canonical.digest), std::end(canonical.digest), fingerprint.begin());
+    file_.fingerprint = fingerprint;
+  }
+  writer_->Add(file_);
+}
+
+void HistoryRecorder::WalkEnded(bool complete) {
+  if (!writer_) return;
+  check_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+  check_.walkedAll = complete;
+  check_.outcome = complete ? (check_.readErrors != 0 ? Outcome::CheckedWithErrors : Outcome::Checked)
+                   : stopRequested_ && stopRequested_() ? Outcome::Stopped
+                                                        : Outcome::WalkFailed;
+  check_.megabytesPerSecond =
+      check_.seconds > 0 ? static_cast<double>(check_.bytesRead) / static_cast<double>(kMegabyte) / check_.seconds : 0;
+  if (writer_->Commit(check_)) {
+    recorded_ = check_;
+    if (check_.previousId != 0) {
+      for (CheckSummary& earlier : store_.Checks(check_.volume.key))
+        if (earlier.id == check_.previousId) previous_ = std::move(earlier);
+    }
+  } else {
+    warning_ = "this check is not recorded: " + writer_->Problem();
+  }
+  writer_.reset();
+}
+
+}  // namespace zodizede::history

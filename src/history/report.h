@@ -1,0 +1,21 @@
+#pragma once
+// The words the window and zodizede-check use for what the history found.
+
+#include <cstdint>
+#include <string>
+
+#include "history/record.h"
+
+namespace zodizede::history {
+
+// "2026-12-15 10:20", local time.
+std::string DateText(std::int64_t unixSeconds);
+// "2 files can no longer be read", "1 file changed although its size and date did not".
+std::string ChangeCountText(ChangeKind kind, std::int64_t count);
+// "Can no longer be read:", heading a list of files.
+std::string ChangeHeading(ChangeKind kind);
+// The counts of one check's differences, one ChangeCountText per kind that
+// occurs, worse ones first, joined by separator; "" when nothing changed.
+std::string ChangeSummary(const ChangeCounts& counts, const std::string& separator);
+
+}  // namespace zodizede::history

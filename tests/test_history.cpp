@@ -1,0 +1,435 @@
+// The history of checks on real volumes: what a check records, which
+// volume it is filed under, what the next check of that volume finds
+// changed, and that a record that cannot be kept never changes the check.
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+#include <sys/mount.h>
+#include <xxhash.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+
+#include "history/identity.h"
+#include "history/recorder.h"
+#include "history/sqlitestore.h"
+#include "platform/volume.h"
+#include "recording_display.h"
+#include "scan/scanthread.h"
+#include "support.h"
+
+namespace zodizede {
+namespace {
+
+using history::ChangeKind;
+using testing::Fault;
+using testing::FaultFs;
+using testing::ImageType;
+using testing::LoopImage;
+using testing::RecordingDisplay;
+using testing::TempDir;
+
+using ChangeList = std::map<ChangeKind, std::set<std::string>>;
+
+struct CheckRun {
+  ScanOutcome outcome = ScanOutcome::NotRun;
+  std::vector<std::string> notices;
+  std::string log;
+  std::optional<history::CheckSummary> recorded;
+  std::optional<history::CheckSummary> previous;
+  std::string warning;
+  ChangeList changes;
+};
+
+// One check of root as the programs run it, recorded in the history at
+// historyPath ("" for none); stopAtPercent stops it inside its first file.
+CheckRun Check(const std::string& root, const std::string& historyPath, int stopAtPercent = -1) {
+  TempDir work;
+  RecordingDisplay display;
+  ScanThread job(root, "TEST", work.Path("ravide.log"), display);
+  std::unique_ptr<history::HistoryStore> store;
+  std::unique_ptr<history::HistoryRecorder> recorder;
+  if (!historyPath.empty()) {
+    store = history::OpenSqliteHistory(historyPath);
+    recorder = std::make_unique<history::HistoryRecorder>(*store, [&job] { return job.Terminated(); });
+    recorder->Begin(history::IdentifyVolume(root, GetVolumeInformation(root)), root);
+    job.Observe(*recorder);
+  }
+  if (stopAtPercent >= 0) {
+    display.onStep = [&](const testing::DisplayStep& step) {
+      if (step.kind == testing::DisplayStep::Progress && step.state.FilePercent == stopAtPercent) job.Terminate();
+    };
+  }
+  job.Execute();
+  CheckRun run;
+  run.outcome = job.Outcome();
+  run.notices = display.Texts(testing::DisplayStep::Notice);
+  // The header names the time of the check; the rest must match exactly.
+  run.log = testing::ReadFile(work.Path("ravide.log"));
+  run.log.erase(0, run.log.find('\n'));
+  if (recorder) {
+    run.recorded = recorder->Recorded();
+    run.previous = recorder->Previous();
+    run.warning = recorder->Warning();
+    if (run.recorded)
+      store->ForEachChange(run.recorded->id, [&](const history::Change& c) { run.changes[c.kind].insert(c.path); });
+  }
+  return run;
+}
+
+std::string KeyOf(const std::string& root) { return history::IdentifyVolume(root, GetVolumeInformation(root)).key; }
+
+// A plain query of the record, as another program would make it.
+std::int64_t Query(const std::string& file, const std::string& sql) {
+  sqlite3* db = nullptr;
+  std::int64_t value = -1;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+      value = sqlite3_column_int64(stmt, 0);
+    sqlite3_finalize(stmt);
+  }
+  sqlite3_close_v2(db);
+  return value;
+}
+
+std::string Hex(const void* data, std::size_t size) {
+  static const char* digits = "0123456789abcdef";
+  std::string out;
+  for (std::size_t i = 0; i < size; ++i) {
+    const auto byte = static_cast<const unsigned char*>(data)[i];
+    out += digits[byte >> 4];
+    out += digits[byte & 15];
+  }
+  return out;
+}
+
+std::string Fingerprint(const std::string& content) {
+  XXH128_canonical_t canonical;
+  XXH128_canonicalFromHash(&canonical, XXH3_128bits(content.data(), content.size()));
+  return Hex(canonical.digest, sizeof canonical.digest);
+}
+
+#define REQUIRE_IMAGE(type)                                                        \
+  do {                                                                             \
+    ZODIZEDE_REQUIRE_LOOP();                                                       \
+    ZODIZEDE_REQUIRE_PROGRAM((type) == ImageType::Ext4 ? "mkfs.ext4" : "mksquashfs"); \
+  } while (0)
+
+TEST(History, FirstCheckRecordsEveryFileWithItsFingerprint) {
+  for (const ImageType type : {ImageType::Ext4, ImageType::Squashfs}) {
+    SCOPED_TRACE(type == ImageType::Ext4 ? "ext4" : "squashfs");
+    REQUIRE_IMAGE(type);
+    TempDir source, data;
+    testing::MakeTree(source.Path(), {{"a.bin", 200000}, {"sub/b.bin", 65536}, {"sub/empty", 0}});
+    LoopImage image(type, source.Path());
+    const std::string file = data.Path("history.sqlite");
+
+    const CheckRun run = Check(image.MountPoint(), file);
+    ASSERT_EQ(run.outcome, ScanOutcome::Checked);
+    EXPECT_EQ(run.warning, "");
+    ASSERT_TRUE(run.recorded);
+    EXPECT_EQ(run.recorded->previousId, 0);
+    EXPECT_FALSE(run.previous);
+    EXPECT_EQ(run.recorded->files, 3);
+    EXPECT_EQ(run.recorded->bytesRead, 265536);
+    EXPECT_EQ(run.recorded->outcome, history::Outcome::Checked);
+    EXPECT_EQ(run.recorded->volume.fsType, type == ImageType::Ext4 ? "ext4" : "squashfs");
+    EXPECT_EQ(run.recorded->volume.label, type == ImageType::Ext4 ? "ZODITEST" : "");
+    EXPECT_EQ(run.recorded->volume.key.rfind(type == ImageType::Ext4 ? "uuid:ext4:" : "fs:squashfs:", 0), 0u)
+        << run.recorded->volume.key;
+
+    // The file is ours, in WAL mode, and holds each file's fingerprint of
+    // the bytes as they are.
+    EXPECT_EQ(Query(file, "PRAGMA application_id"), 0x5a6f6469);
+    EXPECT_EQ(Query(file, "PRAGMA user_version"), 1);
+    EXPECT_EQ(Query(file, "SELECT count(*) FROM files"), 3);
+    for (const std::string path : {"a.bin", "sub/b.bin", "sub/empty"}) {
+      SCOPED_TRACE(path);
+      const std::string expected = Fingerprint(testing::ReadFile(source.Path(path)));
+      EXPECT_EQ(Query(file, "SELECT count(*) FROM files f JOIN paths p ON p.id = f.path_id WHERE p.path = '" + path +
+                                "' AND f.status = 0 AND hex(f.fingerprint) = upper('" + expected + "')"),
+                1);
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr);
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "wal");
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+  }
+}
+
+// The first block of an ext4 file, from debugfs, and the file system's block size.
+std::uint64_t ImageOffsetOf(const std::string& image, const std::string& path) {
+  const auto blocks = testing::Run({"debugfs", "-R", "blocks /" + path, image}, std::chrono::seconds(30));
+  const auto stats = testing::Run({"debugfs", "-R", "stats", image}, std::chrono::seconds(30));
+  if (!blocks.exited || blocks.exitCode != 0 || !stats.exited) throw std::runtime_error("debugfs: " + blocks.err);
+  const std::size_t at = stats.out.find("Block size:");
+  if (at == std::string::npos) throw std::runtime_error("debugfs stats without a block size");
+  const std::uint64_t blockSize = std::stoull(stats.out.substr(at + 11));
+  return std::stoull(blocks.out) * blockSize;
+}
+
+TEST(History, ByteChangedOnTheMediumIsThatFilesSilentChange) {
+  REQUIRE_IMAGE(ImageType::Ext4);
+  ZODIZEDE_REQUIRE_PROGRAM("debugfs");
+  TempDir source, data;
+  testing::MakeTree(source.Path(), {{"a.bin", 100000}, {"sub/b.bin", 100000}, {"sub/c.bin", 5000}});
+  LoopImage image(ImageType::Ext4, source.Path());
+  const std::string file = data.Path("history.sqlite");
+  const CheckRun first = Check(image.MountPoint(), file);
+  ASSERT_TRUE(first.recorded) << first.warning;
+
+  // One byte inside b.bin's data, written to the image behind the file
+  // system's back: size, time and every other file stay as they were.
+  image.Unmount();
+  const std::uint64_t offset = ImageOffsetOf(image.ImageFile(), "sub/b.bin") + 1234;
+  {
+    std::fstream img(image.ImageFile(), std::ios::in | std::ios::out | std::ios::binary);
+    img.seekg(static_cast<std::streamoff>(offset));
+    const char was = static_cast<char>(img.get());
+    img.seekp(static_cast<std::streamoff>(offset));
+    img.put(static_cast<char>(was ^ 0x5a));
+    ASSERT_TRUE(img.good());
+  }
+  image.Mount();
+
+  const CheckRun second = Check(image.MountPoint(), file);
+  ASSERT_EQ(second.outcome, ScanOutcome::Checked);
+  ASSERT_TRUE(second.recorded) << second.warning;
+  EXPECT_EQ(second.recorded->previousId, first.recorded->id);
+  ASSERT_TRUE(second.previous);
+  EXPECT_EQ(second.previous->files, 3);
+  EXPECT_EQ(second.changes, (ChangeList{{ChangeKind::Silent, {"sub/b.bin"}}}));
+  EXPECT_EQ(second.recorded->changes.Total(), 1);
+  EXPECT_EQ(second.recorded->changes.Worse(), 1);
+}
+
+TEST(History, WrittenFilesAreModifiedAddedAndMissingNotSilent) {
+  REQUIRE_IMAGE(ImageType::Ext4);
+  TempDir source, data;
+  testing::MakeTree(source.Path(), {{"a.bin", 100000}, {"same-size.bin", 7000}, {"gone.bin", 10}, {"kept", 3}});
+  LoopImage image(ImageType::Ext4, source.Path());
+  const std::string file = data.Path("history.sqlite");
+  ASSERT_TRUE(Check(image.MountPoint(), file).recorded);
+
+  image.Unmount();
+  image.Mount(true);
+  testing::WriteFile(image.Path("a.bin"), std::string(100, 'x'));             // new size and time
+  testing::WriteFile(image.Path("same-size.bin"), std::string(7000, 'y'));  // new content and time
+  struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, image.Path("same-size.bin").c_str(), times, 0), 0);
+  ASSERT_EQ(::unlink(image.Path("gone.bin").c_str()), 0);
+  testing::WriteFile(image.Path("new.bin"), 10);
+  image.Unmount();
+  image.Mount();
+
+  const CheckRun second = Check(image.MountPoint(), file);
+  ASSERT_TRUE(second.recorded) << second.warning;
+  EXPECT_EQ(second.changes, (ChangeList{{ChangeKind::Modified, {"a.bin", "same-size.bin"}},
+                                        {ChangeKind::Missing, {"gone.bin"}},
+                                        {ChangeKind::Added, {"new.bin"}}}));
+  EXPECT_EQ(second.recorded->changes.Worse(), 0);
+}
+
+TEST(History, UnreadableThenReadableAgainAndAStopComparedOnlyAsFarAsRead) {
+  ZODIZEDE_REQUIRE_FUSE();
+  TempDir source, data;
+  testing::MakeTree(source.Path(), {{"big", 4 * 65536}, {"sub/b.bin", 3 * 65536}, {"sub/c", 100}});
+  const std::string file = data.Path("history.sqlite");
+  // A source that names a place: the same volume wherever it is mounted.
+  testing::FaultFsOptions options;
+  options.fsName = "testhost:" + source.Path();
+  const auto check = [&](const std::vector<Fault>& faults, int stopAtPercent = -1) {
+    FaultFs fs(source.Path(), faults, options);
+    return Check(fs.MountPoint(), file, stopAtPercent);
+  };
+
+  const CheckRun clean = check({});
+  ASSERT_TRUE(clean.recorded) << clean.warning;
+  EXPECT_EQ(clean.recorded->volume.key, "source:fuse.zodizede-faultfs:testhost:" + source.Path());
+
+  const CheckRun failing = check({Fault::Eio("/sub/b.bin", 2 * 65536 + 10, 2 * 65536 + 11)});
+  ASSERT_EQ(failing.outcome, ScanOutcome::CheckedWithErrors);
+  ASSERT_TRUE(failing.recorded) << failing.warning;
+  EXPECT_EQ(failing.recorded->outcome, history::Outcome::CheckedWithErrors);
+  EXPECT_EQ(failing.changes, (ChangeList{{ChangeKind::NewlyUnreadable, {"sub/b.bin"}}}));
+
+  // Stopped within the first file: recorded as stopped; what it never
+  // reached is neither missing nor readable again.
+  const CheckRun stopped = check({}, 25);
+  ASSERT_EQ(stopped.outcome, ScanOutcome::WalkFailed);
+  ASSERT_TRUE(stopped.recorded) << stopped.warning;
+  EXPECT_EQ(stopped.recorded->outcome, history::Outcome::Stopped);
+  EXPECT_FALSE(stopped.recorded->walkedAll);
+  EXPECT_EQ(stopped.changes, ChangeList{});
+
+  // After a stopped check nothing counts as added; b.bin, failing two
+  // checks ago, now reads past its bad place only when compared with a
+  // check that saw it fail.
+  const CheckRun after = check({});
+  ASSERT_TRUE(after.recorded);
+  EXPECT_EQ(after.recorded->previousId, stopped.recorded->id);
+  EXPECT_EQ(after.changes, ChangeList{});
+  const CheckRun failingAgain = check({Fault::Eio("/sub/b.bin", 70000, 70001)});
+  EXPECT_EQ(failingAgain.changes, (ChangeList{{ChangeKind::NewlyUnreadable, {"sub/b.bin"}}}));
+  const CheckRun readable = check({});
+  EXPECT_EQ(readable.changes, (ChangeList{{ChangeKind::ReadableAgain, {"sub/b.bin"}}}));
+}
+
+TEST(History, SameLabelToldApartSameImageElsewhereRecognised) {
+  for (const ImageType type : {ImageType::Ext4, ImageType::Squashfs}) {
+    SCOPED_TRACE(type == ImageType::Ext4 ? "ext4" : "squashfs");
+    REQUIRE_IMAGE(type);
+    TempDir one, two, elsewhere, data;
+    testing::MakeTree(one.Path(), {{"a", 1000}, {"dir/b", 2000}});
+    testing::MakeTree(two.Path(), {{"a", 1000}, {"dir/b", 2000}});
+    LoopImage first(type, one.Path());   // both labelled ZODITEST (ext4)
+    LoopImage second(type, two.Path());
+    const std::string file = data.Path("history.sqlite");
+
+    const CheckRun a = Check(first.MountPoint(), file);
+    const CheckRun b = Check(second.MountPoint(), file);
+    ASSERT_TRUE(a.recorded && b.recorded) << a.warning << b.warning;
+    EXPECT_NE(a.recorded->volume.key, b.recorded->volume.key);
+    EXPECT_EQ(b.recorded->previousId, 0);
+
+    // The first image in another drive (loop device) at another place.
+    first.Unmount();
+    first.Mount(false, elsewhere.Path());
+    const CheckRun again = Check(elsewhere.Path(), file);
+    ASSERT_TRUE(again.recorded) << again.warning;
+    EXPECT_EQ(again.recorded->volume.key, a.recorded->volume.key);
+    EXPECT_EQ(again.recorded->previousId, a.recorded->id);
+    EXPECT_EQ(again.changes, ChangeList{});
+    // A directory inside the volume has a history of its own.
+    EXPECT_EQ(KeyOf(elsewhere.Path("dir")), a.recorded->volume.key + "/dir");
+  }
+}
+
+// A small tmpfs, to hold a record that is read-only or full.
+class SmallDisk {
+ public:
+  explicit SmallDisk(const char* options) {
+    if (::mount("zodizede-test", dir_.Path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options) != 0)
+      throw std::runtime_error(std::string("cannot mount a tmpfs: ") + std::strerror(errno));
+  }
+  ~SmallDisk() { ::umount2(dir_.Path().c_str(), MNT_DETACH); }
+  std::string Path(std::string_view relative) const { return dir_.Path(relative); }
+  void RemountReadOnly() {
+    if (::mount(nullptr, dir_.Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) != 0)
+      throw std::runtime_error(std::string("cannot remount read-only: ") + std::strerror(errno));
+  }
+
+ private:
+  TempDir dir_;
+};
+
+void Fill(const std::string& path) {
+  std::ofstream out(path, std::ios::binary);
+  const std::string block(65536, 'z');
+  while (out.write(block.data(), block.size())) {
+  }
+}
+
+TEST(History, RecordThatCannotBeKeptLeavesTheCheckAsItIs) {
+  ZODIZEDE_REQUIRE_FUSE();
+  ZODIZEDE_REQUIRE_ROOT();
+  TempDir source;
+  testing::MakeTree(source.Path(), {{"a.bin", 150000}, {"sub/b.bin", 70000}});
+  FaultFs fs(source.Path(), {Fault::Eio("/sub/b.bin", 65536, 65537)});
+  const CheckRun plain = Check(fs.MountPoint(), "");
+  ASSERT_EQ(plain.outcome, ScanOutcome::CheckedWithErrors);
+
+  struct Case {
+    const char* what;
+    // Prepares the record at file; returns what must hold it while the check runs.
+    std::function<std::shared_ptr<void>(const std::string& file)> prepare;
+    bool unchangedFile;  // the file's bytes must be left alone
+  };
+  const auto recordOnce = [&](const std::string& file) { ASSERT_TRUE(Check(fs.MountPoint(), file).recorded); };
+  std::unique_ptr<SmallDisk> disk;
+  const Case cases[] = {
+      {"locked by another writer",
+       [&](const std::string& file) -> std::shared_ptr<void> {
+         recordOnce(file);
+         sqlite3* db = nullptr;
+         sqlite3_open(file.c_str(), &db);
+         EXPECT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+         return std::shared_ptr<void>(db, [](void* p) { sqlite3_close_v2(static_cast<sqlite3*>(p)); });
+       },
+       false},
+      {"on a read-only file system",
+       [&](const std::string&) -> std::shared_ptr<void> {
+         disk = std::make_unique<SmallDisk>("size=4m");
+         recordOnce(disk->Path("history.sqlite"));
+         disk->RemountReadOnly();
+         return nullptr;
+       },
+       true},
+      {"on a full disk",
+       [&](const std::string&) -> std::shared_ptr<void> {
+         disk = std::make_unique<SmallDisk>("size=1m");
+         Fill(disk->Path("filler"));
+         return nullptr;
+       },
+       true},
+      {"corrupted",
+       [](const std::string& file) -> std::shared_ptr<void> {
+         testing::WriteFile(file, 20000);
+         return nullptr;
+       },
+       true},
+      {"from a newer version",
+       [](const std::string& file) -> std::shared_ptr<void> {
+         sqlite3* db = nullptr;
+         sqlite3_open(file.c_str(), &db);
+         sqlite3_exec(db, "PRAGMA application_id = 1517249641; PRAGMA user_version = 99; CREATE TABLE t(x);",
+                      nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+         return nullptr;
+       },
+       true},
+      {"another program's database",
+       [](const std::string& file) -> std::shared_ptr<void> {
+         sqlite3* db = nullptr;
+         sqlite3_open(file.c_str(), &db);
+         sqlite3_exec(db, "CREATE TABLE notes(x); INSERT INTO notes VALUES(1);", nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+         return nullptr;
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir data;
+    disk.reset();
+    std::string file = data.Path("history.sqlite");
+    const std::shared_ptr<void> hold = c.prepare(file);
+    if (disk) file = disk->Path("history.sqlite");
+    const std::string before = std::filesystem::exists(file) ? testing::ReadFile(file) : std::string();
+
+    const auto started = std::chrono::steady_clock::now();
+    const CheckRun run = Check(fs.MountPoint(), file);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    EXPECT_EQ(run.outcome, plain.outcome);
+    EXPECT_EQ(run.notices, plain.notices);
+    EXPECT_EQ(run.log, plain.log);
+    EXPECT_FALSE(run.recorded);
+    EXPECT_NE(run.warning, "");
+    if (c.unchangedFile) EXPECT_EQ(std::filesystem::exists(file) ? testing::ReadFile(file) : std::string(), before);
+  }
+  disk.reset();
+}
+
+}  // namespace
+}  // namespace zodizede
