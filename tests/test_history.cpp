@@ -291,8 +291,10 @@ TEST(History, SameLabelToldApartSameImageElsewhereRecognised) {
     SCOPED_TRACE(type == ImageType::Ext4 ? "ext4" : "squashfs");
     REQUIRE_IMAGE(type);
     TempDir one, two, elsewhere, data;
+    // Two media with the same label and the same names; byte-identical
+    // images would be copies of one medium, which share their history.
     testing::MakeTree(one.Path(), {{"a", 1000}, {"dir/b", 2000}});
-    testing::MakeTree(two.Path(), {{"a", 1000}, {"dir/b", 2000}});
+    testing::MakeTree(two.Path(), {{"a", 1001}, {"dir/b", 2000}});
     LoopImage first(type, one.Path());   // both labelled ZODITEST (ext4)
     LoopImage second(type, two.Path());
     const std::string file = data.Path("history.sqlite");
@@ -426,7 +428,9 @@ TEST(History, RecordThatCannotBeKeptLeavesTheCheckAsItIs) {
     EXPECT_EQ(run.log, plain.log);
     EXPECT_FALSE(run.recorded);
     EXPECT_NE(run.warning, "");
-    if (c.unchangedFile) EXPECT_EQ(std::filesystem::exists(file) ? testing::ReadFile(file) : std::string(), before);
+    if (c.unchangedFile) {
+      EXPECT_EQ(std::filesystem::exists(file) ? testing::ReadFile(file) : std::string(), before);
+    }
   }
   disk.reset();
 }

@@ -167,7 +167,8 @@ TForm1::TForm1(Options options, QWidget* parent)
     const std::optional<Drive> drive = cmdDrives->SelectedDrive();
     HistoryItem->setEnabled(History && drive && !drive->mountPoint.empty());
   });
-  if (!options.historyPath.empty()) History = history::OpenSqliteHistory(options.historyPath);
+  const std::string historyPath = options.historyPath.value_or(history::DefaultHistoryPath());
+  if (!historyPath.empty()) History = history::OpenSqliteHistory(historyPath);
   connect(About1, &QAction::triggered, this, &TForm1::About1Click);
   connect(HomepageItem, &QAction::triggered, this, &TForm1::HomepageItemClick);
   connect(Image1, &QLabel::customContextMenuRequested, this,

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "drivecombobox.h"
@@ -43,8 +44,8 @@ class TForm1 : public QWidget {
   struct Options {
     // Where the drive selector reads /sys, /proc and /dev.
     SystemRoot systemRoot;
-    // The history of checks; "" records nothing.
-    std::string historyPath = history::DefaultHistoryPath();
+    // The history of checks: unset for the user's own, "" for none.
+    std::optional<std::string> historyPath;
   };
 
   explicit TForm1(Options options = {}, QWidget* parent = nullptr);

@@ -3,8 +3,15 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <xxhash.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace zodizede::history {
 
@@ -45,6 +52,35 @@ bool ReadOnlyByNature(const std::string& fsType) {
   return false;
 }
 
+// Names, sizes and times of the entries of a directory, in name order, as
+// one XXH3-64 in hex: what tells apart two read-only images of one size made
+// in the same second. Only the listing and its entries' inodes are read.
+std::string ListingFingerprint(const std::string& dir) {
+  struct Close {
+    void operator()(DIR* d) const { ::closedir(d); }
+  };
+  std::unique_ptr<DIR, Close> listing(::opendir(dir.c_str()));
+  if (!listing) return "-";
+  std::vector<std::string> entries;
+  while (const dirent* entry = ::readdir(listing.get())) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat st {};
+    if (::fstatat(::dirfd(listing.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) st = {};
+    entries.push_back(name + '\0' + std::to_string(st.st_size) + '\0' + std::to_string(st.st_mtim.tv_sec) + '\0' +
+                      std::to_string(st.st_mtim.tv_nsec));
+  }
+  std::sort(entries.begin(), entries.end());
+  XXH3_state_t* state = XXH3_createState();
+  if (state == nullptr) return "-";
+  XXH3_64bits_reset(state);
+  for (const std::string& entry : entries) XXH3_64bits_update(state, entry.data(), entry.size() + 1);
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(XXH3_64bits_digest(state)));
+  XXH3_freeState(state);
+  return hex;
+}
+
 }  // namespace
 
 VolumeIdentity IdentifyVolume(const std::string& rootPath, const VolumeInformation& info) {
@@ -66,7 +102,7 @@ VolumeIdentity IdentifyVolume(const std::string& rootPath, const VolumeInformati
     if (::stat(info.mountPoint.c_str(), &st) != 0) return id;
     const std::int64_t rootTime = std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
     id.key = "fs:" + info.fsType + ":" + std::to_string(id.sizeBytes) + ":" + std::to_string(vfs.f_files) + ":" +
-             std::to_string(rootTime);
+             std::to_string(rootTime) + ":" + ListingFingerprint(info.mountPoint);
   } else if (SourceNamesAPlace(info.source)) {
     id.key = "source:" + info.fsType + ":" + info.source;
   } else {

@@ -15,10 +15,12 @@ struct VolumeIdentity {
   //   "uuid:<type>:<uuid>"  the file system's UUID (FAT: its serial number;
   //                         ISO 9660: its creation time, shared by copies of
   //                         one image, which hold the same files)
-  //   "fs:<type>:<bytes>:<inodes>:<root mtime ns>"  a read-only file system
-  //                         (squashfs, erofs, a disc) on a device, without
-  //                         UUID: its size, its number of inodes and its
-  //                         root's time, fixed when the image was made
+  //   "fs:<type>:<bytes>:<inodes>:<root mtime ns>:<root listing>"  a
+  //                         read-only file system (squashfs, erofs, a disc)
+  //                         on a device, without UUID: its size, its number
+  //                         of inodes, its root's time and a fingerprint of
+  //                         the names, sizes and times in its root, all fixed
+  //                         when the image was made
   //   "source:<type>:<source>"  a network or FUSE file system whose source
   //                         names a place ("host:/share", "user@host:/dir")
   //   "path:<directory>"    anything else (tmpfs, a source without a place,

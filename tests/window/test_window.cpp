@@ -279,8 +279,9 @@ TEST(Window, LogoOpensTheHomePageAndTheMenuOffersAbout) {
   QDesktopServices::unsetUrlHandler(scheme);
   EXPECT_EQ(catcher.opened, (QList<QUrl>{QUrl(address), QUrl(address)}));
 
-  ASSERT_EQ(form.PopupMenu1->actions().size(), 2);
+  ASSERT_EQ(form.PopupMenu1->actions().size(), 3);
   EXPECT_EQ(form.PopupMenu1->actions().at(0), form.About1);
+  EXPECT_EQ(form.PopupMenu1->actions().at(2), form.HistoryItem);
   EXPECT_EQ(form.About1->text(), QStringLiteral("&About"));
   EXPECT_EQ(form.HomepageItem->text(), QStringLiteral("Homepage: ") + address);
 

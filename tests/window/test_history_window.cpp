@@ -1,0 +1,141 @@
+// The window and the history of checks, offscreen: the notice after a check
+// that found the medium worse, the warning when the record cannot be kept,
+// and the dialog of a medium's checks with its "Forget this medium".
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "core.h"
+#include "harness.h"
+#include "historyview.h"
+
+namespace zodizede {
+namespace {
+
+using namespace std::chrono_literals;
+using app::TForm1;
+using testing::TempDir;
+using testing::TestVolume;
+using testing::WaitUntil;
+
+struct Shown {
+  std::string text;
+  QMessageBox::Icon icon;
+  std::string details;
+  bool operator==(const Shown&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Shown& n) {
+  return out << '"' << n.text << "\" icon " << int(n.icon) << " details \"" << n.details << '"';
+}
+
+// Clicks Check and answers every notice of the run, in order.
+std::vector<Shown> CheckAndAnswer(TForm1& form) {
+  QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
+  std::vector<Shown> notices;
+  while (form.ScanRunning() && notices.size() < 6) {
+    QMessageBox* box = nullptr;
+    WaitUntil([&] { return (box = testing::VisibleBox("Notice")) != nullptr || !form.ScanRunning(); }, 30s);
+    if (box == nullptr) break;
+    EXPECT_EQ(box->windowTitle(), QStringLiteral("Info"));
+    notices.push_back({box->text().toStdString(), box->icon(), box->detailedText().toStdString()});
+    testing::ClickOk(box);
+  }
+  EXPECT_TRUE(WaitUntil([&] { return !form.ScanRunning(); }, 30s));
+  return notices;
+}
+
+TForm1::Options Options(const TestVolume& volume, const std::string& history) {
+  TForm1::Options options;
+  options.systemRoot.path = volume.Root();
+  options.historyPath = history;
+  return options;
+}
+
+const Shown kChecked{"Disk checked.", QMessageBox::Information, ""};
+
+TEST(WindowHistory, NoticeAfterTheOthersWhenWorseAndTheDialogForgets) {
+  ZODIZEDE_REQUIRE_FUSE();
+  TestVolume volume({{"a.bin", 70000}, {"d/b.bin", 5000}});
+  TempDir data;
+  TForm1 form(Options(volume, data.Path("h.sqlite")));
+  form.LogPath = volume.LogPath();
+  EXPECT_EQ(CheckAndAnswer(form), std::vector<Shown>{kChecked});
+
+  // New bytes in b.bin with its size and time as before: nobody "wrote" it.
+  const std::string b = volume.Source("d/b.bin");
+  struct stat before {};
+  ASSERT_EQ(::stat(b.c_str(), &before), 0);
+  testing::WriteFile(b, std::string(5000, 'q'));
+  const struct timespec times[2] = {before.st_atim, before.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, b.c_str(), times, 0), 0);
+
+  const std::vector<Shown> notices = CheckAndAnswer(form);
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_EQ(notices[0], kChecked);
+  EXPECT_EQ(notices[1].icon, QMessageBox::Information);
+  EXPECT_EQ(notices[1].text.rfind("Since the check of ", 0), 0u) << notices[1];
+  EXPECT_NE(notices[1].text.find(" this medium got worse:\n1 file changed although its size and date did not"),
+            std::string::npos)
+      << notices[1];
+  EXPECT_EQ(notices[1].details, "Changed although size and date did not:\n  d/b.bin\n");
+  // Nothing worse the next time: no notice of the history.
+  EXPECT_EQ(CheckAndAnswer(form), std::vector<Shown>{kChecked});
+
+  // The logo's menu offers the history of the selected, mounted medium.
+  form.PopupMenu1->popup(form.Image1->mapToGlobal(QPoint(1, 1)));
+  ASSERT_TRUE(WaitUntil([&] { return form.PopupMenu1->isVisible(); }, 5s));
+  EXPECT_TRUE(form.HistoryItem->isEnabled());
+  EXPECT_EQ(form.HistoryItem->text(), QStringLiteral("History of this medium..."));
+  form.PopupMenu1->hide();
+  form.HistoryItem->trigger();
+  auto* dialog = form.findChild<app::HistoryDialog*>();
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return dialog->Checks->rowCount() == 3; }, 10s));
+  const auto cell = [&](int row, int column) { return dialog->Checks->item(row, column)->text().toStdString(); };
+  // Newest first: date, outcome, files, errors, speed, changes.
+  EXPECT_EQ(cell(0, 1), "checked");
+  EXPECT_EQ(cell(0, 2), "2");
+  EXPECT_EQ(cell(0, 3), "0");
+  EXPECT_EQ(cell(0, 5), "none");
+  EXPECT_EQ(cell(1, 5), "1 file changed although its size and date did not");
+  EXPECT_EQ(cell(2, 5), "first check");
+  EXPECT_EQ(dialog->LastChanges->toPlainText(), QString());
+
+  dialog->ForgetButton->click();
+  QMessageBox* question = testing::WaitForBox("ForgetQuestion", 5s);
+  ASSERT_NE(question, nullptr);
+  question->button(QMessageBox::Yes)->click();
+  ASSERT_TRUE(WaitUntil([&] { return dialog->Checks->rowCount() == 0; }, 10s));
+  EXPECT_TRUE(dialog->Medium->text().endsWith(QStringLiteral(": no checks recorded.")))
+      << dialog->Medium->text().toStdString();
+  EXPECT_TRUE(form.History->Checks("").empty());
+  dialog->close();
+}
+
+TEST(WindowHistory, RecordThatCannotBeKeptIsOneWarningAfterTheCheck) {
+  ZODIZEDE_REQUIRE_FUSE();
+  TestVolume volume({{"a.bin", 70000}});
+  TempDir data;
+  testing::WriteFile(data.Path("h.sqlite"), 5000);  // not a database
+  TForm1 form(Options(volume, data.Path("h.sqlite")));
+  form.LogPath = volume.LogPath();
+  const std::vector<Shown> notices = CheckAndAnswer(form);
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_EQ(notices[0], kChecked);
+  EXPECT_EQ(notices[1].icon, QMessageBox::Warning);
+  EXPECT_EQ(notices[1].text.rfind("The history of checks: this check is not recorded: ", 0), 0u) << notices[1];
+}
+
+}  // namespace
+}  // namespace zodizede
