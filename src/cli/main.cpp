@@ -390,16 +390,15 @@ int main(int argc, char** argv) {
                  MegabytesText(state.BytesRead).c_str(), state.ErrorCount, seconds, megabytesPerSecond);
   }
   // The history's say comes after the check's own: one warning when it
-  // could not be kept, else what changed since the check before.
+  // could not be kept, else what changed since the check before, if anything.
   if (recorder && !recorder->Warning().empty())
     std::fprintf(stderr, "%s: history %s: %s\n", kProgram, EscapeControlCharacters(historyPath).c_str(),
                  recorder->Warning().c_str());
   const history::CheckSummary* recorded = recorder && recorder->Recorded() ? &*recorder->Recorded() : nullptr;
   const history::CheckSummary* previous = recorder && recorder->Previous() ? &*recorder->Previous() : nullptr;
-  if (!options.quiet && recorded && previous) {
-    const std::string summary = history::ChangeSummary(recorded->changes, ", ");
+  if (!options.quiet && recorded && previous && recorded->changes.Total() != 0) {
     std::fprintf(stderr, "Since the check of %s: %s\n", history::DateText(previous->startedUnix).c_str(),
-                 summary.empty() ? "no changes" : summary.c_str());
+                 history::ChangeSummary(recorded->changes, ", ").c_str());
   }
 
   if (options.json) {

@@ -1,6 +1,7 @@
 #include "history/sqlitestore.h"
 
 #include <sqlite3.h>
+#include <xxhash.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -49,9 +50,7 @@ CREATE TABLE checks(
 CREATE INDEX checks_by_volume ON checks(volume_id, started, id);
 CREATE TABLE paths(
   id INTEGER PRIMARY KEY,
-  volume_id INTEGER NOT NULL REFERENCES volumes(id),
-  path TEXT NOT NULL,
-  UNIQUE(volume_id, path));
+  path TEXT NOT NULL);
 CREATE TABLE files(
   check_id INTEGER NOT NULL REFERENCES checks(id),
   path_id INTEGER NOT NULL REFERENCES paths(id),
@@ -71,37 +70,37 @@ CREATE TABLE changes(
   PRIMARY KEY(check_id, kind, path_id)) WITHOUT ROWID;
 )sql";
 
-// The differences between check :cur and check :prev, one statement; each
-// part is one ChangeKind. A file is compared only as far as both checks read
+// The differences between check :cur and check :prev. One pass over the
+// files of :cur, each looked up in :prev, keeps the few that differ; each
+// kind is one ChangeKind. A file is compared only as far as both checks read
 // it: a failure counts as new only where the check before read past it.
 constexpr const char* kCompare = R"sql(
+WITH differing AS MATERIALIZED (
+  SELECT c.path_id AS id,
+    c.status = 1 AND p.status <> 1 AND (p.status = 0 OR p.bytes_read > c.first_bad_offset) AS k1,
+    p.status = 1 AND c.status <> 1 AND (c.status = 0 OR c.bytes_read > p.first_bad_offset) AS k2,
+    c.weak = 1 AND p.weak = 0 AS k3,
+    c.status = 0 AND p.status = 0 AND c.size = p.size AND c.mtime_ns = p.mtime_ns
+      AND c.fingerprint <> p.fingerprint AS k4,
+    c.size >= 0 AND p.size >= 0 AND (c.size <> p.size OR c.mtime_ns <> p.mtime_ns) AS k5,
+    p.path_id IS NULL AND :prevAll AS k7
+  FROM files c LEFT JOIN files p ON p.check_id = :prev AND p.path_id = c.path_id
+  WHERE c.check_id = :cur)
 INSERT INTO changes(check_id, kind, path_id)
-SELECT :cur, 1, c.path_id FROM files c JOIN files p ON p.check_id = :prev AND p.path_id = c.path_id
- WHERE c.check_id = :cur AND c.status = 1 AND p.status <> 1
-   AND (p.status = 0 OR p.bytes_read > c.first_bad_offset)
-UNION ALL
-SELECT :cur, 2, c.path_id FROM files c JOIN files p ON p.check_id = :prev AND p.path_id = c.path_id
- WHERE c.check_id = :cur AND p.status = 1 AND c.status <> 1
-   AND (c.status = 0 OR c.bytes_read > p.first_bad_offset)
-UNION ALL
-SELECT :cur, 3, c.path_id FROM files c JOIN files p ON p.check_id = :prev AND p.path_id = c.path_id
- WHERE c.check_id = :cur AND c.weak = 1 AND p.weak = 0
-UNION ALL
-SELECT :cur, 4, c.path_id FROM files c JOIN files p ON p.check_id = :prev AND p.path_id = c.path_id
- WHERE c.check_id = :cur AND c.status = 0 AND p.status = 0 AND c.size = p.size
-   AND c.mtime_ns = p.mtime_ns AND c.fingerprint <> p.fingerprint
-UNION ALL
-SELECT :cur, 5, c.path_id FROM files c JOIN files p ON p.check_id = :prev AND p.path_id = c.path_id
- WHERE c.check_id = :cur AND c.size >= 0 AND p.size >= 0
-   AND (c.size <> p.size OR c.mtime_ns <> p.mtime_ns)
-UNION ALL
+SELECT :cur, kinds.kind, d.id
+  FROM (SELECT * FROM differing WHERE k1 OR k2 OR k3 OR k4 OR k5 OR k7) AS d,
+       (SELECT 1 AS kind UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5
+        UNION ALL SELECT 7) AS kinds
+ WHERE CASE kinds.kind WHEN 1 THEN d.k1 WHEN 2 THEN d.k2 WHEN 3 THEN d.k3 WHEN 4 THEN d.k4
+                       WHEN 5 THEN d.k5 ELSE d.k7 END
+)sql";
+
+// Files of :prev that :cur, having walked the whole volume, did not find.
+constexpr const char* kMissing = R"sql(
+INSERT INTO changes(check_id, kind, path_id)
 SELECT :cur, 6, p.path_id FROM files p
- WHERE :curAll AND p.check_id = :prev
+ WHERE p.check_id = :prev
    AND NOT EXISTS (SELECT 1 FROM files c WHERE c.check_id = :cur AND c.path_id = p.path_id)
-UNION ALL
-SELECT :cur, 7, c.path_id FROM files c
- WHERE :prevAll AND c.check_id = :cur
-   AND NOT EXISTS (SELECT 1 FROM files p WHERE p.check_id = :prev AND p.path_id = c.path_id)
 )sql";
 
 constexpr const char* kCheckColumns =
@@ -192,6 +191,12 @@ class Connection {
   sqlite3* db_ = nullptr;
 };
 
+// A path's id: its XXH3-64, so that a check's rows need no look-up of the
+// paths recorded before, and a path shared by many media is kept once.
+std::int64_t PathId(std::string_view path) {
+  return static_cast<std::int64_t>(XXH3_64bits(path.data(), path.size()));
+}
+
 enum class Schema { Empty, Ours, Refused };
 
 // What the file holds: nothing yet, our record, or something we must not
@@ -255,14 +260,19 @@ class SqliteCheckWriter final : public CheckWriter {
     // The rows of this check wait in a temporary table (a file of its own,
     // in the temporary folder), so that the record is locked only for the
     // copy at the end and memory stays flat whatever the number of files.
+    // A power cut may cost the last check's record, never the file's
+    // soundness: the write-ahead log is synced at checkpoints only.
+    db_.Exec("PRAGMA synchronous = NORMAL");
     if (!db_.Exec("PRAGMA temp_store = FILE") ||
-        !db_.Exec("CREATE TEMP TABLE seen(path TEXT NOT NULL, size INTEGER NOT NULL, mtime_ns INTEGER NOT NULL,"
-                  " bytes_read INTEGER NOT NULL, status INTEGER NOT NULL, first_bad_offset INTEGER,"
-                  " fingerprint BLOB, weak INTEGER, checksum_mismatch INTEGER)")) {
+        !db_.Exec("PRAGMA temp.journal_mode = OFF") ||
+        !db_.Exec("CREATE TEMP TABLE seen(path_id INTEGER NOT NULL, path TEXT NOT NULL, size INTEGER NOT NULL,"
+                  " mtime_ns INTEGER NOT NULL, bytes_read INTEGER NOT NULL, status INTEGER NOT NULL,"
+                  " first_bad_offset INTEGER, fingerprint BLOB, weak INTEGER, checksum_mismatch INTEGER)")) {
       Fail(db_.Error());
       return;
     }
-    insert_ = std::make_unique<Statement>(db_.Db(), "INSERT INTO temp.seen VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
+    insert_ = std::make_unique<Statement>(db_.Db(),
+                                          "INSERT INTO temp.seen VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
     if (!insert_->Valid()) Fail(db_.Error());
   }
 
@@ -278,12 +288,12 @@ class SqliteCheckWriter final : public CheckWriter {
       inBatch_ = true;
     }
     Statement& s = *insert_;
-    s.Bind(1, file.path).Bind(2, file.size).Bind(3, file.modifiedNs).Bind(4, file.bytesRead);
-    s.Bind(5, std::int64_t{static_cast<int>(file.status)});
-    if (file.status == FileStatus::Unreadable) s.Bind(6, file.firstBadOffset); else s.BindNull(6);
-    if (file.fingerprint) s.BindBlob(7, file.fingerprint->data(), static_cast<int>(file.fingerprint->size()));
-    else s.BindNull(7);
-    s.Bind(8, file.weak).Bind(9, file.checksumMismatch);
+    s.Bind(1, PathId(file.path)).Bind(2, file.path).Bind(3, file.size).Bind(4, file.modifiedNs).Bind(5, file.bytesRead);
+    s.Bind(6, std::int64_t{static_cast<int>(file.status)});
+    if (file.status == FileStatus::Unreadable) s.Bind(7, file.firstBadOffset); else s.BindNull(7);
+    if (file.fingerprint) s.BindBlob(8, file.fingerprint->data(), static_cast<int>(file.fingerprint->size()));
+    else s.BindNull(8);
+    s.Bind(9, file.weak).Bind(10, file.checksumMismatch);
     const int rc = s.Step();
     s.Reset();
     if (rc != SQLITE_DONE) return Fail(db_.Error());
@@ -293,7 +303,6 @@ class SqliteCheckWriter final : public CheckWriter {
   bool Commit(CheckSummary& check) override {
     if (inBatch_) EndBatch();
     if (!problem_.empty()) return false;
-    if (!db_.Exec("CREATE INDEX temp.seen_by_path ON seen(path)")) return Fail(db_.Error()), false;
     // Kept by the file for good once set; a file in use by another check
     // that set it already needs nothing.
     db_.Exec("PRAGMA journal_mode = WAL");
@@ -378,20 +387,26 @@ class SqliteCheckWriter final : public CheckWriter {
     if (insertCheck.Step() != SQLITE_DONE) return false;
     check.id = sqlite3_last_insert_rowid(db_.Db());
 
-    Statement paths(db_.Db(), "INSERT OR IGNORE INTO paths(volume_id, path) SELECT ?1, path FROM temp.seen");
-    if (paths.Bind(1, volumeId).Step() != SQLITE_DONE) return false;
-    // In path-id order, so the rows append to the table's tree.
+    // Both in path-id order, so that the rows append to the trees. A path
+    // whose id another path has already (a collision of the 64-bit hash,
+    // which practically never happens) is left out.
+    if (!db_.Exec("INSERT OR IGNORE INTO paths(id, path) SELECT path_id, path FROM temp.seen ORDER BY path_id"))
+      return false;
     Statement files(db_.Db(),
-                    "INSERT OR IGNORE INTO files SELECT ?1, p.id, s.size, s.mtime_ns, s.bytes_read, s.status,"
+                    "INSERT OR IGNORE INTO files SELECT ?1, s.path_id, s.size, s.mtime_ns, s.bytes_read, s.status,"
                     " s.first_bad_offset, s.fingerprint, s.weak, s.checksum_mismatch"
-                    " FROM temp.seen s JOIN paths p ON p.volume_id = ?2 AND p.path = s.path ORDER BY p.id");
-    if (files.Bind(1, check.id).Bind(2, volumeId).Step() != SQLITE_DONE) return false;
+                    " FROM temp.seen s CROSS JOIN paths p ON p.id = s.path_id WHERE p.path = s.path"
+                    " ORDER BY s.path_id");
+    if (files.Bind(1, check.id).Step() != SQLITE_DONE) return false;
 
     if (check.previousId != 0) {
       Statement compare(db_.Db(), kCompare);
-      compare.Bind(":cur", check.id).Bind(":prev", check.previousId);
-      compare.Bind(":curAll", std::int64_t{check.walkedAll}).Bind(":prevAll", std::int64_t{previousWalkedAll});
+      compare.Bind(":cur", check.id).Bind(":prev", check.previousId).Bind(":prevAll", std::int64_t{previousWalkedAll});
       if (compare.Step() != SQLITE_DONE) return false;
+      if (check.walkedAll) {
+        Statement missing(db_.Db(), kMissing);
+        if (missing.Bind(":cur", check.id).Bind(":prev", check.previousId).Step() != SQLITE_DONE) return false;
+      }
       Statement counts(db_.Db(), "SELECT kind, count(*) FROM changes WHERE check_id = ?1 GROUP BY kind");
       counts.Bind(1, check.id);
       int rc;
@@ -490,16 +505,22 @@ class SqliteHistoryStore final : public HistoryStore {
     const int found = volume.Step();
     if (found == SQLITE_ROW) {
       const std::int64_t id = volume.Int(0);
+      // Paths are shared by every volume that has them; those only this
+      // volume had go with it.
       for (const char* sql : {"DELETE FROM changes WHERE check_id IN (SELECT id FROM checks WHERE volume_id = ?1)",
                               "DELETE FROM files WHERE check_id IN (SELECT id FROM checks WHERE volume_id = ?1)",
-                              "DELETE FROM checks WHERE volume_id = ?1", "DELETE FROM paths WHERE volume_id = ?1",
-                              "DELETE FROM volumes WHERE id = ?1"}) {
+                              "DELETE FROM checks WHERE volume_id = ?1", "DELETE FROM volumes WHERE id = ?1"}) {
         Statement remove(db.Db(), sql);
         if (remove.Bind(1, id).Step() != SQLITE_DONE) {
           Fail(db.Error());
           db.Exec("ROLLBACK");
           return false;
         }
+      }
+      if (!db.Exec("DELETE FROM paths WHERE id NOT IN (SELECT path_id FROM files)")) {
+        Fail(db.Error());
+        db.Exec("ROLLBACK");
+        return false;
       }
     } else if (found != SQLITE_DONE) {
       Fail(db.Error());

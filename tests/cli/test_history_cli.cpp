@@ -226,9 +226,10 @@ TEST(CheckToolHistory, TwoChecksAtOnceBothLandAndAKilledOneLeavesTheRecord) {
     std::this_thread::sleep_for(1s);
     ASSERT_TRUE(p.Running());
     p.Signal(SIGKILL);
+    // A read stuck in the file system holds even a killed process.
+    hanging.Abort();
     p.Wait(kTimeout);
   }
-  hanging.Abort();
   EXPECT_EQ(RecordedChecks(file), 2);
   sqlite3* db = nullptr;
   sqlite3_open(file.c_str(), &db);
