@@ -111,7 +111,10 @@ int main(int argc, char** argv) {
 
   int status = 0;
   {
-    zodizede::app::TForm1 form(zodizede::app::TForm1::Options{zodizede::SystemRoot{machine.string()}});
+    // No history: the window is timed against zodizede-check --no-history,
+    // and a benchmark must not write into the user's record.
+    zodizede::app::TForm1 form(
+        zodizede::app::TForm1::Options{zodizede::SystemRoot{machine.string()}, std::string()});
     form.LogPath = logPath;
     form.show();
 

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "history/identity.h"
@@ -86,7 +87,22 @@ HistoryDialog::HistoryDialog(history::HistoryStore& store, std::string driveName
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(ForgetButton, &QPushButton::clicked, this, &HistoryDialog::ForgetClick);
   layout->addWidget(buttons);
+  poll_ = new QTimer(this);
+  poll_->setInterval(20);
+  connect(poll_, &QTimer::timeout, this, &HistoryDialog::TakeLoaded);
   Load();
+}
+
+void HistoryDialog::TakeLoaded() {
+  std::optional<Loaded> taken;
+  {
+    std::lock_guard lock(loadedMutex_);
+    taken.swap(loaded_);
+  }
+  if (!taken) return;
+  poll_->stop();
+  lookup_.join();
+  Show(*taken);
 }
 
 HistoryDialog::~HistoryDialog() {
@@ -95,8 +111,13 @@ HistoryDialog::~HistoryDialog() {
 
 void HistoryDialog::Load() {
   if (lookup_.joinable()) lookup_.join();
-  // The result comes back as a queued call to this dialog: Qt drops it if
-  // the dialog is gone, and the destructor waits for the thread.
+  poll_->start();
+  // The result waits under the lock until the dialog's timer takes it: no
+  // Qt object crosses the threads, and the destructor waits for the thread.
+  {
+    std::lock_guard lock(loadedMutex_);
+    loaded_.reset();
+  }
   lookup_ = std::thread([this, drive = driveName_, root = root_, &store = store_] {
     Loaded loaded;
     const std::string mountPoint = drive.empty() ? std::string() : CurrentMountPoint(drive, root);
@@ -109,7 +130,8 @@ void HistoryDialog::Load() {
         loaded.changes = ChangeDetails(store, loaded.checks.back());
       loaded.problem = store.Problem();
     }
-    QMetaObject::invokeMethod(this, [this, loaded = std::move(loaded)] { Show(loaded); }, Qt::QueuedConnection);
+    std::lock_guard lock(loadedMutex_);
+    loaded_ = std::move(loaded);
   });
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -18,6 +19,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
+class QTimer;
 
 namespace zodizede::app {
 
@@ -59,11 +61,15 @@ class HistoryDialog : public QDialog {
   };
   void Show(const Loaded& loaded);
   void Load();
+  void TakeLoaded();  // the timer's: shows what the lookup found, once it has
 
   history::HistoryStore& store_;
   std::string driveName_;
   SystemRoot root_;
   std::string volumeKey_;
+  std::mutex loadedMutex_;
+  std::optional<Loaded> loaded_;  // from the lookup's thread to Show
+  QTimer* poll_ = nullptr;
   std::thread lookup_;
 };
 

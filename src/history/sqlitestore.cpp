@@ -500,38 +500,29 @@ class SqliteHistoryStore final : public HistoryStore {
     // Overwritten, not only unlinked from the tree: forgetting is for privacy.
     db.Exec("PRAGMA secure_delete = ON");
     if (!db.Exec("BEGIN IMMEDIATE")) return Fail(db.Error()), false;
+    const auto abandon = [&] {
+      Fail(db.Error());
+      db.Exec("ROLLBACK");
+      return false;
+    };
     Statement volume(db.Db(), "SELECT id FROM volumes WHERE key = ?1");
     volume.Bind(1, std::string_view(volumeKey));
     const int found = volume.Step();
     if (found == SQLITE_ROW) {
       const std::int64_t id = volume.Int(0);
-      // Paths are shared by every volume that has them; those only this
-      // volume had go with it.
       for (const char* sql : {"DELETE FROM changes WHERE check_id IN (SELECT id FROM checks WHERE volume_id = ?1)",
                               "DELETE FROM files WHERE check_id IN (SELECT id FROM checks WHERE volume_id = ?1)",
                               "DELETE FROM checks WHERE volume_id = ?1", "DELETE FROM volumes WHERE id = ?1"}) {
         Statement remove(db.Db(), sql);
-        if (remove.Bind(1, id).Step() != SQLITE_DONE) {
-          Fail(db.Error());
-          db.Exec("ROLLBACK");
-          return false;
-        }
+        if (remove.Bind(1, id).Step() != SQLITE_DONE) return abandon();
       }
-      if (!db.Exec("DELETE FROM paths WHERE id NOT IN (SELECT path_id FROM files)")) {
-        Fail(db.Error());
-        db.Exec("ROLLBACK");
-        return false;
-      }
+      // Paths are shared by every volume that has them; those only this
+      // volume had go with it.
+      if (!db.Exec("DELETE FROM paths WHERE id NOT IN (SELECT path_id FROM files)")) return abandon();
     } else if (found != SQLITE_DONE) {
-      Fail(db.Error());
-      db.Exec("ROLLBACK");
-      return false;
+      return abandon();
     }
-    if (!db.Exec("COMMIT")) {
-      Fail(db.Error());
-      db.Exec("ROLLBACK");
-      return false;
-    }
+    if (!db.Exec("COMMIT")) return abandon();
     // The old pages also leave the write-ahead log.
     db.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
     return true;
