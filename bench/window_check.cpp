@@ -22,7 +22,7 @@
 
 #include <unistd.h>
 
-#include "core.h"
+#include "window/mainwindow.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
 
   int status = 0;
   {
-    zodizede::app::TForm1 form(zodizede::app::TForm1::Options{zodizede::SystemRoot{machine.string()}});
+    zodizede::window::TForm1 form(zodizede::window::TForm1::Options{zodizede::SystemRoot{machine.string()}});
     form.LogPath = logPath;
     form.show();
 
