@@ -9,15 +9,9 @@
 
 #include "scan/display.h"
 #include "scan/scanstate.h"
+#include "scan/texts.h"
 
 namespace zodizede {
-
-inline constexpr const char* kNoticeFailed = "Operation was not successfull.";
-inline constexpr const char* kNoticeChecked = "Disk checked.";
-inline constexpr const char* kNoticeErrors = "There were errors. See ravide.log for details.";
-inline constexpr const char* kStatusDone = "Done";
-inline constexpr const char* kStatusStopping = "PLEASE WAIT, terminating the scan";
-inline constexpr const char* kLogFileName = "ravide.log";
 
 // How a run ended.
 enum class ScanOutcome {

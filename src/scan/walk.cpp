@@ -46,12 +46,12 @@ bool Walk::StackNearlyFull() const noexcept {
   return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < stackLimit_;
 }
 
-int Walk::ScanDirectory(DirectoryHandle& dir, std::string& path) {
-  if (Stopped()) return kWalkFailed;
+WalkResult Walk::ScanDirectory(DirectoryHandle& dir, std::string& path) {
+  if (Stopped()) return WalkResult::Failed;
   // A tree deeper than the stack holds (a crafted medium) fails like a
   // directory that cannot be entered, instead of overflowing it.
-  if (StackNearlyFull()) return kWalkFailed;
-  if (CheckDirectoryFiles(dir, path) == kWalkFailed) return kWalkFailed;
+  if (StackNearlyFull()) return WalkResult::Failed;
+  if (CheckDirectoryFiles(dir, path) == WalkResult::Failed) return WalkResult::Failed;
 
   // The subdirectories' names are taken first and the listing closed, so
   // that a deep tree holds no listing per level: one directory handle is
@@ -62,16 +62,16 @@ int Walk::ScanDirectory(DirectoryHandle& dir, std::string& path) {
     DirectoryListing listing(dir);
     DirectoryEntry entry;
     while (listing.Next(entry)) {
-      if (Stopped()) return kWalkFailed;
+      if (Stopped()) return WalkResult::Failed;
       if (entry.type == EntryType::Directory) subdirectories.push_back(std::move(entry.name));
     }
-    if (listing.Failed()) return kWalkFailed;
+    if (listing.Failed()) return WalkResult::Failed;
   }
 
   for (const std::string& name : subdirectories) {
-    if (Stopped()) return kWalkFailed;
+    if (Stopped()) return WalkResult::Failed;
     DirectoryHandle child = DirectoryHandle::OpenChild(dir, name);
-    if (!child.Valid()) return kWalkFailed;
+    if (!child.Valid()) return WalkResult::Failed;
     if (child.Device() != rootDevice_) continue;  // another file system mounted here
 
     // Extended in place: a copy per level would cost the square of the depth.
@@ -84,30 +84,30 @@ int Walk::ScanDirectory(DirectoryHandle& dir, std::string& path) {
     const dev_t parentDevice = dir.Device();
     const ino_t parentInode = dir.Inode();
     dir = DirectoryHandle();
-    if (ScanDirectory(child, path) == kWalkFailed) return kWalkFailed;
+    if (ScanDirectory(child, path) == WalkResult::Failed) return WalkResult::Failed;
     dir = DirectoryHandle::OpenParent(child, parentDevice, parentInode);
-    if (!dir.Valid()) return kWalkFailed;  // the tree was moved under us
+    if (!dir.Valid()) return WalkResult::Failed;  // the tree was moved under us
     path.resize(parentLength);
   }
-  return kWalkDone;
+  return WalkResult::Done;
 }
 
-int Walk::CheckDirectoryFiles(const DirectoryHandle& dir, const std::string& path) {
+WalkResult Walk::CheckDirectoryFiles(const DirectoryHandle& dir, const std::string& path) {
   DirectoryListing listing(dir);
   DirectoryEntry entry;
   while (listing.Next(entry)) {
     if (entry.type != EntryType::File) continue;
-    if (CheckFile(dir, entry.name, path) == kWalkFailed) return kWalkFailed;
+    if (CheckFile(dir, entry.name, path) == WalkResult::Failed) return WalkResult::Failed;
   }
   // A listing that breaks off halfway would leave files unread: that is a
   // failed walk, not a finished one.
-  return listing.Failed() ? kWalkFailed : kWalkDone;
+  return listing.Failed() ? WalkResult::Failed : WalkResult::Done;
 }
 
-int Walk::CheckFile(const DirectoryHandle& dir, const std::string& name, const std::string& path) {
+WalkResult Walk::CheckFile(const DirectoryHandle& dir, const std::string& name, const std::string& path) {
   ++state_.FilesChecked;
   state_.CurrentFile = name;
-  if (Stopped()) return kWalkFailed;
+  if (Stopped()) return WalkResult::Failed;
 
   ReadOnlyFile file(dir, name);
   const std::int64_t size = file.IsOpen() ? file.Size() : -1;
@@ -121,13 +121,13 @@ int Walk::CheckFile(const DirectoryHandle& dir, const std::string& name, const s
 
   bool failed = false;
   if (size < 0) {
-    if (Stopped()) return kWalkFailed;
+    if (Stopped()) return WalkResult::Failed;
     failed = true;
   } else {
     const std::int64_t full = size / static_cast<std::int64_t>(kBlockSize);
     const std::int64_t tail = size % static_cast<std::int64_t>(kBlockSize);
     for (std::int64_t k = 0; k < full; ++k) {
-      if (Stopped()) return kWalkFailed;
+      if (Stopped()) return WalkResult::Failed;
       if (!file.Read(block_.get(), kBlockSize)) {
         failed = true;
         break;
@@ -152,7 +152,7 @@ int Walk::CheckFile(const DirectoryHandle& dir, const std::string& name, const s
   file.DropCache();
   // A medium that has gone fails every file still to come: end the walk
   // here instead of counting each of them as unreadable.
-  return failed && MediumGone(file.Error()) ? kWalkFailed : kWalkDone;
+  return failed && MediumGone(file.Error()) ? WalkResult::Failed : WalkResult::Done;
 }
 
 }  // namespace zodizede
