@@ -48,7 +48,6 @@ class ScanThread {
   void Start();             // runs Execute on a new thread, with a deep stack
   void Execute();           // the whole run, on the calling thread
   void Terminate() noexcept { terminated_.store(true, std::memory_order_relaxed); }
-  bool Terminated() const noexcept { return terminated_.load(std::memory_order_relaxed); }
   void WaitFor();           // joins the thread started by Start
 
   // Read only between runs or inside a display step.

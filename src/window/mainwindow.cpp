@@ -17,6 +17,7 @@
 #include <QUrl>
 
 #include "applicationtitle.h"
+#include "localtext.h"
 #include "log/scanlog.h"
 #include "platform/volume.h"
 #include "scan/progress.h"
@@ -34,14 +35,9 @@ static void InitResources() { Q_INIT_RESOURCE(zodizede); }
 
 namespace zodizede::window {
 
-TForm1* Form1 = nullptr;
-
 QString HomepageAddress() { return QStringLiteral(ZODIZEDE_HOMEPAGE); }
 
 namespace {
-
-// Names and paths come as the file system's bytes.
-QString Local(const std::string& text) { return QString::fromLocal8Bit(text.data(), qsizetype(text.size())); }
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y) {
   auto* label = new QLabel(text, parent);
@@ -120,7 +116,6 @@ TForm1::TForm1(Options options, QWidget* parent)
   // The program's icon, for this window, its boxes and the task bar.
   QApplication::setWindowIcon(
       QIcon::fromTheme(QStringLiteral("zodizede"), QIcon(QStringLiteral(":/zodizede/zodizede.png"))));
-  Form1 = this;
   setObjectName(QStringLiteral("Form1"));
 
   QFont font(QStringLiteral("Sans Serif"));
@@ -229,7 +224,6 @@ TForm1::~TForm1() {
     CurrentScan->Terminate();
     CurrentScan.reset();
   }
-  if (Form1 == this) Form1 = nullptr;
 }
 
 void TForm1::FormCreate() {
