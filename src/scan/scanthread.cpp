@@ -97,11 +97,14 @@ void ScanThread::Execute() {
   log.Directory(path);
   display_.ShowCurrentDirectory(state_, path);
 
-  Walk walk(state_, terminated_, display_, log, root.Device());
+  Walk walk(state_, terminated_, display_, log, root.Device(), observers_);
   const WalkResult result = walk.ScanDirectory(root, path);
+  const bool walked = result == WalkResult::Done;
+  // Before the notices: observers finish their work (hashing still queued)
+  // so that what they found is whole when the displays report it.
+  observers_.WalkEnded(walked);
 
   display_.SetTitle(kApplicationTitle);
-  const bool walked = result == WalkResult::Done;
   if (!walked) {
     display_.ShowNotice(Notice::Failed);
   } else {
