@@ -18,7 +18,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "applicationtitle.h"
+#include "window/applicationtitle.h"
+#include "version.h"
 #include "window/mainwindow.h"
 #include "harness.h"
 #include "platform/volume.h"
