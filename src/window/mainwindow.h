@@ -30,8 +30,8 @@ namespace zodizede::window {
 // The home page: the address the logo opens. Set when the program is built.
 QString HomepageAddress();
 
-// The window and its controls keep the names they were designed under, so
-// that the design and the code can be read side by side. What each one is:
+// The window and its controls keep their first names (TForm1, cmdDrives,
+// Label1, ...), by which they are known; what each one is:
 //
 //   TForm1, "Form1"  the main window (Form1 is its object name)
 //   Label1           "Drive:", the drive selector's caption
