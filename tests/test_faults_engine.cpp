@@ -1,12 +1,14 @@
 // The engine against media that fail: read errors, directories that cannot
-// be listed, files that cannot be opened, all through the real kernel; and
-// proof that a check reads the device, not the page cache.
+// be listed, files that cannot be opened, all through the real kernel. That
+// a check reads the device, not the page cache, is the fault matrix's
+// SecondCheckBypassesPageCache.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include "recording_display.h"
 #include "scan/scanthread.h"
+#include "scan/walk.h"
 #include "support.h"
 
 namespace zodizede {
@@ -18,7 +20,7 @@ using testing::FaultFs;
 using testing::RecordingDisplay;
 using testing::TempDir;
 
-constexpr std::uint64_t kBlock = 65536;
+constexpr std::uint64_t kBlock = kBlockSize;
 
 std::string Header(const std::string& description, const RecordingDisplay& display) {
   return "Zodizede log of " + description + ", size " + display.Texts(DisplayStep::Status).front() + " MB\n\n";
@@ -119,27 +121,6 @@ TEST(FaultyMedium, ShortReadsBeforeAnErrorLandInTheRightBlock) {
   std::vector<int> percents;
   for (const auto& s : display.Progress()) percents.push_back(s.FilePercent);
   EXPECT_EQ(percents, (std::vector<int>{0, 25, 100}));
-}
-
-TEST(ReadsReachTheMedium, SecondCheckReadsTheDeviceAgain) {
-  ZODIZEDE_REQUIRE_LOOP();
-  for (const auto type : {testing::ImageType::Ext4, testing::ImageType::Squashfs}) {
-    ZODIZEDE_REQUIRE_PROGRAM(type == testing::ImageType::Ext4 ? "mkfs.ext4" : "mksquashfs");
-    TempDir source;
-    testing::MakeTree(source.Path(), {{"a", 3 << 20}, {"d/b", 1 << 20}, {"d/c", 12345}});
-    const std::uint64_t fileBytes = (3 << 20) + (1 << 20) + 12345;
-    testing::LoopImage image(type, source.Path());
-    for (int run = 0; run < 2; ++run) {
-      SCOPED_TRACE(run);
-      const std::uint64_t before = image.SectorsRead();
-      RecordingDisplay display;
-      ScanThread job(image.MountPoint(), "", "", display);
-      job.Execute();
-      EXPECT_EQ(job.Outcome(), ScanOutcome::Checked);
-      EXPECT_EQ(job.State().BytesRead, static_cast<std::int64_t>(fileBytes));
-      EXPECT_GE((image.SectorsRead() - before) * 512, fileBytes);
-    }
-  }
 }
 
 }  // namespace

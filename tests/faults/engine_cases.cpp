@@ -7,8 +7,10 @@
 #include <linux/limits.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -273,6 +275,25 @@ void Traps() {
   ASSERT_EQ(::mkfifo(root.Path("fifo").c_str(), 0644), 0);  // opening it for reading would block
   ASSERT_EQ(::mknod(root.Path("zero").c_str(), S_IFCHR | 0644, makedev(1, 5)), 0);  // endless bytes
   ASSERT_EQ(::mknod(root.Path("disk").c_str(), S_IFBLK | 0644, makedev(7, 0)), 0);
+  // A socket, which cannot be opened at all.
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(sock, 0);
+  struct CloseSocket {
+    int fd;
+    ~CloseSocket() { ::close(fd); }
+  } closeSocket{sock};
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = root.Path("sock");
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, socketPath.c_str());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  // Names that would break a log line or are not UTF-8, among the traps:
+  // read like any other entry.
+  const std::string oddFile = "new\nline\tand\x1b[1mescape", oddDirectory = "bad\xff\xfe utf8";
+  testing::WriteFile(root.Path(oddFile), 7);
+  testing::MakeDirs(root.Path(oddDirectory));
+  testing::WriteFile(root.Path(oddDirectory + "/inner"), 3);
   // Another file system inside the volume, with a file that must not count.
   struct MountInside {
     std::string path;
@@ -287,11 +308,12 @@ void Traps() {
   RecordingDisplay display;
   const JobResult r = RunJob(root.Path(), logDir.Path("ravide.log"), display, 30s);
   EXPECT_EQ(r.outcome, ScanOutcome::Checked);
-  EXPECT_EQ(r.state.FilesChecked, 1);
-  EXPECT_EQ(r.state.BytesRead, 100);
+  EXPECT_EQ(r.state.FilesChecked, 3);  // real, the odd name, inner
+  EXPECT_EQ(r.state.BytesRead, 110);
   EXPECT_EQ(r.state.ErrorCount, 0);
   EXPECT_EQ(Sorted(LogBody(logDir.Path("ravide.log"))),
-            Sorted({"DIR:   " + root.Path(), "DIR:   " + root.Path("loop"), "All done"}));
+            Sorted({"DIR:   " + root.Path(), "DIR:   " + root.Path("loop"), "DIR:   " + root.Path(oddDirectory),
+                    "All done"}));
 }
 
 void HostileNames() {
@@ -349,6 +371,26 @@ struct CountingDisplay : ScanDisplay {
   void RunEnded() override { ended = true; }
 };
 
+// Lowers the descriptor limit for the length of a test: a walker that keeps
+// a descriptor per level, or per entry, runs out.
+class FdLimit {
+ public:
+  explicit FdLimit(rlim_t soft) {
+    ::getrlimit(RLIMIT_NOFILE, &saved_);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = soft;
+    ::setrlimit(RLIMIT_NOFILE, &lowered);
+  }
+  ~FdLimit() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+  FdLimit(const FdLimit&) = delete;
+  FdLimit& operator=(const FdLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+};
+
+constexpr rlim_t kFewDescriptors = 64;
+
 }  // namespace
 
 void DeepTree() {
@@ -357,6 +399,7 @@ void DeepTree() {
   testing::MakeChain(root.Path(), kLevels);
   CountingDisplay display;
   const int before = OpenDescriptors();
+  FdLimit limit(kFewDescriptors);
   const JobResult r = RunJob(root.Path(), logDir.Path("ravide.log"), display, 120s);
   // One directory open at a time, however deep: a walker keeping one per
   // level would hold thousands (or run out of them) at the bottom.
@@ -447,6 +490,7 @@ void WideDirectory() {
   }
   testing::MakeTree(root.Path(), {{"after/last", 10}});
   CountingDisplay display;
+  FdLimit limit(kFewDescriptors);
   const JobResult r = RunJob(root.Path(), logDir.Path("ravide.log"), display, 300s);
   EXPECT_EQ(r.outcome, ScanOutcome::Checked);
   EXPECT_EQ(r.state.FilesChecked, kEntries + 1);
@@ -494,6 +538,8 @@ void LogPlaces() {
   struct stat st {};
   ASSERT_EQ(::lstat(places.Path("fifo.log").c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  ASSERT_EQ(::lstat(places.Path("link.log").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
 void SecondCheckBypassesPageCache() {
@@ -506,8 +552,16 @@ void SecondCheckBypassesPageCache() {
     testing::MakeTree(source.Path(), {{"a", 3 << 20}, {"d/b", 1 << 20}, {"d/c", 12345}});
     const std::uint64_t fileBytes = (3 << 20) + (1 << 20) + 12345;
     testing::LoopImage image(type, source.Path());
+    TempDir logDir;
+    const std::string logPath = logDir.Path("ravide.log");
+    // The first check reads the device, as any read of a fresh mount does.
     RecordingDisplay first;
-    EXPECT_EQ(RunJob(image.MountPoint(), "", first, 60s).outcome, ScanOutcome::Checked);
+    std::uint64_t before = image.SectorsRead();
+    const JobResult firstRun = RunJob(image.MountPoint(), logPath, first, 60s);
+    EXPECT_EQ(firstRun.outcome, ScanOutcome::Checked);
+    EXPECT_EQ(firstRun.state.BytesRead, static_cast<std::int64_t>(fileBytes));
+    EXPECT_GE((image.SectorsRead() - before) * 512, fileBytes);
+    const std::string firstLog = testing::ReadFile(logPath);
 
     // Everything read again the plain way, which leaves it in the page
     // cache: a third plain read does not touch the device.
@@ -517,11 +571,15 @@ void SecondCheckBypassesPageCache() {
     ASSERT_LT((image.SectorsRead() - cached) * 512, fileBytes / 10) << "the files did not stay in the page cache";
 
     RecordingDisplay second;
-    const std::uint64_t before = image.SectorsRead();
-    const JobResult r = RunJob(image.MountPoint(), "", second, 60s);
+    before = image.SectorsRead();
+    const JobResult r = RunJob(image.MountPoint(), logPath, second, 60s);
     EXPECT_EQ(r.outcome, ScanOutcome::Checked);
     EXPECT_EQ(r.state.BytesRead, static_cast<std::int64_t>(fileBytes));
     EXPECT_GE((image.SectorsRead() - before) * 512, fileBytes);
+    // It starts from zero and replaces the log: the same tree, the same log.
+    ASSERT_FALSE(second.Progress().empty());
+    EXPECT_EQ(second.Progress().front().FilesChecked, 1);
+    EXPECT_EQ(testing::ReadFile(logPath), firstLog);
   }
 }
 

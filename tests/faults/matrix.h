@@ -66,8 +66,4 @@ void StopDuringFinalNoticesWindow();
 void NoDriveWindow();
 void SecondCheckBypassesPageCache();
 
-// The whole window program for HangCloseProgram: argv after
-// "--window-child" is <system root> <log path>.
-int RunWindowChild(int argc, char** argv);
-
 }  // namespace zodizede::faults

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 extern char** environ;
@@ -187,6 +188,20 @@ RunResult Run(const std::vector<std::string>& argv, std::chrono::milliseconds ti
               const RunOptions& options) {
     Process process(argv, options);
     return process.Wait(timeout);
+}
+
+}  // namespace zodizede::testing
+
+namespace zodizede::testing {
+
+int OpenCount(pid_t pid, const std::string& path) {
+    int count = 0;
+    std::error_code ec;
+    for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+        std::error_code linkError;
+        if (std::filesystem::read_symlink(fd.path(), linkError) == path) ++count;
+    }
+    return count;
 }
 
 }  // namespace zodizede::testing

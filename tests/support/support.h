@@ -118,6 +118,32 @@ void MakeTree(const std::string& root,
 // Drop a file's clean pages from the page cache so the next read hits the device.
 void DropFileCache(const std::string& path);
 
+// All lines of a text, without their newlines.
+std::vector<std::string> Lines(const std::string& text);
+// `text` with every `from` replaced by `to`.
+std::string Replace(std::string text, const std::string& from, const std::string& to);
+// Whether anything is at `path`, without following a link there.
+bool Exists(const std::string& path);
+
+// A small tmpfs mounted at a fresh directory, unmounted lazily on
+// destruction. A source on it keeps the used size the fault filesystem
+// reports steady (a shared /tmp changes under other tests); remounted
+// read-only it is a place where nothing can be written. Needs root.
+class Tmpfs {
+public:
+    Tmpfs();
+    ~Tmpfs();
+    Tmpfs(const Tmpfs&) = delete;
+    Tmpfs& operator=(const Tmpfs&) = delete;
+
+    const std::string& Path() const { return dir_.Path(); }
+    std::string Path(std::string_view relative) const { return dir_.Path(relative); }
+    void RemountReadOnly();
+
+private:
+    TempDir dir_;
+};
+
 // ---------------------------------------------------------------------------
 // Running programs (no shell involved).
 struct RunOptions {
@@ -165,6 +191,10 @@ private:
     bool execFailed_ = false;
     std::optional<int> status_;
 };
+
+// How many descriptors of process `pid` refer to `path` (0 once it has
+// closed it, or has not opened it yet).
+int OpenCount(pid_t pid, const std::string& path);
 
 // Run a program to its end (or the timeout) and collect its output.
 RunResult Run(const std::vector<std::string>& argv, std::chrono::milliseconds timeout,
@@ -276,6 +306,28 @@ private:
     std::string device_;
     std::string mountPoint_;
     bool mounted_ = false;
+};
+
+// A tree served by the fault filesystem, plus a fake machine tree
+// (machine.h) whose only drive is the removable disk "sdz" mounted there,
+// labelled TESTVOL, type vfat: a window or zodizede-check given Root() as its
+// system root lists that one drive and checks the mount.
+class TestVolume {
+public:
+    TestVolume(std::initializer_list<std::pair<std::string_view, std::uint64_t>> tree,
+               const std::vector<Fault>& faults = {});
+
+    const std::string& Root() const { return sysroot_.Path(); }
+    const std::string& MountPoint() const { return fs_->MountPoint(); }
+    std::string LogPath() const { return logDir_.Path("ravide.log"); }
+    std::string Source(std::string_view relative) const { return source_.Path(relative); }
+    FaultFs& Fs() { return *fs_; }
+
+private:
+    TempDir source_;
+    TempDir sysroot_;
+    TempDir logDir_;
+    std::unique_ptr<FaultFs> fs_;
 };
 
 // The built fault filesystem program.
