@@ -14,7 +14,6 @@ namespace zodizede::faults {
 using namespace std::chrono_literals;
 using testing::Fault;
 using testing::FaultFs;
-using testing::Process;
 using testing::RunOptions;
 using testing::RunResult;
 using testing::TempDir;
@@ -54,7 +53,7 @@ void HangStopCli() {
   TempDir source, work;
   testing::MakeTree(source.Path(), {{"big", 8 * kBlock}, {"sub/later", 10}});
   FaultFs fs(source.Path(), {Fault::Hang("/big", 2 * kBlock)});
-  Process tool({CheckProgram(), "--json", fs.MountPoint()}, In(work.Path()));
+  testing::Process tool({CheckProgram(), "--json", fs.MountPoint()}, In(work.Path()));
   ASSERT_TRUE(testing::WaitFor([&] { return OpenCount(tool.Pid(), fs.Path("big")) > 0; }, 20s))
       << "the tool never opened the file";
   std::this_thread::sleep_for(300ms);  // into the read that does not return

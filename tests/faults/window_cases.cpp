@@ -25,7 +25,6 @@ namespace zodizede::faults {
 using namespace std::chrono_literals;
 using app::TForm1;
 using testing::AnswerNotices;
-using testing::ClickOk;
 using testing::Fault;
 using testing::Machine;
 using testing::WaitUntil;
@@ -86,7 +85,7 @@ void HangStopWindow() {
   form.About1->trigger();
   QMessageBox* about = testing::WaitForBox("AboutBox", 2s);
   ASSERT_NE(about, nullptr);
-  ClickOk(about);
+  testing::ClickOk(about);
 
   const auto pressed = std::chrono::steady_clock::now();
   QTest::mouseClick(form.cmdStop, Qt::LeftButton);
