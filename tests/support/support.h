@@ -1,7 +1,8 @@
 // Test support: temporary trees, the fault filesystem, loop-mounted images
 // and running programs. Everything here works on the real kernel; helpers
 // that cannot do their job throw std::runtime_error with the reason (GoogleTest
-// reports it as the test's failure).
+// reports it as the test's failure). Fake machine trees are in machine.h,
+// the window's helpers (notices, the close-mid-check child) in window.h.
 //
 //   TEST(Walk, FailingBlock) {
 //     ZODIZEDE_REQUIRE_FUSE();
