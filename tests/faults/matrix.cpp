@@ -63,10 +63,10 @@ const std::vector<Case>& Matrix() {
       {"UndescribableEntryCli", kUndescribable, Where::Cli, "zodizede-check exits with status 1 (JSON outcome "
        "\"read-errors\").",
        UndescribableEntryCli},
-      {"Traps", "Symbolic link loops, links out of the volume, FIFOs, device nodes, a file system mounted inside the "
-                "volume",
+      {"Traps", "Symbolic link loops, links out of the volume, FIFOs, sockets, device nodes, a file system mounted "
+                "inside the volume",
        Where::Engine,
-       "Links are never followed; FIFOs and device nodes are never opened; the mounted file system is "
+       "Links are never followed; FIFOs, sockets and device nodes are never opened; the mounted file system is "
        "not entered. They are not counted, and the check ends \"Disk checked.\"",
        Traps},
       {"HostileNames", "Names with newlines, tabs, escape sequences or bytes that are not UTF-8", Where::Engine,
