@@ -21,7 +21,7 @@
 
 #include <unistd.h>
 
-#include "core.h"
+#include "window/mainwindow.h"
 #include "machine.h"
 #include "window.h"
 
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
 
   int status = 0;
   {
-    zodizede::app::TForm1 form(zodizede::app::TForm1::Options{zodizede::SystemRoot{machine.string()}});
+    zodizede::window::TForm1 form(zodizede::window::TForm1::Options{zodizede::SystemRoot{machine.string()}});
     form.LogPath = logPath;
     form.show();
 

@@ -22,7 +22,7 @@
 #include "support.h"
 #include "taskbarprogress.h"
 
-using zodizede::app::TaskbarProgress;
+using zodizede::window::TaskbarProgress;
 using namespace zodizede::testing;
 using namespace std::chrono_literals;
 

@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "common.h"
-#include "core.h"
+#include "window/mainwindow.h"
 #include "window.h"
 #include "machine.h"
 #include "matrix.h"
@@ -23,7 +23,7 @@
 namespace zodizede::faults {
 
 using namespace std::chrono_literals;
-using app::TForm1;
+using window::TForm1;
 using testing::AnswerNotices;
 using testing::Fault;
 using testing::Machine;

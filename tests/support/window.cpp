@@ -13,14 +13,14 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "progressbar.h"
+#include "window/progressbar.h"
 
 namespace zodizede::testing {
 
 using namespace std::chrono_literals;
 
-app::TForm1::Options Machine(const std::string& root) {
-  app::TForm1::Options options;
+window::TForm1::Options Machine(const std::string& root) {
+  window::TForm1::Options options;
   options.systemRoot.path = root;
   return options;
 }
@@ -59,7 +59,7 @@ const Notice kNoticeChecked{"Disk checked.", QMessageBox::Information};
 const Notice kNoticeErrors{"There were errors. See ravide.log for details.", QMessageBox::Information};
 const Notice kNoticeFailed{"Operation was not successfull.", QMessageBox::Warning};
 
-std::vector<Notice> AnswerNotices(app::TForm1& form, const std::function<void(QMessageBox*)>& whileUp) {
+std::vector<Notice> AnswerNotices(window::TForm1& form, const std::function<void(QMessageBox*)>& whileUp) {
   std::vector<Notice> notices;
   while (form.ScanRunning() && notices.size() < 5) {
     QMessageBox* box = nullptr;
@@ -95,7 +95,7 @@ void Say(const char* line) {
   std::fflush(stdout);
 }
 
-void CloseNow(app::TForm1& form) {
+void CloseNow(window::TForm1& form) {
   Say("closing");
   form.close();
   Say(form.isVisible() ? "visible" : "hidden");
@@ -108,7 +108,7 @@ int RunCloseChild(int argc, char** argv) {
   if (argc != 5) return 2;
   const std::string when = argv[2];
   const std::string logPath = argv[4];
-  return app::RunMainWindow(Machine(argv[3]), [when, logPath](app::TForm1& form) {
+  return window::RunMainWindow(Machine(argv[3]), [when, logPath](window::TForm1& form) {
     form.LogPath = logPath;
     form.cmdCheck->click();
     auto* poll = new QTimer(&form);

@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "core.h"
+#include "window/mainwindow.h"
 #include "support.h"
 
 namespace zodizede::testing {
 
 // The window's options for a machine tree at `root` (machine.h, fixtures).
-app::TForm1::Options Machine(const std::string& root);
+window::TForm1::Options Machine(const std::string& root);
 
 // The visible message box with this object name ("Notice", "AboutBox"), or
 // nullptr. Processes events until one shows or the time is up.
@@ -49,7 +49,7 @@ extern const Notice kNoticeFailed;   // "Operation was not successfull."
 // Answers every notice until the run has ended and returns them in order,
 // each checked to be the non-modal "Info" box. whileUp runs while each
 // notice is shown.
-std::vector<Notice> AnswerNotices(app::TForm1& form, const std::function<void(QMessageBox*)>& whileUp = {});
+std::vector<Notice> AnswerNotices(window::TForm1& form, const std::function<void(QMessageBox*)>& whileUp = {});
 
 // Answers every notice of the application as soon as it shows, as a person
 // pressing OK at once would, without the caller waiting for it (install it

@@ -19,7 +19,7 @@
 #include <sstream>
 
 #include "applicationtitle.h"
-#include "core.h"
+#include "window/mainwindow.h"
 #include "window.h"
 #include "machine.h"
 #include "platform/volume.h"
@@ -30,7 +30,7 @@ namespace zodizede {
 namespace {
 
 using namespace std::chrono_literals;
-using app::TForm1;
+using window::TForm1;
 using testing::AnswerNotices;
 using testing::ClickOk;
 using testing::Fault;
@@ -239,7 +239,7 @@ TEST(Window, LogoOpensTheHomePageAndTheMenuOffersAbout) {
   TForm1 form(Machine(kFixtures + "fixed-and-network"));
   form.show();
   UrlCatcher catcher;
-  const QString address = app::HomepageAddress();
+  const QString address = window::HomepageAddress();
   const QString scheme = QUrl(address).scheme();
   QDesktopServices::setUrlHandler(scheme, &catcher, "open");
 

@@ -12,7 +12,7 @@
 #include <thread>
 #include <utility>
 
-namespace zodizede::app {
+namespace zodizede::window {
 
 namespace {
 
@@ -143,4 +143,4 @@ void DriveComboBox::ShowDrives(std::vector<Drive> drives) {
   setCurrentIndex(keep >= 0 ? keep : count() - 1);
 }
 
-}  // namespace zodizede::app
+}  // namespace zodizede::window

@@ -5,7 +5,7 @@
 
 #include "scan/progress.h"
 
-namespace zodizede::app {
+namespace zodizede::window {
 
 namespace {
 QPointer<QWidget> mainWindow;
@@ -27,4 +27,4 @@ void ApplicationTitle::Set(const QString& text) {
 
 QString ApplicationTitle::Get() { return title; }
 
-}  // namespace zodizede::app
+}  // namespace zodizede::window

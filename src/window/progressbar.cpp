@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace zodizede::app {
+namespace zodizede::window {
 
 ProgressBar::ProgressBar(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::NoFocus);
@@ -32,4 +32,4 @@ void ProgressBar::paintEvent(QPaintEvent*) {
   style()->drawControl(QStyle::CE_ProgressBar, &option, &painter, this);
 }
 
-}  // namespace zodizede::app
+}  // namespace zodizede::window

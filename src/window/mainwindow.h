@@ -25,7 +25,7 @@ class QMessageBox;
 class QPushButton;
 class QTableWidget;
 
-namespace zodizede::app {
+namespace zodizede::window {
 
 // The home page: the address the logo opens. Set when the program is built.
 QString HomepageAddress();
@@ -124,4 +124,4 @@ extern TForm1* Form1;
 // down. `shown` runs once the window is up. Returns the exit code.
 int RunMainWindow(TForm1::Options options = {}, const std::function<void(TForm1&)>& shown = {});
 
-}  // namespace zodizede::app
+}  // namespace zodizede::window

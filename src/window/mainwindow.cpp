@@ -1,4 +1,4 @@
-#include "core.h"
+#include "window/mainwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,7 +32,7 @@
 // them, so the linker would drop them unless asked for.
 static void InitResources() { Q_INIT_RESOURCE(zodizede); }
 
-namespace zodizede::app {
+namespace zodizede::window {
 
 TForm1* Form1 = nullptr;
 
@@ -406,4 +406,4 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-}  // namespace zodizede::app
+}  // namespace zodizede::window

@@ -15,7 +15,7 @@
 
 class QSocketNotifier;
 
-namespace zodizede::app {
+namespace zodizede::window {
 
 class DriveComboBox : public QComboBox {
  public:
@@ -53,4 +53,4 @@ class DriveComboBox : public QComboBox {
   bool rescanAgain_ = false;
 };
 
-}  // namespace zodizede::app
+}  // namespace zodizede::window

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace zodizede::app {
+namespace zodizede::window {
 
 class ApplicationTitle {
  public:
@@ -17,4 +17,4 @@ class ApplicationTitle {
   static QString Get();
 };
 
-}  // namespace zodizede::app
+}  // namespace zodizede::window

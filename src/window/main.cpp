@@ -7,7 +7,7 @@
 #include <exception>
 
 #include "applicationtitle.h"
-#include "core.h"
+#include "window/mainwindow.h"
 #include "scan/progress.h"
 
 int main(int argc, char** argv) {
@@ -15,10 +15,10 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("zodizede"));
   QApplication::setApplicationVersion(QStringLiteral(ZODIZEDE_VERSION));
   QGuiApplication::setDesktopFileName(QStringLiteral("zodizede"));
-  zodizede::app::ApplicationTitle::Set(QString::fromLatin1(zodizede::kApplicationTitle));
+  zodizede::window::ApplicationTitle::Set(QString::fromLatin1(zodizede::kApplicationTitle));
 
   try {
-    return zodizede::app::RunMainWindow();
+    return zodizede::window::RunMainWindow();
   } catch (const std::exception& error) {
     QMessageBox::critical(nullptr, QString::fromLatin1(zodizede::kApplicationTitle),
                           QString::fromLocal8Bit(error.what()));

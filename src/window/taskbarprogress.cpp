@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace zodizede::app {
+namespace zodizede::window {
 
 namespace {
 
@@ -59,4 +59,4 @@ void TaskbarProgress::Send(bool visible) {
   bus.send(message);
 }
 
-}  // namespace zodizede::app
+}  // namespace zodizede::window
