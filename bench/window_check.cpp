@@ -21,9 +21,9 @@
 
 #include <unistd.h>
 
-#include "window/mainwindow.h"
 #include "machine.h"
 #include "window.h"
+#include "window/mainwindow.h"
 
 namespace {
 
@@ -47,13 +47,14 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
 
   std::error_code ec;
-  const fs::path machine = fs::temp_directory_path(ec) / ("zodizede-bench-window." + std::to_string(getpid()));
+  const fs::path machine =
+      fs::temp_directory_path(ec) / ("zodizede-bench-window." + std::to_string(getpid()));
   try {
     if (ec) throw std::runtime_error("no temporary directory");
     zodizede::testing::WriteSingleDriveMachine(machine.string(), mountPoint, fsType);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "zodizede-bench-window: cannot write the machine tree under %s: %s\n", machine.c_str(),
-                 error.what());
+    std::fprintf(stderr, "zodizede-bench-window: cannot write the machine tree under %s: %s\n",
+                 machine.c_str(), error.what());
     return 2;
   }
 
@@ -86,7 +87,8 @@ int main(int argc, char** argv) {
       std::printf("%.3f\t%s\t%s\n", seconds, qPrintable(form.Cell(1, 2)), qPrintable(form.Cell(2, 3)));
       // A clean check ends with the one notice that says so.
       if (answerer.texts != QStringList{QString::fromLatin1(zodizede::kNoticeChecked)}) {
-        std::fprintf(stderr, "zodizede-bench-window: notices: %s\n", qPrintable(answerer.texts.join(QStringLiteral(" | "))));
+        std::fprintf(stderr, "zodizede-bench-window: notices: %s\n",
+                     qPrintable(answerer.texts.join(QStringLiteral(" | "))));
         status = 1;
       }
     }

@@ -67,8 +67,9 @@ TEST(Walk, DisplayStepsAndCountsPerFileSize) {
 
 TEST(Walk, OrderNoticesAndLog) {
   TempDir root;
-  testing::MakeTree(root.Path(), {{"a.txt", 10}, {"SETUP/", 0}, {"SETUP/setup.exe", 70000},
-                                  {"SETUP/DATA/x.cab", 5}, {"DOCS/", 0}});
+  testing::MakeTree(
+      root.Path(),
+      {{"a.txt", 10}, {"SETUP/", 0}, {"SETUP/setup.exe", 70000}, {"SETUP/DATA/x.cab", 5}, {"DOCS/", 0}});
   TempDir logDir;
   const std::string logPath = logDir.Path("ravide.log");
   RecordingDisplay display;
@@ -86,10 +87,16 @@ TEST(Walk, OrderNoticesAndLog) {
       order.push_back(step.state.CurrentFile);
   }
   const std::string r = root.Path();
-  const auto setupFirst = std::vector<std::string>{"DIR " + r, "a.txt", "DIR " + r + "/SETUP", "setup.exe",
-                                                   "DIR " + r + "/SETUP/DATA", "x.cab", "DIR " + r + "/DOCS"};
-  const auto docsFirst = std::vector<std::string>{"DIR " + r, "a.txt", "DIR " + r + "/DOCS", "DIR " + r + "/SETUP",
-                                                  "setup.exe", "DIR " + r + "/SETUP/DATA", "x.cab"};
+  const auto setupFirst = std::vector<std::string>{
+      "DIR " + r,          "a.txt", "DIR " + r + "/SETUP", "setup.exe", "DIR " + r + "/SETUP/DATA", "x.cab",
+      "DIR " + r + "/DOCS"};
+  const auto docsFirst = std::vector<std::string>{"DIR " + r,
+                                                  "a.txt",
+                                                  "DIR " + r + "/DOCS",
+                                                  "DIR " + r + "/SETUP",
+                                                  "setup.exe",
+                                                  "DIR " + r + "/SETUP/DATA",
+                                                  "x.cab"};
   EXPECT_TRUE(order == setupFirst || order == docsFirst) << ::testing::PrintToString(order);
 
   EXPECT_EQ(display.Texts(DisplayStep::Notice), std::vector<std::string>{"Disk checked."});
@@ -159,7 +166,8 @@ TEST(Walk, StopBeforeTheWalkStillWritesTheLog) {
   EXPECT_EQ(result.outcome, ScanOutcome::WalkFailed);
   EXPECT_EQ(result.state.FilesChecked, 0);
   EXPECT_EQ(testing::ReadFile(logPath), "Zodizede log of DISC (squashfs), size " + UsedText(display) +
-                                            " MB\n\nDIR:   " + root.Path() + "\nOperation was not successfull.\n");
+                                            " MB\n\nDIR:   " + root.Path() +
+                                            "\nOperation was not successfull.\n");
 }
 
 TEST(Walk, SparseFileOverFourGigabytesIsReadToTheEnd) {

@@ -3,8 +3,8 @@
 // and the JSON report.
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,14 +29,14 @@ namespace zodizede {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::Exists;
 using testing::Fault;
 using testing::FaultFs;
+using testing::Lines;
 using testing::Process;
+using testing::Replace;
 using testing::RunOptions;
 using testing::RunResult;
-using testing::Exists;
-using testing::Lines;
-using testing::Replace;
 using testing::TempDir;
 
 const std::string kProgram = ZODIZEDE_CHECK_PROGRAM;
@@ -66,18 +66,30 @@ TEST(CheckTool, OutcomeLogAndStatusPerVolume) {
     std::string summary;               // the start of the last line
   };
   const Case cases[] = {
-      {"clean volume", {}, 0,
+      {"clean volume",
+       {},
+       0,
        {"DIR:   {root}", "DIR:   {root}/sub", "All done"},
-       "Disk checked.\n", "3 files,  0.2 MB read, 0 read errors, "},
-      {"a file that fails to read", {Fault::Eio("/sub/b.bin", kBlockSize, kBlockSize + 1)}, 1,
+       "Disk checked.\n",
+       "3 files,  0.2 MB read, 0 read errors, "},
+      {"a file that fails to read",
+       {Fault::Eio("/sub/b.bin", kBlockSize, kBlockSize + 1)},
+       1,
        {"DIR:   {root}", "DIR:   {root}/sub", "ERROR: b.bin", "All done"},
-       "Disk checked.\nThere were errors. See {log} for details.\n", "3 files,  0.2 MB read, 1 read errors, "},
-      {"a directory that cannot be opened", {Fault::ListFail("/sub")}, 2,
+       "Disk checked.\nThere were errors. See {log} for details.\n",
+       "3 files,  0.2 MB read, 1 read errors, "},
+      {"a directory that cannot be opened",
+       {Fault::ListFail("/sub")},
+       2,
        {"DIR:   {root}", "Operation was not successfull."},
-       "Operation was not successfull.\n", "1 files,  0.1 MB read, 0 read errors, "},
-      {"a directory whose listing fails", {Fault::ReaddirFail("/sub")}, 2,
+       "Operation was not successfull.\n",
+       "1 files,  0.1 MB read, 0 read errors, "},
+      {"a directory whose listing fails",
+       {Fault::ReaddirFail("/sub")},
+       2,
        {"DIR:   {root}", "DIR:   {root}/sub", "Operation was not successfull."},
-       "Operation was not successfull.\n", "1 files,  0.1 MB read, 0 read errors, "},
+       "Operation was not successfull.\n",
+       "1 files,  0.1 MB read, 0 read errors, "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -133,7 +145,8 @@ TEST(CheckTool, ProgressLineOnlyOnATerminal) {
       continue;
     }
     ASSERT_NE(progress, std::string::npos) << result.out;
-    const std::string line = result.out.substr(progress + 1, result.out.find('\033', progress) - progress - 1);
+    const std::string line =
+        result.out.substr(progress + 1, result.out.find('\033', progress) - progress - 1);
     for (const char* part : {"volume ", " MB  ", " files  ", " errors  ", " MB/s  ", " left"})
       EXPECT_NE(line.find(part), std::string::npos) << part << " in " << line;
     // The line is wiped before the outcome is written.
@@ -188,11 +201,11 @@ TEST(CheckTool, JsonReportParsesAndAgreesWithTheLog) {
   testing::Tmpfs source;
   TempDir work;
   // One name in UTF-8, one in Latin-1 (not UTF-8), both unreadable.
-  testing::MakeTree(source.Path(), {{"ok.bin", 200000},
-                                    {"d/\xd0\xb6.dat", 1000},
-                                    {"d/lat\xe9n.dat", 70000},
-                                    {"d/fine", 10}});
-  FaultFs fs(source.Path(), {Fault::Eio("/d/\xd0\xb6.dat", 0, 1), Fault::Eio("/d/lat\xe9n.dat", kBlockSize, kBlockSize + 1)});
+  testing::MakeTree(
+      source.Path(),
+      {{"ok.bin", 200000}, {"d/\xd0\xb6.dat", 1000}, {"d/lat\xe9n.dat", 70000}, {"d/fine", 10}});
+  FaultFs fs(source.Path(), {Fault::Eio("/d/\xd0\xb6.dat", 0, 1),
+                             Fault::Eio("/d/lat\xe9n.dat", kBlockSize, kBlockSize + 1)});
 
   const RunResult result = CheckTool({"--json", "--quiet", fs.MountPoint()}, work.Path());
   ASSERT_EQ(result.exitCode, 1) << result.err;
@@ -222,9 +235,9 @@ TEST(CheckTool, JsonReportParsesAndAgreesWithTheLog) {
   // The failed files as the log names them, in the log's order, with the
   // Latin-1 byte read as U+00E9 and the UTF-8 name kept as its character.
   for (const std::string& name : errorNames)
-    expected.push_back("failed \"" + root + "/d/" +
-                       (name == "lat\xe9n.dat" ? std::string("lat\\u00e9n.dat") : std::string("\\u0436.dat")) +
-                       "\"");
+    expected.push_back(
+        "failed \"" + root + "/d/" +
+        (name == "lat\xe9n.dat" ? std::string("lat\\u00e9n.dat") : std::string("\\u0436.dat")) + "\"");
   EXPECT_EQ(Lines(parsed.out), expected);
   // The header's volume description and size are the report's.
   EXPECT_EQ(logLines[0], "Zodizede log of " + VolumeDescription(info.label, info.fsType) + ", size " +
@@ -250,7 +263,8 @@ TEST(CheckTool, StopSignalEndsTheLogAndExits130) {
     const auto signalled = std::chrono::steady_clock::now();
     tool.Signal(sig);
     const RunResult result = tool.Wait(kTimeout);
-    EXPECT_LT(std::chrono::steady_clock::now() - signalled, 2s) << "the stop was not noticed before the file's end";
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, 2s)
+        << "the stop was not noticed before the file's end";
 
     ASSERT_TRUE(result.exited) << result.err;
     EXPECT_EQ(result.exitCode, 130) << result.err;
@@ -279,7 +293,8 @@ char ProcessState(pid_t pid) {
 // without the report or the log's closing line that the stop would give.
 TEST(CheckTool, SecondStopSignalEndsAHungCheck) {
   ZODIZEDE_REQUIRE_FUSE();
-  for (const auto& [first, second] : {std::pair{SIGINT, SIGINT}, std::pair{SIGTERM, SIGINT}, std::pair{SIGINT, SIGTERM}}) {
+  for (const auto& [first, second] :
+       {std::pair{SIGINT, SIGINT}, std::pair{SIGTERM, SIGINT}, std::pair{SIGINT, SIGTERM}}) {
     SCOPED_TRACE(std::string(strsignal(first)) + ", then " + strsignal(second));
     TempDir source, work;
     testing::MakeTree(source.Path(), {{"big", 8 * kBlockSize}, {"sub/later", 10}});
@@ -435,16 +450,24 @@ TEST(CheckTool, BadUsageAndUnknownTargets) {
       {{"--log"}, 64, "zodizede-check: option '--log' needs an argument (see 'zodizede-check --help')\n"},
       {{"--log="}, 64, "zodizede-check: --log needs a file name (see 'zodizede-check --help')\n"},
       {{"one", "two"}, 64, "zodizede-check: unexpected argument 'two' (see 'zodizede-check --help')\n"},
-      {{"--list", "sr0"}, 64, "zodizede-check: --list takes no TARGET and no --json (see 'zodizede-check --help')\n"},
-      {{"--quiet=yes"}, 64, "zodizede-check: option '--quiet' takes no argument (see 'zodizede-check --help')\n"},
+      {{"--list", "sr0"},
+       64,
+       "zodizede-check: --list takes no TARGET and no --json (see 'zodizede-check --help')\n"},
+      {{"--quiet=yes"},
+       64,
+       "zodizede-check: option '--quiet' takes no argument (see 'zodizede-check --help')\n"},
       {{"--lsit=x"}, 64, "zodizede-check: unknown option '--lsit' (see 'zodizede-check --help')\n"},
       {{"--json", "-qx"}, 64, "zodizede-check: unknown option '-x' (see 'zodizede-check --help')\n"},
-      {{"/no/such/place"}, 2,
-       "zodizede-check: /no/such/place: no such drive, mount point or directory (No such file or directory)\n"},
+      {{"/no/such/place"},
+       2,
+       "zodizede-check: /no/such/place: no such drive, mount point or directory (No such file or "
+       "directory)\n"},
       {{"plain-file"}, 2, "zodizede-check: plain-file: not a drive, mount point or directory\n"},
       {{"/dev/null"}, 2, "zodizede-check: /dev/null: not a drive, mount point or directory\n"},
-      {{"bad\x1b[2Jname"}, 2,
-       "zodizede-check: bad\\x1b[2Jname: no such drive, mount point or directory (No such file or directory)\n"},
+      {{"bad\x1b[2Jname"},
+       2,
+       "zodizede-check: bad\\x1b[2Jname: no such drive, mount point or directory (No such file or "
+       "directory)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -495,12 +518,15 @@ TEST(CheckTool, ListAndDriveTargetsOfACapturedMachine) {
     const char* problem;
     const char* outcome;
   };
-  for (const Case& c : {Case{"sr0", "has no medium", "no-medium"}, Case{"mmcblk0p2", "is not mounted", "not-mounted"}}) {
+  for (const Case& c :
+       {Case{"sr0", "has no medium", "no-medium"}, Case{"mmcblk0p2", "is not mounted", "not-mounted"}}) {
     SCOPED_TRACE(c.target);
     const RunResult result = CheckTool({"--sysroot", kSysroot, "--json", c.target}, work.Path());
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(result.err, "zodizede-check: " + dev + c.target + " " + c.problem + "\nOperation was not successfull.\n");
-    EXPECT_NE(result.out.find(std::string("\"outcome\": \"") + c.outcome + "\""), std::string::npos) << result.out;
+    EXPECT_EQ(result.err,
+              "zodizede-check: " + dev + c.target + " " + c.problem + "\nOperation was not successfull.\n");
+    EXPECT_NE(result.out.find(std::string("\"outcome\": \"") + c.outcome + "\""), std::string::npos)
+        << result.out;
     EXPECT_EQ(testing::ReadFile(work.Path("ravide.log")), "earlier\n");
   }
 }

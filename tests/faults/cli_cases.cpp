@@ -44,8 +44,9 @@ void MediumDiesCli() {
   const std::vector<std::string> body = LogBody(work.Path("ravide.log"));
   ASSERT_GE(body.size(), 3u);
   EXPECT_EQ(body.front(), "DIR:   " + fs.MountPoint());
-  EXPECT_EQ(std::vector<std::string>(body.end() - 3, body.end()),
-            (std::vector<std::string>{"DIR:   " + fs.Path("a"), "ERROR: big", "Operation was not successfull."}));
+  EXPECT_EQ(
+      std::vector<std::string>(body.end() - 3, body.end()),
+      (std::vector<std::string>{"DIR:   " + fs.Path("a"), "ERROR: big", "Operation was not successfull."}));
 }
 
 void HangStopCli() {
@@ -120,11 +121,18 @@ void LogPlacesCli() {
   };
   const Place places_[] = {
       {"default log in a read-only working directory", {}, readOnly.Path(), readOnly.Path("ravide.log")},
-      {"default log in a read-only directory holding an old one", {}, readOnlyWithOldLogs.Path(),
+      {"default log in a read-only directory holding an old one",
+       {},
+       readOnlyWithOldLogs.Path(),
        readOnlyWithOldLogs.Path("ravide.log")},
-      {"--log naming an old log on a read-only file system", {"--log=" + readOnlyWithOldLogs.Path("other.log")},
-       places.Path(), readOnlyWithOldLogs.Path("other.log")},
-      {"missing directory", {"--log=" + places.Path("missing/x.log")}, places.Path(), places.Path("missing/x.log")},
+      {"--log naming an old log on a read-only file system",
+       {"--log=" + readOnlyWithOldLogs.Path("other.log")},
+       places.Path(),
+       readOnlyWithOldLogs.Path("other.log")},
+      {"missing directory",
+       {"--log=" + places.Path("missing/x.log")},
+       places.Path(),
+       places.Path("missing/x.log")},
       {"missing directory, relative", {"--log", "missing/check.log"}, places.Path(), "missing/check.log"},
       {"a link at the log's place", {"--log=link.log"}, places.Path(), "link.log"},
   };

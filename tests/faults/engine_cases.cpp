@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <linux/limits.h>
+#include <pthread.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -55,21 +55,23 @@ void MediumDiesMidFile() {
   struct Variant {
     const char* what;
     std::initializer_list<std::pair<std::string_view, std::uint64_t>> tree;
-    const char* dying;  // the file during which the server exits, at its fourth block
+    const char* dying;                 // the file during which the server exits, at its fourth block
     std::vector<std::string> logTail;  // the log from the dying file's directory on; {root}
   };
   const Variant variants[] = {
       // Fifty files wait in the same listing and a directory after them:
       // none of them may be tried, let alone counted as unreadable.
       {"many files to come",
-       {{"big", 8 * kBlock}, {"f00", 1000}, {"f01", 1000}, {"f02", 1000}, {"f03", 1000}, {"f04", 1000},
-        {"f05", 1000}, {"f06", 1000}, {"f07", 1000}, {"f08", 1000}, {"f09", 1000}, {"f10", 1000},
-        {"f11", 1000}, {"f12", 1000}, {"f13", 1000}, {"f14", 1000}, {"f15", 1000}, {"f16", 1000},
-        {"f17", 1000}, {"f18", 1000}, {"f19", 1000}, {"sub/later", 10}},
+       {{"big", 8 * kBlock}, {"f00", 1000}, {"f01", 1000}, {"f02", 1000},    {"f03", 1000}, {"f04", 1000},
+        {"f05", 1000},       {"f06", 1000}, {"f07", 1000}, {"f08", 1000},    {"f09", 1000}, {"f10", 1000},
+        {"f11", 1000},       {"f12", 1000}, {"f13", 1000}, {"f14", 1000},    {"f15", 1000}, {"f16", 1000},
+        {"f17", 1000},       {"f18", 1000}, {"f19", 1000}, {"sub/later", 10}},
        "big",
        {"DIR:   {root}", "ERROR: big", kClosing}},
       // Nothing is left to read after it: the check must still not say "Disk checked."
-      {"the very last file", {{"top", 10}, {"d/last", 8 * kBlock}}, "d/last",
+      {"the very last file",
+       {{"top", 10}, {"d/last", 8 * kBlock}},
+       "d/last",
        {"DIR:   {root}", "DIR:   {root}/d", "ERROR: last", kClosing}},
   };
   for (const Variant& v : variants) {
@@ -110,8 +112,8 @@ void MediumKilledMidFile() {
   // Killed from the job's own display step, between two blocks: the next
   // read is the first to find the medium gone.
   display.onStep = [&](const DisplayStep& step) {
-    if (step.kind == DisplayStep::Progress && step.state.CurrentFile == "big" && step.state.FilePercent == 25 &&
-        fs.ServerRunning()) {
+    if (step.kind == DisplayStep::Progress && step.state.CurrentFile == "big" &&
+        step.state.FilePercent == 25 && fs.ServerRunning()) {
       fs.Kill();
       killed = std::chrono::steady_clock::now();
     }
@@ -125,7 +127,8 @@ void MediumKilledMidFile() {
   const std::vector<std::string> body = LogBody(logDir.Path("ravide.log"));
   ASSERT_GE(body.size(), 3u);
   EXPECT_EQ(body.front(), "DIR:   " + fs.MountPoint());
-  EXPECT_EQ(std::vector<std::string>(body.end() - 2, body.end()), (std::vector<std::string>{"ERROR: big", kClosing}));
+  EXPECT_EQ(std::vector<std::string>(body.end() - 2, body.end()),
+            (std::vector<std::string>{"ERROR: big", kClosing}));
   EXPECT_EQ(std::count(body.begin(), body.end(), "DIR:   " + fs.Path("sub")), 0);
 }
 
@@ -136,8 +139,9 @@ void FileShrinksOrGrows() {
     std::int64_t sizeAfter;  // the file's size once changed at a quarter of its read
   };
   const std::int64_t before = 8 * kBlock;
-  for (const Variant& v : {Variant{"shrinks into the block being read", 3 * kBlock + 5},
-                           Variant{"shrinks to nothing", 0}, Variant{"grows by a megabyte", before + (1 << 20)}}) {
+  for (const Variant& v :
+       {Variant{"shrinks into the block being read", 3 * kBlock + 5}, Variant{"shrinks to nothing", 0},
+        Variant{"grows by a megabyte", before + (1 << 20)}}) {
     SCOPED_TRACE(v.what);
     TempDir source, logDir;
     testing::MakeTree(source.Path(), {{"f", static_cast<std::uint64_t>(before)}, {"g", 100}});
@@ -146,7 +150,8 @@ void FileShrinksOrGrows() {
     FaultFs fs(source.Path(), {Fault::Slow("/f", 1000)});
     RecordingDisplay display;
     display.onStep = [&](const DisplayStep& step) {
-      if (step.kind == DisplayStep::Progress && step.state.CurrentFile == "f" && step.state.FilePercent == 25) {
+      if (step.kind == DisplayStep::Progress && step.state.CurrentFile == "f" &&
+          step.state.FilePercent == 25) {
         ASSERT_EQ(::truncate(source.Path("f").c_str(), v.sizeAfter), 0);
       }
     };
@@ -174,11 +179,23 @@ void RemovedDuringWalk() {
     std::vector<std::string> logBody;  // in any order; {root}
   };
   const Variant variants[] = {
-      {"a file, after its listing and before its open", false, {"{other}"}, ScanOutcome::CheckedWithErrors, 1,
+      {"a file, after its listing and before its open",
+       false,
+       {"{other}"},
+       ScanOutcome::CheckedWithErrors,
+       1,
        {"DIR:   {root}", "DIR:   {root}/b", "DIR:   {root}/c", "ERROR: {other}", "All done"}},
-      {"a directory, after its listing and before it is entered", true, {"{second}/f", "{second}"},
-       ScanOutcome::WalkFailed, 0, {"DIR:   {root}", "DIR:   {root}/{first}", kClosing}},
-      {"the directory being read", true, {"{first}/f", "{first}"}, ScanOutcome::Checked, 0,
+      {"a directory, after its listing and before it is entered",
+       true,
+       {"{second}/f", "{second}"},
+       ScanOutcome::WalkFailed,
+       0,
+       {"DIR:   {root}", "DIR:   {root}/{first}", kClosing}},
+      {"the directory being read",
+       true,
+       {"{first}/f", "{first}"},
+       ScanOutcome::Checked,
+       0,
        {"DIR:   {root}", "DIR:   {root}/b", "DIR:   {root}/c", "All done"}},
   };
   for (const Variant& v : variants) {
@@ -312,8 +329,8 @@ void Traps() {
   EXPECT_EQ(r.state.BytesRead, 110);
   EXPECT_EQ(r.state.ErrorCount, 0);
   EXPECT_EQ(Sorted(LogBody(logDir.Path("ravide.log"))),
-            Sorted({"DIR:   " + root.Path(), "DIR:   " + root.Path("loop"), "DIR:   " + root.Path(oddDirectory),
-                    "All done"}));
+            Sorted({"DIR:   " + root.Path(), "DIR:   " + root.Path("loop"),
+                    "DIR:   " + root.Path(oddDirectory), "All done"}));
 }
 
 void HostileNames() {
@@ -322,7 +339,8 @@ void HostileNames() {
   const std::string newline = "new\nline", tab = "tab\there", escape = "esc\x1b[2J\x1b]0;title\x07",
                     latin1 = "caf\xe9", broken = "cut\xe2\x82";
   const std::string dir = "dir\nwith\x1b[31mred\xff";
-  for (const std::string& name : {newline, tab, escape, latin1, broken}) testing::WriteFile(source.Path(name), 1000);
+  for (const std::string& name : {newline, tab, escape, latin1, broken})
+    testing::WriteFile(source.Path(name), 1000);
   testing::MakeDirs(source.Path(dir));
   testing::WriteFile(source.Path(dir + "/" + tab), 70000);
   // The fault filesystem's rules are one a line: the unreadable file's name
@@ -348,7 +366,8 @@ namespace {
 int OpenDescriptors() {
   int count = 0;
   std::error_code ec;
-  for (auto it = std::filesystem::directory_iterator("/proc/self/fd", ec); !ec && it != decltype(it)(); it.increment(ec))
+  for (auto it = std::filesystem::directory_iterator("/proc/self/fd", ec); !ec && it != decltype(it)();
+       it.increment(ec))
     ++count;
   return count;
 }
@@ -518,11 +537,11 @@ void LogPlaces() {
     const char* what;
     std::string path;
   };
-  for (const Place& p : {Place{"read-only file system", readOnly.Path("ravide.log")},
-                         Place{"missing directory", places.Path("missing/ravide.log")},
-                         Place{"link to a file", places.Path("link.log")},
-                         Place{"dangling link", places.Path("dangling.log")},
-                         Place{"FIFO", places.Path("fifo.log")}, Place{"directory", places.Path("dir.log")}}) {
+  for (const Place& p :
+       {Place{"read-only file system", readOnly.Path("ravide.log")},
+        Place{"missing directory", places.Path("missing/ravide.log")},
+        Place{"link to a file", places.Path("link.log")}, Place{"dangling link", places.Path("dangling.log")},
+        Place{"FIFO", places.Path("fifo.log")}, Place{"directory", places.Path("dir.log")}}) {
     SCOPED_TRACE(p.what);
     RecordingDisplay display;
     const JobResult r = RunJob(root.Path(), p.path, display, 30s);
@@ -568,7 +587,8 @@ void SecondCheckBypassesPageCache() {
     for (const char* name : {"a", "d/b", "d/c"}) testing::ReadFile(image.Path(name));
     const std::uint64_t cached = image.SectorsRead();
     for (const char* name : {"a", "d/b", "d/c"}) testing::ReadFile(image.Path(name));
-    ASSERT_LT((image.SectorsRead() - cached) * 512, fileBytes / 10) << "the files did not stay in the page cache";
+    ASSERT_LT((image.SectorsRead() - cached) * 512, fileBytes / 10)
+        << "the files did not stay in the page cache";
 
     RecordingDisplay second;
     before = image.SectorsRead();

@@ -15,19 +15,19 @@
 #include <thread>
 
 #include "common.h"
-#include "window/mainwindow.h"
-#include "window.h"
 #include "machine.h"
 #include "matrix.h"
+#include "window.h"
+#include "window/mainwindow.h"
 
 namespace zodizede::faults {
 
 using namespace std::chrono_literals;
-using window::TForm1;
 using testing::AnswerNotices;
 using testing::Fault;
 using testing::Machine;
 using testing::WaitUntil;
+using window::TForm1;
 
 namespace {
 
@@ -49,7 +49,7 @@ void ExpectAtRest(TForm1& form) {
 void MediumDiesWindow() {
   ZODIZEDE_REQUIRE_FUSE();
   TestVolume volume({{"a", 100 * 1024}, {"dir/big", 8 * kBlock}, {"dir/after", 10}, {"dir/sub/later", 10}},
-                     {Fault::Die("/dir/big", 3 * kBlock)});
+                    {Fault::Die("/dir/big", 3 * kBlock)});
   TForm1 form(Machine(volume.Root()));
   form.LogPath = volume.LogPath();
   form.show();
@@ -138,7 +138,7 @@ void ListingFailsHalfwayDownWindow() {
   ZODIZEDE_REQUIRE_FUSE();
   // One directory per level, so the order is fixed: c cannot be listed.
   TestVolume volume({{"top", 10}, {"a/f", 100}, {"a/b/f", 100}, {"a/b/c/f", 100}, {"a/b/c/d/f", 100}},
-                     {Fault::ReaddirFail("/a/b/c")});
+                    {Fault::ReaddirFail("/a/b/c")});
   TForm1 form(Machine(volume.Root()));
   form.LogPath = volume.LogPath();
   QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
@@ -164,7 +164,7 @@ void OpenFailsWindow() {
   EXPECT_EQ(form.Cell(2, 3), QStringLiteral("1"));
   const std::string root = volume.MountPoint();
   EXPECT_EQ(LogBody(volume.LogPath()), (std::vector<std::string>{"DIR:   " + root, "DIR:   " + root + "/dir",
-                                                                  "ERROR: locked", "All done"}));
+                                                                 "ERROR: locked", "All done"}));
 }
 
 void LogPlaceReadOnlyWindow() {
@@ -241,7 +241,8 @@ void AnotherDriveHangsWindow() {
   testing::WriteDisk(root, {"sdx", "8:256"});
   EXPECT_TRUE(WaitUntil([&] { return form.cmdDrives->count() == 3; }, 15s))
       << "the list stopped following the machine: " << form.cmdDrives->count() << " entries";
-  EXPECT_TRUE(form.cmdDrives->currentText().startsWith(QStringLiteral("/dev/sdz"))) << form.cmdDrives->currentText().toStdString();
+  EXPECT_TRUE(form.cmdDrives->currentText().startsWith(QStringLiteral("/dev/sdz")))
+      << form.cmdDrives->currentText().toStdString();
   EXPECT_FALSE(released) << "the list needed the hung read released";
 }
 
@@ -254,9 +255,8 @@ void RapidCheckStopCheckWindow() {
   // Watches, all through the test, how many jobs have the large file open.
   int mostOpen = 0;
   QTimer watch;
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    mostOpen = std::max(mostOpen, OpenCount(::getpid(), volume.Fs().Path("big")));
-  });
+  QObject::connect(&watch, &QTimer::timeout,
+                   [&] { mostOpen = std::max(mostOpen, OpenCount(::getpid(), volume.Fs().Path("big"))); });
   watch.start(1);
 
   for (int round = 0; round < 5; ++round) {

@@ -47,8 +47,8 @@ void WriteUdevLabel(const std::string& root, const std::string& devno, const std
   WriteText(root + "/run/udev/data/b" + devno, "E:ID_FS_LABEL=" + label + "\nE:ID_FS_TYPE=" + fsType + "\n");
 }
 
-void WriteSingleDriveMachine(const std::string& root, const std::string& mountPoint, const std::string& fsType,
-                             const std::string& label, const FakeDisk& disk) {
+void WriteSingleDriveMachine(const std::string& root, const std::string& mountPoint,
+                             const std::string& fsType, const std::string& label, const FakeDisk& disk) {
   WriteMachine(root, kRootMountLine + MountLine(disk.devno, mountPoint, fsType, "/dev/" + disk.name), {disk});
   if (!label.empty()) WriteUdevLabel(root, disk.devno, label, fsType);
 }

@@ -14,8 +14,8 @@ namespace zodizede::testing {
 
 // A block device in /sys/block/<name>.
 struct FakeDisk {
-  std::string name;       // "sdz"
-  std::string devno;      // "8:224"
+  std::string name;   // "sdz"
+  std::string devno;  // "8:224"
   bool removable = true;
   std::uint64_t sectors = 2048;  // 512-byte sectors
 };
@@ -42,8 +42,8 @@ inline constexpr const char* kSingleDriveDevno = "8:224";
 // The machine the window tests, the benchmark and the screenshot use: one
 // removable disk (by default "sdz", 8:224) is the only drive, mounted at
 // `mountPoint`; with a label, udev knows it by that label.
-void WriteSingleDriveMachine(const std::string& root, const std::string& mountPoint, const std::string& fsType,
-                             const std::string& label = "",
+void WriteSingleDriveMachine(const std::string& root, const std::string& mountPoint,
+                             const std::string& fsType, const std::string& label = "",
                              const FakeDisk& disk = {kSingleDrive, kSingleDriveDevno});
 
 }  // namespace zodizede::testing

@@ -14,7 +14,8 @@ Tmpfs::Tmpfs() {
 Tmpfs::~Tmpfs() { ::umount2(dir_.Path().c_str(), MNT_DETACH); }
 
 void Tmpfs::RemountReadOnly() {
-  if (::mount(nullptr, dir_.Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) != 0)
+  if (::mount(nullptr, dir_.Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV,
+              nullptr) != 0)
     detail::ThrowErrno("cannot remount the tmpfs read-only");
 }
 

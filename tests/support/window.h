@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "window/mainwindow.h"
 #include "support.h"
+#include "window/mainwindow.h"
 
 namespace zodizede::testing {
 
@@ -49,7 +49,8 @@ extern const Notice kNoticeFailed;   // "Operation was not successfull."
 // Answers every notice until the run has ended and returns them in order,
 // each checked to be the non-modal "Info" box. whileUp runs while each
 // notice is shown.
-std::vector<Notice> AnswerNotices(window::TForm1& form, const std::function<void(QMessageBox*)>& whileUp = {});
+std::vector<Notice> AnswerNotices(window::TForm1& form,
+                                  const std::function<void(QMessageBox*)>& whileUp = {});
 
 // Answers every notice of the application as soon as it shows, as a person
 // pressing OK at once would, without the caller waiting for it (install it

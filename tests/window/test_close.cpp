@@ -44,8 +44,8 @@ TEST_P(CloseDuringCheck, EndsWithinTwoSecondsWithExitZero) {
 
   const std::unique_ptr<testing::Process> started = testing::StartCloseChild(c.when, volume);
   testing::Process& child = *started;
-  ASSERT_TRUE(testing::WaitFor([&] { return child.Out().find("closing") != std::string::npos || !child.Running(); },
-                               60s))
+  ASSERT_TRUE(testing::WaitFor(
+      [&] { return child.Out().find("closing") != std::string::npos || !child.Running(); }, 60s))
       << child.Err();
   ASSERT_NE(child.Out().find("closing"), std::string::npos) << child.Err();
   const auto closed = std::chrono::steady_clock::now();

@@ -8,8 +8,8 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
-#include <QPushButton>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
@@ -19,18 +19,17 @@
 #include <sstream>
 
 #include "applicationtitle.h"
-#include "window/mainwindow.h"
-#include "window.h"
 #include "machine.h"
 #include "platform/volume.h"
 #include "scan/progress.h"
 #include "scan/walk.h"
+#include "window.h"
+#include "window/mainwindow.h"
 
 namespace zodizede {
 namespace {
 
 using namespace std::chrono_literals;
-using window::TForm1;
 using testing::AnswerNotices;
 using testing::ClickOk;
 using testing::Fault;
@@ -38,6 +37,7 @@ using testing::Machine;
 using testing::TestVolume;
 using testing::WaitForBox;
 using testing::WaitUntil;
+using window::TForm1;
 
 const std::string kFixtures = ZODIZEDE_FIXTURES "/sysroot/";
 
@@ -69,10 +69,8 @@ TEST(Window, StartState) {
   EXPECT_EQ(form.ProgressDisk->value(), 0);
   EXPECT_FALSE(form.LogPath.empty());
 
-  const char* cells[4][3] = {{"", " File", " Drive"},
-                             {" Name", "", ""},
-                             {" Read", "", ""},
-                             {" Errors", "", ""}};
+  const char* cells[4][3] = {
+      {"", " File", " Drive"}, {" Name", "", ""}, {" Read", "", ""}, {" Errors", "", ""}};
   for (int row = 0; row < 4; ++row)
     for (int column = 0; column < 3; ++column)
       EXPECT_EQ(form.Cell(column, row).toStdString(), cells[row][column]) << "cell " << column << "," << row;
@@ -81,10 +79,11 @@ TEST(Window, StartState) {
     QWidget* widget;
     QRect rect;
   };
-  for (const Place& p : {Place{form.cmdDrives, {16, 24, 145, 19}}, Place{form.Image1, {179, 22, 163, 25}},
-                         Place{form.Grid, {16, 64, 329, 89}}, Place{form.ProgressFile, {16, 184, 329, 17}},
-                         Place{form.ProgressDisk, {16, 232, 329, 17}}, Place{form.cmdCheck, {16, 264, 75, 25}},
-                         Place{form.cmdStop, {270, 264, 75, 25}}, Place{form.Status, {0, 303, 362, 19}}})
+  for (const Place& p :
+       {Place{form.cmdDrives, {16, 24, 145, 19}}, Place{form.Image1, {179, 22, 163, 25}},
+        Place{form.Grid, {16, 64, 329, 89}}, Place{form.ProgressFile, {16, 184, 329, 17}},
+        Place{form.ProgressDisk, {16, 232, 329, 17}}, Place{form.cmdCheck, {16, 264, 75, 25}},
+        Place{form.cmdStop, {270, 264, 75, 25}}, Place{form.Status, {0, 303, 362, 19}}})
     EXPECT_EQ(p.widget->geometry(), p.rect) << p.widget->metaObject()->className();
   EXPECT_EQ(form.Image1->pixmap().size(), QSize(163, 25));
   EXPECT_EQ(form.Grid->columnWidth(0), 96);
@@ -122,7 +121,8 @@ TEST(Window, DriveFilterOnCapturedMachines) {
     SCOPED_TRACE(c.machine);
     TForm1 form(Machine(kFixtures + c.machine));
     std::vector<std::string> entries;
-    for (int i = 0; i < form.cmdDrives->count(); ++i) entries.push_back(form.cmdDrives->itemText(i).toStdString());
+    for (int i = 0; i < form.cmdDrives->count(); ++i)
+      entries.push_back(form.cmdDrives->itemText(i).toStdString());
     EXPECT_EQ(entries, c.entries);
     EXPECT_EQ(form.cmdDrives->currentIndex(), c.selected);
   }
@@ -206,11 +206,13 @@ TEST_P(WindowCheck, RunsToTheEnd) {
   EXPECT_TRUE(WaitUntil([&] { return form.CurrentScan == nullptr; }, 5s));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Window, WindowCheck,
-    ::testing::Values(CheckCase{"Clean", {}, {kChecked}, "0"},
-                      CheckCase{"ReadErrors", {Fault::Eio("/dir/b", kBlockSize, kBlockSize + 1)}, {kChecked, kErrors}, "1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Window, WindowCheck,
+                         ::testing::Values(CheckCase{"Clean", {}, {kChecked}, "0"},
+                                           CheckCase{"ReadErrors",
+                                                     {Fault::Eio("/dir/b", kBlockSize, kBlockSize + 1)},
+                                                     {kChecked, kErrors},
+                                                     "1"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Window, NoDriveEndsNotSuccessfulWithButtonsAtRest) {
   TForm1 form(Machine(kFixtures + "fixed-and-network"));
