@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
       form.WaitForScan();
       std::printf("%.3f\t%s\t%s\n", seconds, qPrintable(form.Cell(1, 2)), qPrintable(form.Cell(2, 3)));
       // A clean check ends with the one notice that says so.
-      if (answerer.texts != QStringList{QString::fromLatin1(zodizede::kNoticeChecked)}) {
+      if (answerer.texts !=
+          QStringList{QString::fromLatin1(zodizede::NoticeText(zodizede::Notice::Checked))}) {
         std::fprintf(stderr, "zodizede-bench-window: notices: %s\n",
                      qPrintable(answerer.texts.join(QStringLiteral(" | "))));
         status = 1;

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -34,6 +35,33 @@ constexpr int kExitReadErrors = 1;
 constexpr int kExitFailed = 2;
 constexpr int kExitUsage = 64;
 constexpr int kExitStopped = 130;
+
+// How a check ended, as the tool reports it: the engine's outcome, told
+// apart further where the tool knows more (a signal, a drive with a medium).
+enum class Result { Checked, ReadErrors, WalkFailed, RootFailed, NoMedium, NotMounted, Stopped, NotRun };
+
+struct ResultReport {
+  Result result;
+  int exitStatus;
+  const char* jsonName;  // "outcome" of the JSON report; names only grow
+};
+
+constexpr ResultReport kResultReports[] = {
+    {Result::Checked, kExitChecked, "checked"},
+    {Result::ReadErrors, kExitReadErrors, "read-errors"},
+    {Result::WalkFailed, kExitFailed, "walk-failed"},
+    {Result::RootFailed, kExitFailed, "root-failed"},
+    {Result::NoMedium, kExitFailed, "no-medium"},
+    {Result::NotMounted, kExitFailed, "not-mounted"},
+    {Result::Stopped, kExitStopped, "stopped"},
+    {Result::NotRun, kExitFailed, "not-run"},
+};
+
+constexpr const ResultReport& ReportOf(Result result) {
+  for (const ResultReport& report : kResultReports)
+    if (report.result == result) return report;
+  return kResultReports[std::size(kResultReports) - 1];
+}
 
 constexpr const char* kHelp =
     "Usage: zodizede-check [OPTION]... [TARGET]\n"
@@ -171,18 +199,18 @@ int ListCheckable(const SystemRoot& root) {
   return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitChecked : kExitFailed;
 }
 
-const char* OutcomeName(ScanOutcome outcome, bool stopped, const Target& target) {
-  if (stopped) return "stopped";
-  if (outcome == ScanOutcome::NoMedium && target.drive && target.drive->hasMedium) return "not-mounted";
+Result ResultOf(ScanOutcome outcome, bool stopped, const Target& target) {
+  if (stopped) return Result::Stopped;
   switch (outcome) {
-    case ScanOutcome::Checked: return "checked";
-    case ScanOutcome::CheckedWithErrors: return "read-errors";
-    case ScanOutcome::WalkFailed: return "walk-failed";
-    case ScanOutcome::RootFailed: return "root-failed";
-    case ScanOutcome::NoMedium: return "no-medium";
+    case ScanOutcome::Checked: return Result::Checked;
+    case ScanOutcome::CheckedWithErrors: return Result::ReadErrors;
+    case ScanOutcome::WalkFailed: return Result::WalkFailed;
+    case ScanOutcome::RootFailed: return Result::RootFailed;
+    case ScanOutcome::NoMedium:
+      return target.drive && target.drive->hasMedium ? Result::NotMounted : Result::NoMedium;
     case ScanOutcome::NotRun: break;
   }
-  return "not-run";
+  return Result::NotRun;
 }
 
 bool Walked(ScanOutcome outcome) {
@@ -245,6 +273,7 @@ int main(int argc, char** argv) {
 
   const ScanOutcome outcome = scan.Outcome();
   const bool stopped = signals.Received() != 0 && !Walked(outcome);
+  const ResultReport& result = ReportOf(ResultOf(outcome, stopped, target));
   const ScanState& state = scan.State();
   const double seconds = display.Seconds();
   const double megabytesPerSecond =
@@ -265,7 +294,7 @@ int main(int argc, char** argv) {
         .Add("bytes_read", state.BytesRead)
         .Add("read_errors", static_cast<std::int64_t>(state.ErrorCount))
         .Add("failed_files", display.FailedFiles())
-        .Add("outcome", OutcomeName(outcome, stopped, target));
+        .Add("outcome", result.jsonName);
     if (display.LogWritten())
       report.Add("log", logPath);
     else
@@ -279,10 +308,5 @@ int main(int argc, char** argv) {
     }
   }
 
-  if (stopped) return kExitStopped;
-  switch (outcome) {
-    case ScanOutcome::Checked: return kExitChecked;
-    case ScanOutcome::CheckedWithErrors: return kExitReadErrors;
-    default: return kExitFailed;
-  }
+  return result.exitStatus;
 }

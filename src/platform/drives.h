@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/systemroot.h"
+
 namespace zodizede {
 
 enum class DriveKind {
@@ -24,12 +26,6 @@ struct Drive {
   std::string fsType;      // from the mount table, else from the device
   std::string label;       // volume label; the mount point's last component when unknown
   std::int64_t sizeBytes = 0;
-};
-
-// Where the machine's /sys, /proc and /dev are; "" or "/" for the real ones.
-struct SystemRoot {
-  std::string path;
-  std::string Join(const std::string& absolute) const;  // "/sys/block" -> "<root>/sys/block"
 };
 
 // Every block device and partition that is a drive of interest or not,

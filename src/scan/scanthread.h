@@ -8,16 +8,11 @@
 #include <string>
 
 #include "scan/display.h"
+#include "scan/fileobserver.h"
 #include "scan/scanstate.h"
+#include "scan/texts.h"
 
 namespace zodizede {
-
-inline constexpr const char* kNoticeFailed = "Operation was not successfull.";
-inline constexpr const char* kNoticeChecked = "Disk checked.";
-inline constexpr const char* kNoticeErrors = "There were errors. See ravide.log for details.";
-inline constexpr const char* kStatusDone = "Done";
-inline constexpr const char* kStatusStopping = "PLEASE WAIT, terminating the scan";
-inline constexpr const char* kLogFileName = "ravide.log";
 
 // How a run ended.
 enum class ScanOutcome {
@@ -51,10 +46,13 @@ class ScanThread {
   ScanThread(const ScanThread&) = delete;
   ScanThread& operator=(const ScanThread&) = delete;
 
+  // Adds a listener to every file the walk reads (damage details, checksum
+  // lists, history). Before Start; the observer must outlive the run.
+  void Observe(FileObserver& observer) { observers_.Add(observer); }
+
   void Start();             // runs Execute on a new thread, with a deep stack
   void Execute();           // the whole run, on the calling thread
   void Terminate() noexcept { terminated_.store(true, std::memory_order_relaxed); }
-  bool Terminated() const noexcept { return terminated_.load(std::memory_order_relaxed); }
   void WaitFor();           // joins the thread started by Start
 
   // Read only between runs or inside a display step.
@@ -70,6 +68,7 @@ class ScanThread {
   std::string volumeDescription_;
   std::string logPath_;
   ScanDisplay& display_;
+  FileObservers observers_;
   std::atomic<bool> terminated_{false};
   std::atomic<ScanOutcome> outcome_{ScanOutcome::NotRun};
   std::atomic<bool> logOpened_{false};

@@ -25,6 +25,4 @@ void ApplicationTitle::Set(const QString& text) {
   if (mainWindow) mainWindow->setWindowTitle(title);
 }
 
-QString ApplicationTitle::Get() { return title; }
-
 }  // namespace zodizede::window

@@ -14,7 +14,6 @@ class ApplicationTitle {
   // The window that carries the title; nullptr until it exists.
   static void SetMainWindow(QWidget* window);
   static void Set(const QString& title);
-  static QString Get();
 };
 
 }  // namespace zodizede::window

@@ -4,13 +4,12 @@
 #include <QIcon>
 #include <QSocketNotifier>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <mutex>
 #include <thread>
 #include <utility>
+
+#include "localtext.h"
 
 namespace zodizede::window {
 
@@ -32,17 +31,14 @@ bool SameEntries(const std::vector<Drive>& a, const std::vector<Drive>& b) {
   return true;
 }
 
-QString Local(const std::string& text) { return QString::fromLocal8Bit(text.data(), qsizetype(text.size())); }
-
 }  // namespace
 
-DriveComboBox::DriveComboBox(SystemRoot root, QWidget* parent) : QComboBox(parent), root_(std::move(root)) {
+DriveComboBox::DriveComboBox(SystemRoot root, QWidget* parent)
+    : QComboBox(parent), root_(std::move(root)), mountTable_(root_) {
   Rescan();
 
-  // Any mount or unmount makes an open mountinfo report POLLPRI.
-  mountInfoFd_ = ::open(root_.Join("/proc/self/mountinfo").c_str(), O_RDONLY | O_CLOEXEC);
-  if (mountInfoFd_ >= 0) {
-    mountWatch_ = new QSocketNotifier(mountInfoFd_, QSocketNotifier::Exception, this);
+  if (mountTable_.Fd() >= 0) {
+    mountWatch_ = new QSocketNotifier(mountTable_.Fd(), QSocketNotifier::Exception, this);
     connect(mountWatch_, &QSocketNotifier::activated, this, [this] { RescanInBackground(); });
   }
   deviceTimer_.setInterval(kDeviceRescanMs);
@@ -54,8 +50,7 @@ DriveComboBox::DriveComboBox(SystemRoot root, QWidget* parent) : QComboBox(paren
 
 DriveComboBox::~DriveComboBox() {
   if (mountWatch_) mountWatch_->setEnabled(false);
-  delete mountWatch_;
-  if (mountInfoFd_ >= 0) ::close(mountInfoFd_);
+  delete mountWatch_;  // before the watch closes its descriptor
 }
 
 QString DriveComboBox::EntryText(const Drive& drive) {

@@ -17,6 +17,7 @@
 #include <QUrl>
 
 #include "applicationtitle.h"
+#include "localtext.h"
 #include "log/scanlog.h"
 #include "platform/volume.h"
 #include "scan/progress.h"
@@ -34,14 +35,9 @@ static void InitResources() { Q_INIT_RESOURCE(zodizede); }
 
 namespace zodizede::window {
 
-TForm1* Form1 = nullptr;
-
 QString HomepageAddress() { return QStringLiteral(ZODIZEDE_HOMEPAGE); }
 
 namespace {
-
-// Names and paths come as the file system's bytes.
-QString Local(const std::string& text) { return QString::fromLocal8Bit(text.data(), qsizetype(text.size())); }
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y) {
   auto* label = new QLabel(text, parent);
@@ -89,8 +85,8 @@ class TForm1::Display : public ScanDisplay {
       form_.taskbar_.Hide();  // the walk is over
     });
   }
-  void ShowNotice(const std::string& text, NoticeIcon icon) override {
-    form_.bridge_.RunUntilDone([&](const UiBridge::Done& done) { form_.ShowNotice(text, icon, done); });
+  void ShowNotice(Notice notice) override {
+    form_.bridge_.RunUntilDone([&](const UiBridge::Done& done) { form_.ShowNotice(notice, done); });
   }
   void RunEnded() override {
     form_.bridge_.Run([&] { form_.RunEnded(); });
@@ -120,7 +116,6 @@ TForm1::TForm1(Options options, QWidget* parent)
   // The program's icon, for this window, its boxes and the task bar.
   QApplication::setWindowIcon(
       QIcon::fromTheme(QStringLiteral("zodizede"), QIcon(QStringLiteral(":/zodizede/zodizede.png"))));
-  Form1 = this;
   setObjectName(QStringLiteral("Form1"));
 
   QFont font(QStringLiteral("Sans Serif"));
@@ -203,7 +198,7 @@ TForm1::TForm1(Options options, QWidget* parent)
   cmdStop->setEnabled(false);
   connect(cmdStop, &QPushButton::clicked, this, &TForm1::cmdStopClick);
 
-  Status = new QLabel(QStringLiteral("Ready"), this);
+  Status = new QLabel(QString::fromLatin1(kStatusReady), this);
   Status->setGeometry(0, 303, 362, 19);
   Status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   Status->setContentsMargins(6, 0, 6, 0);
@@ -229,7 +224,6 @@ TForm1::~TForm1() {
     CurrentScan->Terminate();
     CurrentScan.reset();
   }
-  if (Form1 == this) Form1 = nullptr;
 }
 
 void TForm1::FormCreate() {
@@ -262,7 +256,7 @@ void TForm1::cmdCheckClick() {
   cmdStop->setEnabled(true);
   shown_ = {};
   display_->Reset();
-  SetCell(1, 1, QStringLiteral("Scanning..."));
+  SetCell(1, 1, QString::fromLatin1(kScanning));
 
   // The volume is looked up on the job's thread, as it is now (the medium
   // may have been changed since the list was drawn): its label and type come
@@ -344,9 +338,11 @@ void TForm1::ShowCurrentDirectory(const ScanState&, const std::string& path) {
   Status->setText(Local(path));
 }
 
-void TForm1::ShowNotice(const std::string& text, NoticeIcon icon, const UiBridge::Done& done) {
-  auto* box = new QMessageBox(icon == NoticeIcon::Warning ? QMessageBox::Warning : QMessageBox::Information,
-                              QStringLiteral("Info"), Local(text), QMessageBox::Ok, this);
+void TForm1::ShowNotice(Notice notice, const UiBridge::Done& done) {
+  // A check that failed warns; the others inform.
+  const QMessageBox::Icon icon = notice == Notice::Failed ? QMessageBox::Warning : QMessageBox::Information;
+  auto* box = new QMessageBox(icon, QString::fromLatin1(kNoticeCaption), QString::fromLatin1(NoticeText(notice)),
+                              QMessageBox::Ok, this);
   box->setObjectName(QStringLiteral("Notice"));
   // The main window stays usable while the job waits for the answer.
   box->setWindowModality(Qt::NonModal);

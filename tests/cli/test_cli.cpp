@@ -403,7 +403,7 @@ class SilentDisplay : public ScanDisplay {
   void ShowCurrentDirectory(const ScanState&, const std::string&) override {}
   void SetStatus(const std::string&) override {}
   void SetTitle(const std::string&) override {}
-  void ShowNotice(const std::string&, NoticeIcon) override {}
+  void ShowNotice(Notice) override {}
   void RunEnded() override {}
 };
 
