@@ -21,6 +21,7 @@
 #include "platform/volume.h"
 #include "scan/progress.h"
 #include "scan/scanthread.h"
+#include "version.h"
 
 namespace {
 
@@ -46,16 +47,18 @@ struct ResultReport {
   const char* jsonName;  // "outcome" of the JSON report; names only grow
 };
 
+// clang-format off
 constexpr ResultReport kResultReports[] = {
-    {Result::Checked, kExitChecked, "checked"},
+    {Result::Checked,    kExitChecked,    "checked"},
     {Result::ReadErrors, kExitReadErrors, "read-errors"},
-    {Result::WalkFailed, kExitFailed, "walk-failed"},
-    {Result::RootFailed, kExitFailed, "root-failed"},
-    {Result::NoMedium, kExitFailed, "no-medium"},
-    {Result::NotMounted, kExitFailed, "not-mounted"},
-    {Result::Stopped, kExitStopped, "stopped"},
-    {Result::NotRun, kExitFailed, "not-run"},
+    {Result::WalkFailed, kExitFailed,     "walk-failed"},
+    {Result::RootFailed, kExitFailed,     "root-failed"},
+    {Result::NoMedium,   kExitFailed,     "no-medium"},
+    {Result::NotMounted, kExitFailed,     "not-mounted"},
+    {Result::Stopped,    kExitStopped,    "stopped"},
+    {Result::NotRun,     kExitFailed,     "not-run"},
 };
+// clang-format on
 
 constexpr const ResultReport& ReportOf(Result result) {
   for (const ResultReport& report : kResultReports)
@@ -110,7 +113,8 @@ struct Options {
 };
 
 int Usage(const std::string& problem) {
-  std::fprintf(stderr, "%s: %s (see '%s --help')\n", kProgram, EscapeControlCharacters(problem).c_str(), kProgram);
+  std::fprintf(stderr, "%s: %s (see '%s --help')\n", kProgram, EscapeControlCharacters(problem).c_str(),
+               kProgram);
   return kExitUsage;
 }
 
@@ -120,10 +124,14 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   // an error can tell "--quiet=x" from "-q".
   enum { kList = 256, kLog, kNoLog, kJson, kQuiet, kSysroot, kHelpOption, kVersionOption };
   static const option kLongOptions[] = {
-      {"list", no_argument, nullptr, kList},         {"log", required_argument, nullptr, kLog},
-      {"no-log", no_argument, nullptr, kNoLog},      {"json", no_argument, nullptr, kJson},
-      {"quiet", no_argument, nullptr, kQuiet},       {"sysroot", required_argument, nullptr, kSysroot},
-      {"help", no_argument, nullptr, kHelpOption},   {"version", no_argument, nullptr, kVersionOption},
+      {"list", no_argument, nullptr, kList},
+      {"log", required_argument, nullptr, kLog},
+      {"no-log", no_argument, nullptr, kNoLog},
+      {"json", no_argument, nullptr, kJson},
+      {"quiet", no_argument, nullptr, kQuiet},
+      {"sysroot", required_argument, nullptr, kSysroot},
+      {"help", no_argument, nullptr, kHelpOption},
+      {"version", no_argument, nullptr, kVersionOption},
       {nullptr, 0, nullptr, 0},
   };
   const auto longName = [](int value) {
@@ -159,8 +167,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       case kVersionOption:
         std::printf("%s (Zodizede) %s\n", kProgram, ZODIZEDE_VERSION);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitChecked : kExitFailed;
-      case ':':
-        return Usage("option '" + longName(optopt) + "' needs an argument");
+      case ':': return Usage("option '" + longName(optopt) + "' needs an argument");
       default:
         if (optopt >= 256) return Usage("option '" + longName(optopt) + "' takes no argument");
         if (optopt != 0) return Usage(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
@@ -172,8 +179,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   }
   if (optind < argc) options.target = argv[optind++];
   if (optind < argc) return Usage(std::string("unexpected argument '") + argv[optind] + "'");
-  if (options.list && (options.target || options.json))
-    return Usage("--list takes no TARGET and no --json");
+  if (options.list && (options.target || options.json)) return Usage("--list takes no TARGET and no --json");
   return std::nullopt;
 }
 
@@ -182,13 +188,16 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
 std::string Field(const std::string& text) {
   if (text.empty()) return "-";
   std::string out;
-  for (const char c : text) out += c == '\\' ? std::string("\\\\") : EscapeControlCharacters(std::string_view(&c, 1));
+  for (const char c : text)
+    out += c == '\\' ? std::string("\\\\") : EscapeControlCharacters(std::string_view(&c, 1));
   return out;
 }
 
 int ListCheckable(const SystemRoot& root) {
   for (const Drive& drive : CheckableDrives(root)) {
-    std::string where = !drive.hasMedium ? "no medium" : drive.mountPoint.empty() ? "not mounted" : drive.mountPoint;
+    std::string where = !drive.hasMedium           ? "no medium"
+                        : drive.mountPoint.empty() ? "not mounted"
+                                                   : drive.mountPoint;
     std::string used = "-";
     if (drive.hasMedium && !drive.mountPoint.empty()) {
       if (const auto bytes = GetUsedBytes(drive.mountPoint)) used = UsedMegabytesText(*bytes) + " MB";
@@ -252,7 +261,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s %s\n", kProgram, EscapeControlCharacters(target.name).c_str(),
                  target.problem.c_str());
 
-  const std::string logPath = options.noLog ? std::string() : options.logPath ? *options.logPath : DefaultLogPath();
+  const std::string logPath = options.noLog     ? std::string()
+                              : options.logPath ? *options.logPath
+                                                : DefaultLogPath();
   std::string description;
   if (!target.rootPath.empty()) {
     const VolumeInformation info = GetVolumeInformation(target.rootPath, systemRoot);

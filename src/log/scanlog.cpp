@@ -55,7 +55,8 @@ bool ScanLog::Open(const std::string& path) {
   // O_NOFOLLOW: a link planted at the log's place must not make a check
   // truncate some other file. O_NONBLOCK: a FIFO there fails instead of
   // waiting for a reader.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  const int fd =
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   file_ = ::fdopen(fd, "w");

@@ -119,14 +119,17 @@ std::string DecodeUdevHex(const std::string& text) {
 // The udev database entry of a block device, where udevd runs: it is
 // readable by every user, unlike the device node.
 bool ReadUdevDatabase(const SystemRoot& root, DeviceNumber device, DeviceLabel& out) {
-  std::ifstream in(root.Join("/run/udev/data/b" + std::to_string(device.major) + ":" +
-                             std::to_string(device.minor)));
+  std::ifstream in(
+      root.Join("/run/udev/data/b" + std::to_string(device.major) + ":" + std::to_string(device.minor)));
   if (!in) return false;
   std::string plainLabel, encodedLabel, line;
   while (std::getline(in, line)) {
-    if (line.starts_with("E:ID_FS_LABEL_ENC=")) encodedLabel = DecodeUdevHex(line.substr(18));
-    else if (line.starts_with("E:ID_FS_LABEL=")) plainLabel = line.substr(14);
-    else if (line.starts_with("E:ID_FS_TYPE=")) out.fsType = line.substr(13);
+    if (line.starts_with("E:ID_FS_LABEL_ENC="))
+      encodedLabel = DecodeUdevHex(line.substr(18));
+    else if (line.starts_with("E:ID_FS_LABEL="))
+      plainLabel = line.substr(14);
+    else if (line.starts_with("E:ID_FS_TYPE="))
+      out.fsType = line.substr(13);
   }
   // The plain form has spaces turned into underscores; the encoded one is exact.
   out.label = !encodedLabel.empty() ? encodedLabel : plainLabel;
@@ -137,8 +140,7 @@ bool ReadUdevDatabase(const SystemRoot& root, DeviceNumber device, DeviceLabel& 
 
 DeviceLabel LookUpDeviceLabel(const SystemRoot& root, const std::string& devicePath, DeviceNumber device) {
   DeviceLabel found;
-  if (devicePath.starts_with("/dev/") && ProbeSuperblockInTime(root.Join(devicePath), found))
-    return found;
+  if (devicePath.starts_with("/dev/") && ProbeSuperblockInTime(root.Join(devicePath), found)) return found;
   if (device.Known()) ReadUdevDatabase(root, device, found);
   return found;
 }

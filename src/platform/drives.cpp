@@ -42,8 +42,7 @@ bool IsNeverADrive(const std::string& name) {
 // removable: the disk's "removable" attribute; deviceType: device/type, the
 // SCSI peripheral type ("5" is optical) or the MMC card type ("SD", "MMC").
 // A USB hard disk says removable 0 and stays Other, as a fixed disk.
-DriveKind KindOfDisk(const std::string& name, const std::string& removable,
-                     const std::string& deviceType) {
+DriveKind KindOfDisk(const std::string& name, const std::string& removable, const std::string& deviceType) {
   if (name.starts_with("sr") || deviceType == "5") return DriveKind::CdRom;
   // SD cards in built-in readers say removable 0; soldered eMMC says "MMC".
   if (name.starts_with("mmcblk")) return deviceType == "SD" ? DriveKind::Removable : DriveKind::Other;
@@ -140,8 +139,7 @@ Drive GatherDrive(const SystemRoot& root, const std::vector<mounts::Mount>& moun
     drive.label = found.label;
     if (drive.fsType.empty()) drive.fsType = found.fsType;
   }
-  if (drive.label.empty() && !drive.mountPoint.empty())
-    drive.label = LastPathComponent(drive.mountPoint);
+  if (drive.label.empty() && !drive.mountPoint.empty()) drive.label = LastPathComponent(drive.mountPoint);
   return drive;
 }
 
@@ -153,8 +151,8 @@ std::vector<Drive> ListDrives(const SystemRoot& root) {
   for (const std::string& disk : SubdirectoryNames(root.Join("/sys/block"))) {
     if (IsNeverADrive(disk)) continue;
     const std::string diskDir = SysDirectory(disk);
-    const DriveKind kind =
-        KindOfDisk(disk, root.ReadAttribute(diskDir, "removable"), root.ReadAttribute(diskDir, "device/type"));
+    const DriveKind kind = KindOfDisk(disk, root.ReadAttribute(diskDir, "removable"),
+                                      root.ReadAttribute(diskDir, "device/type"));
     // A partitioned disk holds its volumes in the partitions; an unpartitioned
     // one (an optical disc, a superfloppy stick, an empty reader) is the volume.
     const std::vector<std::string> partitions = PartitionNames(root, diskDir);

@@ -18,8 +18,8 @@ enum class DriveKind {
 };
 
 struct Drive {
-  std::string device;      // "/dev/sr0", "/dev/sdb1" (below the root's /dev)
-  std::string name;        // kernel name: "sr0", "sdb1"
+  std::string device;  // "/dev/sr0", "/dev/sdb1" (below the root's /dev)
+  std::string name;    // kernel name: "sr0", "sdb1"
   DriveKind kind = DriveKind::Other;
   bool hasMedium = false;  // false for an empty tray or a card reader without card
   std::string mountPoint;  // empty when not mounted

@@ -50,8 +50,7 @@ const Mount* FindMountContaining(const std::vector<Mount>& table, const std::str
   for (const Mount& m : table) {
     const std::string& t = m.target;
     const bool contains =
-        path == t || t == "/" ||
-        (path.starts_with(t) && path.size() > t.size() && path[t.size()] == '/');
+        path == t || t == "/" || (path.starts_with(t) && path.size() > t.size() && path[t.size()] == '/');
     if (!contains || t.empty()) continue;
     // Longest target wins; among equal ones the newest (it hides the others).
     if (best == nullptr || t.size() >= best->target.size()) best = &m;

@@ -27,13 +27,13 @@ std::vector<Mount> ReadMountTable(const SystemRoot& root);
 // devicePath is the device node's name in the machine ("/dev/sdb1"); it
 // matches where the table's device number does not (btrfs gives an
 // anonymous one).
-const Mount* FindDeviceMount(const std::vector<Mount>& table, DeviceNumber device, const std::string& devicePath);
+const Mount* FindDeviceMount(const std::vector<Mount>& table, DeviceNumber device,
+                             const std::string& devicePath);
 
 // The mount whose target is path, or else the one containing it (longest
 // target that is a leading run of whole components). path must be absolute
 // and without "." or ".." components.
 const Mount* FindMountContaining(const std::vector<Mount>& table, const std::string& path);
-
 
 // Any mount or unmount makes an open mountinfo report POLLPRI: the
 // descriptor to poll (for an exception, in Qt's terms) until the table changes.

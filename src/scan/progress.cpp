@@ -18,7 +18,8 @@ std::string ProgressTitle(int volumePercent) {
 
 std::string MegabytesText(std::int64_t bytes) {
   char text[32];
-  std::snprintf(text, sizeof text, kMegabytesFormat, static_cast<double>(bytes) * (1.0 / 1024) * (1.0 / 1024));
+  std::snprintf(text, sizeof text, kMegabytesFormat,
+                static_cast<double>(bytes) * (1.0 / 1024) * (1.0 / 1024));
   return text;
 }
 

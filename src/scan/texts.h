@@ -52,7 +52,8 @@ inline constexpr const char* kLogFailed = kNotSuccessful;
 // The read-errors notice as the command-line tool gives it, naming the log
 // this run really wrote instead of the default file name.
 inline constexpr const char* kReadErrorsNoLog = "There were errors. No log was written.";
-inline constexpr const char* kReadErrorsLogUnwritableFormat = "There were errors. The log %s could not be written.";
+inline constexpr const char* kReadErrorsLogUnwritableFormat =
+    "There were errors. The log %s could not be written.";
 inline constexpr const char* kReadErrorsSeeLogFormat = "There were errors. See %s for details.";
 
 }  // namespace zodizede

@@ -114,7 +114,8 @@ WalkResult Walk::CheckDirectoryFiles(const DirectoryHandle& dir, const std::stri
   if (observers_.OrdersFiles()) {
     DirectoryListing listing(dir);
     while (listing.Next(entry)) {
-      if (entry.type == EntryType::File && observers_.ReadFirst(entry.name)) first.push_back(std::move(entry.name));
+      if (entry.type == EntryType::File && observers_.ReadFirst(entry.name))
+        first.push_back(std::move(entry.name));
     }
     if (listing.Failed()) return WalkResult::Failed;
     for (const std::string& name : first) {

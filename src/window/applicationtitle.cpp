@@ -1,4 +1,4 @@
-#include "applicationtitle.h"
+#include "window/applicationtitle.h"
 
 #include <QPointer>
 #include <QWidget>

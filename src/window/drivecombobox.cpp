@@ -1,4 +1,4 @@
-#include "drivecombobox.h"
+#include "window/drivecombobox.h"
 
 #include <QAbstractItemView>
 #include <QIcon>
@@ -9,7 +9,7 @@
 #include <thread>
 #include <utility>
 
-#include "localtext.h"
+#include "window/localtext.h"
 
 namespace zodizede::window {
 
@@ -123,8 +123,9 @@ void DriveComboBox::ShowDrives(std::vector<Drive> drives) {
   int keep = -1;
   for (std::size_t i = 0; i < drives_.size(); ++i) {
     const Drive& drive = drives_[i];
-    const QIcon icon = QIcon::fromTheme(drive.kind == DriveKind::CdRom ? QStringLiteral("drive-optical")
-                                                                       : QStringLiteral("drive-removable-media"));
+    const QIcon icon =
+        QIcon::fromTheme(drive.kind == DriveKind::CdRom ? QStringLiteral("drive-optical")
+                                                        : QStringLiteral("drive-removable-media"));
     addItem(icon, EntryText(drive));
     if (selected && drive.name == selected->name) keep = int(i);
   }

@@ -8,6 +8,8 @@
 
 namespace zodizede::window {
 
-inline QString Local(const std::string& text) { return QString::fromLocal8Bit(text.data(), qsizetype(text.size())); }
+inline QString Local(const std::string& text) {
+  return QString::fromLocal8Bit(text.data(), qsizetype(text.size()));
+}
 
 }  // namespace zodizede::window

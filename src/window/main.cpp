@@ -6,9 +6,10 @@
 
 #include <exception>
 
-#include "applicationtitle.h"
-#include "window/mainwindow.h"
 #include "scan/progress.h"
+#include "version.h"
+#include "window/applicationtitle.h"
+#include "window/mainwindow.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);

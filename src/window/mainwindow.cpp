@@ -16,17 +16,15 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "applicationtitle.h"
-#include "localtext.h"
 #include "log/scanlog.h"
 #include "platform/volume.h"
 #include "scan/progress.h"
+#include "version.h"
+#include "window/applicationtitle.h"
+#include "window/localtext.h"
 
 #ifndef ZODIZEDE_HOMEPAGE
 #error "ZODIZEDE_HOMEPAGE is set by the build"
-#endif
-#ifndef ZODIZEDE_VERSION
-#error "ZODIZEDE_VERSION is set by the build"
 #endif
 
 // The logo and icon live in this static library; nothing else references
@@ -141,8 +139,9 @@ TForm1::TForm1(Options options, QWidget* parent)
   PopupMenu1 = new QMenu(this);
   About1 = PopupMenu1->addAction(QStringLiteral("&About"));
   // A '&' in the address would otherwise mark an access key.
-  HomepageItem = PopupMenu1->addAction(QStringLiteral("Homepage: ") +
-                                       QString(HomepageAddress()).replace(QLatin1Char('&'), QStringLiteral("&&")));
+  HomepageItem =
+      PopupMenu1->addAction(QStringLiteral("Homepage: ") +
+                            QString(HomepageAddress()).replace(QLatin1Char('&'), QStringLiteral("&&")));
   connect(About1, &QAction::triggered, this, &TForm1::About1Click);
   connect(HomepageItem, &QAction::triggered, this, &TForm1::HomepageItemClick);
   connect(Image1, &QLabel::customContextMenuRequested, this,
@@ -290,7 +289,8 @@ void TForm1::HomepageItemClick() { Image1Click(); }
 
 void TForm1::About1Click() {
   const QString text =
-      QStringLiteral("Zodizede " ZODIZEDE_VERSION "\n\n"
+      QStringLiteral("Zodizede " ZODIZEDE_VERSION
+                     "\n\n"
                      "Checks CDs, DVDs, USB sticks and memory cards for readability: it reads every file "
                      "of a volume to its end, counts the files, megabytes and failed reads, and lists the "
                      "files that failed in ravide.log. Nothing is written to the medium.\n\n") +
@@ -341,8 +341,8 @@ void TForm1::ShowCurrentDirectory(const ScanState&, const std::string& path) {
 void TForm1::ShowNotice(Notice notice, const UiBridge::Done& done) {
   // A check that failed warns; the others inform.
   const QMessageBox::Icon icon = notice == Notice::Failed ? QMessageBox::Warning : QMessageBox::Information;
-  auto* box = new QMessageBox(icon, QString::fromLatin1(kNoticeCaption), QString::fromLatin1(NoticeText(notice)),
-                              QMessageBox::Ok, this);
+  auto* box = new QMessageBox(icon, QString::fromLatin1(kNoticeCaption),
+                              QString::fromLatin1(NoticeText(notice)), QMessageBox::Ok, this);
   box->setObjectName(QStringLiteral("Notice"));
   // The main window stays usable while the job waits for the answer.
   box->setWindowModality(Qt::NonModal);
@@ -374,7 +374,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // leaves the screen at once even if a read takes its time.
     bridge_.Close();
     if (CurrentScan) CurrentScan->Terminate();
-    for (QMessageBox* notice : findChildren<QMessageBox*>(QStringLiteral("Notice"), Qt::FindDirectChildrenOnly))
+    for (QMessageBox* notice :
+         findChildren<QMessageBox*>(QStringLiteral("Notice"), Qt::FindDirectChildrenOnly))
       notice->close();
   }
   event->accept();

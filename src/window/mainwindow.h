@@ -9,14 +9,14 @@
 #include <memory>
 #include <string>
 
-#include "drivecombobox.h"
 #include "platform/drives.h"
-#include "progressbar.h"
 #include "scan/display.h"
 #include "scan/scanstate.h"
 #include "scan/scanthread.h"
-#include "taskbarprogress.h"
-#include "uibridge.h"
+#include "window/drivecombobox.h"
+#include "window/progressbar.h"
+#include "window/taskbarprogress.h"
+#include "window/uibridge.h"
 
 class QAction;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "progressbar.h"
+#include "window/progressbar.h"
 
 #include <QPainter>
 #include <QStyle>

@@ -1,4 +1,4 @@
-#include "uibridge.h"
+#include "window/uibridge.h"
 
 #include <QSocketNotifier>
 

@@ -24,6 +24,7 @@
 #include "scan/scanthread.h"
 #include "scan/walk.h"
 #include "support.h"
+#include "version.h"
 
 namespace zodizede {
 namespace {
@@ -489,7 +490,7 @@ TEST(CheckTool, HelpAndVersion) {
     EXPECT_NE(help.out.find(status), std::string::npos) << status;
   const RunResult version = CheckTool({"-V"}, work.Path());
   EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.out, std::string("zodizede-check (Zodizede) ") + ZODIZEDE_TEST_VERSION + "\n");
+  EXPECT_EQ(version.out, std::string("zodizede-check (Zodizede) ") + ZODIZEDE_VERSION + "\n");
 }
 
 TEST(CheckTool, ListAndDriveTargetsOfACapturedMachine) {

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "support.h"
-#include "taskbarprogress.h"
+#include "window/taskbarprogress.h"
 
 using zodizede::window::TaskbarProgress;
 using namespace zodizede::testing;

@@ -18,12 +18,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "applicationtitle.h"
 #include "machine.h"
 #include "platform/volume.h"
 #include "scan/progress.h"
 #include "scan/walk.h"
+#include "version.h"
 #include "window.h"
+#include "window/applicationtitle.h"
 #include "window/mainwindow.h"
 
 namespace zodizede {
