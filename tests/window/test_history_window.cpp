@@ -15,15 +15,15 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "core.h"
-#include "harness.h"
-#include "historyview.h"
+#include "window/mainwindow.h"
+#include "window.h"
+#include "window/historyview.h"
 
 namespace zodizede {
 namespace {
 
 using namespace std::chrono_literals;
-using app::TForm1;
+using window::TForm1;
 using testing::TempDir;
 using testing::TestVolume;
 using testing::WaitUntil;
@@ -99,7 +99,7 @@ TEST(WindowHistory, NoticeAfterTheOthersWhenWorseAndTheDialogForgets) {
   EXPECT_EQ(form.HistoryItem->text(), QStringLiteral("History of this medium..."));
   form.PopupMenu1->hide();
   form.HistoryItem->trigger();
-  auto* dialog = form.findChild<app::HistoryDialog*>();
+  auto* dialog = form.findChild<window::HistoryDialog*>();
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(WaitUntil([&] { return dialog->Checks->rowCount() == 3; }, 10s));
   const auto cell = [&](int row, int column) { return dialog->Checks->item(row, column)->text().toStdString(); };

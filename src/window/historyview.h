@@ -13,7 +13,6 @@
 #include "history/record.h"
 #include "history/recorder.h"
 #include "platform/drives.h"
-#include "scan/display.h"
 
 class QLabel;
 class QPlainTextEdit;
@@ -21,12 +20,12 @@ class QPushButton;
 class QTableWidget;
 class QTimer;
 
-namespace zodizede::app {
+namespace zodizede::window {
 
 struct HistoryNotice {
   std::string text;
   std::string details;  // the files, one a line, under a heading per change
-  NoticeIcon icon = NoticeIcon::Information;
+  bool warning = false;  // the record could not be kept
 };
 
 // What the window says about the history after a check, if anything: the
@@ -73,4 +72,4 @@ class HistoryDialog : public QDialog {
   std::thread lookup_;
 };
 
-}  // namespace zodizede::app
+}  // namespace zodizede::window

@@ -1,4 +1,4 @@
-#include "core.h"
+#include "window/mainwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,34 +16,27 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "applicationtitle.h"
 #include "history/identity.h"
-#include "historyview.h"
 #include "log/scanlog.h"
 #include "platform/volume.h"
 #include "scan/progress.h"
+#include "version.h"
+#include "window/applicationtitle.h"
+#include "window/localtext.h"
 
 #ifndef ZODIZEDE_HOMEPAGE
 #error "ZODIZEDE_HOMEPAGE is set by the build"
-#endif
-#ifndef ZODIZEDE_VERSION
-#error "ZODIZEDE_VERSION is set by the build"
 #endif
 
 // The logo and icon live in this static library; nothing else references
 // them, so the linker would drop them unless asked for.
 static void InitResources() { Q_INIT_RESOURCE(zodizede); }
 
-namespace zodizede::app {
-
-TForm1* Form1 = nullptr;
+namespace zodizede::window {
 
 QString HomepageAddress() { return QStringLiteral(ZODIZEDE_HOMEPAGE); }
 
 namespace {
-
-// Names and paths come as the file system's bytes.
-QString Local(const std::string& text) { return QString::fromLocal8Bit(text.data(), qsizetype(text.size())); }
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y) {
   auto* label = new QLabel(text, parent);
@@ -91,8 +84,8 @@ class TForm1::Display : public ScanDisplay {
       form_.taskbar_.Hide();  // the walk is over
     });
   }
-  void ShowNotice(const std::string& text, NoticeIcon icon) override {
-    form_.bridge_.RunUntilDone([&](const UiBridge::Done& done) { form_.ShowNotice(text, icon, done); });
+  void ShowNotice(Notice notice) override {
+    form_.bridge_.RunUntilDone([&](const UiBridge::Done& done) { form_.ShowNotice(notice, done); });
   }
   void RunEnded() override {
     ShowHistoryNotice();
@@ -104,8 +97,7 @@ class TForm1::Display : public ScanDisplay {
     if (!form_.recorder_) return;
     const std::optional<HistoryNotice> notice = HistoryNoticeOf(*form_.recorder_);
     if (!notice) return;
-    form_.bridge_.RunUntilDone(
-        [&](const UiBridge::Done& done) { form_.ShowNotice(notice->text, notice->icon, done, notice->details); });
+    form_.bridge_.RunUntilDone([&](const UiBridge::Done& done) { form_.ShowHistoryNotice(*notice, done); });
   }
 
  private:
@@ -132,7 +124,6 @@ TForm1::TForm1(Options options, QWidget* parent)
   // The program's icon, for this window, its boxes and the task bar.
   QApplication::setWindowIcon(
       QIcon::fromTheme(QStringLiteral("zodizede"), QIcon(QStringLiteral(":/zodizede/zodizede.png"))));
-  Form1 = this;
   setObjectName(QStringLiteral("Form1"));
 
   QFont font(QStringLiteral("Sans Serif"));
@@ -158,8 +149,9 @@ TForm1::TForm1(Options options, QWidget* parent)
   PopupMenu1 = new QMenu(this);
   About1 = PopupMenu1->addAction(QStringLiteral("&About"));
   // A '&' in the address would otherwise mark an access key.
-  HomepageItem = PopupMenu1->addAction(QStringLiteral("Homepage: ") +
-                                       QString(HomepageAddress()).replace(QLatin1Char('&'), QStringLiteral("&&")));
+  HomepageItem =
+      PopupMenu1->addAction(QStringLiteral("Homepage: ") +
+                            QString(HomepageAddress()).replace(QLatin1Char('&'), QStringLiteral("&&")));
   HistoryItem = PopupMenu1->addAction(QStringLiteral("History of this medium..."));
   connect(HistoryItem, &QAction::triggered, this, &TForm1::HistoryItemClick);
   // Offered when a volume is selected: a drive with a mounted medium.
@@ -224,7 +216,7 @@ TForm1::TForm1(Options options, QWidget* parent)
   cmdStop->setEnabled(false);
   connect(cmdStop, &QPushButton::clicked, this, &TForm1::cmdStopClick);
 
-  Status = new QLabel(QStringLiteral("Ready"), this);
+  Status = new QLabel(QString::fromLatin1(kStatusReady), this);
   Status->setGeometry(0, 303, 362, 19);
   Status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   Status->setContentsMargins(6, 0, 6, 0);
@@ -252,7 +244,6 @@ TForm1::~TForm1() {
   }
   // Before the record they read goes with the members.
   qDeleteAll(findChildren<HistoryDialog*>(Qt::FindDirectChildrenOnly));
-  if (Form1 == this) Form1 = nullptr;
 }
 
 void TForm1::FormCreate() {
@@ -285,7 +276,7 @@ void TForm1::cmdCheckClick() {
   cmdStop->setEnabled(true);
   shown_ = {};
   display_->Reset();
-  SetCell(1, 1, QStringLiteral("Scanning..."));
+  SetCell(1, 1, QString::fromLatin1(kScanning));
 
   // The volume is looked up on the job's thread, as it is now (the medium
   // may have been changed since the list was drawn): its label and type come
@@ -329,7 +320,8 @@ void TForm1::HomepageItemClick() { Image1Click(); }
 
 void TForm1::About1Click() {
   const QString text =
-      QStringLiteral("Zodizede " ZODIZEDE_VERSION "\n\n"
+      QStringLiteral("Zodizede " ZODIZEDE_VERSION
+                     "\n\n"
                      "Checks CDs, DVDs, USB sticks and memory cards for readability: it reads every file "
                      "of a volume to its end, counts the files, megabytes and failed reads, and lists the "
                      "files that failed in ravide.log. Nothing is written to the medium.\n\n") +
@@ -385,11 +377,19 @@ void TForm1::ShowCurrentDirectory(const ScanState&, const std::string& path) {
   Status->setText(Local(path));
 }
 
-void TForm1::ShowNotice(const std::string& text, NoticeIcon icon, const UiBridge::Done& done,
-                        const std::string& details) {
-  auto* box = new QMessageBox(icon == NoticeIcon::Warning ? QMessageBox::Warning : QMessageBox::Information,
-                              QStringLiteral("Info"), Local(text), QMessageBox::Ok, this);
-  if (!details.empty()) box->setDetailedText(Local(details));
+void TForm1::ShowNotice(Notice notice, const UiBridge::Done& done) {
+  // A check that failed warns; the others inform.
+  ShowNoticeBox(notice == Notice::Failed, QString::fromLatin1(NoticeText(notice)), QString(), done);
+}
+
+void TForm1::ShowHistoryNotice(const HistoryNotice& notice, const UiBridge::Done& done) {
+  ShowNoticeBox(notice.warning, Local(notice.text), Local(notice.details), done);
+}
+
+void TForm1::ShowNoticeBox(bool warning, const QString& text, const QString& details, const UiBridge::Done& done) {
+  auto* box = new QMessageBox(warning ? QMessageBox::Warning : QMessageBox::Information,
+                              QString::fromLatin1(kNoticeCaption), text, QMessageBox::Ok, this);
+  if (!details.isEmpty()) box->setDetailedText(details);
   box->setObjectName(QStringLiteral("Notice"));
   // The main window stays usable while the job waits for the answer.
   box->setWindowModality(Qt::NonModal);
@@ -421,7 +421,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // leaves the screen at once even if a read takes its time.
     bridge_.Close();
     if (CurrentScan) CurrentScan->Terminate();
-    for (QMessageBox* notice : findChildren<QMessageBox*>(QStringLiteral("Notice"), Qt::FindDirectChildrenOnly))
+    for (QMessageBox* notice :
+         findChildren<QMessageBox*>(QStringLiteral("Notice"), Qt::FindDirectChildrenOnly))
       notice->close();
   }
   event->accept();
@@ -449,4 +450,4 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-}  // namespace zodizede::app
+}  // namespace zodizede::window

@@ -1,4 +1,4 @@
-#include "historyview.h"
+#include "window/historyview.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -13,15 +13,14 @@
 #include "history/identity.h"
 #include "history/report.h"
 #include "platform/volume.h"
+#include "window/localtext.h"
 
-namespace zodizede::app {
+namespace zodizede::window {
 
 namespace {
 
 // A medium gone bad can differ in every file; a box lists this many.
 constexpr std::int64_t kListedFiles = 1000;
-
-QString Local(const std::string& text) { return QString::fromLocal8Bit(text.data(), qsizetype(text.size())); }
 
 // The files of a check's differences under a heading per kind, worse ones
 // first, at most kListedFiles of them.
@@ -51,7 +50,7 @@ std::string ChangeDetails(history::HistoryStore& store, const history::CheckSumm
 
 std::optional<HistoryNotice> HistoryNoticeOf(const history::HistoryRecorder& recorder) {
   if (!recorder.Warning().empty())
-    return HistoryNotice{"The history of checks: " + recorder.Warning(), {}, NoticeIcon::Warning};
+    return HistoryNotice{"The history of checks: " + recorder.Warning(), {}, true};
   const auto& recorded = recorder.Recorded();
   const auto& previous = recorder.Previous();
   if (!recorded || !previous || recorded->changes.Worse() == 0) return std::nullopt;
@@ -176,4 +175,4 @@ void HistoryDialog::ForgetClick() {
   box->open();
 }
 
-}  // namespace zodizede::app
+}  // namespace zodizede::window

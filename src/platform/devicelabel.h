@@ -1,0 +1,22 @@
+#pragma once
+// A block device's volume label and file-system type, from its superblock
+// or the udev database.
+
+#include <string>
+
+#include "platform/systemroot.h"
+
+namespace zodizede {
+
+struct DeviceLabel {
+  std::string label;
+  std::string fsType;
+  std::string uuid;  // the file system's UUID (a serial number on FAT, a date on ISO 9660)
+};
+
+// What the device's superblock (when the node under the root is a readable
+// block device, and it answers within three seconds) or else the udev
+// database says of label, type and UUID. Empty fields where neither knows.
+DeviceLabel LookUpDeviceLabel(const SystemRoot& root, const std::string& devicePath, DeviceNumber device);
+
+}  // namespace zodizede
