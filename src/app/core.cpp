@@ -89,8 +89,9 @@ class TForm1::Display : public ScanDisplay {
       form_.taskbar_.Hide();  // the walk is over
     });
   }
-  void ShowNotice(const std::string& text, NoticeIcon icon) override {
-    form_.bridge_.RunUntilDone([&](const UiBridge::Done& done) { form_.ShowNotice(text, icon, done); });
+  void ShowNotice(const std::string& text, NoticeIcon icon) override { ShowDetailedNotice(text, icon, {}); }
+  void ShowDetailedNotice(const std::string& text, NoticeIcon icon, const std::string& details) override {
+    form_.bridge_.RunUntilDone([&](const UiBridge::Done& done) { form_.ShowNotice(text, icon, details, done); });
   }
   void RunEnded() override {
     form_.bridge_.Run([&] { form_.RunEnded(); });
@@ -344,10 +345,13 @@ void TForm1::ShowCurrentDirectory(const ScanState&, const std::string& path) {
   Status->setText(Local(path));
 }
 
-void TForm1::ShowNotice(const std::string& text, NoticeIcon icon, const UiBridge::Done& done) {
+void TForm1::ShowNotice(const std::string& text, NoticeIcon icon, const std::string& details,
+                        const UiBridge::Done& done) {
   auto* box = new QMessageBox(icon == NoticeIcon::Warning ? QMessageBox::Warning : QMessageBox::Information,
                               QStringLiteral("Info"), Local(text), QMessageBox::Ok, this);
   box->setObjectName(QStringLiteral("Notice"));
+  // The files the notice is about, behind "Show Details...".
+  if (!details.empty()) box->setDetailedText(Local(details));
   // The main window stays usable while the job waits for the answer.
   box->setWindowModality(Qt::NonModal);
   box->setAttribute(Qt::WA_DeleteOnClose);

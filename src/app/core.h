@@ -106,7 +106,8 @@ class TForm1 : public QWidget {
   };
 
   void SetCell(int column, int row, const QString& text);
-  void ShowNotice(const std::string& text, NoticeIcon icon, const UiBridge::Done& done);
+  void ShowNotice(const std::string& text, NoticeIcon icon, const std::string& details,
+                  const UiBridge::Done& done);
   void RunEnded();
 
   bool scanRunning_ = false;

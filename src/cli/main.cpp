@@ -51,11 +51,16 @@ constexpr const char* kHelp =
     "                    current directory)\n"
     "      --no-log      write no scan log\n"
     "      --json        print a JSON report of the check on standard output\n"
+    "      --map         read each damaged file on past its failures to its end\n"
+    "                    and report its unreadable and untried byte ranges\n"
+    "                    (with --json); slow on a badly damaged medium\n"
     "  -q, --quiet       no progress line and no summary line\n"
     "      --sysroot=DIR read /sys, /proc and /dev below DIR to find drives\n"
     "  -h, --help        display this help and exit\n"
     "  -V, --version     output version information and exit\n"
     "\n"
+    "Without --json, standard output lists the full path of each file that fails,\n"
+    "one a line, as it is found (control characters escaped as in the log).\n"
     "While a check runs, standard error shows a progress line if it is a terminal.\n"
     "SIGINT (Ctrl+C) or SIGTERM stops the check after the current block; the log\n"
     "then ends with \"Operation was not successfull.\". A second one ends the\n"
@@ -69,11 +74,12 @@ constexpr const char* kHelp =
     "       be listed, or an unknown TARGET\n"
     "  64   bad usage\n"
     "  130  stopped by SIGINT or SIGTERM\n"
-    "A --json report that cannot be written also gives 2.\n";
+    "A --json report or a list of files that cannot be written also gives 2.\n";
 
 struct Options {
   bool list = false;
   bool json = false;
+  bool map = false;
   bool quiet = false;
   bool noLog = false;
   std::optional<std::string> logPath;
@@ -90,12 +96,13 @@ int Usage(const std::string& problem) {
 std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   // Every long option has a value of its own, above any character, so that
   // an error can tell "--quiet=x" from "-q".
-  enum { kList = 256, kLog, kNoLog, kJson, kQuiet, kSysroot, kHelpOption, kVersionOption };
+  enum { kList = 256, kLog, kNoLog, kJson, kQuiet, kSysroot, kHelpOption, kVersionOption, kMap };
   static const option kLongOptions[] = {
       {"list", no_argument, nullptr, kList},         {"log", required_argument, nullptr, kLog},
       {"no-log", no_argument, nullptr, kNoLog},      {"json", no_argument, nullptr, kJson},
       {"quiet", no_argument, nullptr, kQuiet},       {"sysroot", required_argument, nullptr, kSysroot},
       {"help", no_argument, nullptr, kHelpOption},   {"version", no_argument, nullptr, kVersionOption},
+      {"map", no_argument, nullptr, kMap},
       {nullptr, 0, nullptr, 0},
   };
   const auto longName = [](int value) {
@@ -120,6 +127,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         options.logPath.reset();
         break;
       case kJson: options.json = true; break;
+      case kMap: options.map = true; break;
       case 'q':
       case kQuiet: options.quiet = true; break;
       case kSysroot: options.sysroot = optarg; break;
@@ -144,8 +152,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   }
   if (optind < argc) options.target = argv[optind++];
   if (optind < argc) return Usage(std::string("unexpected argument '") + argv[optind] + "'");
-  if (options.list && (options.target || options.json))
-    return Usage("--list takes no TARGET and no --json");
+  if (options.list && (options.target || options.json || options.map))
+    return Usage("--list takes no TARGET, no --json and no --map");
   return std::nullopt;
 }
 
@@ -183,6 +191,46 @@ const char* OutcomeName(ScanOutcome outcome, bool stopped, const Target& target)
     case ScanOutcome::NotRun: break;
   }
   return "not-run";
+}
+
+// [start, end) byte offsets, one range a line.
+std::vector<std::pair<std::int64_t, std::int64_t>> Ranges(const std::vector<ByteRange>& ranges) {
+  std::vector<std::pair<std::int64_t, std::int64_t>> out;
+  for (const ByteRange& range : ranges) out.emplace_back(range.begin, range.end);
+  return out;
+}
+
+// Per damaged file: where it fails and how much of it reads; with a map,
+// which ranges failed and which were not tried.
+std::vector<JsonObject> DamagedFilesJson(const std::vector<DamagedFile>& files) {
+  std::vector<JsonObject> out;
+  for (const DamagedFile& file : files) {
+    JsonObject object;
+    object.Add("path", file.path);
+    if (file.firstBadOffset < 0) {  // could not be opened
+      object.AddNull("size").AddNull("first_bad_offset");
+    } else {
+      object.Add("size", file.size).Add("first_bad_offset", file.firstBadOffset);
+    }
+    object.Add("readable_bytes", file.readableBytes);
+    if (file.mapped) object.Add("unreadable", Ranges(file.unreadable)).Add("untried", Ranges(file.untried));
+    out.push_back(std::move(object));
+  }
+  return out;
+}
+
+std::vector<JsonObject> WeakFilesJson(const std::vector<WeakFile>& files) {
+  std::vector<JsonObject> out;
+  for (const WeakFile& file : files) {
+    JsonObject object;
+    object.Add("path", file.path)
+        .Add("size", file.size)
+        .Add("slowest_block_seconds", static_cast<double>(file.slowestBlockNs) / 1e9, 3)
+        .Add("slowest_block_offset", file.slowestBlockOffset)
+        .Add("slow_blocks", static_cast<std::int64_t>(file.slowBlocks));
+    out.push_back(std::move(object));
+  }
+  return out;
 }
 
 bool Walked(ScanOutcome outcome) {
@@ -232,7 +280,9 @@ int main(int argc, char** argv) {
   }
 
   TerminalDisplay display(stderr, !options.quiet && ::isatty(STDERR_FILENO) == 1, logPath);
+  if (!options.json) display.ListDamagedFilesOn(stdout);
   ScanThread scan(target.rootPath, description, logPath, display);
+  scan.MapDamage(options.map);
   display.ReportLogOf(scan);
   // Until here a signal simply ends the program: nothing is open yet. From
   // now on it asks the job to stop. Declared after scan, so the waiting
@@ -271,6 +321,9 @@ int main(int argc, char** argv) {
     else
       report.AddNull("log");
     report.Add("seconds", seconds, 3).Add("mb_per_second", megabytesPerSecond, 1);
+    report.AddBool("map", options.map)
+        .Add("damaged_files", DamagedFilesJson(scan.Damage().Damaged()))
+        .Add("weak_files", WeakFilesJson(scan.Damage().Weak()));
     const std::string text = report.Text();
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
@@ -279,6 +332,11 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (display.ListError() != 0) {
+    std::fprintf(stderr, "%s: cannot write the list of damaged files: %s\n", kProgram,
+                 std::strerror(display.ListError()));
+    return kExitFailed;
+  }
   if (stopped) return kExitStopped;
   switch (outcome) {
     case ScanOutcome::Checked: return kExitChecked;

@@ -3,6 +3,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <utility>
 
 #include "log/scanlog.h"
@@ -131,7 +132,15 @@ bool TerminalDisplay::LogWritten() const {
   return !logPath_.empty() && scan_ != nullptr && scan_->LogOpened();
 }
 
-void TerminalDisplay::ReadFailed(const std::string& fullPath) { failedFiles_.push_back(fullPath); }
+void TerminalDisplay::ReadFailed(const std::string& fullPath) {
+  failedFiles_.push_back(fullPath);
+  if (list_ == nullptr) return;
+  // Both may be the same terminal.
+  ClearProgress();
+  const std::string line = EscapeControlCharacters(fullPath) + "\n";
+  if ((std::fwrite(line.data(), 1, line.size(), list_) != line.size() || std::fflush(list_) != 0) && listError_ == 0)
+    listError_ = errno != 0 ? errno : EIO;
+}
 
 double TerminalDisplay::Seconds() const {
   const auto end = ended_ ? end_ : Clock::now();

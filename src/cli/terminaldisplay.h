@@ -25,6 +25,13 @@ class TerminalDisplay : public ScanDisplay {
   // "" when no log is written.
   TerminalDisplay(std::FILE* err, bool showProgress, std::string logPath);
 
+  // Where each damaged file's full path goes as it is found, one a line,
+  // escaped as in the log (standard output unless it carries the JSON
+  // report); nullptr for nowhere.
+  void ListDamagedFilesOn(std::FILE* out) { list_ = out; }
+  // errno of the first failed write of that list; 0 while none failed.
+  int ListError() const noexcept { return listError_; }
+
   void UpdateProgress(const ScanState& state) override;
   void ShowCurrentDirectory(const ScanState& state, const std::string& path) override;
   void SetStatus(const std::string& text) override;
@@ -69,6 +76,8 @@ class TerminalDisplay : public ScanDisplay {
   std::int64_t bytesBefore_ = 0;
   std::int64_t bytesInFile_ = 0;
   std::vector<std::string> failedFiles_;
+  std::FILE* list_ = nullptr;
+  int listError_ = 0;
 };
 
 }  // namespace zodizede::cli

@@ -31,6 +31,12 @@ class ScanDisplay {
   virtual void SetTitle(const std::string& text) = 0;
   // Caption "Info"; returns when the person has dismissed it.
   virtual void ShowNotice(const std::string& text, NoticeIcon icon) = 0;
+  // The same with more to read on request (the files it is about); a
+  // display without room for it shows the notice alone.
+  virtual void ShowDetailedNotice(const std::string& text, NoticeIcon icon, const std::string& details) {
+    (void)details;
+    ShowNotice(text, icon);
+  }
   // The run is over: Check back on, Stop off. Last call of every run.
   virtual void RunEnded() = 0;
 

@@ -1,5 +1,7 @@
 #include "scan/scanthread.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <system_error>
 #include <utility>
 
@@ -15,10 +17,13 @@ ScanThread::ScanThread(std::string rootPath, std::string volumeDescription, std:
                        ScanDisplay& display)
     : volumeDescription_(std::move(volumeDescription)), logPath_(std::move(logPath)), display_(display) {
   state_.RootPath = std::move(rootPath);
+  observers_.Add(damage_);
 }
 
 ScanThread::ScanThread(std::function<ScanTarget()> findTarget, std::string logPath, ScanDisplay& display)
-    : findTarget_(std::move(findTarget)), logPath_(std::move(logPath)), display_(display) {}
+    : findTarget_(std::move(findTarget)), logPath_(std::move(logPath)), display_(display) {
+  observers_.Add(damage_);
+}
 
 ScanThread::~ScanThread() {
   Terminate();
@@ -30,6 +35,13 @@ namespace {
 // The walk goes one call deeper per directory level. Reserved, not used: only
 // the pages a deep tree touches are ever backed by memory.
 constexpr std::size_t kJobStackBytes = std::size_t{256} << 20;
+
+// ZODIZEDE_BLOCK_TIMING=0 turns the timing of blocks off, for measuring
+// what it costs (bench/run); no file is found weak then.
+bool TimeBlocks() {
+  const char* value = std::getenv("ZODIZEDE_BLOCK_TIMING");
+  return value == nullptr || std::strcmp(value, "0") != 0;
+}
 
 void* RunExecute(void* scan) {
   static_cast<ScanThread*>(scan)->Execute();
@@ -97,7 +109,8 @@ void ScanThread::Execute() {
   log.Directory(path);
   display_.ShowCurrentDirectory(state_, path);
 
-  Walk walk(state_, terminated_, display_, log, root.Device(), observers_);
+  damage_.Begin(state_.RootPath);
+  Walk walk(state_, terminated_, display_, log, root.Device(), observers_, {mapDamage_, TimeBlocks()});
   const int result = walk.ScanDirectory(root, path);
   // Before the notices: observers finish their work (hashing still queued)
   // so that what they found is whole when the displays report it.
@@ -108,8 +121,14 @@ void ScanThread::Execute() {
     display_.ShowNotice(kNoticeFailed, NoticeIcon::Warning);
   } else {
     display_.ShowNotice(kNoticeChecked, NoticeIcon::Information);
-    if (state_.ErrorCount != 0) display_.ShowNotice(kNoticeErrors, NoticeIcon::Information);
+    if (state_.ErrorCount != 0)
+      display_.ShowDetailedNotice(kNoticeErrors, NoticeIcon::Information, DamagedFilesText(damage_.Damaged()));
   }
+  // After the others, and after a walk cut short too: what was found slow
+  // is worth knowing either way.
+  if (!damage_.Weak().empty())
+    display_.ShowDetailedNotice(WeakFilesNotice(damage_.Weak().size()), NoticeIcon::Information,
+                                WeakFilesText(damage_.Weak()));
   log.Finish(result != kWalkFailed);
   outcome_ = result == kWalkFailed    ? ScanOutcome::WalkFailed
              : state_.ErrorCount != 0 ? ScanOutcome::CheckedWithErrors

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "scan/damagereport.h"
 #include "scan/display.h"
 #include "scan/fileobserver.h"
 #include "scan/scanstate.h"
@@ -55,6 +56,12 @@ class ScanThread {
   // Adds a listener to every file the walk reads (damage details, checksum
   // lists, history). Before Start; the observer must outlive the run.
   void Observe(FileObserver& observer) { observers_.Add(observer); }
+  // Reads a damaged file on past its failures to its end (zodizede-check
+  // --map); before Start. Off, a file's read ends at its first failure.
+  void MapDamage(bool on) noexcept { mapDamage_ = on; }
+  // The damaged and weak files of the last run; read only between runs or
+  // inside a display step.
+  const DamageReport& Damage() const noexcept { return damage_; }
 
   void Start();             // runs Execute on a new thread, with a deep stack
   void Execute();           // the whole run, on the calling thread
@@ -76,6 +83,8 @@ class ScanThread {
   std::string logPath_;
   ScanDisplay& display_;
   FileObservers observers_;
+  DamageReport damage_;
+  bool mapDamage_ = false;
   std::atomic<bool> terminated_{false};
   std::atomic<ScanOutcome> outcome_{ScanOutcome::NotRun};
   std::atomic<bool> logOpened_{false};

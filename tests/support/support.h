@@ -177,8 +177,9 @@ RunResult Run(const std::vector<std::string>& argv, std::chrono::milliseconds ti
 struct Fault {
     std::string line;  // one line of the rules file
 
-    // Reads touching bytes [start, end) fail with EIO.
-    static Fault Eio(std::string_view path, std::uint64_t start, std::uint64_t end);
+    // Reads touching bytes [start, end) fail with EIO, each after `micros`
+    // (a drive retrying before it gives up).
+    static Fault Eio(std::string_view path, std::uint64_t start, std::uint64_t end, std::uint64_t micros = 0);
     // open() of the file (or directory) fails with EIO.
     static Fault OpenFail(std::string_view path);
     // Opening the directory for listing fails with EIO.
@@ -193,10 +194,16 @@ struct Fault {
     static Fault Die(std::string_view path, std::uint64_t at);
     // Every read of the file takes `micros` longer.
     static Fault Slow(std::string_view path, std::uint64_t micros);
+    // Every read touching bytes [start, end) takes `micros` longer.
+    static Fault Slow(std::string_view path, std::uint64_t start, std::uint64_t end, std::uint64_t micros);
 };
 
 struct FaultFsOptions {
     bool directIoAll = false;  // direct_io for every file, not only those with faults
+    // No direct_io at all: files with faults are read through the page cache
+    // as on a block device, and a read returns the good pages before a
+    // failing one (the kernel retries a failed read-ahead page by page).
+    bool pageCache = false;
 };
 
 // Mounts the fault filesystem over `source` at a fresh mount point and waits

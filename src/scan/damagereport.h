@@ -1,0 +1,65 @@
+#pragma once
+// The damaged and the weak files of a check, gathered from what the walk
+// tells its observers, and the texts that list them for the window's and
+// the terminal's notices.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "scan/fileobserver.h"
+
+namespace zodizede {
+
+// A file that failed to read: its open or one of its reads.
+struct DamagedFile {
+  std::string path;                  // full path
+  std::int64_t size = -1;            // -1 when it could not be opened
+  std::int64_t firstBadOffset = -1;  // -1 when it could not be opened
+  std::int64_t readableBytes = 0;
+  bool mapped = false;               // read on past its failures
+  std::vector<ByteRange> unreadable;
+  std::vector<ByteRange> untried;
+};
+
+// A file that read to its end, but with slow blocks.
+struct WeakFile {
+  std::string path;  // full path
+  std::int64_t size = 0;
+  std::int32_t slowBlocks = 0;
+  std::int64_t slowestBlockNs = 0;
+  std::int64_t slowestBlockOffset = 0;
+};
+
+class DamageReport final : public FileObserver {
+ public:
+  // The root the walk's relative paths start from; before each walk, which
+  // also forgets the files of the one before.
+  void Begin(const std::string& rootPath);
+
+  void FileStarted(const FileStart& file) override;
+  void FileEnded(const FileEnd& end) override;
+
+  const std::vector<DamagedFile>& Damaged() const noexcept { return damaged_; }
+  const std::vector<WeakFile>& Weak() const noexcept { return weak_; }
+
+ private:
+  std::string rootPath_;
+  std::string current_;  // full path of the file being read
+  std::vector<DamagedFile> damaged_;
+  std::vector<WeakFile> weak_;
+};
+
+// "1 file was slow to read. The medium may be wearing out: copy your files
+// from it soon." and its plural.
+std::string WeakFilesNotice(std::size_t count);
+// The damaged files, one a line with how much of each still reads:
+//   "Damaged files (readable bytes):" then "<path>: 49152 of 131072 bytes
+//   (37%), unreadable from byte 49152". A section of a notice's details;
+//   "" when there are none.
+std::string DamagedFilesText(const std::vector<DamagedFile>& files);
+// The weak files, one a line: "<path>: slowest block 1.2 s at byte 65536,
+// 2 slow blocks"; "" when there are none.
+std::string WeakFilesText(const std::vector<WeakFile>& files);
+
+}  // namespace zodizede
