@@ -14,6 +14,7 @@ struct DisplayStep {
   ScanState state;   // as it was at the step
   std::string text;  // path, status, title or notice text
   NoticeIcon icon = NoticeIcon::Information;
+  std::string details;  // a notice's
 };
 
 class RecordingDisplay : public ScanDisplay {
@@ -27,6 +28,10 @@ class RecordingDisplay : public ScanDisplay {
   void ShowNotice(const std::string& text, NoticeIcon icon) override {
     Record(DisplayStep::Notice, {}, text);
     steps.back().icon = icon;
+  }
+  void ShowDetailedNotice(const std::string& text, NoticeIcon icon, const std::string& details) override {
+    ShowNotice(text, icon);
+    steps.back().details = details;
   }
   void RunEnded() override { Record(DisplayStep::Ended, {}, {}); }
   void ReadFailed(const std::string& fullPath) override { Record(DisplayStep::Failed, {}, fullPath); }
@@ -51,7 +56,7 @@ class RecordingDisplay : public ScanDisplay {
 
  private:
   void Record(DisplayStep::Kind kind, const ScanState& state, const std::string& text) {
-    steps.push_back({kind, state, text});
+    steps.push_back({kind, state, text, NoticeIcon::Information, {}});
     if (onStep) onStep(steps.back());
   }
 };

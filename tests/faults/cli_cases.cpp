@@ -95,6 +95,108 @@ void UndescribableEntryCli() {
             (std::vector<std::string>{"DIR:   " + fs.MountPoint(), "ERROR: bad", "All done"}));
 }
 
+void ScratchedFileCli() {
+  ZODIZEDE_REQUIRE_FUSE();
+  TempDir source, work;
+  // A name with an escape character: listed as the log writes it.
+  const std::string name = "esc\x1bname";
+  testing::MakeTree(source.Path(), {{"a/ok", 1000}});
+  testing::WriteFile(source.Path("a/" + name), 3 * kBlock);
+  FaultFs fs(source.Path(), {Fault::Eio("/a/" + name, kBlock + 100, kBlock + 101)}, {.pageCache = true});
+
+  // A plain run lists the damaged file on standard output, and nothing else.
+  const RunResult plain = testing::Run({CheckProgram(), "--no-log", fs.MountPoint()}, 60s, In(work.Path()));
+  ASSERT_TRUE(plain.exited) << plain.err;
+  EXPECT_EQ(plain.exitCode, 1) << plain.err;
+  EXPECT_EQ(plain.out, fs.Path("a") + "/esc\\x1bname\n");
+  EXPECT_EQ(plain.err.find("esc"), std::string::npos) << plain.err;
+
+  const RunResult json = testing::Run({CheckProgram(), "--no-log", "--json", fs.MountPoint()}, 60s, In(work.Path()));
+  EXPECT_EQ(json.exitCode, 1) << json.err;
+  EXPECT_NE(json.out.find("\"path\": \"" + fs.Path("a") + "/esc\\u001bname\",\n      \"size\": 196608,\n"
+                          "      \"first_bad_offset\": 65536,\n      \"readable_bytes\": 65536\n"),
+            std::string::npos)
+      << json.out;
+  EXPECT_NE(json.out.find("\"map\": false,"), std::string::npos) << json.out;
+
+  // The map reads on: everything but the one page.
+  const RunResult map =
+      testing::Run({CheckProgram(), "--no-log", "--json", "--map", fs.MountPoint()}, 60s, In(work.Path()));
+  EXPECT_EQ(map.exitCode, 1) << map.err;
+  EXPECT_NE(map.out.find("\"first_bad_offset\": 65536,\n      \"readable_bytes\": 192512,\n"
+                         "      \"unreadable\": [\n        [65536, 69632]\n      ],\n      \"untried\": []\n"),
+            std::string::npos)
+      << map.out;
+}
+
+void DeadZoneMapCli() {
+  ZODIZEDE_REQUIRE_FUSE();
+  TempDir source, work;
+  testing::WriteSparseFile(source.Path("disc.iso"), std::uint64_t{64} << 20);
+  // 48 MiB where every read fails after 20 ms: page by page, over eight minutes.
+  FaultFs fs(source.Path(), {Fault::Eio("/disc.iso", 4 << 20, 52 << 20, 20000)}, {.pageCache = true});
+  const auto start = std::chrono::steady_clock::now();
+  const RunResult result =
+      testing::Run({CheckProgram(), "--no-log", "--json", "--map", fs.MountPoint()}, 120s, In(work.Path()));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 60s);
+  ASSERT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.exitCode, 1) << result.err;
+  EXPECT_NE(result.out.find("\"first_bad_offset\": 4194304,\n      \"readable_bytes\": 16777216,\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_EQ(result.out.find("\"untried\": []"), std::string::npos) << result.out;
+}
+
+void StopDuringMapCli() {
+  ZODIZEDE_REQUIRE_FUSE();
+  TempDir source, work;
+  testing::WriteSparseFile(source.Path("disc.iso"), std::uint64_t{64} << 20);
+  testing::MakeTree(source.Path(), {{"sub/later", 10}});
+  FaultFs fs(source.Path(), {Fault::Eio("/disc.iso", 1 << 20, 60 << 20, 200000)}, {.pageCache = true});
+  Process tool({CheckProgram(), "--map", fs.MountPoint()}, In(work.Path()));
+  // Listed as soon as it fails; the map goes on from there.
+  ASSERT_TRUE(testing::WaitFor([&] { return !tool.Out().empty() || !tool.Running(); }, 30s));
+  EXPECT_EQ(tool.Out(), fs.Path("disc.iso") + "\n");
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(tool.Running());
+  const auto stopped = std::chrono::steady_clock::now();
+  tool.Signal(SIGINT);
+  const RunResult result = tool.Wait(60s);
+  EXPECT_LT(std::chrono::steady_clock::now() - stopped, kPrompt);
+  ASSERT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.exitCode, 130) << result.err;
+  const std::vector<std::string> body = LogBody(work.Path("ravide.log"));
+  ASSERT_GE(body.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(body.end() - 2, body.end()),
+            (std::vector<std::string>{"ERROR: disc.iso", "Operation was not successfull."}));
+}
+
+void SlowBlockCli() {
+  ZODIZEDE_REQUIRE_FUSE();
+  TempDir worn, slow, work;
+  testing::MakeTree(worn.Path(), {{"photo.jpg", 16 * kBlock}, {"fine", 4 * kBlock}});
+  FaultFs wornFs(worn.Path(), {Fault::Slow("/photo.jpg", 8 * kBlock, 8 * kBlock + 1, 700000)});
+  const RunResult result = testing::Run({CheckProgram(), "--no-log", "--json", wornFs.MountPoint()}, 60s, In(work.Path()));
+  ASSERT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(Lines(result.err).at(1),
+            "1 file was slow to read. The medium may be wearing out: copy your files from it soon.");
+  const std::string member = "\"weak_files\": [\n    {\n      \"path\": \"" + wornFs.Path("photo.jpg") + "\",\n";
+  const std::size_t at = result.out.find(member);
+  ASSERT_NE(at, std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\"slowest_block_offset\": 524288,\n      \"slow_blocks\": 1\n    }\n  ]", at),
+            std::string::npos)
+      << result.out;
+
+  // A medium slow all over: every read past the floor, none weak.
+  testing::MakeTree(slow.Path(), {{"p", kBlock}, {"q", kBlock}, {"r", kBlock}});
+  FaultFs slowFs(slow.Path(), {Fault::Slow("/p", 550000), Fault::Slow("/q", 550000), Fault::Slow("/r", 550000)});
+  const RunResult uniform = testing::Run({CheckProgram(), "--no-log", "--json", slowFs.MountPoint()}, 60s, In(work.Path()));
+  EXPECT_EQ(uniform.exitCode, 0) << uniform.err;
+  EXPECT_EQ(Lines(uniform.err).size(), 2u) << uniform.err;  // "Disk checked." and the summary
+  EXPECT_NE(uniform.out.find("\"weak_files\": []"), std::string::npos) << uniform.out;
+}
+
 void LogPlacesCli() {
   ZODIZEDE_REQUIRE_FUSE();
   ZODIZEDE_REQUIRE_ROOT();

@@ -79,9 +79,9 @@ void Tmpfs::RemountReadOnly() {
 }
 
 FaultVolume::FaultVolume(std::initializer_list<std::pair<std::string_view, std::uint64_t>> tree,
-                         const std::vector<testing::Fault>& faults) {
+                         const std::vector<testing::Fault>& faults, testing::FaultFsOptions options) {
   testing::MakeTree(source_.Path(), tree);
-  fs_ = std::make_unique<testing::FaultFs>(source_.Path(), faults);
+  fs_ = std::make_unique<testing::FaultFs>(source_.Path(), faults, options);
   // sdz is the only disk, so it gets 8:224.
   testing::WriteMachine(sysroot_.Path(),
                         "22 1 8:1 / / rw,relatime shared:1 - ext4 /dev/sda1 rw\n"

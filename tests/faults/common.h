@@ -61,7 +61,7 @@ class Tmpfs {
 class FaultVolume {
  public:
   FaultVolume(std::initializer_list<std::pair<std::string_view, std::uint64_t>> tree,
-              const std::vector<testing::Fault>& faults = {});
+              const std::vector<testing::Fault>& faults = {}, testing::FaultFsOptions options = {});
   const std::string& Root() const { return sysroot_.Path(); }
   const std::string& MountPoint() const { return fs_->MountPoint(); }
   std::string LogPath() const { return logDir_.Path("ravide.log"); }

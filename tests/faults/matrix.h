@@ -64,6 +64,12 @@ void RapidCheckStopCheckWindow();
 void StopDuringFinalNoticesWindow();
 void NoDriveWindow();
 void SecondCheckBypassesPageCache();
+void ScratchedFileCli();
+void ScratchedFileWindow();
+void DeadZoneMapCli();
+void StopDuringMapCli();
+void SlowBlockWindow();
+void SlowBlockCli();
 
 // The whole window program for HangCloseProgram: argv after
 // "--window-child" is <system root> <log path>.

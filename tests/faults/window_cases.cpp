@@ -210,6 +210,57 @@ void OpenFailsWindow() {
                                                                   "ERROR: locked", "All done"}));
 }
 
+void ScratchedFileWindow() {
+  ZODIZEDE_REQUIRE_FUSE();
+  // Read through the page cache, as a disc is: the failure is found to the page.
+  FaultVolume volume({{"ok", 1000}, {"photos/scratched.jpg", 4 * kBlock}},
+                     {Fault::Eio("/photos/scratched.jpg", kBlock + 5000, kBlock + 5001)}, {.pageCache = true});
+  TForm1 form(Machine(volume.Root()));
+  form.LogPath = volume.LogPath();
+  QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
+  QStringList details;
+  EXPECT_EQ(AnswerNotices(form, [&](QMessageBox* box) { details << box->detailedText(); }),
+            (QStringList{kChecked, kErrors}));
+  ExpectAtRest(form);
+  EXPECT_EQ(details, (QStringList{QString(), QStringLiteral("Damaged files (readable bytes):\n") +
+                                                 QString::fromStdString(volume.MountPoint()) +
+                                                 QStringLiteral("/photos/scratched.jpg: 69632 of 262144 bytes "
+                                                                "(26%), unreadable from byte 69632\n")}));
+  // The log keeps its lines.
+  const std::string root = volume.MountPoint();
+  EXPECT_EQ(LogBody(volume.LogPath()), (std::vector<std::string>{"DIR:   " + root, "DIR:   " + root + "/photos",
+                                                                  "ERROR: scratched.jpg", "All done"}));
+}
+
+void SlowBlockWindow() {
+  ZODIZEDE_REQUIRE_FUSE();
+  FaultVolume volume({{"a/photo.jpg", 16 * kBlock}, {"a/fine", 4 * kBlock}},
+                     {Fault::Slow("/a/photo.jpg", 8 * kBlock, 8 * kBlock + 1, 700000)});
+  TForm1 form(Machine(volume.Root()));
+  form.LogPath = volume.LogPath();
+  QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
+  QStringList details, captions;
+  QList<QMessageBox::Icon> icons;
+  EXPECT_EQ(AnswerNotices(form,
+                          [&](QMessageBox* box) {
+                            details << box->detailedText();
+                            captions << box->windowTitle();
+                            icons << box->icon();
+                          }),
+            (QStringList{kChecked, QStringLiteral("1 file was slow to read. The medium may be wearing out: copy "
+                                                  "your files from it soon.")}));
+  ExpectAtRest(form);
+  ASSERT_EQ(details.size(), 2);
+  EXPECT_EQ(captions.last(), QStringLiteral("Info"));
+  EXPECT_EQ(icons.last(), QMessageBox::Information);
+  // "<path>: slowest block 0.7 s at byte 524288, 1 slow block"
+  const QString line = details.last();
+  EXPECT_TRUE(line.startsWith(QString::fromStdString(volume.MountPoint()) + QStringLiteral("/a/photo.jpg: slowest block ")))
+      << line.toStdString();
+  EXPECT_TRUE(line.endsWith(QStringLiteral(" s at byte 524288, 1 slow block\n"))) << line.toStdString();
+  EXPECT_EQ(line.count(QLatin1Char('\n')), 1);
+}
+
 void LogPlaceReadOnlyWindow() {
   ZODIZEDE_REQUIRE_FUSE();
   ZODIZEDE_REQUIRE_ROOT();
