@@ -152,8 +152,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   }
   if (optind < argc) options.target = argv[optind++];
   if (optind < argc) return Usage(std::string("unexpected argument '") + argv[optind] + "'");
-  if (options.list && (options.target || options.json || options.map))
-    return Usage("--list takes no TARGET, no --json and no --map");
+  if (options.list && (options.target || options.json))
+    return Usage("--list takes no TARGET and no --json");
+  if (options.list && options.map) return Usage("--list takes no --map");
   return std::nullopt;
 }
 

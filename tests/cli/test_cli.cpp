@@ -99,20 +99,22 @@ TEST(CheckTool, OutcomeLogAndStatusPerVolume) {
     std::vector<std::string> logBody;  // after the header; {root} is the mount point
     std::string notices;               // {log} is the log's path
     std::string summary;               // the start of the last line
+    std::string out;                   // standard output: the damaged files
   };
   const Case cases[] = {
       {"clean volume", {}, 0,
        {"DIR:   {root}", "DIR:   {root}/sub", "All done"},
-       "Disk checked.\n", "3 files,  0.2 MB read, 0 read errors, "},
+       "Disk checked.\n", "3 files,  0.2 MB read, 0 read errors, ", ""},
       {"a file that fails to read", {Fault::Eio("/sub/b.bin", 65536, 65537)}, 1,
        {"DIR:   {root}", "DIR:   {root}/sub", "ERROR: b.bin", "All done"},
-       "Disk checked.\nThere were errors. See {log} for details.\n", "3 files,  0.2 MB read, 1 read errors, "},
+       "Disk checked.\nThere were errors. See {log} for details.\n", "3 files,  0.2 MB read, 1 read errors, ",
+       "{root}/sub/b.bin\n"},
       {"a directory that cannot be opened", {Fault::ListFail("/sub")}, 2,
        {"DIR:   {root}", "Operation was not successfull."},
-       "Operation was not successfull.\n", "1 files,  0.1 MB read, 0 read errors, "},
+       "Operation was not successfull.\n", "1 files,  0.1 MB read, 0 read errors, ", ""},
       {"a directory whose listing fails", {Fault::ReaddirFail("/sub")}, 2,
        {"DIR:   {root}", "DIR:   {root}/sub", "Operation was not successfull."},
-       "Operation was not successfull.\n", "1 files,  0.1 MB read, 0 read errors, "},
+       "Operation was not successfull.\n", "1 files,  0.1 MB read, 0 read errors, ", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -124,7 +126,7 @@ TEST(CheckTool, OutcomeLogAndStatusPerVolume) {
     const RunResult result = CheckTool({fs.MountPoint()}, work.Path());
     ASSERT_TRUE(result.exited) << result.err;
     EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
-    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.out, Replace(c.out, "{root}", fs.MountPoint()));
     // Not a terminal: no progress line, only the outcome and the summary.
     const std::vector<std::string> errLines = Lines(result.err);
     ASSERT_FALSE(errLines.empty());
@@ -455,7 +457,7 @@ TEST(CheckTool, ReaderGoneBeforeTheEnd) {
     int exitCode;  // as --help has it
   };
   const Case cases[] = {
-      {{}, 1},          // only the notices and the summary are lost
+      {{}, 2},          // the list of damaged files cannot be written
       {{"--json"}, 2},  // the report cannot be written
   };
   for (const Case& c : cases) {
@@ -527,6 +529,7 @@ TEST(CheckTool, BadUsageAndUnknownTargets) {
       {{"--log="}, 64, "zodizede-check: --log needs a file name (see 'zodizede-check --help')\n"},
       {{"one", "two"}, 64, "zodizede-check: unexpected argument 'two' (see 'zodizede-check --help')\n"},
       {{"--list", "sr0"}, 64, "zodizede-check: --list takes no TARGET and no --json (see 'zodizede-check --help')\n"},
+      {{"--list", "--map"}, 64, "zodizede-check: --list takes no --map (see 'zodizede-check --help')\n"},
       {{"--quiet=yes"}, 64, "zodizede-check: option '--quiet' takes no argument (see 'zodizede-check --help')\n"},
       {{"--lsit=x"}, 64, "zodizede-check: unknown option '--lsit' (see 'zodizede-check --help')\n"},
       {{"--json", "-qx"}, 64, "zodizede-check: unknown option '-x' (see 'zodizede-check --help')\n"},
