@@ -145,7 +145,11 @@ JsonObject& JsonObject::Add(std::string_view key, const std::vector<JsonObject>&
 JsonObject& JsonObject::Add(std::string_view key, const std::vector<std::pair<std::int64_t, std::int64_t>>& pairs) {
   std::vector<std::string> arrays;
   arrays.reserve(pairs.size());
-  for (const auto& [first, second] : pairs) arrays.push_back("[" + std::to_string(first) + ", " + std::to_string(second) + "]");
+  for (const auto& [first, second] : pairs) {
+    char pair[48];
+    std::snprintf(pair, sizeof pair, "[%lld, %lld]", static_cast<long long>(first), static_cast<long long>(second));
+    arrays.emplace_back(pair);
+  }
   return Raw(key, Array(arrays));
 }
 
