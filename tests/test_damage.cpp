@@ -212,6 +212,24 @@ TEST(DamageMap, StopTakesEffectAtTheNextRead) {
   EXPECT_NE(log.find("ERROR: disc.iso\nOperation was not successfull.\n"), std::string::npos) << log;
 }
 
+TEST(DamageMap, AMediumThatGoesAwayEndsTheWalk) {
+  ZODIZEDE_REQUIRE_FUSE();
+  TempDir source;
+  testing::MakeTree(source.Path(), {{"a/big", 32 * kBlock}});
+  // The server dies when the map, past the failure, reaches block 20.
+  FaultFs fs(source.Path(), {Fault::Eio("/a/big", 2 * kBlock, 2 * kBlock + 1), Fault::Die("/a/big", 20 * kBlock)},
+             {.pageCache = true});
+  const CheckRun run = Check(fs.MountPoint(), true);
+  EXPECT_LT(run.took, 5s);
+  EXPECT_EQ(run.outcome, ScanOutcome::WalkFailed);
+  const FileEnd& end = run.ends.at("a/big");
+  EXPECT_TRUE(end.failed);
+  EXPECT_EQ(end.firstBadOffset, 2 * kBlock);
+  ASSERT_FALSE(end.untried.empty());
+  EXPECT_EQ(end.untried.back().end, 32 * kBlock);
+  EXPECT_EQ(run.notices, std::vector<std::string>{"Operation was not successfull."});
+}
+
 // Reads of a healthy block take microseconds to milliseconds; a retry from
 // half a second up.
 TEST(BlockTimes, SlowIsPastTheFloorAndFarPastTheTypicalRead) {
