@@ -13,7 +13,7 @@ struct DisplayStep {
   enum Kind { Progress, Directory, Status, Title, Notice, Ended, Failed } kind;
   ScanState state;   // as it was at the step
   std::string text;  // path, status, title or notice text
-  NoticeIcon icon = NoticeIcon::Information;
+  zodizede::Notice notice = zodizede::Notice::Failed;  // for a notice
   std::string details;  // a notice's
 };
 
@@ -25,12 +25,13 @@ class RecordingDisplay : public ScanDisplay {
   }
   void SetStatus(const std::string& text) override { Record(DisplayStep::Status, {}, text); }
   void SetTitle(const std::string& text) override { Record(DisplayStep::Title, {}, text); }
-  void ShowNotice(const std::string& text, NoticeIcon icon) override {
-    Record(DisplayStep::Notice, {}, text);
-    steps.back().icon = icon;
+  void ShowNotice(zodizede::Notice notice) override {
+    Record(DisplayStep::Notice, {}, NoticeText(notice));
+    steps.back().notice = notice;
   }
-  void ShowDetailedNotice(const std::string& text, NoticeIcon icon, const std::string& details) override {
-    ShowNotice(text, icon);
+  void ShowFilesNotice(zodizede::Notice notice, const std::string& text, const std::string& details) override {
+    Record(DisplayStep::Notice, {}, text);
+    steps.back().notice = notice;
     steps.back().details = details;
   }
   void RunEnded() override { Record(DisplayStep::Ended, {}, {}); }
@@ -56,7 +57,7 @@ class RecordingDisplay : public ScanDisplay {
 
  private:
   void Record(DisplayStep::Kind kind, const ScanState& state, const std::string& text) {
-    steps.push_back({kind, state, text, NoticeIcon::Information, {}});
+    steps.push_back({kind, state, text, zodizede::Notice::Failed, {}});
     if (onStep) onStep(steps.back());
   }
 };

@@ -36,7 +36,9 @@ class TerminalDisplay : public ScanDisplay {
   void ShowCurrentDirectory(const ScanState& state, const std::string& path) override;
   void SetStatus(const std::string& text) override;
   void SetTitle(const std::string& text) override;
-  void ShowNotice(const std::string& text, NoticeIcon icon) override;
+  void ShowNotice(Notice notice) override;
+  // The count of slow files goes into their line; the lists stay in the JSON report.
+  void ShowFilesNotice(Notice notice, const std::string& text, const std::string& details) override;
   void RunEnded() override;
   void ReadFailed(const std::string& fullPath) override;
 

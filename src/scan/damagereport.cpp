@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "log/scanlog.h"
+#include "scan/texts.h"
 #include "scan/walk.h"
 
 namespace zodizede {
@@ -26,40 +27,42 @@ void DamageReport::FileEnded(const FileEnd& end) {
   }
 }
 
-std::string WeakFilesNotice(std::size_t count) {
-  const std::string files = count == 1 ? "1 file was" : std::to_string(count) + " files were";
-  return files + " slow to read. The medium may be wearing out: copy your files from it soon.";
+std::string SlowFilesNotice(std::size_t count) {
+  if (count == 1) return kSlowFileOne;
+  char text[160];
+  std::snprintf(text, sizeof text, kSlowFilesFormat, count);
+  return text;
 }
 
 std::string DamagedFilesText(const std::vector<DamagedFile>& files) {
   if (files.empty()) return {};
-  std::string text = "Damaged files (readable bytes):\n";
+  std::string text = kDamagedFilesHeading;
   for (const DamagedFile& file : files) {
-    text += EscapeControlCharacters(file.path);
-    char line[160];
+    const std::string path = EscapeControlCharacters(file.path);
+    std::vector<char> line(path.size() + 160);
     if (file.firstBadOffset < 0) {
-      std::snprintf(line, sizeof line, ": could not be opened\n");
+      std::snprintf(line.data(), line.size(), kUnopenedFileFormat, path.c_str());
     } else {
       const long long size = file.size > 0 ? file.size : 0;
       const long long percent = size > 0 ? static_cast<long long>(file.readableBytes) * 100 / size : 0;
-      std::snprintf(line, sizeof line, ": %lld of %lld bytes (%lld%%), unreadable from byte %lld\n",
+      std::snprintf(line.data(), line.size(), kDamagedFileFormat, path.c_str(),
                     static_cast<long long>(file.readableBytes), size, percent,
                     static_cast<long long>(file.firstBadOffset));
     }
-    text += line;
+    text += line.data();
   }
   return text;
 }
 
 std::string WeakFilesText(const std::vector<WeakFile>& files) {
-  if (files.empty()) return {};
   std::string text;
   for (const WeakFile& file : files) {
-    char line[160];
-    std::snprintf(line, sizeof line, ": slowest block %.1f s at byte %lld, %d slow block%s\n",
+    const std::string path = EscapeControlCharacters(file.path);
+    std::vector<char> line(path.size() + 160);
+    std::snprintf(line.data(), line.size(), kSlowFileFormat, path.c_str(),
                   static_cast<double>(file.slowestBlockNs) / 1e9, static_cast<long long>(file.slowestBlockOffset),
                   file.slowBlocks, file.slowBlocks == 1 ? "" : "s");
-    text += EscapeControlCharacters(file.path) + line;
+    text += line.data();
   }
   return text;
 }

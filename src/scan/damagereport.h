@@ -50,16 +50,12 @@ class DamageReport final : public FileObserver {
   std::vector<WeakFile> weak_;
 };
 
-// "1 file was slow to read. The medium may be wearing out: copy your files
-// from it soon." and its plural.
-std::string WeakFilesNotice(std::size_t count);
-// The damaged files, one a line with how much of each still reads:
-//   "Damaged files (readable bytes):" then "<path>: 49152 of 131072 bytes
-//   (37%), unreadable from byte 49152". A section of a notice's details;
-//   "" when there are none.
+// The slow-files notice with its count (texts.h).
+std::string SlowFilesNotice(std::size_t count);
+// The damaged files, one a line with how much of each still reads, under a
+// heading: a section of a notice's details, "" when there are none.
 std::string DamagedFilesText(const std::vector<DamagedFile>& files);
-// The weak files, one a line: "<path>: slowest block 1.2 s at byte 65536,
-// 2 slow blocks"; "" when there are none.
+// The weak files, one a line with their slowest block; "" when there are none.
 std::string WeakFilesText(const std::vector<WeakFile>& files);
 
 }  // namespace zodizede

@@ -8,10 +8,9 @@
 #include <string>
 
 #include "scan/scanstate.h"
+#include "scan/texts.h"
 
 namespace zodizede {
-
-enum class NoticeIcon { Information, Warning };
 
 class ScanDisplay {
  public:
@@ -29,13 +28,15 @@ class ScanDisplay {
   virtual void SetStatus(const std::string& text) = 0;
   // The application title; "Zodizede" at the end of the walk.
   virtual void SetTitle(const std::string& text) = 0;
-  // Caption "Info"; returns when the person has dismissed it.
-  virtual void ShowNotice(const std::string& text, NoticeIcon icon) = 0;
-  // The same with more to read on request (the files it is about); a
-  // display without room for it shows the notice alone.
-  virtual void ShowDetailedNotice(const std::string& text, NoticeIcon icon, const std::string& details) {
+  // Returns when the person has dismissed it.
+  virtual void ShowNotice(Notice notice) = 0;
+  // A notice about files (the damaged ones of ReadErrors, the slow ones of
+  // SlowFiles): its text as shown, with their count, and their list to read
+  // on request. A display without room for the list shows the notice alone.
+  virtual void ShowFilesNotice(Notice notice, const std::string& text, const std::string& details) {
+    (void)text;
     (void)details;
-    ShowNotice(text, icon);
+    ShowNotice(notice);
   }
   // The run is over: Check back on, Stop off. Last call of every run.
   virtual void RunEnded() = 0;

@@ -82,7 +82,7 @@ void ScanThread::Execute() {
 
   const auto used = GetUsedBytes(state_.RootPath);
   if (!used) {
-    display_.ShowNotice(kNoticeFailed, NoticeIcon::Warning);
+    display_.ShowNotice(Notice::Failed);
     outcome_ = ScanOutcome::NoMedium;
     display_.RunEnded();
     return;
@@ -94,7 +94,7 @@ void ScanThread::Execute() {
 
   DirectoryHandle root = DirectoryHandle::Open(state_.RootPath);
   if (!root.Valid()) {
-    display_.ShowNotice(kNoticeFailed, NoticeIcon::Warning);
+    display_.ShowNotice(Notice::Failed);
     outcome_ = ScanOutcome::RootFailed;
     display_.RunEnded();
     return;
@@ -111,26 +111,26 @@ void ScanThread::Execute() {
 
   damage_.Begin(state_.RootPath);
   Walk walk(state_, terminated_, display_, log, root.Device(), observers_, {mapDamage_, TimeBlocks()});
-  const int result = walk.ScanDirectory(root, path);
+  const WalkResult result = walk.ScanDirectory(root, path);
+  const bool walked = result == WalkResult::Done;
   // Before the notices: observers finish their work (hashing still queued)
   // so that what they found is whole when the displays report it.
-  observers_.WalkEnded(result != kWalkFailed);
+  observers_.WalkEnded(walked);
 
   display_.SetTitle(kApplicationTitle);
-  if (result == kWalkFailed) {
-    display_.ShowNotice(kNoticeFailed, NoticeIcon::Warning);
+  if (!walked) {
+    display_.ShowNotice(Notice::Failed);
   } else {
-    display_.ShowNotice(kNoticeChecked, NoticeIcon::Information);
+    display_.ShowNotice(Notice::Checked);
     if (state_.ErrorCount != 0)
-      display_.ShowDetailedNotice(kNoticeErrors, NoticeIcon::Information, DamagedFilesText(damage_.Damaged()));
+      display_.ShowFilesNotice(Notice::ReadErrors, NoticeText(Notice::ReadErrors), DamagedFilesText(damage_.Damaged()));
   }
   // After the others, and after a walk cut short too: what was found slow
   // is worth knowing either way.
   if (!damage_.Weak().empty())
-    display_.ShowDetailedNotice(WeakFilesNotice(damage_.Weak().size()), NoticeIcon::Information,
-                                WeakFilesText(damage_.Weak()));
-  log.Finish(result != kWalkFailed);
-  outcome_ = result == kWalkFailed    ? ScanOutcome::WalkFailed
+    display_.ShowFilesNotice(Notice::SlowFiles, SlowFilesNotice(damage_.Weak().size()), WeakFilesText(damage_.Weak()));
+  log.Finish(walked);
+  outcome_ = !walked                  ? ScanOutcome::WalkFailed
              : state_.ErrorCount != 0 ? ScanOutcome::CheckedWithErrors
                                       : ScanOutcome::Checked;
   display_.SetStatus(kStatusDone);
