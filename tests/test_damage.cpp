@@ -60,7 +60,8 @@ std::int64_t PageUp(std::int64_t offset) { return (offset + kPage - 1) / kPage *
 // entirely within ranges.
 std::int64_t Outside(const std::vector<ByteRange>& ranges, std::int64_t size) {
   std::vector<ByteRange> sorted = ranges;
-  std::sort(sorted.begin(), sorted.end(), [](const ByteRange& a, const ByteRange& b) { return a.begin < b.begin; });
+  std::sort(sorted.begin(), sorted.end(),
+            [](const ByteRange& a, const ByteRange& b) { return a.begin < b.begin; });
   std::int64_t inside = 0;
   std::int64_t reached = 0;
   for (const ByteRange& r : sorted) {
@@ -142,9 +143,8 @@ TEST(DamageMap, WhereFilesFailAndWhatStillReads) {
     std::vector<ByteRange> known = map.unreadable;
     known.insert(known.end(), map.untried.begin(), map.untried.end());
     for (const ByteRange& r : c.bad) EXPECT_TRUE(Within(r, known)) << r.begin << "-" << r.end;
-    if (std::all_of(pages.begin(), pages.end(), [](const ByteRange& r) {
-          return r.end - r.begin <= kMapFailuresBeforeSkip * kPage;
-        })) {
+    if (std::all_of(pages.begin(), pages.end(),
+                    [](const ByteRange& r) { return r.end - r.begin <= kMapFailuresBeforeSkip * kPage; })) {
       EXPECT_EQ(map.unreadable, pages);
       EXPECT_TRUE(map.untried.empty());
     }
@@ -217,7 +217,8 @@ TEST(DamageMap, AMediumThatGoesAwayEndsTheWalk) {
   TempDir source;
   testing::MakeTree(source.Path(), {{"a/big", 32 * kBlock}});
   // The server dies when the map, past the failure, reaches block 20.
-  FaultFs fs(source.Path(), {Fault::Eio("/a/big", 2 * kBlock, 2 * kBlock + 1), Fault::Die("/a/big", 20 * kBlock)},
+  FaultFs fs(source.Path(),
+             {Fault::Eio("/a/big", 2 * kBlock, 2 * kBlock + 1), Fault::Die("/a/big", 20 * kBlock)},
              {.pageCache = true});
   const CheckRun run = Check(fs.MountPoint(), true);
   EXPECT_LT(run.took, 5s);
@@ -240,9 +241,13 @@ TEST(BlockTimes, SlowIsPastTheFloorAndFarPastTheTypicalRead) {
     std::vector<bool> slow;
   };
   const Case cases[] = {
-      {"one_retry_among_fast_reads", {2 * ms, 3 * ms, 2 * ms, 900 * ms, 2 * ms}, {false, false, false, true, false}},
+      {"one_retry_among_fast_reads",
+       {2 * ms, 3 * ms, 2 * ms, 900 * ms, 2 * ms},
+       {false, false, false, true, false}},
       {"uniformly_slow_medium", {600 * ms, 650 * ms, 600 * ms, 700 * ms}, {false, false, false, false}},
-      {"retry_on_a_slow_medium", {60 * ms, 70 * ms, 60 * ms, 800 * ms, 2000 * ms}, {false, false, false, true, true}},
+      {"retry_on_a_slow_medium",
+       {60 * ms, 70 * ms, 60 * ms, 800 * ms, 2000 * ms},
+       {false, false, false, true, true}},
       {"stall_under_the_floor", {1 * ms, 1 * ms, 400 * ms}, {false, false, false}},
       {"very_first_read", {3000 * ms}, {false}},
   };
@@ -256,7 +261,8 @@ TEST(BlockTimes, SlowIsPastTheFloorAndFarPastTheTypicalRead) {
 TEST(WeakFiles, OneSlowBlockMakesAFileWeakAFailedOneDoesNot) {
   ZODIZEDE_REQUIRE_FUSE();
   TempDir source;
-  testing::MakeTree(source.Path(), {{"a/photo.jpg", 16 * kBlock}, {"a/fine", 4 * kBlock}, {"b/scratched", 4 * kBlock}});
+  testing::MakeTree(source.Path(),
+                    {{"a/photo.jpg", 16 * kBlock}, {"a/fine", 4 * kBlock}, {"b/scratched", 4 * kBlock}});
   FaultFs fs(source.Path(), {Fault::Slow("/a/photo.jpg", 8 * kBlock, 8 * kBlock + 1, 700000),
                              Fault::Eio("/b/scratched", 2 * kBlock, 2 * kBlock + 1, 700000)});
   const CheckRun run = Check(fs.MountPoint(), false);
@@ -271,9 +277,10 @@ TEST(WeakFiles, OneSlowBlockMakesAFileWeakAFailedOneDoesNot) {
   EXPECT_FALSE(scratched.Weak());
   EXPECT_EQ(scratched.slowBlocks, 0);
   EXPECT_LT(scratched.slowestBlockOffset, 2 * kBlock);
-  EXPECT_EQ(run.notices, (std::vector<std::string>{
-                             "Disk checked.", "There were errors. See ravide.log for details.",
-                             "1 file was slow to read. The medium may be wearing out: copy your files from it soon."}));
+  EXPECT_EQ(run.notices,
+            (std::vector<std::string>{
+                "Disk checked.", "There were errors. See ravide.log for details.",
+                "1 file was slow to read. The medium may be wearing out: copy your files from it soon."}));
 }
 
 TEST(WeakFiles, AUniformlySlowMediumHasNone) {
@@ -281,7 +288,8 @@ TEST(WeakFiles, AUniformlySlowMediumHasNone) {
   TempDir source;
   testing::MakeTree(source.Path(), {{"p", kBlock}, {"q", kBlock}, {"r", kBlock}});
   // Every read past the floor, the first one too.
-  FaultFs fs(source.Path(), {Fault::Slow("/p", 550000), Fault::Slow("/q", 550000), Fault::Slow("/r", 550000)});
+  FaultFs fs(source.Path(),
+             {Fault::Slow("/p", 550000), Fault::Slow("/q", 550000), Fault::Slow("/r", 550000)});
   const CheckRun run = Check(fs.MountPoint(), false);
   ASSERT_EQ(run.outcome, ScanOutcome::Checked);
   for (const auto& [path, end] : run.ends) {

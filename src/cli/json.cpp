@@ -146,18 +146,22 @@ JsonObject& JsonObject::Add(std::string_view key, const std::vector<JsonObject>&
   return Raw(key, Array(objects));
 }
 
-JsonObject& JsonObject::Add(std::string_view key, const std::vector<std::pair<std::int64_t, std::int64_t>>& pairs) {
+JsonObject& JsonObject::Add(std::string_view key,
+                            const std::vector<std::pair<std::int64_t, std::int64_t>>& pairs) {
   std::vector<std::string> arrays;
   arrays.reserve(pairs.size());
   for (const auto& [first, second] : pairs) {
     char pair[48];
-    std::snprintf(pair, sizeof pair, "[%lld, %lld]", static_cast<long long>(first), static_cast<long long>(second));
+    std::snprintf(pair, sizeof pair, "[%lld, %lld]", static_cast<long long>(first),
+                  static_cast<long long>(second));
     arrays.emplace_back(pair);
   }
   return Raw(key, Array(arrays));
 }
 
-JsonObject& JsonObject::AddBool(std::string_view key, bool value) { return Raw(key, value ? "true" : "false"); }
+JsonObject& JsonObject::AddBool(std::string_view key, bool value) {
+  return Raw(key, value ? "true" : "false");
+}
 
 std::string JsonObject::Nested() const {
   if (members_.empty()) return "{}";

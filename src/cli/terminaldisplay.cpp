@@ -143,7 +143,8 @@ void TerminalDisplay::ReadFailed(const std::string& fullPath) {
   // Both may be the same terminal.
   ClearProgress();
   const std::string line = EscapeControlCharacters(fullPath) + "\n";
-  if ((std::fwrite(line.data(), 1, line.size(), list_) != line.size() || std::fflush(list_) != 0) && listError_ == 0)
+  if ((std::fwrite(line.data(), 1, line.size(), list_) != line.size() || std::fflush(list_) != 0) &&
+      listError_ == 0)
     listError_ = errno != 0 ? errno : EIO;
 }
 

@@ -20,8 +20,8 @@ void DamageReport::FileStarted(const FileStart& file) {
 
 void DamageReport::FileEnded(const FileEnd& end) {
   if (end.failed) {
-    damaged_.push_back({current_, end.size, end.firstBadOffset, end.readableBytes, end.mapped, end.unreadable,
-                        end.untried});
+    damaged_.push_back(
+        {current_, end.size, end.firstBadOffset, end.readableBytes, end.mapped, end.unreadable, end.untried});
   } else if (end.Weak()) {
     weak_.push_back({current_, end.size, end.slowBlocks, end.slowestBlockNs, end.slowestBlockOffset});
   }
@@ -60,8 +60,9 @@ std::string WeakFilesText(const std::vector<WeakFile>& files) {
     const std::string path = EscapeControlCharacters(file.path);
     std::vector<char> line(path.size() + 160);
     std::snprintf(line.data(), line.size(), kSlowFileFormat, path.c_str(),
-                  static_cast<double>(file.slowestBlockNs) / 1e9, static_cast<long long>(file.slowestBlockOffset),
-                  file.slowBlocks, file.slowBlocks == 1 ? "" : "s");
+                  static_cast<double>(file.slowestBlockNs) / 1e9,
+                  static_cast<long long>(file.slowestBlockOffset), file.slowBlocks,
+                  file.slowBlocks == 1 ? "" : "s");
     text += line.data();
   }
   return text;

@@ -17,7 +17,7 @@ struct DamagedFile {
   std::int64_t size = -1;            // -1 when it could not be opened
   std::int64_t firstBadOffset = -1;  // -1 when it could not be opened
   std::int64_t readableBytes = 0;
-  bool mapped = false;               // read on past its failures
+  bool mapped = false;  // read on past its failures
   std::vector<ByteRange> unreadable;
   std::vector<ByteRange> untried;
 };

@@ -123,12 +123,14 @@ void ScanThread::Execute() {
   } else {
     display_.ShowNotice(Notice::Checked);
     if (state_.ErrorCount != 0)
-      display_.ShowFilesNotice(Notice::ReadErrors, NoticeText(Notice::ReadErrors), DamagedFilesText(damage_.Damaged()));
+      display_.ShowFilesNotice(Notice::ReadErrors, NoticeText(Notice::ReadErrors),
+                               DamagedFilesText(damage_.Damaged()));
   }
   // After the others, and after a walk cut short too: what was found slow
   // is worth knowing either way.
   if (!damage_.Weak().empty())
-    display_.ShowFilesNotice(Notice::SlowFiles, SlowFilesNotice(damage_.Weak().size()), WeakFilesText(damage_.Weak()));
+    display_.ShowFilesNotice(Notice::SlowFiles, SlowFilesNotice(damage_.Weak().size()),
+                             WeakFilesText(damage_.Weak()));
   log.Finish(walked);
   outcome_ = !walked                  ? ScanOutcome::WalkFailed
              : state_.ErrorCount != 0 ? ScanOutcome::CheckedWithErrors

@@ -39,7 +39,8 @@ inline constexpr const char* kSlowFilesFormat =
 // The lists behind a notice's details: the damaged files with how much of
 // each reads, the slow files with their slowest block.
 inline constexpr const char* kDamagedFilesHeading = "Damaged files (readable bytes):\n";
-inline constexpr const char* kDamagedFileFormat = "%s: %lld of %lld bytes (%lld%%), unreadable from byte %lld\n";
+inline constexpr const char* kDamagedFileFormat =
+    "%s: %lld of %lld bytes (%lld%%), unreadable from byte %lld\n";
 inline constexpr const char* kUnopenedFileFormat = "%s: could not be opened\n";
 inline constexpr const char* kSlowFileFormat = "%s: slowest block %.1f s at byte %lld, %d slow block%s\n";
 

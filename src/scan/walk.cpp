@@ -75,13 +75,16 @@ std::int64_t AlignDown(std::int64_t offset, std::int64_t unit) { return offset /
 
 ReadOnlyFile::ReadResult Walk::TimedRead(ReadOnlyFile& file, std::size_t count, std::int64_t offset, bool at,
                                          FileEnd& end) {
-  const auto read = [&] { return at ? file.ReadAt(block_.get(), count, offset) : file.Read(block_.get(), count); };
+  const auto read = [&] {
+    return at ? file.ReadAt(block_.get(), count, offset) : file.Read(block_.get(), count);
+  };
   if (!options_.timeBlocks) return read();
   using Clock = std::chrono::steady_clock;  // the monotonic clock, read through the vDSO
   const Clock::time_point start = Clock::now();
   const ReadOnlyFile::ReadResult got = read();
   if (!got.failed) {
-    const std::int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+    const std::int64_t ns =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
     if (blockTimes_.Slow(ns)) ++end.slowBlocks;
     if (ns > end.slowestBlockNs) {
       end.slowestBlockNs = ns;

@@ -85,7 +85,8 @@ class TForm1::Display : public ScanDisplay {
   }
   void ShowNotice(Notice notice) override { ShowFilesNotice(notice, NoticeText(notice), {}); }
   void ShowFilesNotice(Notice notice, const std::string& text, const std::string& details) override {
-    form_.bridge_.RunUntilDone([&](const UiBridge::Done& done) { form_.ShowNotice(notice, text, details, done); });
+    form_.bridge_.RunUntilDone(
+        [&](const UiBridge::Done& done) { form_.ShowNotice(notice, text, details, done); });
   }
   void RunEnded() override {
     form_.bridge_.Run([&] { form_.RunEnded(); });
@@ -343,8 +344,8 @@ void TForm1::ShowNotice(Notice notice, const std::string& text, const std::strin
                         const UiBridge::Done& done) {
   // A check that failed warns; the others inform.
   const QMessageBox::Icon icon = notice == Notice::Failed ? QMessageBox::Warning : QMessageBox::Information;
-  auto* box = new QMessageBox(icon, QString::fromLatin1(kNoticeCaption), QString::fromLatin1(text), QMessageBox::Ok,
-                              this);
+  auto* box = new QMessageBox(icon, QString::fromLatin1(kNoticeCaption), QString::fromLatin1(text),
+                              QMessageBox::Ok, this);
   box->setObjectName(QStringLiteral("Notice"));
   // The files the notice is about, behind "Show Details...".
   if (!details.empty()) box->setDetailedText(Local(details));

@@ -126,7 +126,8 @@ class TForm1 : public QWidget {
   void SetCell(int column, int row, const QString& text);
   // text: the notice's as shown; details: the files it is about, behind
   // "Show Details...", "" for none.
-  void ShowNotice(Notice notice, const std::string& text, const std::string& details, const UiBridge::Done& done);
+  void ShowNotice(Notice notice, const std::string& text, const std::string& details,
+                  const UiBridge::Done& done);
   void RunEnded();
 
   bool scanRunning_ = false;

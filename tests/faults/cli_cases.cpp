@@ -14,7 +14,6 @@ namespace zodizede::faults {
 using namespace std::chrono_literals;
 using testing::Fault;
 using testing::FaultFs;
-using testing::Process;
 using testing::RunOptions;
 using testing::RunResult;
 using testing::TempDir;
@@ -45,8 +44,9 @@ void MediumDiesCli() {
   const std::vector<std::string> body = LogBody(work.Path("ravide.log"));
   ASSERT_GE(body.size(), 3u);
   EXPECT_EQ(body.front(), "DIR:   " + fs.MountPoint());
-  EXPECT_EQ(std::vector<std::string>(body.end() - 3, body.end()),
-            (std::vector<std::string>{"DIR:   " + fs.Path("a"), "ERROR: big", "Operation was not successfull."}));
+  EXPECT_EQ(
+      std::vector<std::string>(body.end() - 3, body.end()),
+      (std::vector<std::string>{"DIR:   " + fs.Path("a"), "ERROR: big", "Operation was not successfull."}));
 }
 
 void HangStopCli() {
@@ -54,7 +54,7 @@ void HangStopCli() {
   TempDir source, work;
   testing::MakeTree(source.Path(), {{"big", 8 * kBlock}, {"sub/later", 10}});
   FaultFs fs(source.Path(), {Fault::Hang("/big", 2 * kBlock)});
-  Process tool({CheckProgram(), "--json", fs.MountPoint()}, In(work.Path()));
+  testing::Process tool({CheckProgram(), "--json", fs.MountPoint()}, In(work.Path()));
   ASSERT_TRUE(testing::WaitFor([&] { return OpenCount(tool.Pid(), fs.Path("big")) > 0; }, 20s))
       << "the tool never opened the file";
   std::this_thread::sleep_for(300ms);  // into the read that does not return
@@ -111,9 +111,11 @@ void ScratchedFileCli() {
   EXPECT_EQ(plain.out, fs.Path("a") + "/esc\\x1bname\n");
   EXPECT_EQ(plain.err.find("esc"), std::string::npos) << plain.err;
 
-  const RunResult json = testing::Run({CheckProgram(), "--no-log", "--json", fs.MountPoint()}, 60s, In(work.Path()));
+  const RunResult json =
+      testing::Run({CheckProgram(), "--no-log", "--json", fs.MountPoint()}, 60s, In(work.Path()));
   EXPECT_EQ(json.exitCode, 1) << json.err;
-  EXPECT_NE(json.out.find("\"path\": \"" + fs.Path("a") + "/esc\\u001bname\",\n      \"size\": 196608,\n"
+  EXPECT_NE(json.out.find("\"path\": \"" + fs.Path("a") +
+                          "/esc\\u001bname\",\n      \"size\": 196608,\n"
                           "      \"first_bad_offset\": 65536,\n      \"readable_bytes\": 65536\n"),
             std::string::npos)
       << json.out;
@@ -123,9 +125,10 @@ void ScratchedFileCli() {
   const RunResult map =
       testing::Run({CheckProgram(), "--no-log", "--json", "--map", fs.MountPoint()}, 60s, In(work.Path()));
   EXPECT_EQ(map.exitCode, 1) << map.err;
-  EXPECT_NE(map.out.find("\"first_bad_offset\": 65536,\n      \"readable_bytes\": 192512,\n"
-                         "      \"unreadable\": [\n        [65536, 69632]\n      ],\n      \"untried\": []\n"),
-            std::string::npos)
+  EXPECT_NE(
+      map.out.find("\"first_bad_offset\": 65536,\n      \"readable_bytes\": 192512,\n"
+                   "      \"unreadable\": [\n        [65536, 69632]\n      ],\n      \"untried\": []\n"),
+      std::string::npos)
       << map.out;
 }
 
@@ -153,7 +156,7 @@ void StopDuringMapCli() {
   testing::WriteSparseFile(source.Path("disc.iso"), std::uint64_t{64} << 20);
   testing::MakeTree(source.Path(), {{"sub/later", 10}});
   FaultFs fs(source.Path(), {Fault::Eio("/disc.iso", 1 << 20, 60 << 20, 200000)}, {.pageCache = true});
-  Process tool({CheckProgram(), "--map", fs.MountPoint()}, In(work.Path()));
+  testing::Process tool({CheckProgram(), "--map", fs.MountPoint()}, In(work.Path()));
   // Listed as soon as it fails; the map goes on from there.
   ASSERT_TRUE(testing::WaitFor([&] { return !tool.Out().empty() || !tool.Running(); }, 30s));
   EXPECT_EQ(tool.Out(), fs.Path("disc.iso") + "\n");
@@ -176,12 +179,14 @@ void SlowBlockCli() {
   TempDir worn, slow, work;
   testing::MakeTree(worn.Path(), {{"photo.jpg", 16 * kBlock}, {"fine", 4 * kBlock}});
   FaultFs wornFs(worn.Path(), {Fault::Slow("/photo.jpg", 8 * kBlock, 8 * kBlock + 1, 700000)});
-  const RunResult result = testing::Run({CheckProgram(), "--no-log", "--json", wornFs.MountPoint()}, 60s, In(work.Path()));
+  const RunResult result =
+      testing::Run({CheckProgram(), "--no-log", "--json", wornFs.MountPoint()}, 60s, In(work.Path()));
   ASSERT_TRUE(result.exited) << result.err;
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(Lines(result.err).at(1),
             "1 file was slow to read. The medium may be wearing out: copy your files from it soon.");
-  const std::string member = "\"weak_files\": [\n    {\n      \"path\": \"" + wornFs.Path("photo.jpg") + "\",\n";
+  const std::string member =
+      "\"weak_files\": [\n    {\n      \"path\": \"" + wornFs.Path("photo.jpg") + "\",\n";
   const std::size_t at = result.out.find(member);
   ASSERT_NE(at, std::string::npos) << result.out;
   EXPECT_NE(result.out.find("\"slowest_block_offset\": 524288,\n      \"slow_blocks\": 1\n    }\n  ]", at),
@@ -190,8 +195,10 @@ void SlowBlockCli() {
 
   // A medium slow all over: every read past the floor, none weak.
   testing::MakeTree(slow.Path(), {{"p", kBlock}, {"q", kBlock}, {"r", kBlock}});
-  FaultFs slowFs(slow.Path(), {Fault::Slow("/p", 550000), Fault::Slow("/q", 550000), Fault::Slow("/r", 550000)});
-  const RunResult uniform = testing::Run({CheckProgram(), "--no-log", "--json", slowFs.MountPoint()}, 60s, In(work.Path()));
+  FaultFs slowFs(slow.Path(),
+                 {Fault::Slow("/p", 550000), Fault::Slow("/q", 550000), Fault::Slow("/r", 550000)});
+  const RunResult uniform =
+      testing::Run({CheckProgram(), "--no-log", "--json", slowFs.MountPoint()}, 60s, In(work.Path()));
   EXPECT_EQ(uniform.exitCode, 0) << uniform.err;
   EXPECT_EQ(Lines(uniform.err).size(), 2u) << uniform.err;  // "Disk checked." and the summary
   EXPECT_NE(uniform.out.find("\"weak_files\": []"), std::string::npos) << uniform.out;
@@ -202,9 +209,15 @@ void LogPlacesCli() {
   ZODIZEDE_REQUIRE_ROOT();
   TempDir source, places;
   testing::MakeTree(source.Path(), {{"ok", 1000}, {"bad", 70000}});
-  FaultFs fs(source.Path(), {Fault::Eio("/bad", 65536, 65537)});
-  Tmpfs readOnly;
+  FaultFs fs(source.Path(), {Fault::Eio("/bad", kBlock, kBlock + 1)});
+  testing::Tmpfs readOnly, readOnlyWithOldLogs;
   readOnly.RemountReadOnly();
+  // Only a log this run wrote may be pointed to: an old one at the place is
+  // neither named as this run's nor changed.
+  const std::string oldLog = "Zodizede log of an earlier run\n\nDIR:   /old\nERROR: old.bin\nAll done\n";
+  testing::WriteFile(readOnlyWithOldLogs.Path("ravide.log"), oldLog);
+  testing::WriteFile(readOnlyWithOldLogs.Path("other.log"), oldLog);
+  readOnlyWithOldLogs.RemountReadOnly();
   const std::string victim = places.Path("victim");
   testing::WriteFile(victim, std::string_view("keep me\n"));
   ASSERT_EQ(::symlink(victim.c_str(), places.Path("link.log").c_str()), 0);
@@ -217,14 +230,26 @@ void LogPlacesCli() {
   };
   const Place places_[] = {
       {"default log in a read-only working directory", {}, readOnly.Path(), readOnly.Path("ravide.log")},
-      {"missing directory", {"--log=" + places.Path("missing/x.log")}, places.Path(), places.Path("missing/x.log")},
+      {"default log in a read-only directory holding an old one",
+       {},
+       readOnlyWithOldLogs.Path(),
+       readOnlyWithOldLogs.Path("ravide.log")},
+      {"--log naming an old log on a read-only file system",
+       {"--log=" + readOnlyWithOldLogs.Path("other.log")},
+       places.Path(),
+       readOnlyWithOldLogs.Path("other.log")},
+      {"missing directory",
+       {"--log=" + places.Path("missing/x.log")},
+       places.Path(),
+       places.Path("missing/x.log")},
+      {"missing directory, relative", {"--log", "missing/check.log"}, places.Path(), "missing/check.log"},
       {"a link at the log's place", {"--log=link.log"}, places.Path(), "link.log"},
   };
   for (const Place& p : places_) {
     SCOPED_TRACE(p.what);
     std::vector<std::string> argv{CheckProgram()};
     argv.insert(argv.end(), p.args.begin(), p.args.end());
-    argv.push_back(fs.MountPoint());
+    argv.insert(argv.end(), {"--json", fs.MountPoint()});
     const RunResult result = testing::Run(argv, 60s, In(p.workingDirectory));
     ASSERT_TRUE(result.exited) << result.err;
     EXPECT_EQ(result.exitCode, 1) << result.err;
@@ -233,8 +258,13 @@ void LogPlacesCli() {
     EXPECT_EQ(lines[0], "Disk checked.");
     EXPECT_EQ(lines[1], "There were errors. The log " + p.named + " could not be written.");
     EXPECT_EQ(lines[2].rfind("2 files,  0.1 MB read, 1 read errors, ", 0), 0u) << lines[2];
+    // The report names no log either.
+    EXPECT_NE(result.out.find("\"log\": null"), std::string::npos) << result.out;
+    EXPECT_EQ(result.out.find(".log"), std::string::npos) << result.out;
   }
   EXPECT_EQ(testing::ReadFile(victim), "keep me\n");
+  EXPECT_EQ(testing::ReadFile(readOnlyWithOldLogs.Path("ravide.log")), oldLog);
+  EXPECT_EQ(testing::ReadFile(readOnlyWithOldLogs.Path("other.log")), oldLog);
   EXPECT_FALSE(Exists(places.Path("missing")));
   EXPECT_FALSE(Exists(readOnly.Path("ravide.log")));
 }

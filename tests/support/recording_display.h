@@ -11,10 +11,10 @@ namespace zodizede::testing {
 
 struct DisplayStep {
   enum Kind { Progress, Directory, Status, Title, Notice, Ended, Failed } kind;
-  ScanState state;   // as it was at the step
-  std::string text;  // path, status, title or notice text
+  ScanState state;                                     // as it was at the step
+  std::string text;                                    // path, status, title or notice text
   zodizede::Notice notice = zodizede::Notice::Failed;  // for a notice
-  std::string details;  // a notice's
+  std::string details;                                 // a notice's
 };
 
 class RecordingDisplay : public ScanDisplay {
@@ -29,7 +29,8 @@ class RecordingDisplay : public ScanDisplay {
     Record(DisplayStep::Notice, {}, NoticeText(notice));
     steps.back().notice = notice;
   }
-  void ShowFilesNotice(zodizede::Notice notice, const std::string& text, const std::string& details) override {
+  void ShowFilesNotice(zodizede::Notice notice, const std::string& text,
+                       const std::string& details) override {
     Record(DisplayStep::Notice, {}, text);
     steps.back().notice = notice;
     steps.back().details = details;
