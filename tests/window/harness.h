@@ -26,6 +26,7 @@ class TestVolume {
   const std::string& MountPoint() const { return fs_->MountPoint(); }
   std::string LogPath() const { return logDir_.Path("ravide.log"); }
   std::string Source(std::string_view relative) const { return source_.Path(relative); }
+  pid_t ServerPid() const { return fs_->ServerPid(); }
 
  private:
   TempDir source_;
