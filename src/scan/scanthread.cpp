@@ -97,8 +97,11 @@ void ScanThread::Execute() {
   log.Directory(path);
   display_.ShowCurrentDirectory(state_, path);
 
-  Walk walk(state_, terminated_, display_, log, root.Device());
+  Walk walk(state_, terminated_, display_, log, root.Device(), observers_);
   const int result = walk.ScanDirectory(root, path);
+  // Before the notices: observers finish their work (hashing still queued)
+  // so that what they found is whole when the displays report it.
+  observers_.WalkEnded(result != kWalkFailed);
 
   display_.SetTitle(kApplicationTitle);
   if (result == kWalkFailed) {
