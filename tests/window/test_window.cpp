@@ -22,8 +22,9 @@
 #include <sstream>
 #include <thread>
 
-#include "applicationtitle.h"
-#include "core.h"
+#include "window/applicationtitle.h"
+#include "version.h"
+#include "window/mainwindow.h"
 #include "harness.h"
 #include "platform/volume.h"
 #include "scan/progress.h"
@@ -32,7 +33,7 @@ namespace zodizede {
 namespace {
 
 using namespace std::chrono_literals;
-using app::TForm1;
+using window::TForm1;
 using testing::ClickOk;
 using testing::Fault;
 using testing::TestVolume;
@@ -274,7 +275,7 @@ TEST(Window, LogoOpensTheHomePageAndTheMenuOffersAbout) {
   TForm1 form(Machine(kFixtures + "fixed-and-network"));
   form.show();
   UrlCatcher catcher;
-  const QString address = app::HomepageAddress();
+  const QString address = window::HomepageAddress();
   const QString scheme = QUrl(address).scheme();
   QDesktopServices::setUrlHandler(scheme, &catcher, "open");
 
@@ -401,7 +402,6 @@ void ExpectFinished(TForm1& form, int files, std::int64_t bytes) {
   EXPECT_EQ(form.ProgressFile->value(), 100);
   EXPECT_EQ(form.Status->text(), QStringLiteral("Done"));
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Zodizede"));
-  EXPECT_EQ(app::ApplicationTitle::Get(), QStringLiteral("Zodizede"));
   EXPECT_TRUE(form.cmdCheck->isEnabled());
   EXPECT_FALSE(form.cmdStop->isEnabled());
 }

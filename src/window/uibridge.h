@@ -27,7 +27,7 @@ class QTimer;
 #include <memory>
 #include <mutex>
 
-namespace zodizede::app {
+namespace zodizede::window {
 
 class UiBridge : public QObject {
  public:
@@ -94,4 +94,4 @@ class UiBridge : public QObject {
   std::chrono::steady_clock::time_point lastFrame_{};
 };
 
-}  // namespace zodizede::app
+}  // namespace zodizede::window
