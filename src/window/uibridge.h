@@ -1,8 +1,8 @@
 #pragma once
 // Hands work from the scan job's thread to the UI thread. Two kinds:
 //
-// - Frames: the job publishes its newest state (where, is the caller's
-//   business) and says so with FrameDue(), which never waits. The UI thread
+// - Frames: the job publishes its newest state (kept by the caller, under
+//   the caller's lock) and says so with FrameDue(), which never waits. The UI thread
 //   shows the newest state at most once per frame, so a job that publishes
 //   thousands of times a second costs the window sixty redraws, and the
 //   reading never waits for the window.
