@@ -4,26 +4,20 @@
 
 #include "log/scanlog.h"
 #include "scan/texts.h"
-#include "scan/walk.h"
 
 namespace zodizede {
 
-void DamageReport::Begin(const std::string& rootPath) {
-  rootPath_ = rootPath;
+void DamageReport::Clear() {
   damaged_.clear();
   weak_.clear();
 }
 
-void DamageReport::FileStarted(const FileStart& file) {
-  current_ = file.relativePath.empty() ? rootPath_ : JoinPath(rootPath_, std::string(file.relativePath));
-}
-
-void DamageReport::FileEnded(const FileEnd& end) {
+void DamageReport::FileEnded(const std::string& fullPath, const FileEnd& end) {
   if (end.failed) {
     damaged_.push_back(
-        {current_, end.size, end.firstBadOffset, end.readableBytes, end.mapped, end.unreadable, end.untried});
+        {fullPath, end.size, end.firstBadOffset, end.readableBytes, end.mapped, end.unreadable, end.untried});
   } else if (end.Weak()) {
-    weak_.push_back({current_, end.size, end.slowBlocks, end.slowestBlockNs, end.slowestBlockOffset});
+    weak_.push_back({fullPath, end.size, end.slowBlocks, end.slowestBlockNs, end.slowestBlockOffset});
   }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The damaged and the weak files of a check, gathered from what the walk
-// tells its observers, and the texts that list them for the window's and
+// The damaged and the weak files of a check, as the walk ends their reads,
+// and the texts that list them for the window's and
 // the terminal's notices.
 
 #include <cstdint>
@@ -31,21 +31,19 @@ struct WeakFile {
   std::int64_t slowestBlockOffset = 0;
 };
 
-class DamageReport final : public FileObserver {
+// Fed by the walk directly, not as an observer: a walk with no observer
+// builds no path per file or directory, which on a deep tree would cost the
+// square of its depth.
+class DamageReport {
  public:
-  // The root the walk's relative paths start from; before each walk, which
-  // also forgets the files of the one before.
-  void Begin(const std::string& rootPath);
-
-  void FileStarted(const FileStart& file) override;
-  void FileEnded(const FileEnd& end) override;
+  void Clear();  // before each walk
+  // A file's read has ended; only a damaged or weak one is kept.
+  void FileEnded(const std::string& fullPath, const FileEnd& end);
 
   const std::vector<DamagedFile>& Damaged() const noexcept { return damaged_; }
   const std::vector<WeakFile>& Weak() const noexcept { return weak_; }
 
  private:
-  std::string rootPath_;
-  std::string current_;  // full path of the file being read
   std::vector<DamagedFile> damaged_;
   std::vector<WeakFile> weak_;
 };

@@ -17,13 +17,10 @@ ScanThread::ScanThread(std::string rootPath, std::string volumeDescription, std:
                        ScanDisplay& display)
     : volumeDescription_(std::move(volumeDescription)), logPath_(std::move(logPath)), display_(display) {
   state_.RootPath = std::move(rootPath);
-  observers_.Add(damage_);
 }
 
 ScanThread::ScanThread(std::function<ScanTarget()> findTarget, std::string logPath, ScanDisplay& display)
-    : findTarget_(std::move(findTarget)), logPath_(std::move(logPath)), display_(display) {
-  observers_.Add(damage_);
-}
+    : findTarget_(std::move(findTarget)), logPath_(std::move(logPath)), display_(display) {}
 
 ScanThread::~ScanThread() {
   Terminate();
@@ -109,8 +106,8 @@ void ScanThread::Execute() {
   log.Directory(path);
   display_.ShowCurrentDirectory(state_, path);
 
-  damage_.Begin(state_.RootPath);
-  Walk walk(state_, terminated_, display_, log, root.Device(), observers_, {mapDamage_, TimeBlocks()});
+  damage_.Clear();
+  Walk walk(state_, terminated_, display_, log, root.Device(), observers_, damage_, {mapDamage_, TimeBlocks()});
   const WalkResult result = walk.ScanDirectory(root, path);
   const bool walked = result == WalkResult::Done;
   // Before the notices: observers finish their work (hashing still queued)

@@ -35,13 +35,14 @@ std::string JoinPath(const std::string& path, const std::string& name) {
 }
 
 Walk::Walk(ScanState& state, const std::atomic<bool>& terminated, ScanDisplay& display, ScanLog& log,
-           dev_t rootDevice, FileObservers& observers, WalkOptions options)
+           dev_t rootDevice, FileObservers& observers, DamageReport& damage, WalkOptions options)
     : state_(state),
       terminated_(terminated),
       display_(display),
       log_(log),
       rootDevice_(rootDevice),
       observers_(observers),
+      damage_(damage),
       options_(options),
       rootLength_(state.RootPath.size()),
       block_(new char[kBlockSize]),
@@ -340,12 +341,11 @@ WalkResult Walk::CheckFile(const DirectoryHandle& dir, const std::string& name, 
   // opened adds nothing.
   const std::int64_t sizeNow = file.Size();
   if (sizeNow > 0) state_.BytesRead += sizeNow;
-  if (observed) {
-    end.failed = failed;
-    end.complete = !failed;
-    end.size = sizeNow;
-    observers_.FileEnded(end);
-  }
+  end.failed = failed;
+  end.complete = !failed;
+  end.size = sizeNow;
+  if (failed || end.Weak()) damage_.FileEnded(JoinPath(path, name), end);
+  if (observed) observers_.FileEnded(end);
   display_.UpdateProgress(state_);
   file.DropCache();
   // A medium that has gone fails every file still to come: end the walk

@@ -10,6 +10,7 @@
 #include "log/scanlog.h"
 #include "platform/fileservices.h"
 #include "scan/blocktimes.h"
+#include "scan/damagereport.h"
 #include "scan/display.h"
 #include "scan/fileobserver.h"
 #include "scan/scanstate.h"
@@ -35,7 +36,7 @@ class Walk {
   // volume) are not entered.
   // observers hear of every file, block and skipped entry.
   Walk(ScanState& state, const std::atomic<bool>& terminated, ScanDisplay& display, ScanLog& log,
-       dev_t rootDevice, FileObservers& observers, WalkOptions options = {});
+       dev_t rootDevice, FileObservers& observers, DamageReport& damage, WalkOptions options = {});
 
   // Walks dir, whose full path is path, and everything below it on the same
   // file system: first its files, then each subdirectory, depth first.
@@ -70,6 +71,7 @@ class Walk {
   ScanLog& log_;
   dev_t rootDevice_;
   FileObservers& observers_;
+  DamageReport& damage_;
   WalkOptions options_;
   BlockTimes blockTimes_;
   std::size_t rootLength_;
