@@ -20,6 +20,8 @@
 #include "platform/volume.h"
 #include "scan/progress.h"
 #include "scan/scanthread.h"
+#include "scan/walk.h"
+#include "verify/verifier.h"
 
 namespace {
 
@@ -38,7 +40,9 @@ constexpr int kExitStopped = 130;
 constexpr const char* kHelp =
     "Usage: zodizede-check [OPTION]... [TARGET]\n"
     "Read every file of a volume to its end and report the files that cannot be read.\n"
-    "Nothing is written to the volume.\n"
+    "Nothing is written to the volume. Files named by the checksum lists the\n"
+    "volume carries (md5sum.txt, SHA256SUMS, *.sha256, *.sfv and the like) are\n"
+    "compared with them from the same reads.\n"
     "\n"
     "TARGET is a mount point, a directory, or a drive's device (/dev/sr0, sdb1);\n"
     "a drive is checked at its mount point. Without TARGET the last optical or\n"
@@ -51,6 +55,7 @@ constexpr const char* kHelp =
     "                    current directory)\n"
     "      --no-log      write no scan log\n"
     "      --json        print a JSON report of the check on standard output\n"
+    "      --no-verify   do not compare files with the volume's checksum lists\n"
     "  -q, --quiet       no progress line and no summary line\n"
     "      --sysroot=DIR read /sys, /proc and /dev below DIR to find drives\n"
     "  -h, --help        display this help and exit\n"
@@ -64,7 +69,8 @@ constexpr const char* kHelp =
     "\n"
     "Exit status:\n"
     "  0    the volume was walked and every file read\n"
-    "  1    the volume was walked and some files failed to read\n"
+    "  1    the volume was walked and some files failed to read, differ from a\n"
+    "       checksum list of the volume, or are named by one and missing\n"
     "  2    the check failed: no medium, not mounted, a directory that could not\n"
     "       be listed, or an unknown TARGET\n"
     "  64   bad usage\n"
@@ -76,6 +82,7 @@ struct Options {
   bool json = false;
   bool quiet = false;
   bool noLog = false;
+  bool noVerify = false;
   std::optional<std::string> logPath;
   std::string sysroot;
   std::optional<std::string> target;
@@ -90,12 +97,13 @@ int Usage(const std::string& problem) {
 std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   // Every long option has a value of its own, above any character, so that
   // an error can tell "--quiet=x" from "-q".
-  enum { kList = 256, kLog, kNoLog, kJson, kQuiet, kSysroot, kHelpOption, kVersionOption };
+  enum { kList = 256, kLog, kNoLog, kJson, kQuiet, kSysroot, kHelpOption, kVersionOption, kNoVerify };
   static const option kLongOptions[] = {
       {"list", no_argument, nullptr, kList},         {"log", required_argument, nullptr, kLog},
       {"no-log", no_argument, nullptr, kNoLog},      {"json", no_argument, nullptr, kJson},
       {"quiet", no_argument, nullptr, kQuiet},       {"sysroot", required_argument, nullptr, kSysroot},
       {"help", no_argument, nullptr, kHelpOption},   {"version", no_argument, nullptr, kVersionOption},
+      {"no-verify", no_argument, nullptr, kNoVerify},
       {nullptr, 0, nullptr, 0},
   };
   const auto longName = [](int value) {
@@ -120,6 +128,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         options.logPath.reset();
         break;
       case kJson: options.json = true; break;
+      case kNoVerify: options.noVerify = true; break;
       case 'q':
       case kQuiet: options.quiet = true; break;
       case kSysroot: options.sysroot = optarg; break;
@@ -185,6 +194,41 @@ const char* OutcomeName(ScanOutcome outcome, bool stopped, const Target& target)
   return "not-run";
 }
 
+// Paths below the root as the report gives paths: in full.
+std::vector<std::string> FullPaths(const std::string& root, const std::vector<std::string>& relative) {
+  std::vector<std::string> paths;
+  paths.reserve(relative.size());
+  for (const std::string& path : relative) paths.push_back(JoinPath(root, path));
+  return paths;
+}
+
+JsonObject ChecksumReport(const std::string& root, const ChecksumFindings& findings) {
+  std::vector<JsonObject> lists;
+  for (const ChecksumListFound& list : findings.lists) {
+    JsonObject entry;
+    entry.Add("path", JoinPath(root, list.path)).Add("algorithm", list.algorithm);
+    entry.AddBool("read_error", list.readError);
+    lists.push_back(std::move(entry));
+  }
+  JsonObject report;
+  report.Add("lists", lists)
+      .Add("files_verified", findings.verified)
+      .Add("files_mismatched", static_cast<std::int64_t>(findings.mismatched.size()));
+  if (findings.missingKnown)
+    report.Add("files_missing", static_cast<std::int64_t>(findings.missing.size()));
+  else
+    report.AddNull("files_missing");
+  report.Add("files_unreadable", static_cast<std::int64_t>(findings.unreadable.size()))
+      .Add("malformed_lines", findings.malformedLines)
+      .Add("mismatched_files", FullPaths(root, findings.mismatched));
+  if (findings.missingKnown)
+    report.Add("missing_files", FullPaths(root, findings.missing));
+  else
+    report.AddNull("missing_files");
+  report.Add("unreadable_files", FullPaths(root, findings.unreadable));
+  return report;
+}
+
 bool Walked(ScanOutcome outcome) {
   return outcome == ScanOutcome::Checked || outcome == ScanOutcome::CheckedWithErrors;
 }
@@ -233,6 +277,8 @@ int main(int argc, char** argv) {
 
   TerminalDisplay display(stderr, !options.quiet && ::isatty(STDERR_FILENO) == 1, logPath);
   ScanThread scan(target.rootPath, description, logPath, display);
+  Verifier verifier;
+  if (!options.noVerify) scan.Observe(verifier);
   display.ReportLogOf(scan);
   // Until here a signal simply ends the program: nothing is open yet. From
   // now on it asks the job to stop. Declared after scan, so the waiting
@@ -246,6 +292,7 @@ int main(int argc, char** argv) {
   const ScanOutcome outcome = scan.Outcome();
   const bool stopped = signals.Received() != 0 && !Walked(outcome);
   const ScanState& state = scan.State();
+  const ChecksumFindings& checksums = verifier.Findings();
   const double seconds = display.Seconds();
   const double megabytesPerSecond =
       seconds > 0 ? static_cast<double>(state.BytesRead) / static_cast<double>(kMegabyte) / seconds : 0;
@@ -253,6 +300,12 @@ int main(int argc, char** argv) {
   if (!options.quiet && outcome != ScanOutcome::NoMedium && outcome != ScanOutcome::RootFailed) {
     std::fprintf(stderr, "%d files, %s read, %d read errors, %.1f s, %.1f MB/s\n", state.FilesChecked,
                  MegabytesText(state.BytesRead).c_str(), state.ErrorCount, seconds, megabytesPerSecond);
+    if (!checksums.lists.empty()) {
+      std::fprintf(stderr, "checksums: %zu lists, %lld files verified, %zu differ", checksums.lists.size(),
+                   static_cast<long long>(checksums.verified), checksums.mismatched.size());
+      if (checksums.missingKnown) std::fprintf(stderr, ", %zu missing", checksums.missing.size());
+      std::fputc('\n', stderr);
+    }
   }
 
   if (options.json) {
@@ -271,6 +324,10 @@ int main(int argc, char** argv) {
     else
       report.AddNull("log");
     report.Add("seconds", seconds, 3).Add("mb_per_second", megabytesPerSecond, 1);
+    if (options.noVerify)
+      report.AddNull("checksums");
+    else
+      report.Add("checksums", ChecksumReport(target.rootPath, checksums));
     const std::string text = report.Text();
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
@@ -281,7 +338,7 @@ int main(int argc, char** argv) {
 
   if (stopped) return kExitStopped;
   switch (outcome) {
-    case ScanOutcome::Checked: return kExitChecked;
+    case ScanOutcome::Checked: return checksums.Differ() ? kExitReadErrors : kExitChecked;
     case ScanOutcome::CheckedWithErrors: return kExitReadErrors;
     default: return kExitFailed;
   }

@@ -83,6 +83,8 @@ void ScanLog::Directory(const std::string& path) { Line("DIR:   ", path); }
 
 void ScanLog::Error(const std::string& name) { Line("ERROR: ", name); }
 
+void ScanLog::Mismatch(const std::string& name) { Line("MISMATCH: ", name); }
+
 void ScanLog::Finish(bool walked) {
   if (file_ == nullptr) return;
   std::fputs(walked ? "All done\n" : "Operation was not successfull.\n", file_);

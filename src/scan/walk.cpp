@@ -62,7 +62,9 @@ int Walk::ScanDirectory(DirectoryHandle& dir, std::string& path) {
   // directory that cannot be entered, instead of overflowing it.
   if (StackNearlyFull()) return kWalkFailed;
   if (!observers_.Empty()) observers_.DirectoryEntered(RelativePath(path));
-  if (CheckDirectoryFiles(dir, path) == kWalkFailed) return kWalkFailed;
+  const int files = CheckDirectoryFiles(dir, path);
+  if (!observers_.Empty()) observers_.DirectoryFilesEnded(log_);
+  if (files == kWalkFailed) return kWalkFailed;
 
   // The subdirectories' names are taken first and the listing closed, so
   // that a deep tree holds no listing per level: one directory handle is
