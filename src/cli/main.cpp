@@ -301,9 +301,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%d files, %s read, %d read errors, %.1f s, %.1f MB/s\n", state.FilesChecked,
                  MegabytesText(state.BytesRead).c_str(), state.ErrorCount, seconds, megabytesPerSecond);
     if (!checksums.lists.empty()) {
-      std::fprintf(stderr, "checksums: %zu lists, %lld files verified, %zu differ", checksums.lists.size(),
+      std::fprintf(stderr, "checksum lists: %zu, files verified: %lld, differ: %zu", checksums.lists.size(),
                    static_cast<long long>(checksums.verified), checksums.mismatched.size());
-      if (checksums.missingKnown) std::fprintf(stderr, ", %zu missing", checksums.missing.size());
+      if (checksums.missingKnown) std::fprintf(stderr, ", missing: %zu", checksums.missing.size());
       std::fputc('\n', stderr);
     }
   }
