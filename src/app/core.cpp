@@ -20,6 +20,7 @@
 #include "log/scanlog.h"
 #include "platform/volume.h"
 #include "scan/progress.h"
+#include "verify/notice.h"
 
 #ifndef ZODIZEDE_HOMEPAGE
 #error "ZODIZEDE_HOMEPAGE is set by the build"
@@ -280,7 +281,9 @@ void TForm1::cmdCheckClick() {
     return target;
   };
 
+  CurrentVerifier = std::make_unique<Verifier>();
   CurrentScan = std::make_unique<ScanThread>(std::move(findTarget), LogPath, *display_);
+  CurrentScan->Observe(*CurrentVerifier);
   scanRunning_ = true;
   CurrentScan->Start();
 }
@@ -355,11 +358,24 @@ void TForm1::ShowNotice(const std::string& text, NoticeIcon icon, const UiBridge
   box->show();
 }
 
+void TForm1::ShowChecksumNotice(const ChecksumFindings& findings, const std::string& root) {
+  auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Info"), Local(ChecksumNoticeText(findings)),
+                              QMessageBox::Ok, this);
+  box->setObjectName(QStringLiteral("ChecksumNotice"));
+  box->setDetailedText(Local(ChecksumNoticeDetails(findings, root)));
+  box->setWindowModality(Qt::NonModal);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->show();
+}
+
 void TForm1::RunEnded() {
   taskbar_.Hide();
   cmdCheck->setEnabled(true);
   cmdStop->setEnabled(false);
   scanRunning_ = false;
+  // The job has dismissed its notices and wrote its findings before this step.
+  if (CurrentVerifier && CurrentScan && CurrentVerifier->Findings().Differ())
+    ShowChecksumNotice(CurrentVerifier->Findings(), CurrentScan->State().RootPath);
   // The job returns from this call and ends; its thread is joined once this
   // display step is over (joining here would wait for ourselves).
   QTimer::singleShot(0, this, [this] {

@@ -17,6 +17,7 @@
 #include "scan/scanthread.h"
 #include "taskbarprogress.h"
 #include "uibridge.h"
+#include "verify/verifier.h"
 
 class QAction;
 class QLabel;
@@ -65,6 +66,9 @@ class TForm1 : public QWidget {
 
   // Where the scan log goes; fixed at start-up.
   std::string LogPath;
+  // What the job started last found against the medium's checksum lists;
+  // declared before the job, which holds it until joined.
+  std::unique_ptr<Verifier> CurrentVerifier;
   // The job started last; joined once its run has ended, or at shutdown.
   std::unique_ptr<ScanThread> CurrentScan;
 
@@ -108,6 +112,9 @@ class TForm1 : public QWidget {
   void SetCell(int column, int row, const QString& text);
   void ShowNotice(const std::string& text, NoticeIcon icon, const UiBridge::Done& done);
   void RunEnded();
+  // After the job's notices: files that differ from the medium's checksum
+  // lists, or are missing, with the list in the details.
+  void ShowChecksumNotice(const ChecksumFindings& findings, const std::string& root);
 
   bool scanRunning_ = false;
   Shown shown_;
