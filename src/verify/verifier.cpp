@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <system_error>
 
 #include "log/scanlog.h"
 
@@ -56,6 +57,7 @@ void Verifier::FileStarted(const FileStart& file) {
     list_->path = std::string(file.relativePath);
     list_->directory = std::string(Directory(file.relativePath));
   }
+  if (listed_.empty()) return;
   const auto found = listed_.find(std::string(file.relativePath));
   if (found == listed_.end() || found->second.state != State::Pending) return;
   hashing_ = &found->second;
@@ -63,11 +65,17 @@ void Verifier::FileStarted(const FileStart& file) {
   currentSet_ = 0;
   for (const Expected& expected : hashing_->expected) currentSet_ |= DigestBit(expected.algorithm);
   firstBlock_ = true;
-  if (!thread_.joinable()) {
+  if (!thread_.joinable() && !sameThread_) {
     slots_.resize(kSlots);
     for (Slot& slot : slots_) slot.bytes = std::make_unique<char[]>(kSlotBytes);
-    thread_ = std::thread([this] { HashThread(); });
+    try {
+      thread_ = std::thread([this] { HashThread(); });
+    } catch (const std::system_error&) {
+      // No thread to be had: the same digests on the walk's thread, slower.
+      sameThread_ = std::make_unique<MultiDigest>();
+    }
   }
+  if (sameThread_) sameThread_->Begin(currentSet_);
 }
 
 void Verifier::BlockRead(const char* data, std::size_t size) {
@@ -88,7 +96,11 @@ void Verifier::FileEnded(const FileEnd& end) {
     list_.reset();
   }
   if (!hashing_) return;
-  if (!slotOpen_ && !(firstBlock_ && !end.complete)) {
+  if (sameThread_) {
+    Digests digests;
+    sameThread_->Finish(digests);
+    if (end.complete) done_.push_back(digests);
+  } else if (!slotOpen_ && !(firstBlock_ && !end.complete)) {
     // An empty file still has digests; a file that failed before its first
     // byte has nothing to hand over.
     Slot& slot = Acquire();
@@ -223,6 +235,10 @@ void Verifier::Publish() {
 }
 
 void Verifier::HashBytes(const char* data, std::size_t size) {
+  if (sameThread_) {
+    sameThread_->Update(data, size);
+    return;
+  }
   while (size > 0) {
     // The slot filled last goes only now, so that a file's end rides on its
     // last bytes: one hand-over per small file.

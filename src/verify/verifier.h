@@ -125,6 +125,7 @@ class Verifier final : public FileObserver {
   bool closing_ = false;
   std::vector<Digests> done_;  // digests of the files handed over, in order
   std::thread thread_;
+  std::unique_ptr<MultiDigest> sameThread_;  // where no thread could be started
 };
 
 }  // namespace zodizede
