@@ -27,15 +27,16 @@ std::string_view Directory(std::string_view path) {
 
 Verifier::Verifier() = default;
 
-Verifier::~Verifier() {
-  if (thread_.joinable()) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      closing_ = true;
-    }
-    filled_.notify_one();
-    thread_.join();
+Verifier::~Verifier() { StopThread(); }
+
+void Verifier::StopThread() {
+  if (!thread_.joinable()) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    closing_ = true;
   }
+  filled_.notify_one();
+  thread_.join();
 }
 
 void Verifier::EntrySkipped(std::string_view relativePath) {
@@ -126,14 +127,7 @@ void Verifier::DirectoryFilesEnded(ScanLog& log) { Drain(&log); }
 
 void Verifier::WalkEnded(bool complete) {
   Drain(nullptr);
-  if (thread_.joinable()) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      closing_ = true;
-    }
-    filled_.notify_one();
-    thread_.join();
-  }
+  StopThread();
   findings_.missingKnown = complete;
   for (auto& [path, listed] : listed_) {
     switch (listed.state) {

@@ -102,6 +102,7 @@ class Verifier final : public FileObserver {
   // Waits until every slot handed over is hashed, then compares; log may be null.
   void Drain(ScanLog* log);
   void HashThread();
+  void StopThread();  // once every slot handed over is hashed
 
   std::map<std::string, Listed> listed_;
   std::optional<OpenList> list_;
