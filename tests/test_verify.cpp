@@ -330,6 +330,25 @@ TEST(Verify, UnreadableListAndUnreadableListedFileAreOneReadErrorEach) {
   EXPECT_EQ(marked.size(), 3u);
 }
 
+TEST(Verify, ListThatNamesItselfOrAListReadBeforeIsNotAMismatch) {
+  TempDir volume, logDir;
+  testing::MakeTree(volume.Path(), {{"a", 1000}, {"b", 70000}});
+  // "sha256sum * > SHA256SUMS": the shell makes the list empty before the
+  // tool hashes it, so the list names itself with the digest of nothing.
+  testing::WriteFile(volume.Path("SHA256SUMS"), std::string_view());
+  testing::WriteFile(volume.Path("SHA256SUMS"), Tool({"sha256sum", "SHA256SUMS", "a", "b"}, volume.Path()));
+  testing::WriteFile(volume.Path("MD5SUMS"), Tool({"md5sum", "SHA256SUMS", "a"}, volume.Path()));
+  testing::WriteFile(volume.Path("a.md5"), Tool({"md5sum", "MD5SUMS", "SHA256SUMS"}, volume.Path()));
+  const CheckRun run = Check(volume.Path(), logDir.Path("ravide.log"));
+  ASSERT_EQ(run.outcome, ScanOutcome::Checked);
+  EXPECT_TRUE(run.findings.mismatched.empty());
+  EXPECT_TRUE(run.findings.missing.empty());
+  EXPECT_EQ(run.findings.malformedLines, 0);
+  // a and b at least; the lists themselves only when named before they were read.
+  EXPECT_GE(run.findings.verified, 2);
+  EXPECT_LE(run.findings.verified, 4);
+}
+
 TEST(Verify, StoppedWalkCallsNothingMissing) {
   TempDir volume;
   testing::MakeTree(volume.Path(), {{"a", 4 * 65536}, {"z/b", 10}});

@@ -57,6 +57,7 @@ void Verifier::FileStarted(const FileStart& file) {
     list_->kind = *kind;
     list_->path = std::string(file.relativePath);
     list_->directory = std::string(Directory(file.relativePath));
+    listsRead_.insert(list_->path);
   }
   if (listed_.empty()) return;
   const auto found = listed_.find(std::string(file.relativePath));
@@ -201,11 +202,14 @@ void Verifier::CommitList(OpenList& list) {
       continue;
     }
     algorithms |= DigestBit(line.algorithm);
-    Listed& listed = listed_[*path];
-    // A name this list shares with a list of the same directory read before
-    // it can no longer be hashed: it was read already.
-    if (listed.state != State::Pending) continue;
-    listed.expected.push_back({index, line.algorithm, std::move(line.digest)});
+    // A list never holds its own digest (one that names itself was made by
+    // "sha256sum * > SHA256SUMS", from itself still empty). A list of the
+    // same directory read before this one was read unhashed unless an
+    // earlier list named it: its line cannot be checked now.
+    if (*path == list.path) continue;
+    const auto known = listed_.find(*path);
+    if (known == listed_.end() ? listsRead_.count(*path) != 0 : known->second.state != State::Pending) continue;
+    listed_[*path].expected.push_back({index, line.algorithm, std::move(line.digest)});
   }
   listAlgorithms_.push_back(algorithms);
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -105,6 +106,7 @@ class Verifier final : public FileObserver {
   void StopThread();  // once every slot handed over is hashed
 
   std::map<std::string, Listed> listed_;
+  std::set<std::string> listsRead_;  // paths of the lists read so far
   std::optional<OpenList> list_;
   Listed* hashing_ = nullptr;  // the current file, when a list names it
   InFlight current_;
