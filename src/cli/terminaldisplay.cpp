@@ -103,21 +103,18 @@ void TerminalDisplay::SetStatus(const std::string& text) { (void)text; }
 
 void TerminalDisplay::SetTitle(const std::string& text) { (void)text; }
 
-void TerminalDisplay::ShowNotice(const std::string& text, NoticeIcon icon) {
-  (void)icon;
+void TerminalDisplay::ShowNotice(Notice notice) {
   ClearProgress();
-  if (text == kNoticeErrors) {
-    // Name the log this run really wrote, not the default file name.
-    if (logPath_.empty())
-      std::fputs("There were errors. No log was written.\n", err_);
-    else if (!LogWritten())
-      std::fprintf(err_, "There were errors. The log %s could not be written.\n",
-                   EscapeControlCharacters(logPath_).c_str());
-    else
-      std::fprintf(err_, "There were errors. See %s for details.\n", EscapeControlCharacters(logPath_).c_str());
-  } else {
-    std::fprintf(err_, "%s\n", text.c_str());
-  }
+  // The read-errors notice names the log this run really wrote, not the
+  // default file name.
+  if (notice == Notice::ReadErrors && logPath_.empty())
+    std::fputs(kReadErrorsNoLog, err_);
+  else if (notice == Notice::ReadErrors)
+    std::fprintf(err_, LogWritten() ? kReadErrorsSeeLogFormat : kReadErrorsLogUnwritableFormat,
+                 EscapeControlCharacters(logPath_).c_str());
+  else
+    std::fputs(NoticeText(notice), err_);
+  std::fputc('\n', err_);
   std::fflush(err_);
 }
 

@@ -1,4 +1,4 @@
-#include "core.h"
+#include "window/mainwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,33 +16,27 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "applicationtitle.h"
 #include "log/scanlog.h"
 #include "platform/volume.h"
 #include "scan/progress.h"
 #include "verify/notice.h"
+#include "version.h"
+#include "window/applicationtitle.h"
+#include "window/localtext.h"
 
 #ifndef ZODIZEDE_HOMEPAGE
 #error "ZODIZEDE_HOMEPAGE is set by the build"
-#endif
-#ifndef ZODIZEDE_VERSION
-#error "ZODIZEDE_VERSION is set by the build"
 #endif
 
 // The logo and icon live in this static library; nothing else references
 // them, so the linker would drop them unless asked for.
 static void InitResources() { Q_INIT_RESOURCE(zodizede); }
 
-namespace zodizede::app {
-
-TForm1* Form1 = nullptr;
+namespace zodizede::window {
 
 QString HomepageAddress() { return QStringLiteral(ZODIZEDE_HOMEPAGE); }
 
 namespace {
-
-// Names and paths come as the file system's bytes.
-QString Local(const std::string& text) { return QString::fromLocal8Bit(text.data(), qsizetype(text.size())); }
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y) {
   auto* label = new QLabel(text, parent);
@@ -90,8 +84,8 @@ class TForm1::Display : public ScanDisplay {
       form_.taskbar_.Hide();  // the walk is over
     });
   }
-  void ShowNotice(const std::string& text, NoticeIcon icon) override {
-    form_.bridge_.RunUntilDone([&](const UiBridge::Done& done) { form_.ShowNotice(text, icon, done); });
+  void ShowNotice(Notice notice) override {
+    form_.bridge_.RunUntilDone([&](const UiBridge::Done& done) { form_.ShowNotice(notice, done); });
   }
   void RunEnded() override {
     form_.bridge_.Run([&] { form_.RunEnded(); });
@@ -121,7 +115,6 @@ TForm1::TForm1(Options options, QWidget* parent)
   // The program's icon, for this window, its boxes and the task bar.
   QApplication::setWindowIcon(
       QIcon::fromTheme(QStringLiteral("zodizede"), QIcon(QStringLiteral(":/zodizede/zodizede.png"))));
-  Form1 = this;
   setObjectName(QStringLiteral("Form1"));
 
   QFont font(QStringLiteral("Sans Serif"));
@@ -147,8 +140,9 @@ TForm1::TForm1(Options options, QWidget* parent)
   PopupMenu1 = new QMenu(this);
   About1 = PopupMenu1->addAction(QStringLiteral("&About"));
   // A '&' in the address would otherwise mark an access key.
-  HomepageItem = PopupMenu1->addAction(QStringLiteral("Homepage: ") +
-                                       QString(HomepageAddress()).replace(QLatin1Char('&'), QStringLiteral("&&")));
+  HomepageItem =
+      PopupMenu1->addAction(QStringLiteral("Homepage: ") +
+                            QString(HomepageAddress()).replace(QLatin1Char('&'), QStringLiteral("&&")));
   connect(About1, &QAction::triggered, this, &TForm1::About1Click);
   connect(HomepageItem, &QAction::triggered, this, &TForm1::HomepageItemClick);
   connect(Image1, &QLabel::customContextMenuRequested, this,
@@ -204,7 +198,7 @@ TForm1::TForm1(Options options, QWidget* parent)
   cmdStop->setEnabled(false);
   connect(cmdStop, &QPushButton::clicked, this, &TForm1::cmdStopClick);
 
-  Status = new QLabel(QStringLiteral("Ready"), this);
+  Status = new QLabel(QString::fromLatin1(kStatusReady), this);
   Status->setGeometry(0, 303, 362, 19);
   Status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   Status->setContentsMargins(6, 0, 6, 0);
@@ -230,7 +224,6 @@ TForm1::~TForm1() {
     CurrentScan->Terminate();
     CurrentScan.reset();
   }
-  if (Form1 == this) Form1 = nullptr;
 }
 
 void TForm1::FormCreate() {
@@ -263,7 +256,7 @@ void TForm1::cmdCheckClick() {
   cmdStop->setEnabled(true);
   shown_ = {};
   display_->Reset();
-  SetCell(1, 1, QStringLiteral("Scanning..."));
+  SetCell(1, 1, QString::fromLatin1(kScanning));
 
   // The volume is looked up on the job's thread, as it is now (the medium
   // may have been changed since the list was drawn): its label and type come
@@ -299,7 +292,8 @@ void TForm1::HomepageItemClick() { Image1Click(); }
 
 void TForm1::About1Click() {
   const QString text =
-      QStringLiteral("Zodizede " ZODIZEDE_VERSION "\n\n"
+      QStringLiteral("Zodizede " ZODIZEDE_VERSION
+                     "\n\n"
                      "Checks CDs, DVDs, USB sticks and memory cards for readability: it reads every file "
                      "of a volume to its end, counts the files, megabytes and failed reads, and lists the "
                      "files that failed in ravide.log. Nothing is written to the medium.\n\n") +
@@ -347,9 +341,11 @@ void TForm1::ShowCurrentDirectory(const ScanState&, const std::string& path) {
   Status->setText(Local(path));
 }
 
-void TForm1::ShowNotice(const std::string& text, NoticeIcon icon, const UiBridge::Done& done) {
-  auto* box = new QMessageBox(icon == NoticeIcon::Warning ? QMessageBox::Warning : QMessageBox::Information,
-                              QStringLiteral("Info"), Local(text), QMessageBox::Ok, this);
+void TForm1::ShowNotice(Notice notice, const UiBridge::Done& done) {
+  // A check that failed warns; the others inform.
+  const QMessageBox::Icon icon = notice == Notice::Failed ? QMessageBox::Warning : QMessageBox::Information;
+  auto* box = new QMessageBox(icon, QString::fromLatin1(kNoticeCaption),
+                              QString::fromLatin1(NoticeText(notice)), QMessageBox::Ok, this);
   box->setObjectName(QStringLiteral("Notice"));
   // The main window stays usable while the job waits for the answer.
   box->setWindowModality(Qt::NonModal);
@@ -359,8 +355,8 @@ void TForm1::ShowNotice(const std::string& text, NoticeIcon icon, const UiBridge
 }
 
 void TForm1::ShowChecksumNotice(const ChecksumFindings& findings, const std::string& root) {
-  auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Info"), Local(ChecksumNoticeText(findings)),
-                              QMessageBox::Ok, this);
+  auto* box = new QMessageBox(QMessageBox::Warning, QString::fromLatin1(kNoticeCaption),
+                              Local(ChecksumNoticeText(findings)), QMessageBox::Ok, this);
   box->setObjectName(QStringLiteral("ChecksumNotice"));
   box->setDetailedText(Local(ChecksumNoticeDetails(findings, root)));
   box->setWindowModality(Qt::NonModal);
@@ -394,7 +390,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // leaves the screen at once even if a read takes its time.
     bridge_.Close();
     if (CurrentScan) CurrentScan->Terminate();
-    for (QMessageBox* notice : findChildren<QMessageBox*>(QStringLiteral("Notice"), Qt::FindDirectChildrenOnly))
+    for (QMessageBox* notice :
+         findChildren<QMessageBox*>(QStringLiteral("Notice"), Qt::FindDirectChildrenOnly))
       notice->close();
   }
   event->accept();
@@ -422,4 +419,4 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-}  // namespace zodizede::app
+}  // namespace zodizede::window

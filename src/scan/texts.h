@@ -1,0 +1,61 @@
+#pragma once
+// Every text a check shows or writes, in one place: the notices, the status
+// line, the progress figures and the scan log's lines. The engine hands the
+// displays enums; each display maps them to these texts (and to its own
+// icons), so no text is ever compared to find out what happened.
+
+namespace zodizede {
+
+inline constexpr const char* kApplicationTitle = "Zodizede";
+
+// What a check tells the person watching it once its walk has ended.
+enum class Notice {
+  Failed,      // no medium, the root could not be entered, or the walk failed or was stopped
+  Checked,     // the walk reached its end
+  ReadErrors,  // after Checked, when some files failed to read
+};
+
+// Also the log's closing line of a walk that failed; the spelling is kept.
+inline constexpr const char* kNotSuccessful = "Operation was not successfull.";
+
+constexpr const char* NoticeText(Notice notice) {
+  switch (notice) {
+    case Notice::Failed: return kNotSuccessful;
+    case Notice::Checked: return "Disk checked.";
+    case Notice::ReadErrors: return "There were errors. See ravide.log for details.";
+  }
+  return kNotSuccessful;
+}
+
+// The caption of every notice box.
+inline constexpr const char* kNoticeCaption = "Info";
+
+// The status line before the first check, at a walk's end, and after Stop.
+inline constexpr const char* kStatusReady = "Ready";
+inline constexpr const char* kStatusDone = "Done";
+inline constexpr const char* kStatusStopping = "PLEASE WAIT, terminating the scan";
+// The current-file cell from Check until the first file.
+inline constexpr const char* kScanning = "Scanning...";
+
+// Progress figures (printf formats).
+inline constexpr const char* kMegabytesFormat = "%4.1f MB";  // " 1.5 MB"
+inline constexpr const char* kFilesFormat = "%d files";      // no singular: "1 files"
+
+// The scan log.
+inline constexpr const char* kLogFileName = "ravide.log";
+inline constexpr const char* kLogHeaderFormat = "Zodizede log of %s, size %s MB\n\n";
+inline constexpr const char* kLogDirectoryPrefix = "DIR:   ";
+inline constexpr const char* kLogErrorPrefix = "ERROR: ";
+// A file that read but differs from a checksum list of the volume.
+inline constexpr const char* kLogMismatchPrefix = "MISMATCH: ";
+inline constexpr const char* kLogWalked = "All done";
+inline constexpr const char* kLogFailed = kNotSuccessful;
+
+// The read-errors notice as the command-line tool gives it, naming the log
+// this run really wrote instead of the default file name.
+inline constexpr const char* kReadErrorsNoLog = "There were errors. No log was written.";
+inline constexpr const char* kReadErrorsLogUnwritableFormat =
+    "There were errors. The log %s could not be written.";
+inline constexpr const char* kReadErrorsSeeLogFormat = "There were errors. See %s for details.";
+
+}  // namespace zodizede
