@@ -106,15 +106,24 @@ TEST(ChecksumList, RecognisedByNameInAnyCase) {
   };
   const auto S = ListFormat::Sums;
   const Case cases[] = {
-      {"md5sum.txt", true, S, DigestAlgorithm::Md5},       {"MD5SUM.TXT", true, S, DigestAlgorithm::Md5},
-      {"MD5SUMS", true, S, DigestAlgorithm::Md5},          {"md5sums", true, S, DigestAlgorithm::Md5},
-      {"SHA1SUMS", true, S, DigestAlgorithm::Sha1},        {"SHA256SUMS", true, S, DigestAlgorithm::Sha256},
-      {"Sha256Sums", true, S, DigestAlgorithm::Sha256},    {"SHA512SUMS", true, S, DigestAlgorithm::Sha512},
-      {"B2SUMS", true, S, DigestAlgorithm::Blake2b512},    {"disc.iso.md5", true, S, DigestAlgorithm::Md5},
-      {"disc.iso.SHA1", true, S, DigestAlgorithm::Sha1},   {"x.sha256", true, S, DigestAlgorithm::Sha256},
-      {"x.sha512", true, S, DigestAlgorithm::Sha512},      {"album.SFV", true, ListFormat::Sfv, DigestAlgorithm::Crc32},
-      {"SHA256SUMS.gpg", false, S, DigestAlgorithm::Md5},  {"md5", false, S, DigestAlgorithm::Md5},
-      {".md5", false, S, DigestAlgorithm::Md5},            {"readme.txt", false, S, DigestAlgorithm::Md5},
+      {"md5sum.txt", true, S, DigestAlgorithm::Md5},
+      {"MD5SUM.TXT", true, S, DigestAlgorithm::Md5},
+      {"MD5SUMS", true, S, DigestAlgorithm::Md5},
+      {"md5sums", true, S, DigestAlgorithm::Md5},
+      {"SHA1SUMS", true, S, DigestAlgorithm::Sha1},
+      {"SHA256SUMS", true, S, DigestAlgorithm::Sha256},
+      {"Sha256Sums", true, S, DigestAlgorithm::Sha256},
+      {"SHA512SUMS", true, S, DigestAlgorithm::Sha512},
+      {"B2SUMS", true, S, DigestAlgorithm::Blake2b512},
+      {"disc.iso.md5", true, S, DigestAlgorithm::Md5},
+      {"disc.iso.SHA1", true, S, DigestAlgorithm::Sha1},
+      {"x.sha256", true, S, DigestAlgorithm::Sha256},
+      {"x.sha512", true, S, DigestAlgorithm::Sha512},
+      {"album.SFV", true, ListFormat::Sfv, DigestAlgorithm::Crc32},
+      {"SHA256SUMS.gpg", false, S, DigestAlgorithm::Md5},
+      {"md5", false, S, DigestAlgorithm::Md5},
+      {".md5", false, S, DigestAlgorithm::Md5},
+      {"readme.txt", false, S, DigestAlgorithm::Md5},
       {"x.sha256.asc", false, S, DigestAlgorithm::Md5},
   };
   for (const Case& c : cases) {
@@ -199,8 +208,10 @@ std::vector<std::string> Section(const std::vector<std::string>& log, const std:
   std::vector<std::string> lines;
   bool in = false;
   for (const std::string& line : log) {
-    if (line.rfind("DIR:", 0) == 0 || line == "All done") in = line == "DIR:   " + directory;
-    else if (in) lines.push_back(line);
+    if (line.rfind("DIR:", 0) == 0 || line == "All done")
+      in = line == "DIR:   " + directory;
+    else if (in)
+      lines.push_back(line);
   }
   return lines;
 }
@@ -235,8 +246,8 @@ TEST(Verify, RealListsNameExactlyTheAlteredAndMissingFiles) {
     std::string text;
   };
   const std::vector<ListMade> lists = {
-      {"MD5SUMS", Tool({"md5sum", "a file.txt", "*star", "changed.bin", "gone.txt", "deep/er/two.dat", newline,
-                        "../outside", "linkdir/inside.txt", "empty"},
+      {"MD5SUMS", Tool({"md5sum", "a file.txt", "*star", "changed.bin", "gone.txt", "deep/er/two.dat",
+                        newline, "../outside", "linkdir/inside.txt", "empty"},
                        volume)},
       {"tagged.sha256", Tool({"sha256sum", "--tag", "a file.txt", "changed.bin"}, volume)},
       {"B2SUMS", Tool({"b2sum", "--binary", "changed.bin", "b2 only.dat"}, volume)},
@@ -268,7 +279,8 @@ TEST(Verify, RealListsNameExactlyTheAlteredAndMissingFiles) {
   ASSERT_EQ(run.outcome, ScanOutcome::Checked);
   EXPECT_EQ(run.errorCount, 0);
   const ChecksumFindings& found = run.findings;
-  EXPECT_EQ(Set(found.mismatched), (std::set<std::string>{"changed.bin", "deep/er/two.dat", "music/song2.mp3"}));
+  EXPECT_EQ(Set(found.mismatched),
+            (std::set<std::string>{"changed.bin", "deep/er/two.dat", "music/song2.mp3"}));
   EXPECT_EQ(found.mismatched.size(), 3u) << "changed.bin, named by three lists, is one file that differs";
   EXPECT_TRUE(found.missingKnown);
   EXPECT_EQ(found.missing, std::vector<std::string>{"gone.txt"});
@@ -284,9 +296,9 @@ TEST(Verify, RealListsNameExactlyTheAlteredAndMissingFiles) {
     listed.insert({list.path, list.algorithm});
   }
   EXPECT_EQ(listed, (std::set<std::pair<std::string, std::string>>{{"MD5SUMS", "MD5"},
-                                                                    {"tagged.sha256", "SHA256"},
-                                                                    {"B2SUMS", "BLAKE2b"},
-                                                                    {"music/album.sfv", "CRC32"}}));
+                                                                   {"tagged.sha256", "SHA256"},
+                                                                   {"B2SUMS", "BLAKE2b"},
+                                                                   {"music/album.sfv", "CRC32"}}));
 
   // Each MISMATCH: line under its own directory, by name; nothing else new.
   const std::string root = fs.MountPoint();
@@ -311,7 +323,8 @@ TEST(Verify, UnreadableListAndUnreadableListedFileAreOneReadErrorEach) {
   // one gives its one mismatch.
   testing::WriteFile(volume + "/sub/changed", 5001);
 
-  testing::FaultFs fs(volume, {testing::Fault::Eio("/SHA256SUMS", 0, 1), testing::Fault::Eio("/bad.bin", 140000, 140001)});
+  testing::FaultFs fs(
+      volume, {testing::Fault::Eio("/SHA256SUMS", 0, 1), testing::Fault::Eio("/bad.bin", 140000, 140001)});
   TempDir logDir;
   const CheckRun run = Check(fs.MountPoint(), logDir.Path("ravide.log"));
   ASSERT_EQ(run.outcome, ScanOutcome::CheckedWithErrors);
@@ -321,7 +334,8 @@ TEST(Verify, UnreadableListAndUnreadableListedFileAreOneReadErrorEach) {
   EXPECT_TRUE(run.findings.missing.empty());
   EXPECT_EQ(run.findings.verified, 1);
   ASSERT_EQ(run.findings.lists.size(), 2u);
-  for (const ChecksumListFound& list : run.findings.lists) EXPECT_EQ(list.readError, list.path == "SHA256SUMS");
+  for (const ChecksumListFound& list : run.findings.lists)
+    EXPECT_EQ(list.readError, list.path == "SHA256SUMS");
 
   std::vector<std::string> marked;
   for (const std::string& line : run.log)
@@ -358,7 +372,8 @@ TEST(Verify, StoppedWalkCallsNothingMissing) {
   ScanThread job(volume.Path(), "TEST", "", display);
   job.Observe(verifier);
   display.onStep = [&](const testing::DisplayStep& step) {
-    if (step.kind == testing::DisplayStep::Progress && step.state.CurrentFile == "a" && step.state.FilePercent == 50)
+    if (step.kind == testing::DisplayStep::Progress && step.state.CurrentFile == "a" &&
+        step.state.FilePercent == 50)
       job.Terminate();
   };
   job.Execute();

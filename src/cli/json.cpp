@@ -106,7 +106,9 @@ JsonObject& JsonObject::Add(std::string_view key, double value, int decimals) {
 
 JsonObject& JsonObject::AddNull(std::string_view key) { return Raw(key, "null"); }
 
-JsonObject& JsonObject::AddBool(std::string_view key, bool value) { return Raw(key, value ? "true" : "false"); }
+JsonObject& JsonObject::AddBool(std::string_view key, bool value) {
+  return Raw(key, value ? "true" : "false");
+}
 
 JsonObject& JsonObject::Add(std::string_view key, const std::vector<std::string>& values) {
   if (values.empty()) return Raw(key, "[]");

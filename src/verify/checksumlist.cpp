@@ -25,7 +25,9 @@ constexpr std::array<AlgorithmInfo, kDigestAlgorithmCount> kAlgorithms{{
     {DigestAlgorithm::Crc32, "CRC32", 4, nullptr, ".sfv"},
 }};
 
-const AlgorithmInfo& Info(DigestAlgorithm algorithm) { return kAlgorithms[static_cast<std::size_t>(algorithm)]; }
+const AlgorithmInfo& Info(DigestAlgorithm algorithm) {
+  return kAlgorithms[static_cast<std::size_t>(algorithm)];
+}
 
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -114,7 +116,8 @@ ListLine EntryLine(DigestAlgorithm algorithm, std::string name, std::vector<unsi
 std::optional<ListLine> ParseTagged(std::string_view line, bool escaped) {
   const std::size_t open = line.find(" (");
   const std::size_t close = line.rfind(") = ");
-  if (open == std::string_view::npos || close == std::string_view::npos || close < open + 2) return std::nullopt;
+  if (open == std::string_view::npos || close == std::string_view::npos || close < open + 2)
+    return std::nullopt;
   const std::string_view tag = line.substr(0, open);
   // A tag is one word, and not a digest: "hex  name (1) = x" is a plain line.
   if (tag.empty() || tag.find_first_of(" \t") != std::string_view::npos || HexBytes(tag)) return std::nullopt;

@@ -37,7 +37,7 @@ std::optional<ListKind> RecogniseList(std::string_view fileName);
 struct ListLine {
   enum Kind { Ignored, Entry, Malformed } kind = Ignored;  // Ignored: blank or comment
   DigestAlgorithm algorithm = DigestAlgorithm::Md5;
-  std::string name;                  // as the list writes it, unescaped
+  std::string name;                   // as the list writes it, unescaped
   std::vector<unsigned char> digest;  // DigestLength(algorithm) bytes
 };
 

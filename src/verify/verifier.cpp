@@ -134,7 +134,9 @@ void Verifier::WalkEnded(bool complete) {
     switch (listed.state) {
       case State::Matched: ++findings_.verified; break;
       case State::Unreadable: findings_.unreadable.push_back(path); break;
-      case State::Skipped: findings_.malformedLines += static_cast<std::int64_t>(listed.expected.size()); break;
+      case State::Skipped:
+        findings_.malformedLines += static_cast<std::int64_t>(listed.expected.size());
+        break;
       case State::Pending:
         if (complete) findings_.missing.push_back(path);
         break;
@@ -196,7 +198,8 @@ void Verifier::CommitList(OpenList& list) {
   findings_.lists.push_back({list.path, DigestAlgorithmName(list.kind.algorithm), false});
   DigestSet algorithms = 0;
   for (ListLine& line : list.lines) {
-    const auto path = line.kind == ListLine::Entry ? ResolveListedName(list.directory, line.name) : std::nullopt;
+    const auto path =
+        line.kind == ListLine::Entry ? ResolveListedName(list.directory, line.name) : std::nullopt;
     if (!path) {
       ++findings_.malformedLines;
       continue;
@@ -208,7 +211,8 @@ void Verifier::CommitList(OpenList& list) {
     // earlier list named it: its line cannot be checked now.
     if (*path == list.path) continue;
     const auto known = listed_.find(*path);
-    if (known == listed_.end() ? listsRead_.count(*path) != 0 : known->second.state != State::Pending) continue;
+    if (known == listed_.end() ? listsRead_.count(*path) != 0 : known->second.state != State::Pending)
+      continue;
     listed_[*path].expected.push_back({index, line.algorithm, std::move(line.digest)});
   }
   listAlgorithms_.push_back(algorithms);

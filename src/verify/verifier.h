@@ -22,8 +22,8 @@
 namespace zodizede {
 
 struct ChecksumListFound {
-  std::string path;       // below the root
-  std::string algorithm;  // "SHA256"; several joined by ", " when its lines mix them
+  std::string path;        // below the root
+  std::string algorithm;   // "SHA256"; several joined by ", " when its lines mix them
   bool readError = false;  // the list could not be read: none of its lines count
 };
 
@@ -88,8 +88,8 @@ class Verifier final : public FileObserver {
   struct Slot {
     std::unique_ptr<char[]> bytes;
     std::size_t size = 0;
-    DigestSet begin = 0;  // not 0: a file starts here, hashed with these
-    bool end = false;     // the file's last slot
+    DigestSet begin = 0;   // not 0: a file starts here, hashed with these
+    bool end = false;      // the file's last slot
     bool discard = false;  // it ended unread: no digests wanted
   };
 
@@ -122,8 +122,8 @@ class Verifier final : public FileObserver {
   std::condition_variable filled_;   // a slot was published, or closing
   std::condition_variable emptied_;  // a slot was hashed
   std::vector<Slot> slots_;
-  std::size_t head_ = 0;  // next slot the walk fills
-  std::size_t tail_ = 0;  // next slot the hashing thread takes
+  std::size_t head_ = 0;   // next slot the walk fills
+  std::size_t tail_ = 0;   // next slot the hashing thread takes
   std::size_t count_ = 0;  // published and not yet hashed
   bool closing_ = false;
   std::vector<Digests> done_;  // digests of the files handed over, in order

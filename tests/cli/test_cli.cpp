@@ -250,18 +250,21 @@ TEST(CheckTool, ChecksumListsInSummaryReportAndExitStatus) {
   ZODIZEDE_REQUIRE_PROGRAM("python3");
   TempDir volume, work;
   testing::MakeTree(volume.Path(), {{"a", 1000}, {"sub/b", 70000}, {"gone", 5}});
-  testing::WriteFile(volume.Path("SHA256SUMS"),
-                     testing::Run({"sha256sum", "a", "sub/b", "gone"}, kTimeout, {volume.Path(), {}, {}, {}}).out);
+  testing::WriteFile(
+      volume.Path("SHA256SUMS"),
+      testing::Run({"sha256sum", "a", "sub/b", "gone"}, kTimeout, {volume.Path(), {}, {}, {}}).out);
   const RunResult clean = CheckTool({"--no-log", volume.Path()}, work.Path());
   EXPECT_EQ(clean.exitCode, 0) << clean.err;
-  EXPECT_NE(clean.err.find("\nchecksum lists: 1, files verified: 3, differ: 0, missing: 0\n"), std::string::npos)
+  EXPECT_NE(clean.err.find("\nchecksum lists: 1, files verified: 3, differ: 0, missing: 0\n"),
+            std::string::npos)
       << clean.err;
 
   testing::WriteFile(volume.Path("sub/b"), 70001);
   ASSERT_EQ(::unlink(volume.Path("gone").c_str()), 0);
   const RunResult result = CheckTool({"--no-log", "--json", volume.Path()}, work.Path());
   EXPECT_EQ(result.exitCode, 1) << result.err;
-  EXPECT_NE(result.err.find("\nchecksum lists: 1, files verified: 1, differ: 1, missing: 1\n"), std::string::npos)
+  EXPECT_NE(result.err.find("\nchecksum lists: 1, files verified: 1, differ: 1, missing: 1\n"),
+            std::string::npos)
       << result.err;
   static const char* kScript =
       "import json, sys\n"
@@ -275,9 +278,9 @@ TEST(CheckTool, ChecksumListsInSummaryReportAndExitStatus) {
   const RunResult parsed = testing::Run({"python3", "-c", kScript}, kTimeout, options);
   ASSERT_EQ(parsed.exitCode, 0) << parsed.err << result.out;
   const std::string root = volume.Path();
-  EXPECT_EQ(Lines(parsed.out), (std::vector<std::string>{"[('" + root + "/SHA256SUMS', 'SHA256', False)]",
-                                                          "1 1 1 0 0",
-                                                          "['" + root + "/sub/b'] ['" + root + "/gone'] []"}));
+  EXPECT_EQ(Lines(parsed.out),
+            (std::vector<std::string>{"[('" + root + "/SHA256SUMS', 'SHA256', False)]", "1 1 1 0 0",
+                                      "['" + root + "/sub/b'] ['" + root + "/gone'] []"}));
 
   // Turned off: the old status, no summary of lists, and a null member.
   const RunResult off = CheckTool({"--no-log", "--json", "--no-verify", volume.Path()}, work.Path());

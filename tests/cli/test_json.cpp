@@ -65,7 +65,8 @@ TEST(JsonObject, NestedObjectsKeepTheirIndent) {
   JsonObject item;
   item.Add("path", "/m/SUMS").AddBool("read_error", false);
   JsonObject inner;
-  inner.Add("lists", std::vector<JsonObject>{item}).Add("none", std::vector<JsonObject>{})
+  inner.Add("lists", std::vector<JsonObject>{item})
+      .Add("none", std::vector<JsonObject>{})
       .Add("files", std::vector<std::string>{"a"});
   JsonObject object;
   object.Add("checksums", inner).AddBool("done", true);

@@ -93,7 +93,8 @@ void ChecksumMismatchCli() {
   const RunResult result = testing::Run({CheckProgram(), "--json", fs.MountPoint()}, 60s, In(work.Path()));
   ASSERT_TRUE(result.exited) << result.err;
   EXPECT_EQ(result.exitCode, 1) << result.err;
-  EXPECT_NE(result.err.find("\nchecksum lists: 1, files verified: 1, differ: 1, missing: 0\n"), std::string::npos)
+  EXPECT_NE(result.err.find("\nchecksum lists: 1, files verified: 1, differ: 1, missing: 0\n"),
+            std::string::npos)
       << result.err;
   EXPECT_NE(result.out.find("\"mismatched_files\": [\n      \"" + fs.Path("d/stale") + "\"\n"),
             std::string::npos)
