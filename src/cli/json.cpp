@@ -106,74 +106,74 @@ JsonObject& JsonObject::Add(std::string_view key, double value, int decimals) {
 
 JsonObject& JsonObject::AddNull(std::string_view key) { return Raw(key, "null"); }
 
+JsonObject& JsonObject::AddBool(std::string_view key, bool value) {
+  return Raw(key, value ? "true" : "false");
+}
+
+JsonObject& JsonObject::Add(std::string_view key, const std::vector<std::string>& values) {
+  if (values.empty()) return Raw(key, "[]");
+  std::string array = "[\n";
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    array += "    " + JsonString(values[i]);
+    array += i + 1 < values.size() ? ",\n" : "\n";
+  }
+  array += "  ]";
+  return Raw(key, std::move(array));
+}
+
 namespace {
 
-// Every line after the first moved in by one level.
-std::string Indented(const std::string& text) {
+// text, a value printed at the top level, moved in by indent spaces.
+std::string Indented(std::string text, std::size_t indent) {
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  const std::string margin(indent, ' ');
   std::string out;
-  out.reserve(text.size());
   for (const char c : text) {
     out += c;
-    if (c == '\n') out += "  ";
+    if (c == '\n') out += margin;
   }
   return out;
 }
 
 }  // namespace
 
-std::string JsonObject::Array(const std::vector<std::string>& values) {
-  if (values.empty()) return "[]";
-  std::string array = "[\n";
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    array += "  " + Indented(values[i]);
-    array += i + 1 < values.size() ? ",\n" : "\n";
-  }
-  array += "]";
-  return array;
-}
-
-JsonObject& JsonObject::Add(std::string_view key, const std::vector<std::string>& values) {
-  std::vector<std::string> strings;
-  strings.reserve(values.size());
-  for (const std::string& value : values) strings.push_back(JsonString(value));
-  return Raw(key, Array(strings));
+JsonObject& JsonObject::Add(std::string_view key, const JsonObject& value) {
+  return Raw(key, Indented(value.Text(), 2));
 }
 
 JsonObject& JsonObject::Add(std::string_view key, const std::vector<JsonObject>& values) {
-  std::vector<std::string> objects;
-  objects.reserve(values.size());
-  for (const JsonObject& value : values) objects.push_back(value.Nested());
-  return Raw(key, Array(objects));
-}
-
-JsonObject& JsonObject::Add(std::string_view key,
-                            const std::vector<std::pair<std::int64_t, std::int64_t>>& pairs) {
-  std::vector<std::string> arrays;
-  arrays.reserve(pairs.size());
-  for (const auto& [first, second] : pairs) {
-    char pair[48];
-    std::snprintf(pair, sizeof pair, "[%lld, %lld]", static_cast<long long>(first),
-                  static_cast<long long>(second));
-    arrays.emplace_back(pair);
+  if (values.empty()) return Raw(key, "[]");
+  std::string array = "[\n";
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    array += "    " + Indented(values[i].Text(), 4);
+    array += i + 1 < values.size() ? ",\n" : "\n";
   }
-  return Raw(key, Array(arrays));
+  array += "  ]";
+  return Raw(key, std::move(array));
 }
 
-JsonObject& JsonObject::AddBool(std::string_view key, bool value) {
-  return Raw(key, value ? "true" : "false");
+JsonObject& JsonObject::Add(std::string_view key, const std::vector<std::pair<std::int64_t, std::int64_t>>& pairs) {
+  if (pairs.empty()) return Raw(key, "[]");
+  std::string array = "[\n";
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    char pair[48];
+    std::snprintf(pair, sizeof pair, "[%lld, %lld]", static_cast<long long>(pairs[i].first),
+                  static_cast<long long>(pairs[i].second));
+    array += std::string("    ") + pair;
+    array += i + 1 < pairs.size() ? ",\n" : "\n";
+  }
+  array += "  ]";
+  return Raw(key, std::move(array));
 }
 
-std::string JsonObject::Nested() const {
-  if (members_.empty()) return "{}";
+std::string JsonObject::Text() const {
   std::string out = "{\n";
   for (std::size_t i = 0; i < members_.size(); ++i) {
-    out += "  " + members_[i].first + ": " + Indented(members_[i].second);
+    out += "  " + members_[i].first + ": " + members_[i].second;
     out += i + 1 < members_.size() ? ",\n" : "\n";
   }
-  out += "}";
+  out += "}\n";
   return out;
 }
-
-std::string JsonObject::Text() const { return Nested() + "\n"; }
 
 }  // namespace zodizede::cli

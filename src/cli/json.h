@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zodizede::cli {
@@ -22,9 +23,10 @@ class JsonObject {
   JsonObject& Add(std::string_view key, std::int64_t value);
   JsonObject& Add(std::string_view key, double value, int decimals);
   JsonObject& AddNull(std::string_view key);
-  JsonObject& Add(std::string_view key, const std::vector<std::string>& values);
-  JsonObject& Add(std::string_view key, const std::vector<JsonObject>& values);
   JsonObject& AddBool(std::string_view key, bool value);
+  JsonObject& Add(std::string_view key, const std::vector<std::string>& values);
+  JsonObject& Add(std::string_view key, const JsonObject& value);
+  JsonObject& Add(std::string_view key, const std::vector<JsonObject>& values);
   // Pairs of numbers as two-element arrays, one a line.
   JsonObject& Add(std::string_view key, const std::vector<std::pair<std::int64_t, std::int64_t>>& pairs);
   // The object, pretty-printed with two-space indents, ending in a newline.
@@ -32,11 +34,6 @@ class JsonObject {
 
  private:
   JsonObject& Raw(std::string_view key, std::string value);
-  // The object without its final newline, its inner lines indented by one
-  // more level than the line it starts on.
-  std::string Nested() const;
-  // An array of values already written, one a line.
-  static std::string Array(const std::vector<std::string>& values);
   std::vector<std::pair<std::string, std::string>> members_;
 };
 

@@ -21,6 +21,8 @@
 #include "platform/volume.h"
 #include "scan/progress.h"
 #include "scan/scanthread.h"
+#include "scan/walk.h"
+#include "verify/verifier.h"
 #include "version.h"
 
 namespace {
@@ -69,7 +71,9 @@ constexpr const ResultReport& ReportOf(Result result) {
 constexpr const char* kHelp =
     "Usage: zodizede-check [OPTION]... [TARGET]\n"
     "Read every file of a volume to its end and report the files that cannot be read.\n"
-    "Nothing is written to the volume.\n"
+    "Nothing is written to the volume. Files named by the checksum lists the\n"
+    "volume carries (md5sum.txt, SHA256SUMS, *.sha256, *.sfv and the like) are\n"
+    "compared with them from the same reads.\n"
     "\n"
     "TARGET is a mount point, a directory, or a drive's device (/dev/sr0, sdb1);\n"
     "a drive is checked at its mount point. Without TARGET the last optical or\n"
@@ -85,6 +89,7 @@ constexpr const char* kHelp =
     "      --map         read each damaged file on past its failures to its end\n"
     "                    and report its unreadable and untried byte ranges\n"
     "                    (with --json); slow on a badly damaged medium\n"
+    "      --no-verify   do not compare files with the volume's checksum lists\n"
     "  -q, --quiet       no progress line and no summary line\n"
     "      --sysroot=DIR read /sys, /proc and /dev below DIR to find drives\n"
     "  -h, --help        display this help and exit\n"
@@ -100,7 +105,8 @@ constexpr const char* kHelp =
     "\n"
     "Exit status:\n"
     "  0    the volume was walked and every file read\n"
-    "  1    the volume was walked and some files failed to read\n"
+    "  1    the volume was walked and some files failed to read, differ from a\n"
+    "       checksum list of the volume, or are named by one and missing\n"
     "  2    the check failed: no medium, not mounted, a directory that could not\n"
     "       be listed, or an unknown TARGET\n"
     "  64   bad usage\n"
@@ -113,6 +119,7 @@ struct Options {
   bool map = false;
   bool quiet = false;
   bool noLog = false;
+  bool noVerify = false;
   std::optional<std::string> logPath;
   std::string sysroot;
   std::optional<std::string> target;
@@ -128,7 +135,7 @@ int Usage(const std::string& problem) {
 std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   // Every long option has a value of its own, above any character, so that
   // an error can tell "--quiet=x" from "-q".
-  enum { kList = 256, kLog, kNoLog, kJson, kQuiet, kSysroot, kHelpOption, kVersionOption, kMap };
+  enum { kList = 256, kLog, kNoLog, kJson, kQuiet, kSysroot, kHelpOption, kVersionOption, kMap, kNoVerify };
   static const option kLongOptions[] = {
       {"list", no_argument, nullptr, kList},
       {"log", required_argument, nullptr, kLog},
@@ -139,6 +146,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       {"help", no_argument, nullptr, kHelpOption},
       {"version", no_argument, nullptr, kVersionOption},
       {"map", no_argument, nullptr, kMap},
+      {"no-verify", no_argument, nullptr, kNoVerify},
       {nullptr, 0, nullptr, 0},
   };
   const auto longName = [](int value) {
@@ -164,6 +172,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         break;
       case kJson: options.json = true; break;
       case kMap: options.map = true; break;
+      case kNoVerify: options.noVerify = true; break;
       case 'q':
       case kQuiet: options.quiet = true; break;
       case kSysroot: options.sysroot = optarg; break;
@@ -271,6 +280,41 @@ std::vector<JsonObject> WeakFilesJson(const std::vector<WeakFile>& files) {
   return out;
 }
 
+// Paths below the root as the report gives paths: in full.
+std::vector<std::string> FullPaths(const std::string& root, const std::vector<std::string>& relative) {
+  std::vector<std::string> paths;
+  paths.reserve(relative.size());
+  for (const std::string& path : relative) paths.push_back(JoinPath(root, path));
+  return paths;
+}
+
+JsonObject ChecksumReport(const std::string& root, const ChecksumFindings& findings) {
+  std::vector<JsonObject> lists;
+  for (const ChecksumListFound& list : findings.lists) {
+    JsonObject entry;
+    entry.Add("path", JoinPath(root, list.path)).Add("algorithm", list.algorithm);
+    entry.AddBool("read_error", list.readError);
+    lists.push_back(std::move(entry));
+  }
+  JsonObject report;
+  report.Add("lists", lists)
+      .Add("files_verified", findings.verified)
+      .Add("files_mismatched", static_cast<std::int64_t>(findings.mismatched.size()));
+  if (findings.missingKnown)
+    report.Add("files_missing", static_cast<std::int64_t>(findings.missing.size()));
+  else
+    report.AddNull("files_missing");
+  report.Add("files_unreadable", static_cast<std::int64_t>(findings.unreadable.size()))
+      .Add("malformed_lines", findings.malformedLines)
+      .Add("mismatched_files", FullPaths(root, findings.mismatched));
+  if (findings.missingKnown)
+    report.Add("missing_files", FullPaths(root, findings.missing));
+  else
+    report.AddNull("missing_files");
+  report.Add("unreadable_files", FullPaths(root, findings.unreadable));
+  return report;
+}
+
 bool Walked(ScanOutcome outcome) {
   return outcome == ScanOutcome::Checked || outcome == ScanOutcome::CheckedWithErrors;
 }
@@ -323,6 +367,8 @@ int main(int argc, char** argv) {
   if (!options.json) display.ListDamagedFilesOn(stdout);
   ScanThread scan(target.rootPath, description, logPath, display);
   scan.MapDamage(options.map);
+  Verifier verifier;
+  if (!options.noVerify) scan.Observe(verifier);
   display.ReportLogOf(scan);
   // Until here a signal simply ends the program: nothing is open yet. From
   // now on it asks the job to stop. Declared after scan, so the waiting
@@ -337,6 +383,7 @@ int main(int argc, char** argv) {
   const bool stopped = signals.Received() != 0 && !Walked(outcome);
   const ResultReport& result = ReportOf(ResultOf(outcome, stopped, target));
   const ScanState& state = scan.State();
+  const ChecksumFindings& checksums = verifier.Findings();
   const double seconds = display.Seconds();
   const double megabytesPerSecond =
       seconds > 0 ? static_cast<double>(state.BytesRead) / static_cast<double>(kMegabyte) / seconds : 0;
@@ -344,6 +391,12 @@ int main(int argc, char** argv) {
   if (!options.quiet && outcome != ScanOutcome::NoMedium && outcome != ScanOutcome::RootFailed) {
     std::fprintf(stderr, "%d files, %s read, %d read errors, %.1f s, %.1f MB/s\n", state.FilesChecked,
                  MegabytesText(state.BytesRead).c_str(), state.ErrorCount, seconds, megabytesPerSecond);
+    if (!checksums.lists.empty()) {
+      std::fprintf(stderr, "checksum lists: %zu, files verified: %lld, differ: %zu", checksums.lists.size(),
+                   static_cast<long long>(checksums.verified), checksums.mismatched.size());
+      if (checksums.missingKnown) std::fprintf(stderr, ", missing: %zu", checksums.missing.size());
+      std::fputc('\n', stderr);
+    }
   }
 
   if (options.json) {
@@ -365,6 +418,10 @@ int main(int argc, char** argv) {
     report.AddBool("map", options.map)
         .Add("damaged_files", DamagedFilesJson(scan.Damage().Damaged()))
         .Add("weak_files", WeakFilesJson(scan.Damage().Weak()));
+    if (options.noVerify)
+      report.AddNull("checksums");
+    else
+      report.Add("checksums", ChecksumReport(target.rootPath, checksums));
     const std::string text = report.Text();
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
@@ -378,5 +435,8 @@ int main(int argc, char** argv) {
                  std::strerror(display.ListError()));
     return kExitFailed;
   }
+  // Files that differ from a checksum list, or are missing, fail a check
+  // as read errors do; the JSON outcome keeps saying how the walk went.
+  if (result.result == Result::Checked && checksums.Differ()) return kExitReadErrors;
   return result.exitStatus;
 }

@@ -14,6 +14,7 @@
 #include "scan/display.h"
 #include "scan/scanstate.h"
 #include "scan/scanthread.h"
+#include "verify/verifier.h"
 #include "window/drivecombobox.h"
 #include "window/progressbar.h"
 #include "window/taskbarprogress.h"
@@ -83,6 +84,9 @@ class TForm1 : public QWidget {
 
   // Where the scan log goes; fixed at start-up.
   std::string LogPath;
+  // What the job started last found against the medium's checksum lists;
+  // declared before the job, which holds it until joined.
+  std::unique_ptr<Verifier> CurrentVerifier;
   // The job started last; joined once its run has ended, or at shutdown.
   std::unique_ptr<ScanThread> CurrentScan;
 
@@ -132,6 +136,9 @@ class TForm1 : public QWidget {
   void ShowNotice(Notice notice, const std::string& text, const std::string& details,
                   const UiBridge::Done& done);
   void RunEnded();
+  // After the job's notices: files that differ from the medium's checksum
+  // lists, or are missing, with the list in the details.
+  void ShowChecksumNotice(const ChecksumFindings& findings, const std::string& root);
 
   bool scanRunning_ = false;
   // From Stop to the run's end the status line says that the scan is being
