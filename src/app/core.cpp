@@ -63,8 +63,8 @@ class TForm1::Display : public ScanDisplay {
   // file move no bar by a whole percent) is complete without a hand-over:
   // waking the UI thread for it would cost more than reading the block.
   void UpdateProgress(const ScanState& state) override {
-    const Step step{state.FilePercent, VolumePercent(state.BytesRead, state.UsedBytes), state.BytesRead,
-                    state.FilesChecked, state.ErrorCount};
+    const Step step{state.FilePercent, VolumePercent(state), BytesDone(state), state.FilesChecked,
+                    state.ErrorCount};
     if (handed_ && step == last_ && state.CurrentFile == lastFile_) return;
     handed_ = true;
     last_ = step;
@@ -311,19 +311,26 @@ void TForm1::About1Click() {
 }
 
 void TForm1::UpdateProgress(const ScanState& state) {
+  if (state.Walked) {
+    // The walk's end fills the volume bar; the cells keep what the last file
+    // showed (a volume without files leaves the previous check's counts).
+    ProgressDisk->setValue(VolumePercent(state));
+    return;
+  }
   const bool all = !shown_.anything;
   shown_.anything = true;
   ProgressFile->setValue(state.FilePercent);
-  ProgressDisk->setValue(VolumePercent(state.BytesRead, state.UsedBytes));
+  ProgressDisk->setValue(VolumePercent(state));
   taskbar_.Show(ProgressDisk->value());
   // The title carries the bar's position as read back from the bar.
   if (all || ProgressDisk->value() != shown_.volumePercent) {
     shown_.volumePercent = ProgressDisk->value();
     ApplicationTitle::Set(QString::fromStdString(ProgressTitle(shown_.volumePercent)));
   }
-  if (all || state.BytesRead != shown_.bytesRead) {
-    shown_.bytesRead = state.BytesRead;
-    SetCell(2, 2, QString::fromStdString(MegabytesText(state.BytesRead)));
+  const std::int64_t bytesDone = BytesDone(state);
+  if (all || bytesDone != shown_.bytesRead) {
+    shown_.bytesRead = bytesDone;
+    SetCell(2, 2, QString::fromStdString(MegabytesText(bytesDone)));
   }
   if (all || state.CurrentFile != shown_.currentFile) {
     shown_.currentFile = state.CurrentFile;
@@ -348,11 +355,28 @@ void TForm1::ShowNotice(const std::string& text, NoticeIcon icon, const UiBridge
   auto* box = new QMessageBox(icon == NoticeIcon::Warning ? QMessageBox::Warning : QMessageBox::Information,
                               QStringLiteral("Info"), Local(text), QMessageBox::Ok, this);
   box->setObjectName(QStringLiteral("Notice"));
+  if (text == kNoticeErrors && CurrentScan) AddLogTo(*box, *CurrentScan);
   // The main window stays usable while the job waits for the answer.
   box->setWindowModality(Qt::NonModal);
   box->setAttribute(Qt::WA_DeleteOnClose);
   connect(box, &QMessageBox::finished, &bridge_, [done] { done(); });
   box->show();
+}
+
+void TForm1::AddLogTo(QMessageBox& box, const ScanThread& scan) {
+  // The notice's text names the log by its file name only; where it lies
+  // (the folder the program was started from) and whether this check
+  // wrote it are told here.
+  const std::string& path = scan.LogPath();
+  if (!scan.LogOpened()) {
+    box.setDetailedText(Local(LogNotWrittenText(scan.LogOpen(), path)));
+    return;
+  }
+  box.setDetailedText(QStringLiteral("Log: ") + Local(path));
+  QPushButton* open = box.addButton(QStringLiteral("Open Log"), QMessageBox::ActionRole);
+  open->setObjectName(QStringLiteral("OpenLog"));
+  const QUrl url = QUrl::fromLocalFile(Local(path));
+  connect(open, &QPushButton::clicked, this, [url] { QDesktopServices::openUrl(url); });
 }
 
 void TForm1::RunEnded() {

@@ -107,6 +107,8 @@ class TForm1 : public QWidget {
 
   void SetCell(int column, int row, const QString& text);
   void ShowNotice(const std::string& text, NoticeIcon icon, const UiBridge::Done& done);
+  // The errors notice's details and its Open Log button.
+  void AddLogTo(QMessageBox& box, const ScanThread& scan);
   void RunEnded();
 
   bool scanRunning_ = false;

@@ -149,14 +149,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   return std::nullopt;
 }
 
-// One tab-separated field: control characters escaped as in the log, and
-// backslashes doubled so that an escape cannot be mistaken for a name.
-std::string Field(const std::string& text) {
-  if (text.empty()) return "-";
-  std::string out;
-  for (const char c : text) out += c == '\\' ? std::string("\\\\") : EscapeControlCharacters(std::string_view(&c, 1));
-  return out;
-}
+// One tab-separated field: escaped as in the log, "-" when empty.
+std::string Field(const std::string& text) { return text.empty() ? "-" : EscapeControlCharacters(text); }
 
 int ListCheckable(const SystemRoot& root) {
   for (const Drive& drive : CheckableDrives(root)) {

@@ -56,27 +56,15 @@ std::string TerminalDisplay::ProgressLine(int filePercent, int volumePercent, st
   return line;
 }
 
-void TerminalDisplay::UpdateProgress(const ScanState& state) {
-  if (state.FilesChecked != fileNumber_) {
-    fileNumber_ = state.FilesChecked;
-    bytesBefore_ = state.BytesRead;
-    bytesInFile_ = 0;
-  } else if (state.BytesRead != bytesBefore_) {
-    bytesBefore_ = state.BytesRead;
-    bytesInFile_ = 0;
-  } else {
-    bytesInFile_ += static_cast<std::int64_t>(kBlockSize);
-  }
-  Draw(state, false);
-}
+void TerminalDisplay::UpdateProgress(const ScanState& state) { Draw(state, false); }
 
 void TerminalDisplay::Draw(const ScanState& state, bool force) {
   if (!showProgress_) return;
   const auto now = Clock::now();
   if (!force && lineShown_ && now - lastDraw_ < kRedrawInterval) return;
   lastDraw_ = now;
-  const std::int64_t done = state.BytesRead + bytesInFile_;
-  std::string line = ProgressLine(state.FilePercent, VolumePercent(done, state.UsedBytes), done,
+  const std::int64_t done = BytesDone(state);
+  std::string line = ProgressLine(state.FilePercent, VolumePercent(state), done,
                                   state.FilesChecked, state.ErrorCount, Seconds(), state.UsedBytes);
   // A line longer than the terminal would wrap, and \r would then redraw
   // only its last part.
@@ -108,13 +96,12 @@ void TerminalDisplay::ShowNotice(const std::string& text, NoticeIcon icon) {
   ClearProgress();
   if (text == kNoticeErrors) {
     // Name the log this run really wrote, not the default file name.
-    if (logPath_.empty())
-      std::fputs("There were errors. No log was written.\n", err_);
-    else if (!LogWritten())
-      std::fprintf(err_, "There were errors. The log %s could not be written.\n",
-                   EscapeControlCharacters(logPath_).c_str());
-    else
+    if (LogWritten()) {
       std::fprintf(err_, "There were errors. See %s for details.\n", EscapeControlCharacters(logPath_).c_str());
+    } else {
+      std::fprintf(err_, "There were errors. %s\n", LogNotWritten().c_str());
+      logInUseShown_ = LogInUse();
+    }
   } else {
     std::fprintf(err_, "%s\n", text.c_str());
   }
@@ -125,6 +112,21 @@ void TerminalDisplay::RunEnded() {
   ClearProgress();
   end_ = Clock::now();
   ended_ = true;
+  // Said whatever the outcome: a script that reads the log must know this
+  // run left it to another check.
+  if (LogInUse() && !logInUseShown_) {
+    std::fprintf(err_, "%s\n", LogNotWritten().c_str());
+    std::fflush(err_);
+  }
+}
+
+bool TerminalDisplay::LogInUse() const {
+  return !logPath_.empty() && scan_ != nullptr && scan_->LogOpen() == LogOpenResult::InUse;
+}
+
+std::string TerminalDisplay::LogNotWritten() const {
+  return LogNotWrittenText(scan_ != nullptr ? scan_->LogOpen() : LogOpenResult::Failed,
+                           EscapeControlCharacters(logPath_));
 }
 
 bool TerminalDisplay::LogWritten() const {

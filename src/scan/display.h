@@ -20,7 +20,8 @@ class ScanDisplay {
   // The volume's "%s (%s)" description, once a job that had to find its
   // volume has found it.
   virtual void ShowVolume(const std::string& description) { (void)description; }
-  // Before a file's first block, after each full block and at a file's end.
+  // Before a file's first block, after each full block and at a file's end;
+  // once more when the walk has reached its end (Walked set).
   virtual void UpdateProgress(const ScanState& state) = 0;
   // After entering the root and each subdirectory; path is its full path.
   // The job has already written the directory's line to the log.

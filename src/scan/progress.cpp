@@ -12,6 +12,12 @@ int VolumePercent(std::int64_t bytesRead, std::int64_t usedBytes) {
   return position < 0 ? 0 : position > 100 ? 100 : position;
 }
 
+std::int64_t BytesDone(const ScanState& state) { return state.BytesRead + state.FileBytesRead; }
+
+int VolumePercent(const ScanState& state) {
+  return state.Walked ? 100 : VolumePercent(BytesDone(state), state.UsedBytes);
+}
+
 std::string ProgressTitle(int volumePercent) {
   return std::to_string(volumePercent) + "% " + kApplicationTitle;
 }

@@ -66,7 +66,9 @@ void ScanThread::Execute() {
   }
   state_.FilesChecked = 0;
   state_.BytesRead = 0;
+  state_.FileBytesRead = 0;
   state_.FilePercent = 0;
+  state_.Walked = false;
 
   const auto used = GetUsedBytes(state_.RootPath);
   if (!used) {
@@ -91,7 +93,7 @@ void ScanThread::Execute() {
   // The log is created or truncated only now that the root is entered: a
   // check that fails earlier leaves the previous log as it was.
   ScanLog log;
-  logOpened_ = log.Open(logPath_);
+  logOpen_ = log.Open(logPath_);
   log.Header(volumeDescription_, usedText);
   std::string path = state_.RootPath;
   log.Directory(path);
@@ -99,6 +101,10 @@ void ScanThread::Execute() {
 
   Walk walk(state_, terminated_, display_, log, root.Device());
   const int result = walk.ScanDirectory(root, path);
+  if (result != kWalkFailed) {
+    state_.Walked = true;
+    display_.UpdateProgress(state_);
+  }
 
   display_.SetTitle(kApplicationTitle);
   if (result == kWalkFailed) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "log/scanlog.h"
 #include "scan/display.h"
 #include "scan/scanstate.h"
 
@@ -62,7 +63,12 @@ class ScanThread {
   ScanOutcome Outcome() const noexcept { return outcome_.load(); }
   // Whether this run created its log: a log left at the place by an earlier
   // run, or one that could not be written, must not be pointed to.
-  bool LogOpened() const noexcept { return logOpened_.load(); }
+  const std::string& LogPath() const noexcept { return logPath_; }
+  bool LogOpened() const noexcept { return logOpen_.load() == LogOpenResult::Opened; }
+  // How this run's log came out: InUse when another check was writing the
+  // same log, which is then left to that check. Failed before the run opens
+  // its log.
+  LogOpenResult LogOpen() const noexcept { return logOpen_.load(); }
 
  private:
   ScanState state_;
@@ -72,7 +78,7 @@ class ScanThread {
   ScanDisplay& display_;
   std::atomic<bool> terminated_{false};
   std::atomic<ScanOutcome> outcome_{ScanOutcome::NotRun};
-  std::atomic<bool> logOpened_{false};
+  std::atomic<LogOpenResult> logOpen_{LogOpenResult::Failed};
   pthread_t thread_{};
   bool started_ = false;
 };

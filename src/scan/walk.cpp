@@ -107,6 +107,7 @@ int Walk::CheckDirectoryFiles(const DirectoryHandle& dir, const std::string& pat
 int Walk::CheckFile(const DirectoryHandle& dir, const std::string& name, const std::string& path) {
   ++state_.FilesChecked;
   state_.CurrentFile = name;
+  state_.FileBytesRead = 0;
   if (Stopped()) return kWalkFailed;
 
   ReadOnlyFile file(dir, name);
@@ -133,6 +134,7 @@ int Walk::CheckFile(const DirectoryHandle& dir, const std::string& name, const s
         break;
       }
       state_.FilePercent = static_cast<std::int32_t>((k * 100 + 100) / full);
+      state_.FileBytesRead += static_cast<std::int64_t>(kBlockSize);
       display_.UpdateProgress(state_);
     }
     if (!failed && tail > 0 && !file.Read(block_.get(), static_cast<std::size_t>(tail))) failed = true;
@@ -148,6 +150,7 @@ int Walk::CheckFile(const DirectoryHandle& dir, const std::string& name, const s
   // opened adds nothing.
   const std::int64_t sizeNow = file.Size();
   if (sizeNow > 0) state_.BytesRead += sizeNow;
+  state_.FileBytesRead = 0;
   display_.UpdateProgress(state_);
   file.DropCache();
   // A medium that has gone fails every file still to come: end the walk

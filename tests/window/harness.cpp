@@ -4,7 +4,12 @@
 #include <QApplication>
 #include <QTest>
 
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <stdexcept>
 
 namespace zodizede::testing {
 
@@ -29,7 +34,12 @@ void WriteMachine(const std::string& root, const std::string& mountinfo,
 }
 
 TestVolume::TestVolume(std::initializer_list<std::pair<std::string_view, std::uint64_t>> tree,
-                       const std::vector<Fault>& faults) {
+                       const std::vector<Fault>& faults, bool quietSource) {
+  if (quietSource) {
+    if (::mount("zodizede-test", source_.Path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=32m,mode=0755") != 0)
+      throw std::runtime_error(std::string("cannot mount a tmpfs: ") + std::strerror(errno));
+    tmpfs_ = true;
+  }
   MakeTree(source_.Path(), tree);
   fs_ = std::make_unique<FaultFs>(source_.Path(), faults);
   // sdz is the only disk, so it gets 8:224.
@@ -38,6 +48,11 @@ TestVolume::TestVolume(std::initializer_list<std::pair<std::string_view, std::ui
                "40 22 8:224 / " + fs_->MountPoint() + " ro,relatime shared:2 - vfat /dev/sdz ro\n",
                {{"sdz", "1"}});
   WriteText(sysroot_.Path("run/udev/data/b8:224"), "E:ID_FS_LABEL=TESTVOL\nE:ID_FS_TYPE=vfat\n");
+}
+
+TestVolume::~TestVolume() {
+  fs_.reset();
+  if (tmpfs_) ::umount2(source_.Path().c_str(), MNT_DETACH);
 }
 
 QMessageBox* VisibleBox(const char* name) {

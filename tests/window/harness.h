@@ -19,8 +19,12 @@ namespace zodizede::testing {
 // TESTVOL, type vfat. A window given Root() lists it and checks the mount.
 class TestVolume {
  public:
+  // quietSource: the tree lies on a small tmpfs of its own, so that the
+  // volume's used space (the fault filesystem reports its source's) is about
+  // what its files hold, not what a shared /tmp holds.
   TestVolume(std::initializer_list<std::pair<std::string_view, std::uint64_t>> tree,
-             const std::vector<Fault>& faults = {});
+             const std::vector<Fault>& faults = {}, bool quietSource = false);
+  ~TestVolume();
 
   const std::string& Root() const { return sysroot_.Path(); }
   const std::string& MountPoint() const { return fs_->MountPoint(); }
@@ -32,6 +36,7 @@ class TestVolume {
   TempDir sysroot_;
   TempDir logDir_;
   std::unique_ptr<FaultFs> fs_;
+  bool tmpfs_ = false;
 };
 
 // Writes a machine tree under root: the given mountinfo and one block

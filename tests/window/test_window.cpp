@@ -13,14 +13,17 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "applicationtitle.h"
 #include "core.h"
 #include "harness.h"
+#include "log/scanlog.h"
 #include "platform/volume.h"
 #include "scan/progress.h"
 
@@ -292,6 +295,98 @@ TEST(Window, LogoOpensTheHomePageAndTheMenuOffersAbout) {
   EXPECT_TRUE(about->text().startsWith(QStringLiteral("Zodizede " ZODIZEDE_VERSION)));
   EXPECT_TRUE(about->text().endsWith(address));
   ClickOk(about);
+}
+
+// The errors notice keeps its text; its details say where the log is, or
+// why this check has none, and Open Log hands the log to the desktop.
+TEST(Window, ErrorsNoticeNamesTheLogAndOpensIt) {
+  ZODIZEDE_REQUIRE_FUSE();
+  TestVolume volume({{"a", 1000}, {"b", 1000}}, {Fault::Eio("/b", 0, 1)});
+  UrlCatcher catcher;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+  for (const bool inUse : {false, true}) {
+    SCOPED_TRACE(inUse ? "log in use by another check" : "log written");
+    TForm1 form(Machine(volume.Root()));
+    form.LogPath = volume.LogPath();
+    form.show();
+    // Another check holding the log, as a second program would.
+    ScanLog other;
+    if (inUse) {
+      ASSERT_EQ(other.Open(volume.LogPath()), LogOpenResult::Opened);
+    }
+    catcher.opened.clear();
+
+    QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([] { return testing::VisibleBox("Notice") != nullptr; }, 30s));
+    EXPECT_EQ(testing::VisibleBox("Notice")->text(), kChecked.text);
+    ClickOk(testing::VisibleBox("Notice"));
+    ASSERT_TRUE(WaitUntil([] { return testing::VisibleBox("Notice") != nullptr; }, 30s));
+    QMessageBox* errors = testing::VisibleBox("Notice");
+    EXPECT_EQ(errors->text(), kErrors.text);
+    auto* open = errors->findChild<QPushButton*>(QStringLiteral("OpenLog"));
+    const QString path = QString::fromStdString(volume.LogPath());
+    if (inUse) {
+      EXPECT_EQ(errors->detailedText(),
+                QStringLiteral("The log ") + path + QStringLiteral(" is in use by another check; this check wrote none."));
+      EXPECT_EQ(open, nullptr);
+      ClickOk(errors);
+    } else {
+      EXPECT_EQ(errors->detailedText(), QStringLiteral("Log: ") + path);
+      ASSERT_NE(open, nullptr);
+      EXPECT_EQ(open->text(), QStringLiteral("Open Log"));
+      open->click();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !form.ScanRunning(); }, 30s));
+    const std::string log = ReadText(volume.LogPath());
+    if (inUse)
+      EXPECT_EQ(log, "");  // the other check's, untouched
+    else
+      EXPECT_NE(log.find("ERROR: b\n"), std::string::npos) << log;
+  }
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
+// One large file on the volume: the volume bar, the title and the Read cell
+// move while it is read, not only at its end, and a walk that reached its
+// end leaves the bar full.
+TEST(Window, ProgressMovesWithinALargeFileAndEndsFull) {
+  ZODIZEDE_REQUIRE_FUSE();
+  ZODIZEDE_REQUIRE_ROOT();  // the volume's own tmpfs
+  // 64 blocks of 20 ms each.
+  TestVolume volume({{"big", 4 << 20}}, {Fault::Slow("/big", 20000)}, true);
+  TForm1 form(Machine(volume.Root()));
+  form.LogPath = volume.LogPath();
+  form.show();
+  struct Sample {
+    int bar;
+    QString read, title;
+  };
+  std::vector<Sample> duringFile;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (form.Cell(1, 1) == QStringLiteral("big") && form.ProgressFile->value() < 100)
+      duringFile.push_back({form.ProgressDisk->value(), form.Cell(2, 2), form.windowTitle()});
+  });
+  watch.start(10);
+  QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
+  EXPECT_EQ(AnswerNotices(form), std::vector<Notice>{kChecked});
+  watch.stop();
+
+  std::set<int> bars;
+  std::set<QString> reads, titles;
+  for (const Sample& s : duringFile) {
+    if (s.bar > 0 && s.bar < 100) bars.insert(s.bar);
+    if (s.read != QStringLiteral(" 0.0 MB")) reads.insert(s.read);
+    if (s.title != QStringLiteral("0% Zodizede")) titles.insert(s.title);
+  }
+  EXPECT_GE(bars.size(), 3u) << duringFile.size() << " samples";
+  EXPECT_GE(reads.size(), 3u);
+  EXPECT_GE(titles.size(), 3u);
+  EXPECT_EQ(form.ProgressDisk->value(), 100);
+  EXPECT_EQ(form.Cell(2, 2), QStringLiteral(" 4.0 MB"));
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Zodizede"));
 }
 
 TEST(Window, StopMidWalk) {
