@@ -111,7 +111,9 @@ int main(int argc, char** argv) {
 
   int status = 0;
   {
-    zodizede::app::TForm1 form(zodizede::app::TForm1::Options{zodizede::SystemRoot{machine.string()}});
+    zodizede::app::TForm1::Options options;
+    options.systemRoot.path = machine.string();
+    zodizede::app::TForm1 form(options);
     form.LogPath = logPath;
     form.show();
 

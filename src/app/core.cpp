@@ -18,6 +18,7 @@
 
 #include "applicationtitle.h"
 #include "log/scanlog.h"
+#include "mount/udisks.h"
 #include "platform/volume.h"
 #include "scan/progress.h"
 
@@ -131,6 +132,7 @@ TForm1::TForm1(Options options, QWidget* parent)
 
   Label1 = MakeLabel(this, QStringLiteral("Drive:"), 16, 8);
 
+  MountMedia = options.mountMedia.value_or(options.systemRoot.path.empty() || options.systemRoot.path == "/");
   cmdDrives = new DriveComboBox(std::move(options.systemRoot), this);
   cmdDrives->setGeometry(16, 24, 145, 19);
 
@@ -266,14 +268,38 @@ void TForm1::cmdCheckClick() {
 
   // The volume is looked up on the job's thread, as it is now (the medium
   // may have been changed since the list was drawn): its label and type come
-  // from the device, and a drive that does not answer must not freeze the
-  // window. No drive, or one without a mounted volume, gives an empty root,
-  // which the job reports as not successful.
+  // from the device, mounting it may wait for a password, and a drive that
+  // does not answer must not freeze the window. Where there is nothing to
+  // check, the notice says why.
   std::string driveName;
   if (const std::optional<Drive> drive = cmdDrives->SelectedDrive()) driveName = drive->name;
-  auto findTarget = [driveName, root = cmdDrives->Root()] {
+  auto findTarget = [driveName, root = cmdDrives->Root(), mountMedia = MountMedia] {
     ScanTarget target;
-    if (!driveName.empty()) target.rootPath = CurrentMountPoint(driveName, root);
+    if (driveName.empty()) {
+      target.problem = kNoticeNoDrive;
+      return target;
+    }
+    const DriveNow now = CurrentDriveState(driveName, root);
+    const std::string device = "/dev/" + driveName;
+    target.rootPath = now.mountPoint;
+    if (now.present && !now.hasMedium) {
+      target.problem = mount::NoMediumText(device);
+    } else if (now.present && now.mountPoint.empty()) {
+      mount::MountResult mounted;
+      if (mountMedia)
+        mounted = mount::MountReadOnly(now.major, now.minor);
+      else
+        mounted.status = mount::MountStatus::NoService;
+      switch (mounted.status) {
+        case mount::MountStatus::Mounted:
+          target.rootPath = mounted.mountPoint;
+          // Only what this check mounted is unmounted again.
+          target.release = [major = now.major, minor = now.minor] { mount::Unmount(major, minor); };
+          break;
+        case mount::MountStatus::NoService: target.problem = mount::NotMountedText(device); break;
+        case mount::MountStatus::Failed: target.problem = mount::MountFailedText(device, mounted.error); break;
+      }
+    }
     VolumeInformation info;
     if (!target.rootPath.empty()) info = GetVolumeInformation(target.rootPath, root);
     target.volumeDescription = VolumeDescription(info.label, info.fsType);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "drivecombobox.h"
@@ -41,6 +42,9 @@ class TForm1 : public QWidget {
   struct Options {
     // Where the drive selector reads /sys, /proc and /dev.
     SystemRoot systemRoot;
+    // Whether Check mounts a medium that is not mounted, through UDisks2.
+    // Unset: only on the machine's own tree, never on a captured one.
+    std::optional<bool> mountMedia;
   };
 
   explicit TForm1(Options options = {}, QWidget* parent = nullptr);
@@ -63,6 +67,8 @@ class TForm1 : public QWidget {
   QAction* About1 = nullptr;
   QAction* HomepageItem = nullptr;
 
+  // Whether Check mounts a medium that is not mounted; from the options.
+  bool MountMedia = true;
   // Where the scan log goes; fixed at start-up.
   std::string LogPath;
   // The job started last; joined once its run has ended, or at shutdown.

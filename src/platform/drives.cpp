@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <system_error>
 
 #include "platform/mounts.h"
@@ -129,8 +130,33 @@ std::vector<std::string> PartitionNames(const std::string& diskDir) {
   return partitions;
 }
 
+// Maker and model: what the disk's device says in /sys (SCSI INQUIRY
+// fields, blank-padded; an MMC card has only a name), else what udev has
+// (from the USB descriptors, often better).
+void GatherMakeAndModel(const SystemRoot& root, const std::string& diskDir, mounts::DeviceNumber number,
+                        Drive& drive) {
+  drive.vendor = ReadAttribute(diskDir + "/device/vendor");
+  drive.model = ReadAttribute(diskDir + "/device/model");
+  if (drive.model.empty()) drive.model = ReadAttribute(diskDir + "/device/name");
+  if (!drive.vendor.empty() && !drive.model.empty()) return;
+  const std::map<std::string, std::string> udev = mounts::UdevProperties(root, number);
+  const auto value = [&](const std::string& key) {
+    auto found = udev.find(key + "_ENC");
+    if (found != udev.end()) return mounts::DecodeUdevHex(found->second);
+    found = udev.find(key);
+    return found != udev.end() ? found->second : std::string();
+  };
+  const auto trimmed = [](std::string text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    return text;
+  };
+  if (drive.vendor.empty()) drive.vendor = trimmed(value("ID_VENDOR"));
+  if (drive.model.empty()) drive.model = trimmed(value("ID_MODEL"));
+}
+
 Drive GatherDrive(const SystemRoot& root, const std::vector<mounts::Mount>& mountTable,
-                  const std::string& name, const std::string& sysDir, DriveKind kind) {
+                  const std::string& name, const std::string& sysDir, const std::string& diskDir,
+                  DriveKind kind) {
   Drive drive;
   drive.name = name;
   const std::string node = "/dev/" + name;
@@ -153,6 +179,7 @@ Drive GatherDrive(const SystemRoot& root, const std::vector<mounts::Mount>& moun
   }
   if (drive.label.empty() && !drive.mountPoint.empty())
     drive.label = mounts::LastPathComponent(drive.mountPoint);
+  GatherMakeAndModel(root, diskDir, number, drive);
   return drive;
 }
 
@@ -170,17 +197,24 @@ std::vector<Drive> ListDrives(const SystemRoot& root) {
     // A partitioned disk holds its volumes in the partitions; an unpartitioned
     // one (an optical disc, a superfloppy stick, an empty reader) is the volume.
     const std::vector<std::string> partitions = PartitionNames(diskDir);
-    if (partitions.empty()) drives.push_back(GatherDrive(root, mountTable, disk, diskDir, kind));
+    if (partitions.empty()) drives.push_back(GatherDrive(root, mountTable, disk, diskDir, diskDir, kind));
     for (const std::string& partition : partitions)
-      drives.push_back(GatherDrive(root, mountTable, partition, diskDir + "/" + partition, kind));
+      drives.push_back(GatherDrive(root, mountTable, partition, diskDir + "/" + partition, diskDir, kind));
   }
   std::sort(drives.begin(), drives.end(),
             [](const Drive& a, const Drive& b) { return NaturalLess(a.name, b.name); });
   return drives;
 }
 
-std::string CurrentMountPoint(const std::string& name, const SystemRoot& root) {
-  if (name.empty() || name.find('/') != std::string::npos || IsNeverADrive(name)) return {};
+int DefaultDriveIndex(const std::vector<Drive>& drives) {
+  for (std::size_t i = drives.size(); i-- > 0;)
+    if (drives[i].hasMedium && !drives[i].mountPoint.empty()) return static_cast<int>(i);
+  return static_cast<int>(drives.size()) - 1;
+}
+
+DriveNow CurrentDriveState(const std::string& name, const SystemRoot& root) {
+  DriveNow now;
+  if (name.empty() || name.find('/') != std::string::npos || IsNeverADrive(name)) return now;
   const std::string blockDir = root.Join("/sys/block");
   std::string sysDir;
   std::error_code ec;
@@ -195,12 +229,21 @@ std::string CurrentMountPoint(const std::string& name, const SystemRoot& root) {
       break;
     }
   }
-  if (sysDir.empty()) return {};  // the drive has gone
+  if (sysDir.empty()) return now;  // the drive has gone
+  now.present = true;
+  now.hasMedium = ParseSizeBytes(ReadAttribute(sysDir + "/size")) > 0;
   mounts::DeviceNumber number;
   if (!mounts::ParseDeviceNumber(ReadAttribute(sysDir + "/dev"), number)) number = {};
+  now.major = number.major;
+  now.minor = number.minor;
   const std::vector<mounts::Mount> mountTable = mounts::ReadMountTable(root);
   const mounts::Mount* mount = mounts::FindDeviceMount(mountTable, number, "/dev/" + name);
-  return mount != nullptr ? mount->target : std::string();
+  if (mount != nullptr) now.mountPoint = mount->target;
+  return now;
+}
+
+std::string CurrentMountPoint(const std::string& name, const SystemRoot& root) {
+  return CurrentDriveState(name, root).mountPoint;
 }
 
 std::vector<Drive> CheckableDrives(const SystemRoot& root) {

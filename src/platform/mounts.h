@@ -3,6 +3,7 @@
 // volume information need. Implemented in volume.cpp; not part of the
 // platform interface.
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,13 @@ struct DeviceLabel {
 // database says of label and type. Empty fields where neither knows.
 DeviceLabel LookUpDeviceLabel(const SystemRoot& root, const std::string& devicePath,
                               DeviceNumber device);
+
+// The properties ("ID_MODEL" -> "Cruzer_Blade") of a block device in the
+// udev database under the root; empty where udevd does not run.
+std::map<std::string, std::string> UdevProperties(const SystemRoot& root, DeviceNumber device);
+
+// udev's *_ENC form with unsafe bytes as \xNN ("MY\x20STICK") decoded.
+std::string DecodeUdevHex(const std::string& text);
 
 // "/media/user/MY STICK" -> "MY STICK"; "/" -> "".
 std::string LastPathComponent(const std::string& path);

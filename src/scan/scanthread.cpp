@@ -58,12 +58,22 @@ void ScanThread::WaitFor() {
 }
 
 void ScanThread::Execute() {
+  std::string problem;
+  std::function<void()> release;
   if (findTarget_) {
     ScanTarget target = findTarget_();
     state_.RootPath = std::move(target.rootPath);
     volumeDescription_ = std::move(target.volumeDescription);
+    problem = std::move(target.problem);
+    release = std::move(target.release);
     display_.ShowVolume(volumeDescription_);
   }
+  const auto releaseTarget = [&release] {
+    if (!release) return;
+    const std::function<void()> once = std::move(release);
+    release = nullptr;
+    once();
+  };
   state_.FilesChecked = 0;
   state_.BytesRead = 0;
   state_.FileBytesRead = 0;
@@ -72,7 +82,8 @@ void ScanThread::Execute() {
 
   const auto used = GetUsedBytes(state_.RootPath);
   if (!used) {
-    display_.ShowNotice(kNoticeFailed, NoticeIcon::Warning);
+    releaseTarget();
+    display_.ShowNotice(problem.empty() ? kNoticeFailed : problem, NoticeIcon::Warning);
     outcome_ = ScanOutcome::NoMedium;
     display_.RunEnded();
     return;
@@ -84,6 +95,7 @@ void ScanThread::Execute() {
 
   DirectoryHandle root = DirectoryHandle::Open(state_.RootPath);
   if (!root.Valid()) {
+    releaseTarget();
     display_.ShowNotice(kNoticeFailed, NoticeIcon::Warning);
     outcome_ = ScanOutcome::RootFailed;
     display_.RunEnded();
@@ -105,6 +117,10 @@ void ScanThread::Execute() {
     state_.Walked = true;
     display_.UpdateProgress(state_);
   }
+  // Nothing on the volume stays open: a medium mounted for the check is
+  // unmounted before the person is told the outcome.
+  root = DirectoryHandle();
+  releaseTarget();
 
   display_.SetTitle(kApplicationTitle);
   if (result == kWalkFailed) {

@@ -35,6 +35,13 @@ enum class ScanOutcome {
 struct ScanTarget {
   std::string rootPath;
   std::string volumeDescription;
+  // Why rootPath is "" (no drive, no medium, not mounted), told in the
+  // notice in place of "Operation was not successfull."; "" keeps that one.
+  std::string problem;
+  // Undoes what finding the target did (unmounts a medium mounted for the
+  // check). Run once on the job's thread when the walk is over or the check
+  // has failed, with nothing on the volume held open, before the notices.
+  std::function<void()> release;
 };
 
 class ScanThread {

@@ -63,6 +63,8 @@ void AnotherDriveHangsWindow();
 void RapidCheckStopCheckWindow();
 void StopDuringFinalNoticesWindow();
 void NoDriveWindow();
+void NothingMountedWindow();
+void LogInUseCli();
 void SecondCheckBypassesPageCache();
 
 // The whole window program for HangCloseProgram: argv after

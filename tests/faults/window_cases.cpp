@@ -366,10 +366,35 @@ void NoDriveWindow() {
     QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
     QTest::mouseClick(form.cmdStop, Qt::LeftButton);
     QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
-    EXPECT_EQ(AnswerNotices(form), QStringList{kFailed});
+    EXPECT_EQ(AnswerNotices(form), QStringList{QString::fromLatin1(app::kNoticeNoDrive)});
     ExpectAtRest(form);
   }
+  EXPECT_EQ(form.cmdDrives->placeholderText(), QString::fromLatin1(app::kNoDrivePlaceholder));
   EXPECT_EQ(testing::ReadFile(logPath), "earlier\n");
+}
+
+void NothingMountedWindow() {
+  testing::TempDir machine, logDir;
+  testing::WriteMachine(machine.Path(), "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n", {{"sdb", "1"}, {"sdc", "1"}});
+  testing::WriteFile(machine.Path("sys/block/sdb/size"), std::string_view("0\n"));  // an empty card reader
+  TForm1::Options options = Machine(machine.Path());
+  options.mountMedia = false;  // as where no UDisks2 runs
+  TForm1 form(options);
+  form.LogPath = logDir.Path("ravide.log");
+  ASSERT_EQ(form.cmdDrives->count(), 2);
+  const QString expected[] = {
+      QStringLiteral("There is no medium in /dev/sdb."),
+      QStringLiteral("The medium in /dev/sdc is not mounted, and there is no UDisks2 service to mount it. Mount it "
+                     "with the file manager, or as root: mount -o ro /dev/sdc /mnt, then check it again."),
+  };
+  for (int drive = 0; drive < 2; ++drive) {
+    SCOPED_TRACE(drive);
+    form.cmdDrives->setCurrentIndex(drive);
+    QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
+    EXPECT_EQ(AnswerNotices(form), QStringList{expected[drive]});
+    ExpectAtRest(form);
+  }
+  EXPECT_FALSE(Exists(form.LogPath));
 }
 
 }  // namespace zodizede::faults

@@ -31,6 +31,7 @@ namespace zodizede {
 namespace {
 
 using namespace std::chrono_literals;
+using app::DriveComboBox;
 using app::TForm1;
 using testing::ClickOk;
 using testing::Fault;
@@ -85,6 +86,7 @@ std::vector<Notice> AnswerNotices(TForm1& form, const std::function<void(QMessag
 const Notice kChecked{"Disk checked.", QMessageBox::Information};
 const Notice kErrors{"There were errors. See ravide.log for details.", QMessageBox::Information};
 const Notice kFailed{"Operation was not successfull.", QMessageBox::Warning};
+const Notice kNoDrive{app::kNoticeNoDrive, QMessageBox::Warning};
 
 TEST(Window, StartState) {
   TForm1 form(Machine(kFixtures + "floppy-and-cdrom"));
@@ -143,13 +145,22 @@ TEST(Window, StartState) {
 TEST(Window, DriveFilterOnCapturedMachines) {
   struct Case {
     const char* machine;
-    std::vector<std::string> entries;  // leading part of each entry
+    std::vector<std::string> entries;
     int selected;
   };
+  const std::string photos = "PHOTOS OF THE SUMMER HOLIDAY AT THE SEASIDE WITH THE WHOLE FAMILY";
   const Case cases[] = {
       // A floppy and an optical drive beside a fixed disk.
-      {"floppy-and-cdrom", {"/dev/fd0 (not mounted)", "/dev/sr0 cdrom (/media/cdrom)"}, 1},
+      {"floppy-and-cdrom", {"/dev/fd0 (not mounted) - 1.4 MB", "/dev/sr0 cdrom (/media/cdrom) - 700 MB"}, 1},
       {"fixed-and-network", {}, -1},
+      // A mounted stick before a card reader's empty slots and an optical
+      // drive whose disc nobody mounted: the stick is the one to check.
+      {"card-reader",
+       {"/dev/sdb1 " + photos + " (/media/user/" + photos + ") - SanDisk Cruzer Blade, 14.9 GB",
+        "/dev/sdc (no medium) - Generic- SD/MMC", "/dev/sdd (no medium) - Generic- Compact Flash",
+        "/dev/sde (no medium) - Generic- SM/xD-Picture", "/dev/sdf (no medium) - Generic- MS/MS-Pro",
+        "/dev/sr0 HOLIDAY 2026 (not mounted) - HL-DT-ST DVDRAM GH24NSD1, 650 MB"},
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.machine);
@@ -159,6 +170,36 @@ TEST(Window, DriveFilterOnCapturedMachines) {
     EXPECT_EQ(entries, c.entries);
     EXPECT_EQ(form.cmdDrives->currentIndex(), c.selected);
   }
+}
+
+// The open list is wide enough for the entries that fit on the screen; the
+// one that does not, and the closed selector (which shows little of any
+// entry), carry the whole text as a tooltip. With no drive at all, the
+// selector says so.
+TEST(Window, DriveEntriesFitOrCarryTheirTextAsATooltip) {
+  TForm1 form(Machine(kFixtures + "card-reader"));
+  form.show();
+  DriveComboBox& drives = *form.cmdDrives;
+  ASSERT_EQ(drives.count(), 6);
+  const QFontMetrics metrics = drives.fontMetrics();
+  for (int i = 0; i < drives.count(); ++i) {
+    SCOPED_TRACE(drives.itemText(i).toStdString());
+    const QVariant tip = drives.itemData(i, Qt::ToolTipRole);
+    if (i == 0) {
+      EXPECT_GT(metrics.horizontalAdvance(drives.itemText(i)), drives.view()->minimumWidth());
+      EXPECT_EQ(tip.toString(), drives.itemText(i));
+    } else {
+      EXPECT_LT(metrics.horizontalAdvance(drives.itemText(i)), drives.view()->minimumWidth());
+      EXPECT_FALSE(tip.isValid());
+    }
+  }
+  EXPECT_EQ(drives.toolTip(), drives.itemText(0));
+  drives.setCurrentIndex(5);
+  EXPECT_EQ(drives.toolTip(), drives.itemText(5));
+
+  TForm1 empty(Machine(kFixtures + "fixed-and-network"));
+  EXPECT_EQ(empty.cmdDrives->currentIndex(), -1);
+  EXPECT_EQ(empty.cmdDrives->placeholderText(), QStringLiteral("No CD, DVD, USB or card drive found"));
 }
 
 TEST(Window, DriveListFollowsTheMachineAndKeepsTheChoice) {
@@ -251,7 +292,8 @@ TEST(Window, NoDriveEndsNotSuccessfulWithButtonsAtRest) {
   testing::TempDir logDir;
   form.LogPath = logDir.Path("ravide.log");
   QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
-  EXPECT_EQ(AnswerNotices(form), std::vector<Notice>{kFailed});
+  // Not the bare failure: what is missing, and what to do.
+  EXPECT_EQ(AnswerNotices(form), std::vector<Notice>{kNoDrive});
   EXPECT_TRUE(form.cmdCheck->isEnabled());
   EXPECT_FALSE(form.cmdStop->isEnabled());
   EXPECT_EQ(form.Status->text(), QStringLiteral("Ready"));  // the job never measured anything
