@@ -15,7 +15,10 @@
 #include "cli/signals.h"
 #include "cli/target.h"
 #include "cli/terminaldisplay.h"
+#include <QCoreApplication>
+
 #include "log/scanlog.h"
+#include "mount/udisks.h"
 #include "platform/drives.h"
 #include "platform/volume.h"
 #include "scan/progress.h"
@@ -53,6 +56,9 @@ constexpr const char* kHelp =
     "      --no-log      write no scan log\n"
     "      --json        print a JSON report of the check on standard output\n"
     "  -q, --quiet       no progress line and no summary line\n"
+    "      --mount       a drive whose medium is not mounted is mounted read-only\n"
+    "                    through UDisks2 (as a file manager does; polkit may ask\n"
+    "                    for a password), checked, and unmounted again\n"
     "      --sysroot=DIR read /sys, /proc and /dev below DIR to find drives\n"
     "  -h, --help        display this help and exit\n"
     "  -V, --version     output version information and exit\n"
@@ -78,6 +84,7 @@ struct Options {
   bool quiet = false;
   bool noLog = false;
   std::optional<std::string> logPath;
+  bool mount = false;
   std::string sysroot;
   std::optional<std::string> target;
 };
@@ -91,12 +98,13 @@ int Usage(const std::string& problem) {
 std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   // Every long option has a value of its own, above any character, so that
   // an error can tell "--quiet=x" from "-q".
-  enum { kList = 256, kLog, kNoLog, kJson, kQuiet, kSysroot, kHelpOption, kVersionOption };
+  enum { kList = 256, kLog, kNoLog, kJson, kQuiet, kSysroot, kHelpOption, kVersionOption, kMount };
   static const option kLongOptions[] = {
       {"list", no_argument, nullptr, kList},         {"log", required_argument, nullptr, kLog},
       {"no-log", no_argument, nullptr, kNoLog},      {"json", no_argument, nullptr, kJson},
       {"quiet", no_argument, nullptr, kQuiet},       {"sysroot", required_argument, nullptr, kSysroot},
       {"help", no_argument, nullptr, kHelpOption},   {"version", no_argument, nullptr, kVersionOption},
+      {"mount", no_argument, nullptr, kMount},
       {nullptr, 0, nullptr, 0},
   };
   const auto longName = [](int value) {
@@ -124,6 +132,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       case 'q':
       case kQuiet: options.quiet = true; break;
       case kSysroot: options.sysroot = optarg; break;
+      case kMount: options.mount = true; break;
       case 'h':
       case kHelpOption:
         std::fputs(kHelp, stdout);
@@ -215,6 +224,28 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: checking %s%s%s\n", kProgram, EscapeControlCharacters(target.name).c_str(),
                  target.rootPath.empty() ? "" : " at ", EscapeControlCharacters(target.rootPath).c_str());
   }
+  // The D-Bus calls need an application object; only --mount makes any.
+  std::optional<QCoreApplication> application;
+  std::optional<DriveNow> mountedHere;
+  if (options.mount && target.drive && target.drive->hasMedium && target.rootPath.empty()) {
+    application.emplace(argc, argv);
+    const DriveNow now = CurrentDriveState(target.drive->name, systemRoot);
+    const std::string& device = target.name;
+    const mount::MountResult mounted = mount::MountReadOnly(now.major, now.minor);
+    if (mounted.status == mount::MountStatus::Mounted) {
+      target.rootPath = mounted.mountPoint;
+      target.problem.clear();
+      mountedHere = now;
+      std::fprintf(stderr, "%s: mounted %s at %s\n", kProgram, EscapeControlCharacters(device).c_str(),
+                   EscapeControlCharacters(mounted.mountPoint).c_str());
+    } else {
+      const std::string text = mounted.status == mount::MountStatus::NoService
+                                   ? mount::NotMountedText(device)
+                                   : mount::MountFailedText(device, mounted.error);
+      std::fprintf(stderr, "%s: %s\n", kProgram, EscapeControlCharacters(text).c_str());
+      target.problem.clear();
+    }
+  }
   if (!target.problem.empty())
     std::fprintf(stderr, "%s: %s %s\n", kProgram, EscapeControlCharacters(target.name).c_str(),
                  target.problem.c_str());
@@ -233,13 +264,22 @@ int main(int argc, char** argv) {
   // now on it asks the job to stop. Declared after scan, so the waiting
   // thread is gone before scan is destroyed; blocking happens before the
   // job's thread starts, which inherits the mask.
-  StopSignals signals;
-  signals.Watch([&scan](int) { scan.Terminate(); }, kExitStopped);
+  StopSignals stopSignals;
+  stopSignals.Watch([&scan](int) { scan.Terminate(); }, kExitStopped);
   scan.Start();
   scan.WaitFor();
 
+  // Only what this run mounted is unmounted, and only once the walk has let
+  // go of the volume.
+  if (mountedHere) {
+    const std::string error = mount::Unmount(mountedHere->major, mountedHere->minor);
+    if (!error.empty())
+      std::fprintf(stderr, "%s: could not unmount %s: %s\n", kProgram, EscapeControlCharacters(target.rootPath).c_str(),
+                   EscapeControlCharacters(error).c_str());
+  }
+
   const ScanOutcome outcome = scan.Outcome();
-  const bool stopped = signals.Received() != 0 && !Walked(outcome);
+  const bool stopped = stopSignals.Received() != 0 && !Walked(outcome);
   const ScanState& state = scan.State();
   const double seconds = display.Seconds();
   const double megabytesPerSecond =

@@ -248,6 +248,7 @@ struct LoopImageOptions {
     std::string label = "ZODITEST";   // ext4 only; squashfs has no label
     bool directIo = true;             // losetup --direct-io=on: keep the image out of the host's cache
     std::uint64_t sizeBytes = 0;      // ext4 image size; 0 picks one from the tree's size
+    bool mount = true;                // false: attached only, as a medium nobody has mounted yet
 };
 
 // Makes an image of `sourceDir` (mkfs.ext4 -d or mksquashfs), attaches it to a
@@ -263,7 +264,7 @@ public:
     LoopImage& operator=(const LoopImage&) = delete;
 
     const std::string& Device() const { return device_; }  // /dev/loopN
-    const std::string& MountPoint() const { return mountPoint_; }
+    const std::string& MountPoint() const { return mountPoint_; }  // empty directory when not mounted
     std::string Path(std::string_view relative) const;
     const std::string& ImageFile() const { return image_; }
     // 512-byte sectors read from the loop device since it was attached
