@@ -23,8 +23,8 @@ const char* const kUdevd = "/lib/systemd/systemd-udevd";
 const char* const kUdisksd = "/usr/libexec/udisks2/udisksd";
 // What the daemons create on a machine where they have not run.
 const char* const kLeftovers[] = {"/run/udev", "/dev/disk", "/dev/block", "/run/udisks2"};
-// Where udisksd mounts for root; removed only when empty.
-const char* const kMediaRoot = "/media/root";
+// Where udisksd mounts for root, innermost first; removed only when empty.
+const char* const kMediaDirs[] = {"/media/root", "/media"};
 
 bool Exists(const std::string& path) {
   struct stat st {};
@@ -101,7 +101,8 @@ void StartPrivateSystemBus() {
 UDisks2Service::UDisks2Service(const std::string& blockDevice) {
   for (const char* path : kLeftovers)
     if (!Exists(path)) created_.push_back(path);
-  mediaRootCreated_ = !Exists(kMediaRoot);
+  for (const char* path : kMediaDirs)
+    if (!Exists(path)) emptyDirs_.push_back(path);
   udevd_ = std::make_unique<Process>(std::vector<std::string>{kUdevd});
   if (!WaitFor([] { return Exists("/run/udev/control"); }, 20s)) {
     Stop();
@@ -148,8 +149,8 @@ void UDisks2Service::Stop() {
   }
   for (const std::string& path : created_) RemoveTree(path);
   created_.clear();
-  if (mediaRootCreated_) ::rmdir(kMediaRoot);
-  mediaRootCreated_ = false;
+  for (const std::string& path : emptyDirs_) ::rmdir(path.c_str());
+  emptyDirs_.clear();
 }
 
 }  // namespace zodizede::testing

@@ -23,7 +23,8 @@ void StartPrivateSystemBus();
 // systemd-udevd, told about one device only, then udisksd on the private
 // bus. The destructor stops both by their process ids and removes what they
 // left in /run/udev, /dev/disk, /dev/block, /run/udisks2 where those did not
-// exist before (and /media/root where empty), so that no stale udev
+// exist before (and /media/root, /media
+// where empty), so that no stale udev
 // database outlives the test.
 class UDisks2Service {
  public:
@@ -38,7 +39,7 @@ class UDisks2Service {
  private:
   void Stop();
   std::vector<std::string> created_;  // paths to remove afterwards
-  bool mediaRootCreated_ = false;
+  std::vector<std::string> emptyDirs_;  // removed afterwards if empty
   std::unique_ptr<Process> udevd_;
   std::unique_ptr<Process> udisksd_;
 };
