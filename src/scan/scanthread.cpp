@@ -111,8 +111,11 @@ void ScanThread::Execute() {
   log.Directory(path);
   display_.ShowCurrentDirectory(state_, path);
 
-  Walk walk(state_, terminated_, display_, log, root.Device());
+  Walk walk(state_, terminated_, display_, log, root.Device(), observers_);
   const int result = walk.ScanDirectory(root, path);
+  // Before the notices: observers finish their work (hashing still queued)
+  // so that what they found is whole when the displays report it.
+  observers_.WalkEnded(result != kWalkFailed);
   if (result != kWalkFailed) {
     state_.Walked = true;
     display_.UpdateProgress(state_);

@@ -9,6 +9,7 @@
 
 #include "log/scanlog.h"
 #include "scan/display.h"
+#include "scan/fileobserver.h"
 #include "scan/scanstate.h"
 
 namespace zodizede {
@@ -59,6 +60,10 @@ class ScanThread {
   ScanThread(const ScanThread&) = delete;
   ScanThread& operator=(const ScanThread&) = delete;
 
+  // Adds a listener to every file the walk reads (damage details, checksum
+  // lists, history). Before Start; the observer must outlive the run.
+  void Observe(FileObserver& observer) { observers_.Add(observer); }
+
   void Start();             // runs Execute on a new thread, with a deep stack
   void Execute();           // the whole run, on the calling thread
   void Terminate() noexcept { terminated_.store(true, std::memory_order_relaxed); }
@@ -83,6 +88,7 @@ class ScanThread {
   std::string volumeDescription_;
   std::string logPath_;
   ScanDisplay& display_;
+  FileObservers observers_;
   std::atomic<bool> terminated_{false};
   std::atomic<ScanOutcome> outcome_{ScanOutcome::NotRun};
   std::atomic<LogOpenResult> logOpen_{LogOpenResult::Failed};
