@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,7 @@
 #include "platform/volume.h"
 #include "scan/progress.h"
 #include "scan/scanthread.h"
+#include "version.h"
 
 namespace {
 
@@ -37,6 +39,35 @@ constexpr int kExitReadErrors = 1;
 constexpr int kExitFailed = 2;
 constexpr int kExitUsage = 64;
 constexpr int kExitStopped = 130;
+
+// How a check ended, as the tool reports it: the engine's outcome, told
+// apart further where the tool knows more (a signal, a drive with a medium).
+enum class Result { Checked, ReadErrors, WalkFailed, RootFailed, NoMedium, NotMounted, Stopped, NotRun };
+
+struct ResultReport {
+  Result result;
+  int exitStatus;
+  const char* jsonName;  // "outcome" of the JSON report; names only grow
+};
+
+// clang-format off
+constexpr ResultReport kResultReports[] = {
+    {Result::Checked,    kExitChecked,    "checked"},
+    {Result::ReadErrors, kExitReadErrors, "read-errors"},
+    {Result::WalkFailed, kExitFailed,     "walk-failed"},
+    {Result::RootFailed, kExitFailed,     "root-failed"},
+    {Result::NoMedium,   kExitFailed,     "no-medium"},
+    {Result::NotMounted, kExitFailed,     "not-mounted"},
+    {Result::Stopped,    kExitStopped,    "stopped"},
+    {Result::NotRun,     kExitFailed,     "not-run"},
+};
+// clang-format on
+
+constexpr const ResultReport& ReportOf(Result result) {
+  for (const ResultReport& report : kResultReports)
+    if (report.result == result) return report;
+  return kResultReports[std::size(kResultReports) - 1];
+}
 
 constexpr const char* kHelp =
     "Usage: zodizede-check [OPTION]... [TARGET]\n"
@@ -90,7 +121,8 @@ struct Options {
 };
 
 int Usage(const std::string& problem) {
-  std::fprintf(stderr, "%s: %s (see '%s --help')\n", kProgram, EscapeControlCharacters(problem).c_str(), kProgram);
+  std::fprintf(stderr, "%s: %s (see '%s --help')\n", kProgram, EscapeControlCharacters(problem).c_str(),
+               kProgram);
   return kExitUsage;
 }
 
@@ -100,10 +132,14 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   // an error can tell "--quiet=x" from "-q".
   enum { kList = 256, kLog, kNoLog, kJson, kQuiet, kSysroot, kHelpOption, kVersionOption, kMount };
   static const option kLongOptions[] = {
-      {"list", no_argument, nullptr, kList},         {"log", required_argument, nullptr, kLog},
-      {"no-log", no_argument, nullptr, kNoLog},      {"json", no_argument, nullptr, kJson},
-      {"quiet", no_argument, nullptr, kQuiet},       {"sysroot", required_argument, nullptr, kSysroot},
-      {"help", no_argument, nullptr, kHelpOption},   {"version", no_argument, nullptr, kVersionOption},
+      {"list", no_argument, nullptr, kList},
+      {"log", required_argument, nullptr, kLog},
+      {"no-log", no_argument, nullptr, kNoLog},
+      {"json", no_argument, nullptr, kJson},
+      {"quiet", no_argument, nullptr, kQuiet},
+      {"sysroot", required_argument, nullptr, kSysroot},
+      {"help", no_argument, nullptr, kHelpOption},
+      {"version", no_argument, nullptr, kVersionOption},
       {"mount", no_argument, nullptr, kMount},
       {nullptr, 0, nullptr, 0},
   };
@@ -141,8 +177,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       case kVersionOption:
         std::printf("%s (Zodizede) %s\n", kProgram, ZODIZEDE_VERSION);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitChecked : kExitFailed;
-      case ':':
-        return Usage("option '" + longName(optopt) + "' needs an argument");
+      case ':': return Usage("option '" + longName(optopt) + "' needs an argument");
       default:
         if (optopt >= 256) return Usage("option '" + longName(optopt) + "' takes no argument");
         if (optopt != 0) return Usage(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
@@ -154,8 +189,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   }
   if (optind < argc) options.target = argv[optind++];
   if (optind < argc) return Usage(std::string("unexpected argument '") + argv[optind] + "'");
-  if (options.list && (options.target || options.json))
-    return Usage("--list takes no TARGET and no --json");
+  if (options.list && (options.target || options.json)) return Usage("--list takes no TARGET and no --json");
   return std::nullopt;
 }
 
@@ -164,7 +198,9 @@ std::string Field(const std::string& text) { return text.empty() ? "-" : EscapeC
 
 int ListCheckable(const SystemRoot& root) {
   for (const Drive& drive : CheckableDrives(root)) {
-    std::string where = !drive.hasMedium ? "no medium" : drive.mountPoint.empty() ? "not mounted" : drive.mountPoint;
+    std::string where = !drive.hasMedium           ? "no medium"
+                        : drive.mountPoint.empty() ? "not mounted"
+                                                   : drive.mountPoint;
     std::string used = "-";
     if (drive.hasMedium && !drive.mountPoint.empty()) {
       if (const auto bytes = GetUsedBytes(drive.mountPoint)) used = UsedMegabytesText(*bytes) + " MB";
@@ -175,18 +211,18 @@ int ListCheckable(const SystemRoot& root) {
   return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitChecked : kExitFailed;
 }
 
-const char* OutcomeName(ScanOutcome outcome, bool stopped, const Target& target) {
-  if (stopped) return "stopped";
-  if (outcome == ScanOutcome::NoMedium && target.drive && target.drive->hasMedium) return "not-mounted";
+Result ResultOf(ScanOutcome outcome, bool stopped, const Target& target) {
+  if (stopped) return Result::Stopped;
   switch (outcome) {
-    case ScanOutcome::Checked: return "checked";
-    case ScanOutcome::CheckedWithErrors: return "read-errors";
-    case ScanOutcome::WalkFailed: return "walk-failed";
-    case ScanOutcome::RootFailed: return "root-failed";
-    case ScanOutcome::NoMedium: return "no-medium";
+    case ScanOutcome::Checked: return Result::Checked;
+    case ScanOutcome::CheckedWithErrors: return Result::ReadErrors;
+    case ScanOutcome::WalkFailed: return Result::WalkFailed;
+    case ScanOutcome::RootFailed: return Result::RootFailed;
+    case ScanOutcome::NoMedium:
+      return target.drive && target.drive->hasMedium ? Result::NotMounted : Result::NoMedium;
     case ScanOutcome::NotRun: break;
   }
-  return "not-run";
+  return Result::NotRun;
 }
 
 bool Walked(ScanOutcome outcome) {
@@ -250,7 +286,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s %s\n", kProgram, EscapeControlCharacters(target.name).c_str(),
                  target.problem.c_str());
 
-  const std::string logPath = options.noLog ? std::string() : options.logPath ? *options.logPath : DefaultLogPath();
+  const std::string logPath = options.noLog     ? std::string()
+                              : options.logPath ? *options.logPath
+                                                : DefaultLogPath();
   std::string description;
   if (!target.rootPath.empty()) {
     const VolumeInformation info = GetVolumeInformation(target.rootPath, systemRoot);
@@ -280,6 +318,7 @@ int main(int argc, char** argv) {
 
   const ScanOutcome outcome = scan.Outcome();
   const bool stopped = stopSignals.Received() != 0 && !Walked(outcome);
+  const ResultReport& result = ReportOf(ResultOf(outcome, stopped, target));
   const ScanState& state = scan.State();
   const double seconds = display.Seconds();
   const double megabytesPerSecond =
@@ -300,7 +339,7 @@ int main(int argc, char** argv) {
         .Add("bytes_read", state.BytesRead)
         .Add("read_errors", static_cast<std::int64_t>(state.ErrorCount))
         .Add("failed_files", display.FailedFiles())
-        .Add("outcome", OutcomeName(outcome, stopped, target));
+        .Add("outcome", result.jsonName);
     if (display.LogWritten())
       report.Add("log", logPath);
     else
@@ -314,10 +353,5 @@ int main(int argc, char** argv) {
     }
   }
 
-  if (stopped) return kExitStopped;
-  switch (outcome) {
-    case ScanOutcome::Checked: return kExitChecked;
-    case ScanOutcome::CheckedWithErrors: return kExitReadErrors;
-    default: return kExitFailed;
-  }
+  return result.exitStatus;
 }

@@ -91,20 +91,19 @@ void TerminalDisplay::SetStatus(const std::string& text) { (void)text; }
 
 void TerminalDisplay::SetTitle(const std::string& text) { (void)text; }
 
-void TerminalDisplay::ShowNotice(const std::string& text, NoticeIcon icon) {
-  (void)icon;
+void TerminalDisplay::ShowNotice(Notice notice) {
   ClearProgress();
-  if (text == kNoticeErrors) {
-    // Name the log this run really wrote, not the default file name.
-    if (LogWritten()) {
-      std::fprintf(err_, "There were errors. See %s for details.\n", EscapeControlCharacters(logPath_).c_str());
-    } else {
-      std::fprintf(err_, "There were errors. %s\n", LogNotWritten().c_str());
-      logInUseShown_ = LogInUse();
-    }
+  // The read-errors notice names the log this run really wrote, not the
+  // default file name, or says why there is none.
+  if (notice == Notice::ReadErrors && LogWritten()) {
+    std::fprintf(err_, kReadErrorsSeeLogFormat, EscapeControlCharacters(logPath_).c_str());
+  } else if (notice == Notice::ReadErrors) {
+    std::fprintf(err_, kReadErrorsWithoutLogFormat, LogNotWritten().c_str());
+    logInUseShown_ = LogInUse();
   } else {
-    std::fprintf(err_, "%s\n", text.c_str());
+    std::fputs(NoticeText(notice), err_);
   }
+  std::fputc('\n', err_);
   std::fflush(err_);
 }
 

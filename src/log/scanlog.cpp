@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <vector>
 
+#include "scan/progress.h"
+#include "scan/texts.h"
+
 namespace zodizede {
 
 std::string DefaultLogPath() {
@@ -16,7 +19,7 @@ std::string DefaultLogPath() {
     if (errno != ERANGE) return {};
     buffer.resize(buffer.size() * 2);
   }
-  return std::string(buffer.data()) + "/ravide.log";
+  return std::string(buffer.data()) + "/" + kLogFileName;
 }
 
 std::string EscapeControlCharacters(std::string_view text) {
@@ -45,13 +48,13 @@ std::string EscapeControlCharacters(std::string_view text) {
 }
 
 std::string LogNotWrittenText(LogOpenResult result, const std::string& shownPath) {
-  if (shownPath.empty()) return "No log was written.";
+  if (shownPath.empty()) return kNoLogWritten;
   switch (result) {
     case LogOpenResult::Opened: return {};
-    case LogOpenResult::InUse: return "The log " + shownPath + " is in use by another check; this check wrote none.";
+    case LogOpenResult::InUse: return FillIn(kLogInUseFormat, {shownPath});
     case LogOpenResult::Failed: break;
   }
-  return "The log " + shownPath + " could not be written.";
+  return FillIn(kLogUnwritableFormat, {shownPath});
 }
 
 ScanLog::~ScanLog() {
@@ -104,16 +107,16 @@ void ScanLog::Line(const char* prefix, std::string_view text) {
 void ScanLog::Header(const std::string& volumeDescription, const std::string& usedMegabytes) {
   if (file_ == nullptr) return;
   const std::string description = EscapeControlCharacters(volumeDescription);
-  std::fprintf(file_, "Zodizede log of %s, size %s MB\n\n", description.c_str(), usedMegabytes.c_str());
+  std::fprintf(file_, kLogHeaderFormat, description.c_str(), usedMegabytes.c_str());
 }
 
-void ScanLog::Directory(const std::string& path) { Line("DIR:   ", path); }
+void ScanLog::Directory(const std::string& path) { Line(kLogDirectoryPrefix, path); }
 
-void ScanLog::Error(const std::string& name) { Line("ERROR: ", name); }
+void ScanLog::Error(const std::string& name) { Line(kLogErrorPrefix, name); }
 
 void ScanLog::Finish(bool walked) {
   if (file_ == nullptr) return;
-  std::fputs(walked ? "All done\n" : "Operation was not successfull.\n", file_);
+  std::fprintf(file_, "%s\n", walked ? kLogWalked : kLogFailed);
   std::fclose(file_);
   file_ = nullptr;
 }

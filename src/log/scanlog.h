@@ -28,9 +28,8 @@ enum class LogOpenResult {
 };
 
 // Why a check has no log to point to, in one sentence naming shownPath (the
-// log's path as the reader is shown it; "" when no log was asked for): "No
-// log was written.", "The log X is in use by another check; this check wrote
-// none.", "The log X could not be written."; "" when Opened.
+// log's path as the reader is shown it; "" when no log was asked for), from
+// texts.h; "" when Opened.
 std::string LogNotWrittenText(LogOpenResult result, const std::string& shownPath);
 
 class ScanLog {

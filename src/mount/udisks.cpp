@@ -12,6 +12,9 @@
 #include <QList>
 #include <QVariantMap>
 
+#include "scan/progress.h"
+#include "scan/texts.h"
+
 namespace zodizede::mount {
 
 namespace {
@@ -117,16 +120,12 @@ std::string Unmount(unsigned major, unsigned minor) {
   return {};
 }
 
-std::string NoMediumText(const std::string& device) { return "There is no medium in " + device + "."; }
+std::string NoMediumText(const std::string& device) { return FillIn(kNoMediumFormat, {device}); }
 
-std::string NotMountedText(const std::string& device) {
-  return "The medium in " + device +
-         " is not mounted, and there is no UDisks2 service to mount it. Mount it with the file manager, "
-         "or as root: mount -o ro " + device + " /mnt, then check it again.";
-}
+std::string NotMountedText(const std::string& device) { return FillIn(kNotMountedFormat, {device, device}); }
 
 std::string MountFailedText(const std::string& device, const std::string& error) {
-  return "The medium in " + device + " is not mounted and could not be mounted: " + error;
+  return FillIn(kMountFailedFormat, {device, error});
 }
 
 }  // namespace zodizede::mount

@@ -28,12 +28,10 @@ MountResult MountReadOnly(unsigned major, unsigned minor);
 std::string Unmount(unsigned major, unsigned minor);
 
 // What a person is told instead of the bare failure, about device
-// ("/dev/sdb1"):
-// "There is no medium in /dev/sdb1."
+// ("/dev/sdb1"), from texts.h: no medium in it; not mounted and no UDisks2
+// to mount it (how to mount it by hand); UDisks2 refused (its reason).
 std::string NoMediumText(const std::string& device);
-// Not mounted, and no UDisks2 to mount it: how to mount it by hand.
 std::string NotMountedText(const std::string& device);
-// UDisks2 refused or failed: its reason.
 std::string MountFailedText(const std::string& device, const std::string& error);
 
 }  // namespace zodizede::mount

@@ -5,21 +5,14 @@
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <system_error>
 
-#include "platform/mounts.h"
+#include "platform/devicelabel.h"
+#include "platform/mounttable.h"
+#include "platform/strings.h"
 
 namespace zodizede {
-
-std::string SystemRoot::Join(const std::string& absolute) const {
-  std::string base = path;
-  while (!base.empty() && base.back() == '/') base.pop_back();
-  if (base.empty()) return absolute;
-  if (absolute.empty() || absolute.front() != '/') return base + "/" + absolute;
-  return base + absolute;
-}
 
 const char* DriveKindName(DriveKind kind) {
   switch (kind) {
@@ -34,18 +27,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool StartsWith(const std::string& s, const std::string& prefix) {
-  return s.compare(0, prefix.size(), prefix) == 0;
-}
-
 // ---- Parsing: pure decisions on what /sys says -----------------------------
 
 // Block devices that are made by software, never a medium in a drive, and
 // the eMMC boot and replay-protected areas that sit beside the user area.
 bool IsNeverADrive(const std::string& name) {
   for (const char* prefix : {"loop", "dm-", "md", "zram", "nbd", "ram"})
-    if (StartsWith(name, prefix)) return true;
-  if (StartsWith(name, "mmcblk") &&
+    if (name.starts_with(prefix)) return true;
+  if (name.starts_with("mmcblk") &&
       (name.find("boot") != std::string::npos || name.find("rpmb") != std::string::npos))
     return true;
   return false;
@@ -54,11 +43,10 @@ bool IsNeverADrive(const std::string& name) {
 // removable: the disk's "removable" attribute; deviceType: device/type, the
 // SCSI peripheral type ("5" is optical) or the MMC card type ("SD", "MMC").
 // A USB hard disk says removable 0 and stays Other, as a fixed disk.
-DriveKind KindOfDisk(const std::string& name, const std::string& removable,
-                     const std::string& deviceType) {
-  if (StartsWith(name, "sr") || deviceType == "5") return DriveKind::CdRom;
+DriveKind KindOfDisk(const std::string& name, const std::string& removable, const std::string& deviceType) {
+  if (name.starts_with("sr") || deviceType == "5") return DriveKind::CdRom;
   // SD cards in built-in readers say removable 0; soldered eMMC says "MMC".
-  if (StartsWith(name, "mmcblk")) return deviceType == "SD" ? DriveKind::Removable : DriveKind::Other;
+  if (name.starts_with("mmcblk")) return deviceType == "SD" ? DriveKind::Removable : DriveKind::Other;
   return removable == "1" ? DriveKind::Removable : DriveKind::Other;
 }
 
@@ -98,15 +86,6 @@ bool NaturalLess(const std::string& a, const std::string& b) {
 
 // ---- Gathering: reading the tree below the root ----------------------------
 
-// First line of a sysfs attribute without its newline; "" when absent.
-std::string ReadAttribute(const std::string& file) {
-  std::ifstream in(file);
-  std::string line;
-  std::getline(in, line);
-  while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
-  return line;
-}
-
 // Names of the directories in dir, in no particular order; a directory
 // symlink (as every /sys/block entry is) counts as a directory.
 std::vector<std::string> SubdirectoryNames(const std::string& dir) {
@@ -120,65 +99,68 @@ std::vector<std::string> SubdirectoryNames(const std::string& dir) {
   return names;
 }
 
+// Whether name is a partition of the disk whose /sys directory is diskDir.
+bool IsPartitionOf(const SystemRoot& root, const std::string& diskDir, const std::string& name) {
+  std::error_code ec;
+  return fs::exists(root.Join(diskDir + "/" + name + "/partition"), ec);
+}
+
 // Partitions are the disk's subdirectories that carry a "partition" attribute.
-std::vector<std::string> PartitionNames(const std::string& diskDir) {
+std::vector<std::string> PartitionNames(const SystemRoot& root, const std::string& diskDir) {
   std::vector<std::string> partitions;
-  for (const std::string& name : SubdirectoryNames(diskDir)) {
-    std::error_code ec;
-    if (fs::exists(diskDir + "/" + name + "/partition", ec)) partitions.push_back(name);
-  }
+  for (const std::string& name : SubdirectoryNames(root.Join(diskDir)))
+    if (IsPartitionOf(root, diskDir, name)) partitions.push_back(name);
   return partitions;
+}
+
+// The /sys directory of a block device: "/sys/block/sdb" or "/sys/block/sdb/sdb1".
+std::string SysDirectory(const std::string& disk, const std::string& partition = {}) {
+  return "/sys/block/" + disk + (partition.empty() ? "" : "/" + partition);
 }
 
 // Maker and model: what the disk's device says in /sys (SCSI INQUIRY
 // fields, blank-padded; an MMC card has only a name), else what udev has
-// (from the USB descriptors, often better).
-void GatherMakeAndModel(const SystemRoot& root, const std::string& diskDir, mounts::DeviceNumber number,
-                        Drive& drive) {
-  drive.vendor = ReadAttribute(diskDir + "/device/vendor");
-  drive.model = ReadAttribute(diskDir + "/device/model");
-  if (drive.model.empty()) drive.model = ReadAttribute(diskDir + "/device/name");
+// (from the USB descriptors).
+void GatherMakeAndModel(const SystemRoot& root, const std::string& diskDir, DeviceNumber number, Drive& drive) {
+  drive.vendor = root.ReadAttribute(diskDir, "device/vendor");
+  drive.model = root.ReadAttribute(diskDir, "device/model");
+  if (drive.model.empty()) drive.model = root.ReadAttribute(diskDir, "device/name");
   if (!drive.vendor.empty() && !drive.model.empty()) return;
-  const std::map<std::string, std::string> udev = mounts::UdevProperties(root, number);
+  const std::map<std::string, std::string> udev = UdevProperties(root, number);
   const auto value = [&](const std::string& key) {
     auto found = udev.find(key + "_ENC");
-    if (found != udev.end()) return mounts::DecodeUdevHex(found->second);
-    found = udev.find(key);
-    return found != udev.end() ? found->second : std::string();
-  };
-  const auto trimmed = [](std::string text) {
+    std::string text = found != udev.end() ? DecodeUdevHex(found->second) : std::string();
+    if (found == udev.end() && (found = udev.find(key)) != udev.end()) text = found->second;
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
     return text;
   };
-  if (drive.vendor.empty()) drive.vendor = trimmed(value("ID_VENDOR"));
-  if (drive.model.empty()) drive.model = trimmed(value("ID_MODEL"));
+  if (drive.vendor.empty()) drive.vendor = value("ID_VENDOR");
+  if (drive.model.empty()) drive.model = value("ID_MODEL");
 }
 
 Drive GatherDrive(const SystemRoot& root, const std::vector<mounts::Mount>& mountTable,
-                  const std::string& name, const std::string& sysDir, const std::string& diskDir,
-                  DriveKind kind) {
+                  const std::string& name, const std::string& sysDir, const std::string& diskDir, DriveKind kind) {
   Drive drive;
   drive.name = name;
   const std::string node = "/dev/" + name;
   drive.device = root.Join(node);
   drive.kind = kind;
-  drive.sizeBytes = ParseSizeBytes(ReadAttribute(sysDir + "/size"));
+  drive.sizeBytes = ParseSizeBytes(root.ReadAttribute(sysDir, "size"));
   drive.hasMedium = drive.sizeBytes > 0;
 
-  mounts::DeviceNumber number;
-  if (!mounts::ParseDeviceNumber(ReadAttribute(sysDir + "/dev"), number)) number = {};
+  DeviceNumber number;
+  if (!ParseDeviceNumber(root.ReadAttribute(sysDir, "dev"), number)) number = {};
   if (const mounts::Mount* mount = mounts::FindDeviceMount(mountTable, number, node)) {
     drive.mountPoint = mount->target;
     drive.fsType = mount->fsType;
   }
   // An empty tray or reader is not opened: there is nothing to probe.
   if (drive.hasMedium) {
-    const mounts::DeviceLabel found = mounts::LookUpDeviceLabel(root, node, number);
+    const DeviceLabel found = LookUpDeviceLabel(root, node, number);
     drive.label = found.label;
     if (drive.fsType.empty()) drive.fsType = found.fsType;
   }
-  if (drive.label.empty() && !drive.mountPoint.empty())
-    drive.label = mounts::LastPathComponent(drive.mountPoint);
+  if (drive.label.empty() && !drive.mountPoint.empty()) drive.label = LastPathComponent(drive.mountPoint);
   GatherMakeAndModel(root, diskDir, number, drive);
   return drive;
 }
@@ -188,18 +170,17 @@ Drive GatherDrive(const SystemRoot& root, const std::vector<mounts::Mount>& moun
 std::vector<Drive> ListDrives(const SystemRoot& root) {
   std::vector<Drive> drives;
   const std::vector<mounts::Mount> mountTable = mounts::ReadMountTable(root);
-  const std::string blockDir = root.Join("/sys/block");
-  for (const std::string& disk : SubdirectoryNames(blockDir)) {
+  for (const std::string& disk : SubdirectoryNames(root.Join("/sys/block"))) {
     if (IsNeverADrive(disk)) continue;
-    const std::string diskDir = blockDir + "/" + disk;
-    const DriveKind kind = KindOfDisk(disk, ReadAttribute(diskDir + "/removable"),
-                                      ReadAttribute(diskDir + "/device/type"));
+    const std::string diskDir = SysDirectory(disk);
+    const DriveKind kind = KindOfDisk(disk, root.ReadAttribute(diskDir, "removable"),
+                                      root.ReadAttribute(diskDir, "device/type"));
     // A partitioned disk holds its volumes in the partitions; an unpartitioned
     // one (an optical disc, a superfloppy stick, an empty reader) is the volume.
-    const std::vector<std::string> partitions = PartitionNames(diskDir);
+    const std::vector<std::string> partitions = PartitionNames(root, diskDir);
     if (partitions.empty()) drives.push_back(GatherDrive(root, mountTable, disk, diskDir, diskDir, kind));
     for (const std::string& partition : partitions)
-      drives.push_back(GatherDrive(root, mountTable, partition, diskDir + "/" + partition, diskDir, kind));
+      drives.push_back(GatherDrive(root, mountTable, partition, SysDirectory(disk, partition), diskDir, kind));
   }
   std::sort(drives.begin(), drives.end(),
             [](const Drive& a, const Drive& b) { return NaturalLess(a.name, b.name); });
@@ -215,25 +196,22 @@ int DefaultDriveIndex(const std::vector<Drive>& drives) {
 DriveNow CurrentDriveState(const std::string& name, const SystemRoot& root) {
   DriveNow now;
   if (name.empty() || name.find('/') != std::string::npos || IsNeverADrive(name)) return now;
-  const std::string blockDir = root.Join("/sys/block");
   std::string sysDir;
-  std::error_code ec;
-  for (const std::string& disk : SubdirectoryNames(blockDir)) {
-    const std::string diskDir = blockDir + "/" + disk;
+  for (const std::string& disk : SubdirectoryNames(root.Join("/sys/block"))) {
     if (disk == name) {
-      sysDir = diskDir;
+      sysDir = SysDirectory(disk);
       break;
     }
-    if (fs::exists(diskDir + "/" + name + "/partition", ec)) {
-      sysDir = diskDir + "/" + name;
+    if (IsPartitionOf(root, SysDirectory(disk), name)) {
+      sysDir = SysDirectory(disk, name);
       break;
     }
   }
   if (sysDir.empty()) return now;  // the drive has gone
   now.present = true;
-  now.hasMedium = ParseSizeBytes(ReadAttribute(sysDir + "/size")) > 0;
-  mounts::DeviceNumber number;
-  if (!mounts::ParseDeviceNumber(ReadAttribute(sysDir + "/dev"), number)) number = {};
+  now.hasMedium = ParseSizeBytes(root.ReadAttribute(sysDir, "size")) > 0;
+  DeviceNumber number;
+  if (!ParseDeviceNumber(root.ReadAttribute(sysDir, "dev"), number)) number = {};
   now.major = number.major;
   now.minor = number.minor;
   const std::vector<mounts::Mount> mountTable = mounts::ReadMountTable(root);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/systemroot.h"
+
 namespace zodizede {
 
 enum class DriveKind {
@@ -16,8 +18,8 @@ enum class DriveKind {
 };
 
 struct Drive {
-  std::string device;      // "/dev/sr0", "/dev/sdb1" (below the root's /dev)
-  std::string name;        // kernel name: "sr0", "sdb1"
+  std::string device;  // "/dev/sr0", "/dev/sdb1" (below the root's /dev)
+  std::string name;    // kernel name: "sr0", "sdb1"
   DriveKind kind = DriveKind::Other;
   bool hasMedium = false;  // false for an empty tray or a card reader without card
   std::string mountPoint;  // empty when not mounted
@@ -26,12 +28,6 @@ struct Drive {
   std::int64_t sizeBytes = 0;  // the medium's size; 0 without a medium
   std::string vendor;          // the drive's maker and model as it reports them:
   std::string model;           // "SanDisk", "Cruzer Blade"; "" where unknown
-};
-
-// Where the machine's /sys, /proc and /dev are; "" or "/" for the real ones.
-struct SystemRoot {
-  std::string path;
-  std::string Join(const std::string& absolute) const;  // "/sys/block" -> "<root>/sys/block"
 };
 
 // Every block device and partition that is a drive of interest or not,

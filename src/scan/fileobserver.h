@@ -22,9 +22,9 @@ struct FileStart {
 
 // How the read of that file ended.
 struct FileEnd {
-  bool failed = false;     // counted as a read error: the open or a read failed
-  bool complete = false;   // read to its end without a failure and without a stop
-  std::int64_t size = -1;  // as the file is once its read has ended; -1 when unknown
+  bool failed = false;               // counted as a read error: the open or a read failed
+  bool complete = false;             // read to its end without a failure and without a stop
+  std::int64_t size = -1;            // as the file is once its read has ended; -1 when unknown
   std::int64_t bytesRead = 0;        // the bytes handed to BlockRead
   std::int64_t firstBadOffset = -1;  // the first byte that could not be read; -1 when none
 };

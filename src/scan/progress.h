@@ -3,13 +3,14 @@
 // and the command-line tool show the same numbers.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "scan/scanstate.h"
+#include "scan/texts.h"
 
 namespace zodizede {
 
-inline constexpr const char* kApplicationTitle = "Zodizede";
 inline constexpr std::int64_t kMegabyte = 1024 * 1024;
 
 // BytesRead * 100 / UsedBytes, kept within 0-100; 0 while UsedBytes is 0.
@@ -29,6 +30,8 @@ std::string MegabytesText(std::int64_t bytes);
 std::string FilesText(std::int32_t files);
 // Used size in whole megabytes, truncated: "650"
 std::string UsedMegabytesText(std::int64_t usedBytes);
+// A text of texts.h with each "%s" replaced by the next value, in turn.
+std::string FillIn(const char* format, std::initializer_list<std::string> values);
 // "%s (%s)" from label and type; with only one of them known, that one.
 std::string VolumeDescription(const std::string& label, const std::string& fsType);
 

@@ -83,7 +83,10 @@ void ScanThread::Execute() {
   const auto used = GetUsedBytes(state_.RootPath);
   if (!used) {
     releaseTarget();
-    display_.ShowNotice(problem.empty() ? kNoticeFailed : problem, NoticeIcon::Warning);
+    if (problem.empty())
+      display_.ShowNotice(Notice::Failed);
+    else
+      display_.ShowUnavailable(problem);
     outcome_ = ScanOutcome::NoMedium;
     display_.RunEnded();
     return;
@@ -96,7 +99,7 @@ void ScanThread::Execute() {
   DirectoryHandle root = DirectoryHandle::Open(state_.RootPath);
   if (!root.Valid()) {
     releaseTarget();
-    display_.ShowNotice(kNoticeFailed, NoticeIcon::Warning);
+    display_.ShowNotice(Notice::Failed);
     outcome_ = ScanOutcome::RootFailed;
     display_.RunEnded();
     return;
@@ -112,11 +115,12 @@ void ScanThread::Execute() {
   display_.ShowCurrentDirectory(state_, path);
 
   Walk walk(state_, terminated_, display_, log, root.Device(), observers_);
-  const int result = walk.ScanDirectory(root, path);
+  const WalkResult result = walk.ScanDirectory(root, path);
+  const bool walked = result == WalkResult::Done;
   // Before the notices: observers finish their work (hashing still queued)
   // so that what they found is whole when the displays report it.
-  observers_.WalkEnded(result != kWalkFailed);
-  if (result != kWalkFailed) {
+  observers_.WalkEnded(walked);
+  if (walked) {
     state_.Walked = true;
     display_.UpdateProgress(state_);
   }
@@ -126,14 +130,14 @@ void ScanThread::Execute() {
   releaseTarget();
 
   display_.SetTitle(kApplicationTitle);
-  if (result == kWalkFailed) {
-    display_.ShowNotice(kNoticeFailed, NoticeIcon::Warning);
+  if (!walked) {
+    display_.ShowNotice(Notice::Failed);
   } else {
-    display_.ShowNotice(kNoticeChecked, NoticeIcon::Information);
-    if (state_.ErrorCount != 0) display_.ShowNotice(kNoticeErrors, NoticeIcon::Information);
+    display_.ShowNotice(Notice::Checked);
+    if (state_.ErrorCount != 0) display_.ShowNotice(Notice::ReadErrors);
   }
-  log.Finish(result != kWalkFailed);
-  outcome_ = result == kWalkFailed    ? ScanOutcome::WalkFailed
+  log.Finish(walked);
+  outcome_ = !walked                  ? ScanOutcome::WalkFailed
              : state_.ErrorCount != 0 ? ScanOutcome::CheckedWithErrors
                                       : ScanOutcome::Checked;
   display_.SetStatus(kStatusDone);

@@ -11,23 +11,17 @@
 #include "scan/display.h"
 #include "scan/fileobserver.h"
 #include "scan/scanstate.h"
+#include "scan/texts.h"
 
 namespace zodizede {
 
-inline constexpr const char* kNoticeFailed = "Operation was not successfull.";
-inline constexpr const char* kNoticeChecked = "Disk checked.";
-inline constexpr const char* kNoticeErrors = "There were errors. See ravide.log for details.";
-inline constexpr const char* kStatusDone = "Done";
-inline constexpr const char* kStatusStopping = "PLEASE WAIT, terminating the scan";
-inline constexpr const char* kLogFileName = "ravide.log";
-
 // How a run ended.
 enum class ScanOutcome {
-  NotRun,        // still running or never started
-  NoMedium,      // used space could not be measured: no medium, not mounted
-  RootFailed,    // the root could not be entered
-  WalkFailed,    // a directory could not be listed or entered, or stopped
-  Checked,       // walked, every file read
+  NotRun,             // still running or never started
+  NoMedium,           // used space could not be measured: no medium, not mounted
+  RootFailed,         // the root could not be entered
+  WalkFailed,         // a directory could not be listed or entered, or stopped
+  Checked,            // walked, every file read
   CheckedWithErrors,  // walked, some reads failed
 };
 
@@ -48,8 +42,7 @@ struct ScanTarget {
 class ScanThread {
  public:
   // logPath: where the scan log goes; "" for none.
-  ScanThread(std::string rootPath, std::string volumeDescription, std::string logPath,
-             ScanDisplay& display);
+  ScanThread(std::string rootPath, std::string volumeDescription, std::string logPath, ScanDisplay& display);
   // The target is found first thing on the job's thread, and shown with
   // ScanDisplay::ShowVolume: finding a mount point, a label or a file-system
   // type may read a device, and a device that does not answer must hold up
@@ -64,11 +57,10 @@ class ScanThread {
   // lists, history). Before Start; the observer must outlive the run.
   void Observe(FileObserver& observer) { observers_.Add(observer); }
 
-  void Start();             // runs Execute on a new thread, with a deep stack
-  void Execute();           // the whole run, on the calling thread
+  void Start();    // runs Execute on a new thread, with a deep stack
+  void Execute();  // the whole run, on the calling thread
   void Terminate() noexcept { terminated_.store(true, std::memory_order_relaxed); }
-  bool Terminated() const noexcept { return terminated_.load(std::memory_order_relaxed); }
-  void WaitFor();           // joins the thread started by Start
+  void WaitFor();  // joins the thread started by Start
 
   // Read only between runs or inside a display step.
   const ScanState& State() const noexcept { return state_; }

@@ -56,13 +56,13 @@ std::string Walk::RelativePath(const std::string& path, const std::string& name)
   return relative.empty() ? name : relative + "/" + name;
 }
 
-int Walk::ScanDirectory(DirectoryHandle& dir, std::string& path) {
-  if (Stopped()) return kWalkFailed;
+WalkResult Walk::ScanDirectory(DirectoryHandle& dir, std::string& path) {
+  if (Stopped()) return WalkResult::Failed;
   // A tree deeper than the stack holds (a crafted medium) fails like a
   // directory that cannot be entered, instead of overflowing it.
-  if (StackNearlyFull()) return kWalkFailed;
+  if (StackNearlyFull()) return WalkResult::Failed;
   if (!observers_.Empty()) observers_.DirectoryEntered(RelativePath(path));
-  if (CheckDirectoryFiles(dir, path) == kWalkFailed) return kWalkFailed;
+  if (CheckDirectoryFiles(dir, path) == WalkResult::Failed) return WalkResult::Failed;
 
   // The subdirectories' names are taken first and the listing closed, so
   // that a deep tree holds no listing per level: one directory handle is
@@ -73,16 +73,16 @@ int Walk::ScanDirectory(DirectoryHandle& dir, std::string& path) {
     DirectoryListing listing(dir);
     DirectoryEntry entry;
     while (listing.Next(entry)) {
-      if (Stopped()) return kWalkFailed;
+      if (Stopped()) return WalkResult::Failed;
       if (entry.type == EntryType::Directory) subdirectories.push_back(std::move(entry.name));
     }
-    if (listing.Failed()) return kWalkFailed;
+    if (listing.Failed()) return WalkResult::Failed;
   }
 
   for (const std::string& name : subdirectories) {
-    if (Stopped()) return kWalkFailed;
+    if (Stopped()) return WalkResult::Failed;
     DirectoryHandle child = DirectoryHandle::OpenChild(dir, name);
-    if (!child.Valid()) return kWalkFailed;
+    if (!child.Valid()) return WalkResult::Failed;
     if (child.Device() != rootDevice_) {  // another file system mounted here
       if (!observers_.Empty()) observers_.EntrySkipped(RelativePath(path, name));
       continue;
@@ -98,15 +98,15 @@ int Walk::ScanDirectory(DirectoryHandle& dir, std::string& path) {
     const dev_t parentDevice = dir.Device();
     const ino_t parentInode = dir.Inode();
     dir = DirectoryHandle();
-    if (ScanDirectory(child, path) == kWalkFailed) return kWalkFailed;
+    if (ScanDirectory(child, path) == WalkResult::Failed) return WalkResult::Failed;
     dir = DirectoryHandle::OpenParent(child, parentDevice, parentInode);
-    if (!dir.Valid()) return kWalkFailed;  // the tree was moved under us
+    if (!dir.Valid()) return WalkResult::Failed;  // the tree was moved under us
     path.resize(parentLength);
   }
-  return kWalkDone;
+  return WalkResult::Done;
 }
 
-int Walk::CheckDirectoryFiles(const DirectoryHandle& dir, const std::string& path) {
+WalkResult Walk::CheckDirectoryFiles(const DirectoryHandle& dir, const std::string& path) {
   DirectoryEntry entry;
   // Names read ahead of the others, on a pass of their own: an observer must
   // know them (checksum lists) before it sees the files they speak of.
@@ -114,11 +114,12 @@ int Walk::CheckDirectoryFiles(const DirectoryHandle& dir, const std::string& pat
   if (observers_.OrdersFiles()) {
     DirectoryListing listing(dir);
     while (listing.Next(entry)) {
-      if (entry.type == EntryType::File && observers_.ReadFirst(entry.name)) first.push_back(std::move(entry.name));
+      if (entry.type == EntryType::File && observers_.ReadFirst(entry.name))
+        first.push_back(std::move(entry.name));
     }
-    if (listing.Failed()) return kWalkFailed;
+    if (listing.Failed()) return WalkResult::Failed;
     for (const std::string& name : first) {
-      if (CheckFile(dir, name, path) == kWalkFailed) return kWalkFailed;
+      if (CheckFile(dir, name, path) == WalkResult::Failed) return WalkResult::Failed;
     }
   }
   DirectoryListing listing(dir);
@@ -129,18 +130,18 @@ int Walk::CheckDirectoryFiles(const DirectoryHandle& dir, const std::string& pat
     }
     if (entry.type != EntryType::File) continue;
     if (!first.empty() && std::find(first.begin(), first.end(), entry.name) != first.end()) continue;
-    if (CheckFile(dir, entry.name, path) == kWalkFailed) return kWalkFailed;
+    if (CheckFile(dir, entry.name, path) == WalkResult::Failed) return WalkResult::Failed;
   }
   // A listing that breaks off halfway would leave files unread: that is a
   // failed walk, not a finished one.
-  return listing.Failed() ? kWalkFailed : kWalkDone;
+  return listing.Failed() ? WalkResult::Failed : WalkResult::Done;
 }
 
-int Walk::CheckFile(const DirectoryHandle& dir, const std::string& name, const std::string& path) {
+WalkResult Walk::CheckFile(const DirectoryHandle& dir, const std::string& name, const std::string& path) {
   ++state_.FilesChecked;
   state_.CurrentFile = name;
   state_.FileBytesRead = 0;
-  if (Stopped()) return kWalkFailed;
+  if (Stopped()) return WalkResult::Failed;
 
   ReadOnlyFile file(dir, name);
   const std::int64_t size = file.IsOpen() ? file.Size() : -1;
@@ -162,7 +163,7 @@ int Walk::CheckFile(const DirectoryHandle& dir, const std::string& name, const s
   const auto stop = [&] {
     end.size = file.Size();
     if (observed) observers_.FileEnded(end);
-    return kWalkFailed;
+    return WalkResult::Failed;
   };
   // One read of at most count bytes; false when it failed.
   const auto read = [&](std::size_t count) {
@@ -214,7 +215,7 @@ state_.FileBytesRead = 0;
   file.DropCache();
   // A medium that has gone fails every file still to come: end the walk
   // here instead of counting each of them as unreadable.
-  return failed && MediumGone(file.Error()) ? kWalkFailed : kWalkDone;
+  return failed && MediumGone(file.Error()) ? WalkResult::Failed : WalkResult::Done;
 }
 
 }  // namespace zodizede

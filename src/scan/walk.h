@@ -17,9 +17,9 @@ namespace zodizede {
 
 inline constexpr std::size_t kBlockSize = 65536;
 
-// Walk results, as the job expects them.
-inline constexpr int kWalkDone = 0;
-inline constexpr int kWalkFailed = -1;
+// Whether a walk reached its end: Failed when a directory could not be
+// listed or entered, the medium went, or the check was stopped.
+enum class WalkResult { Done, Failed };
 
 class Walk {
  public:
@@ -31,14 +31,14 @@ class Walk {
 
   // Walks dir, whose full path is path, and everything below it on the same
   // file system: first its files, then each subdirectory, depth first.
-  // kWalkFailed when a directory cannot be listed or entered, or on stop.
-  int ScanDirectory(DirectoryHandle& dir, std::string& path);
+  // WalkResult::Failed when a directory cannot be listed or entered, or on stop.
+  WalkResult ScanDirectory(DirectoryHandle& dir, std::string& path);
   // Reads every regular file of dir, in listing order, those an observer
   // wants first (checksum lists) before the others.
-  int CheckDirectoryFiles(const DirectoryHandle& dir, const std::string& path);
+  WalkResult CheckDirectoryFiles(const DirectoryHandle& dir, const std::string& path);
   // Reads one file of dir; a failed read is counted, not returned, unless
-  // the medium itself has gone: then kWalkFailed, after counting the file.
-  int CheckFile(const DirectoryHandle& dir, const std::string& name, const std::string& path);
+  // the medium itself has gone: then WalkResult::Failed, after counting the file.
+  WalkResult CheckFile(const DirectoryHandle& dir, const std::string& name, const std::string& path);
 
  private:
   bool Stopped() const noexcept { return terminated_.load(std::memory_order_relaxed); }

@@ -15,14 +15,14 @@
 #include <thread>
 
 #include "common.h"
-#include "core.h"
+#include "window/mainwindow.h"
 #include "harness.h"
 #include "matrix.h"
 
 namespace zodizede::faults {
 
 using namespace std::chrono_literals;
-using app::TForm1;
+using window::TForm1;
 using testing::ClickOk;
 using testing::Fault;
 using testing::WaitUntil;
@@ -130,7 +130,7 @@ void HangStopWindow() {
 int RunWindowChild(int argc, char** argv) {
   if (argc != 4) return 2;
   const std::string logPath = argv[3];
-  return app::RunMainWindow(Machine(argv[2]), [logPath](TForm1& form) {
+  return window::RunMainWindow(Machine(argv[2]), [logPath](TForm1& form) {
     form.LogPath = logPath;
     form.cmdCheck->click();
     auto* poll = new QTimer(&form);
@@ -366,10 +366,10 @@ void NoDriveWindow() {
     QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
     QTest::mouseClick(form.cmdStop, Qt::LeftButton);
     QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
-    EXPECT_EQ(AnswerNotices(form), QStringList{QString::fromLatin1(app::kNoticeNoDrive)});
+    EXPECT_EQ(AnswerNotices(form), QStringList{QString::fromLatin1(kNoDriveNotice)});
     ExpectAtRest(form);
   }
-  EXPECT_EQ(form.cmdDrives->placeholderText(), QString::fromLatin1(app::kNoDrivePlaceholder));
+  EXPECT_EQ(form.cmdDrives->placeholderText(), QString::fromLatin1(kNoDrivePlaceholder));
   EXPECT_EQ(testing::ReadFile(logPath), "earlier\n");
 }
 

@@ -19,7 +19,7 @@
 #include <filesystem>
 #include <sstream>
 
-#include "core.h"
+#include "window/mainwindow.h"
 #include "harness.h"
 #include "mount/udisks.h"
 #include "platform/drives.h"
@@ -30,7 +30,7 @@ namespace zodizede {
 namespace {
 
 using namespace std::chrono_literals;
-using app::TForm1;
+using window::TForm1;
 using testing::LoopImage;
 using testing::TempDir;
 

@@ -20,8 +20,9 @@
 #include <set>
 #include <sstream>
 
-#include "applicationtitle.h"
-#include "core.h"
+#include "window/applicationtitle.h"
+#include "version.h"
+#include "window/mainwindow.h"
 #include "harness.h"
 #include "log/scanlog.h"
 #include "platform/volume.h"
@@ -31,8 +32,8 @@ namespace zodizede {
 namespace {
 
 using namespace std::chrono_literals;
-using app::DriveComboBox;
-using app::TForm1;
+using window::DriveComboBox;
+using window::TForm1;
 using testing::ClickOk;
 using testing::Fault;
 using testing::TestVolume;
@@ -86,7 +87,7 @@ std::vector<Notice> AnswerNotices(TForm1& form, const std::function<void(QMessag
 const Notice kChecked{"Disk checked.", QMessageBox::Information};
 const Notice kErrors{"There were errors. See ravide.log for details.", QMessageBox::Information};
 const Notice kFailed{"Operation was not successfull.", QMessageBox::Warning};
-const Notice kNoDrive{app::kNoticeNoDrive, QMessageBox::Warning};
+const Notice kNoDrive{kNoDriveNotice, QMessageBox::Warning};
 
 TEST(Window, StartState) {
   TForm1 form(Machine(kFixtures + "floppy-and-cdrom"));
@@ -315,7 +316,7 @@ TEST(Window, LogoOpensTheHomePageAndTheMenuOffersAbout) {
   TForm1 form(Machine(kFixtures + "fixed-and-network"));
   form.show();
   UrlCatcher catcher;
-  const QString address = app::HomepageAddress();
+  const QString address = window::HomepageAddress();
   const QString scheme = QUrl(address).scheme();
   QDesktopServices::setUrlHandler(scheme, &catcher, "open");
 

@@ -1,4 +1,4 @@
-#include "core.h"
+#include "window/mainwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,33 +16,27 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "applicationtitle.h"
 #include "log/scanlog.h"
 #include "mount/udisks.h"
 #include "platform/volume.h"
 #include "scan/progress.h"
+#include "version.h"
+#include "window/applicationtitle.h"
+#include "window/localtext.h"
 
 #ifndef ZODIZEDE_HOMEPAGE
 #error "ZODIZEDE_HOMEPAGE is set by the build"
-#endif
-#ifndef ZODIZEDE_VERSION
-#error "ZODIZEDE_VERSION is set by the build"
 #endif
 
 // The logo and icon live in this static library; nothing else references
 // them, so the linker would drop them unless asked for.
 static void InitResources() { Q_INIT_RESOURCE(zodizede); }
 
-namespace zodizede::app {
-
-TForm1* Form1 = nullptr;
+namespace zodizede::window {
 
 QString HomepageAddress() { return QStringLiteral(ZODIZEDE_HOMEPAGE); }
 
 namespace {
-
-// Names and paths come as the file system's bytes.
-QString Local(const std::string& text) { return QString::fromLocal8Bit(text.data(), qsizetype(text.size())); }
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y) {
   auto* label = new QLabel(text, parent);
@@ -90,8 +84,18 @@ class TForm1::Display : public ScanDisplay {
       form_.taskbar_.Hide();  // the walk is over
     });
   }
-  void ShowNotice(const std::string& text, NoticeIcon icon) override {
-    form_.bridge_.RunUntilDone([&](const UiBridge::Done& done) { form_.ShowNotice(text, icon, done); });
+  void ShowNotice(Notice notice) override {
+    form_.bridge_.RunUntilDone([&](const UiBridge::Done& done) {
+      // A check that failed warns; the others inform.
+      QMessageBox* box = form_.ShowNotice(QString::fromLatin1(NoticeText(notice)),
+                                          notice == Notice::Failed ? QMessageBox::Warning : QMessageBox::Information,
+                                          done);
+      if (notice == Notice::ReadErrors && form_.CurrentScan) form_.AddLogTo(*box, *form_.CurrentScan);
+    });
+  }
+  void ShowUnavailable(const std::string& reason) override {
+    form_.bridge_.RunUntilDone(
+        [&](const UiBridge::Done& done) { form_.ShowNotice(Local(reason), QMessageBox::Warning, done); });
   }
   void RunEnded() override {
     form_.bridge_.Run([&] { form_.RunEnded(); });
@@ -121,7 +125,6 @@ TForm1::TForm1(Options options, QWidget* parent)
   // The program's icon, for this window, its boxes and the task bar.
   QApplication::setWindowIcon(
       QIcon::fromTheme(QStringLiteral("zodizede"), QIcon(QStringLiteral(":/zodizede/zodizede.png"))));
-  Form1 = this;
   setObjectName(QStringLiteral("Form1"));
 
   QFont font(QStringLiteral("Sans Serif"));
@@ -148,8 +151,9 @@ TForm1::TForm1(Options options, QWidget* parent)
   PopupMenu1 = new QMenu(this);
   About1 = PopupMenu1->addAction(QStringLiteral("&About"));
   // A '&' in the address would otherwise mark an access key.
-  HomepageItem = PopupMenu1->addAction(QStringLiteral("Homepage: ") +
-                                       QString(HomepageAddress()).replace(QLatin1Char('&'), QStringLiteral("&&")));
+  HomepageItem =
+      PopupMenu1->addAction(QStringLiteral("Homepage: ") +
+                            QString(HomepageAddress()).replace(QLatin1Char('&'), QStringLiteral("&&")));
   connect(About1, &QAction::triggered, this, &TForm1::About1Click);
   connect(HomepageItem, &QAction::triggered, this, &TForm1::HomepageItemClick);
   connect(Image1, &QLabel::customContextMenuRequested, this,
@@ -205,7 +209,7 @@ TForm1::TForm1(Options options, QWidget* parent)
   cmdStop->setEnabled(false);
   connect(cmdStop, &QPushButton::clicked, this, &TForm1::cmdStopClick);
 
-  Status = new QLabel(QStringLiteral("Ready"), this);
+  Status = new QLabel(QString::fromLatin1(kStatusReady), this);
   Status->setGeometry(0, 303, 362, 19);
   Status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   Status->setContentsMargins(6, 0, 6, 0);
@@ -231,7 +235,6 @@ TForm1::~TForm1() {
     CurrentScan->Terminate();
     CurrentScan.reset();
   }
-  if (Form1 == this) Form1 = nullptr;
 }
 
 void TForm1::FormCreate() {
@@ -264,7 +267,7 @@ void TForm1::cmdCheckClick() {
   cmdStop->setEnabled(true);
   shown_ = {};
   display_->Reset();
-  SetCell(1, 1, QStringLiteral("Scanning..."));
+  SetCell(1, 1, QString::fromLatin1(kScanning));
 
   // The volume is looked up on the job's thread, as it is now (the medium
   // may have been changed since the list was drawn): its label and type come
@@ -276,7 +279,7 @@ void TForm1::cmdCheckClick() {
   auto findTarget = [driveName, root = cmdDrives->Root(), mountMedia = MountMedia] {
     ScanTarget target;
     if (driveName.empty()) {
-      target.problem = kNoticeNoDrive;
+      target.problem = kNoDriveNotice;
       return target;
     }
     const DriveNow now = CurrentDriveState(driveName, root);
@@ -322,7 +325,8 @@ void TForm1::HomepageItemClick() { Image1Click(); }
 
 void TForm1::About1Click() {
   const QString text =
-      QStringLiteral("Zodizede " ZODIZEDE_VERSION "\n\n"
+      QStringLiteral("Zodizede " ZODIZEDE_VERSION
+                     "\n\n"
                      "Checks CDs, DVDs, USB sticks and memory cards for readability: it reads every file "
                      "of a volume to its end, counts the files, megabytes and failed reads, and lists the "
                      "files that failed in ravide.log. Nothing is written to the medium.\n\n") +
@@ -377,16 +381,15 @@ void TForm1::ShowCurrentDirectory(const ScanState&, const std::string& path) {
   Status->setText(Local(path));
 }
 
-void TForm1::ShowNotice(const std::string& text, NoticeIcon icon, const UiBridge::Done& done) {
-  auto* box = new QMessageBox(icon == NoticeIcon::Warning ? QMessageBox::Warning : QMessageBox::Information,
-                              QStringLiteral("Info"), Local(text), QMessageBox::Ok, this);
+QMessageBox* TForm1::ShowNotice(const QString& text, QMessageBox::Icon icon, const UiBridge::Done& done) {
+  auto* box = new QMessageBox(icon, QString::fromLatin1(kNoticeCaption), text, QMessageBox::Ok, this);
   box->setObjectName(QStringLiteral("Notice"));
-  if (text == kNoticeErrors && CurrentScan) AddLogTo(*box, *CurrentScan);
   // The main window stays usable while the job waits for the answer.
   box->setWindowModality(Qt::NonModal);
   box->setAttribute(Qt::WA_DeleteOnClose);
   connect(box, &QMessageBox::finished, &bridge_, [done] { done(); });
   box->show();
+  return box;
 }
 
 void TForm1::AddLogTo(QMessageBox& box, const ScanThread& scan) {
@@ -398,8 +401,8 @@ void TForm1::AddLogTo(QMessageBox& box, const ScanThread& scan) {
     box.setDetailedText(Local(LogNotWrittenText(scan.LogOpen(), path)));
     return;
   }
-  box.setDetailedText(QStringLiteral("Log: ") + Local(path));
-  QPushButton* open = box.addButton(QStringLiteral("Open Log"), QMessageBox::ActionRole);
+  box.setDetailedText(Local(FillIn(kLogDetailsFormat, {path})));
+  QPushButton* open = box.addButton(QString::fromLatin1(kOpenLog), QMessageBox::ActionRole);
   open->setObjectName(QStringLiteral("OpenLog"));
   const QUrl url = QUrl::fromLocalFile(Local(path));
   connect(open, &QPushButton::clicked, this, [url] { QDesktopServices::openUrl(url); });
@@ -428,7 +431,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // leaves the screen at once even if a read takes its time.
     bridge_.Close();
     if (CurrentScan) CurrentScan->Terminate();
-    for (QMessageBox* notice : findChildren<QMessageBox*>(QStringLiteral("Notice"), Qt::FindDirectChildrenOnly))
+    for (QMessageBox* notice :
+         findChildren<QMessageBox*>(QStringLiteral("Notice"), Qt::FindDirectChildrenOnly))
       notice->close();
   }
   event->accept();
@@ -456,4 +460,4 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-}  // namespace zodizede::app
+}  // namespace zodizede::window

@@ -12,16 +12,12 @@
 #include <vector>
 
 #include "platform/drives.h"
+#include "platform/mounttable.h"
 
 class QSocketNotifier;
 
-namespace zodizede::app {
+namespace zodizede::window {
 
-// What the empty selector says, and Check with nothing to check.
-inline constexpr const char* kNoDrivePlaceholder = "No CD, DVD, USB or card drive found";
-inline constexpr const char* kNoticeNoDrive =
-    "There is no CD, DVD, USB or card drive to check. Insert a disc, or plug in a USB stick or a card "
-    "reader, and choose it in the Drive list.";
 
 class DriveComboBox : public QComboBox {
  public:
@@ -30,7 +26,6 @@ class DriveComboBox : public QComboBox {
   ~DriveComboBox() override;
 
   const SystemRoot& Root() const { return root_; }
-  const std::vector<Drive>& Drives() const { return drives_; }
   // The selected drive as last listed; nothing when the list is empty.
   std::optional<Drive> SelectedDrive() const;
 
@@ -56,12 +51,12 @@ class DriveComboBox : public QComboBox {
 
   SystemRoot root_;
   std::vector<Drive> drives_;
+  mounts::MountTableWatch mountTable_;
   QSocketNotifier* mountWatch_ = nullptr;
-  int mountInfoFd_ = -1;
   QTimer deviceTimer_;
   QTimer collectTimer_;
   std::shared_ptr<PendingScan> rescan_;  // the one running, if any
   bool rescanAgain_ = false;
 };
 
-}  // namespace zodizede::app
+}  // namespace zodizede::window

@@ -6,19 +6,20 @@
 
 #include <exception>
 
-#include "applicationtitle.h"
-#include "core.h"
 #include "scan/progress.h"
+#include "version.h"
+#include "window/applicationtitle.h"
+#include "window/mainwindow.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("zodizede"));
   QApplication::setApplicationVersion(QStringLiteral(ZODIZEDE_VERSION));
   QGuiApplication::setDesktopFileName(QStringLiteral("zodizede"));
-  zodizede::app::ApplicationTitle::Set(QString::fromLatin1(zodizede::kApplicationTitle));
+  zodizede::window::ApplicationTitle::Set(QString::fromLatin1(zodizede::kApplicationTitle));
 
   try {
-    return zodizede::app::RunMainWindow();
+    return zodizede::window::RunMainWindow();
   } catch (const std::exception& error) {
     QMessageBox::critical(nullptr, QString::fromLatin1(zodizede::kApplicationTitle),
                           QString::fromLocal8Bit(error.what()));

@@ -5,7 +5,7 @@
 
 #include <QWidget>
 
-namespace zodizede::app {
+namespace zodizede::window {
 
 class ProgressBar : public QWidget {
  public:
@@ -24,4 +24,4 @@ class ProgressBar : public QWidget {
   int value_ = 0;
 };
 
-}  // namespace zodizede::app
+}  // namespace zodizede::window

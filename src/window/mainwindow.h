@@ -2,6 +2,7 @@
 // The main window: drive selector, Check and Stop, the grid of counts, the
 // two progress bars, the status line, and the logo with its menu.
 
+#include <QMessageBox>
 #include <QWidget>
 
 #include <cstdint>
@@ -10,27 +11,43 @@
 #include <optional>
 #include <string>
 
-#include "drivecombobox.h"
 #include "platform/drives.h"
-#include "progressbar.h"
 #include "scan/display.h"
 #include "scan/scanstate.h"
 #include "scan/scanthread.h"
-#include "taskbarprogress.h"
-#include "uibridge.h"
+#include "window/drivecombobox.h"
+#include "window/progressbar.h"
+#include "window/taskbarprogress.h"
+#include "window/uibridge.h"
 
 class QAction;
 class QLabel;
 class QMenu;
-class QMessageBox;
 class QPushButton;
 class QTableWidget;
 
-namespace zodizede::app {
+namespace zodizede::window {
 
 // The home page: the address the logo opens. Set when the program is built.
 QString HomepageAddress();
 
+// The window and its controls keep their first names (TForm1, cmdDrives,
+// Label1, ...), by which they are known; what each one is:
+//
+//   TForm1, "Form1"  the main window (Form1 is its object name)
+//   Label1           "Drive:", the drive selector's caption
+//   cmdDrives        the drive selector
+//   Label4           "Free software", the logo's caption
+//   Image1           the logo: a click opens the home page, a right click PopupMenu1
+//   PopupMenu1       the logo's menu: About1 ("About"), HomepageItem ("Homepage: ...")
+//   Grid             the counts; headings in row 0 and column 0, then
+//                    (1,1) current file  (2,1) volume   (1,2) files checked
+//                    (2,2) megabytes read  (2,3) failed reads
+//   Label2           "File Progress:", the caption of ProgressFile, the current file's bar
+//   Label3           "Volume Progress:", the caption of ProgressDisk, the volume's bar
+//   cmdCheck         starts a check; cmdStop asks it to stop
+//   Status           the status line: used megabytes, the directory being walked, "Done"
+//   FormCreate       the set-up after the controls exist; <control>Click: its handler
 class TForm1 : public QWidget {
   class Display;
   // Declared before the job, so that a job (whose display calls go through
@@ -74,7 +91,6 @@ class TForm1 : public QWidget {
   // The job started last; joined once its run has ended, or at shutdown.
   std::unique_ptr<ScanThread> CurrentScan;
 
-  void FormCreate();
   void cmdCheckClick();
   void cmdStopClick();
   void Image1Click();
@@ -99,6 +115,8 @@ class TForm1 : public QWidget {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void FormCreate();
+
   // What the last display step put into the window, so that the next one
   // (one per 64 KiB block) formats only what changed: mostly the file bar.
   // Forgotten at each Check, whose own texts replace some of it.
@@ -112,8 +130,10 @@ class TForm1 : public QWidget {
   };
 
   void SetCell(int column, int row, const QString& text);
-  void ShowNotice(const std::string& text, NoticeIcon icon, const UiBridge::Done& done);
-  // The errors notice's details and its Open Log button.
+  // A notice box, non-modal and shown; done() runs when it is dismissed.
+  QMessageBox* ShowNotice(const QString& text, QMessageBox::Icon icon, const UiBridge::Done& done);
+  // The read-errors notice's details (the log's path, or why there is
+  // none) and its Open Log button.
   void AddLogTo(QMessageBox& box, const ScanThread& scan);
   void RunEnded();
 
@@ -124,12 +144,9 @@ class TForm1 : public QWidget {
   TaskbarProgress taskbar_;
 };
 
-// The main window from its creation to the end of the program.
-extern TForm1* Form1;
-
 // The program once the application object exists: shows the window, runs the
 // event loop until it closes, then waits for a check that is still winding
 // down. `shown` runs once the window is up. Returns the exit code.
 int RunMainWindow(TForm1::Options options = {}, const std::function<void(TForm1&)>& shown = {});
 
-}  // namespace zodizede::app
+}  // namespace zodizede::window

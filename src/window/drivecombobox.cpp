@@ -1,19 +1,19 @@
-#include "drivecombobox.h"
+#include "window/drivecombobox.h"
 
 #include <QAbstractItemView>
 #include <QIcon>
 #include <QScreen>
 #include <QSocketNotifier>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <mutex>
 #include <thread>
 #include <utility>
 
-namespace zodizede::app {
+#include "scan/texts.h"
+#include "window/localtext.h"
+
+namespace zodizede::window {
 
 namespace {
 
@@ -36,19 +36,16 @@ bool SameEntries(const std::vector<Drive>& a, const std::vector<Drive>& b) {
   return true;
 }
 
-QString Local(const std::string& text) { return QString::fromLocal8Bit(text.data(), qsizetype(text.size())); }
-
 }  // namespace
 
-DriveComboBox::DriveComboBox(SystemRoot root, QWidget* parent) : QComboBox(parent), root_(std::move(root)) {
+DriveComboBox::DriveComboBox(SystemRoot root, QWidget* parent)
+    : QComboBox(parent), root_(std::move(root)), mountTable_(root_) {
   setPlaceholderText(QString::fromLatin1(kNoDrivePlaceholder));
   connect(this, &QComboBox::currentIndexChanged, this, [this] { ShowCurrentTooltip(); });
   Rescan();
 
-  // Any mount or unmount makes an open mountinfo report POLLPRI.
-  mountInfoFd_ = ::open(root_.Join("/proc/self/mountinfo").c_str(), O_RDONLY | O_CLOEXEC);
-  if (mountInfoFd_ >= 0) {
-    mountWatch_ = new QSocketNotifier(mountInfoFd_, QSocketNotifier::Exception, this);
+  if (mountTable_.Fd() >= 0) {
+    mountWatch_ = new QSocketNotifier(mountTable_.Fd(), QSocketNotifier::Exception, this);
     connect(mountWatch_, &QSocketNotifier::activated, this, [this] { RescanInBackground(); });
   }
   deviceTimer_.setInterval(kDeviceRescanMs);
@@ -60,8 +57,7 @@ DriveComboBox::DriveComboBox(SystemRoot root, QWidget* parent) : QComboBox(paren
 
 DriveComboBox::~DriveComboBox() {
   if (mountWatch_) mountWatch_->setEnabled(false);
-  delete mountWatch_;
-  if (mountInfoFd_ >= 0) ::close(mountInfoFd_);
+  delete mountWatch_;  // before the watch closes its descriptor
 }
 
 QString DriveComboBox::SizeText(std::int64_t bytes) {
@@ -147,8 +143,9 @@ void DriveComboBox::ShowDrives(std::vector<Drive> drives) {
   int keep = -1;
   for (std::size_t i = 0; i < drives_.size(); ++i) {
     const Drive& drive = drives_[i];
-    const QIcon icon = QIcon::fromTheme(drive.kind == DriveKind::CdRom ? QStringLiteral("drive-optical")
-                                                                       : QStringLiteral("drive-removable-media"));
+    const QIcon icon =
+        QIcon::fromTheme(drive.kind == DriveKind::CdRom ? QStringLiteral("drive-optical")
+                                                        : QStringLiteral("drive-removable-media"));
     addItem(icon, EntryText(drive));
     if (selected && drive.name == selected->name) keep = int(i);
   }
@@ -182,4 +179,4 @@ void DriveComboBox::ShowCurrentTooltip() {
   setToolTip(fontMetrics().horizontalAdvance(text) + iconSize().width() + 24 > width() ? text : QString());
 }
 
-}  // namespace zodizede::app
+}  // namespace zodizede::window

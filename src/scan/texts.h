@@ -1,0 +1,79 @@
+#pragma once
+// Every text a check shows or writes, in one place: the notices, the status
+// line, the progress figures and the scan log's lines. The engine hands the
+// displays enums; each display maps them to these texts (and to its own
+// icons), so no text is ever compared to find out what happened.
+
+namespace zodizede {
+
+inline constexpr const char* kApplicationTitle = "Zodizede";
+
+// What a check tells the person watching it once its walk has ended.
+enum class Notice {
+  Failed,      // no medium, the root could not be entered, or the walk failed or was stopped
+  Checked,     // the walk reached its end
+  ReadErrors,  // after Checked, when some files failed to read
+};
+
+// Also the log's closing line of a walk that failed; the spelling is kept.
+inline constexpr const char* kNotSuccessful = "Operation was not successfull.";
+
+constexpr const char* NoticeText(Notice notice) {
+  switch (notice) {
+    case Notice::Failed: return kNotSuccessful;
+    case Notice::Checked: return "Disk checked.";
+    case Notice::ReadErrors: return "There were errors. See ravide.log for details.";
+  }
+  return kNotSuccessful;
+}
+
+// The caption of every notice box.
+inline constexpr const char* kNoticeCaption = "Info";
+
+// The status line before the first check, at a walk's end, and after Stop.
+inline constexpr const char* kStatusReady = "Ready";
+inline constexpr const char* kStatusDone = "Done";
+inline constexpr const char* kStatusStopping = "PLEASE WAIT, terminating the scan";
+// The current-file cell from Check until the first file.
+inline constexpr const char* kScanning = "Scanning...";
+
+// Progress figures (printf formats).
+inline constexpr const char* kMegabytesFormat = "%4.1f MB";  // " 1.5 MB"
+inline constexpr const char* kFilesFormat = "%d files";      // no singular: "1 files"
+
+// The scan log.
+inline constexpr const char* kLogFileName = "ravide.log";
+inline constexpr const char* kLogHeaderFormat = "Zodizede log of %s, size %s MB\n\n";
+inline constexpr const char* kLogDirectoryPrefix = "DIR:   ";
+inline constexpr const char* kLogErrorPrefix = "ERROR: ";
+inline constexpr const char* kLogWalked = "All done";
+inline constexpr const char* kLogFailed = kNotSuccessful;
+
+// The read-errors notice as the command-line tool gives it, naming the log
+// this run really wrote instead of the default file name, or saying why
+// there is none (one of the texts below).
+inline constexpr const char* kReadErrorsSeeLogFormat = "There were errors. See %s for details.";
+inline constexpr const char* kReadErrorsWithoutLogFormat = "There were errors. %s";
+
+// Why a check has no log to point to (the tool's messages, the details of
+// the window's read-errors notice), and where the log is.
+inline constexpr const char* kNoLogWritten = "No log was written.";
+inline constexpr const char* kLogUnwritableFormat = "The log %s could not be written.";
+inline constexpr const char* kLogInUseFormat = "The log %s is in use by another check; this check wrote none.";
+inline constexpr const char* kLogDetailsFormat = "Log: %s";
+inline constexpr const char* kOpenLog = "Open Log";
+
+// Check with nothing to check: the empty drive list's placeholder, and the
+// notice.
+inline constexpr const char* kNoDrivePlaceholder = "No CD, DVD, USB or card drive found";
+inline constexpr const char* kNoDriveNotice =
+    "There is no CD, DVD, USB or card drive to check. Insert a disc, or plug in a USB stick or a card "
+    "reader, and choose it in the Drive list.";
+// A drive that cannot be checked as it is (%s: its device).
+inline constexpr const char* kNoMediumFormat = "There is no medium in %s.";
+inline constexpr const char* kNotMountedFormat =
+    "The medium in %s is not mounted, and there is no UDisks2 service to mount it. Mount it with the file "
+    "manager, or as root: mount -o ro %s /mnt, then check it again.";
+inline constexpr const char* kMountFailedFormat = "The medium in %s is not mounted and could not be mounted: %s";
+
+}  // namespace zodizede
