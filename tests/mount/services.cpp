@@ -26,11 +26,6 @@ const char* const kLeftovers[] = {"/run/udev", "/dev/disk", "/dev/block", "/run/
 // Where udisksd mounts for root, innermost first; removed only when empty.
 const char* const kMediaDirs[] = {"/media/root", "/media"};
 
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
-}
-
 // The machine's system.conf for a bus of our own: no pid file (it would be
 // the machine bus's), root instead of messagebus, nothing activated on
 // demand (a service we did not start would run beyond the test), policies

@@ -20,11 +20,11 @@
 #include <sstream>
 
 #include "window/mainwindow.h"
-#include "harness.h"
 #include "mount/udisks.h"
 #include "platform/drives.h"
 #include "services.h"
 #include "support.h"
+#include "window.h"
 
 namespace zodizede {
 namespace {
@@ -74,16 +74,9 @@ std::vector<std::string> LogLines(const std::string& path) {
 // Presses Check and answers the notices; returns their texts.
 QStringList CheckThroughTheWindow(TForm1& form) {
   QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
-  QStringList notices;
-  while (form.ScanRunning() && notices.size() < 5) {
-    QMessageBox* box = nullptr;
-    testing::WaitUntil([&] { return (box = testing::VisibleBox("Notice")) != nullptr || !form.ScanRunning(); }, 120s);
-    if (box == nullptr) break;
-    notices << box->text();
-    testing::ClickOk(box);
-  }
-  EXPECT_TRUE(testing::WaitUntil([&] { return !form.ScanRunning(); }, 60s));
-  return notices;
+  QStringList texts;
+  for (const testing::Notice& notice : testing::AnswerNotices(form)) texts << notice.text;
+  return texts;
 }
 
 TForm1::Options Mounting(const std::string& machine) {
