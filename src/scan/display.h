@@ -1,9 +1,15 @@
 #pragma once
 // What a check tells the person watching it. The window and the
-// command-line tool each implement this; the job calls it from its own thread
-// and every call returns only when it has been carried out (a display step),
-// so an implementation may read the state it is given without a lock for the
-// length of the call.
+// command-line tool each implement this; the job calls it from its own thread.
+//
+// Two calls wait: ShowNotice returns when the person has dismissed the
+// notice, RunEnded when the display has taken in the end of the run. Every
+// other call may return before anything is shown, so that the reading never
+// waits for a screen: an implementation copies what it needs from the state
+// and strings it is given during the call (they change once it returns), and
+// may show only the newest of steps that follow each other faster than a
+// screen can show them. Everything a call before a waiting call gave is shown
+// by the time the waiting call is carried out.
 
 #include <string>
 

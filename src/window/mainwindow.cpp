@@ -16,6 +16,9 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <mutex>
+#include <optional>
+
 #include "log/scanlog.h"
 #include "mount/udisks.h"
 #include "platform/volume.h"
@@ -48,41 +51,43 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y) {
 
 }  // namespace
 
-// The job's view of the window: each call is carried out on the UI thread
-// while the job waits.
+// The job's view of the window. Progress, directories, status and title are
+// published and shown with the next frame; the job goes on at once. Notices
+// and the end of the run are carried out on the UI thread while it waits.
 class TForm1::Display : public ScanDisplay {
  public:
   explicit Display(TForm1& form) : form_(form) {}
 
-  // A step that would change nothing on the screen (most blocks of a large
-  // file move no bar by a whole percent) is complete without a hand-over:
-  // waking the UI thread for it would cost more than reading the block.
   void UpdateProgress(const ScanState& state) override {
-    const Step step{state.FilePercent, VolumePercent(state), BytesDone(state), state.FilesChecked,
-                    state.ErrorCount};
-    if (handed_ && step == last_ && state.CurrentFile == lastFile_) return;
-    handed_ = true;
-    last_ = step;
-    lastFile_ = state.CurrentFile;
-    form_.bridge_.Run([&] { form_.UpdateProgress(state); });
+    {
+      std::lock_guard lock(mutex_);
+      ScanState& to = published_.state;
+      // Field by field: the root path is never shown.
+      to.CurrentFile = state.CurrentFile;
+      to.BytesRead = state.BytesRead;
+      to.FileBytesRead = state.FileBytesRead;
+      to.FilesChecked = state.FilesChecked;
+      to.FilePercent = state.FilePercent;
+      to.ErrorCount = state.ErrorCount;
+      to.UsedBytes = state.UsedBytes;
+      to.Walked = state.Walked;
+      published_.progress = true;
+    }
+    form_.bridge_.FrameDue();
   }
-  // Before each job starts (on the UI thread, before the job's thread
-  // exists): its first step is always handed over.
-  void Reset() { handed_ = false; }
   void ShowVolume(const std::string& description) override {
-    form_.bridge_.Run([&] { form_.SetCell(2, 1, Local(description)); });
+    Publish([&](Published& p) { p.volume = description; });
   }
-  void ShowCurrentDirectory(const ScanState& state, const std::string& path) override {
-    form_.bridge_.Run([&] { form_.ShowCurrentDirectory(state, path); });
+  void ShowCurrentDirectory(const ScanState&, const std::string& path) override {
+    Publish([&](Published& p) {
+      p.status = path;  // the job has written its log line already
+    });
   }
   void SetStatus(const std::string& text) override {
-    form_.bridge_.Run([&] { form_.Status->setText(Local(text)); });
+    Publish([&](Published& p) { p.status = text; });
   }
   void SetTitle(const std::string& text) override {
-    form_.bridge_.Run([&] {
-      ApplicationTitle::Set(Local(text));
-      form_.taskbar_.Hide();  // the walk is over
-    });
+    Publish([&](Published& p) { p.title = text; });
   }
   void ShowNotice(Notice notice) override {
     form_.bridge_.RunUntilDone([&](const UiBridge::Done& done) {
@@ -101,19 +106,58 @@ class TForm1::Display : public ScanDisplay {
     form_.bridge_.Run([&] { form_.RunEnded(); });
   }
 
+  // UI thread, before each job starts (before its thread exists): nothing
+  // of an earlier run is left to show.
+  void Reset() {
+    std::lock_guard lock(mutex_);
+    published_ = {};
+  }
+
+  // UI thread: one frame. The newest of everything published since the
+  // last frame; what was overtaken in between is never shown.
+  void ShowNewest() {
+    Published p;
+    {
+      std::lock_guard lock(mutex_);
+      p = published_;
+      published_.progress = false;
+      published_.volume.reset();
+      published_.status.reset();
+      published_.title.reset();
+    }
+    if (p.volume) form_.SetCell(2, 1, Local(*p.volume));
+    if (p.progress) form_.UpdateProgress(p.state);
+    if (p.status) form_.ShowStatus(*p.status);
+    if (p.title) {
+      ApplicationTitle::Set(Local(*p.title));
+      form_.taskbar_.Hide();  // the walk is over
+    }
+  }
+
  private:
-  struct Step {
-    std::int32_t filePercent;
-    int volumePercent;
-    std::int64_t bytesRead;
-    std::int32_t filesChecked;
-    std::int32_t errorCount;
-    bool operator==(const Step&) const = default;
+  // The job's newest state. Status and directory share the status line, so
+  // the later of the two wins; the title comes only after the walk, so it
+  // is shown after the progress of the same frame.
+  struct Published {
+    ScanState state;
+    bool progress = false;
+    std::optional<std::string> volume;
+    std::optional<std::string> status;
+    std::optional<std::string> title;
   };
+
+  template <typename Change>
+  void Publish(const Change& change) {
+    {
+      std::lock_guard lock(mutex_);
+      change(published_);
+    }
+    form_.bridge_.FrameDue();
+  }
+
   TForm1& form_;
-  bool handed_ = false;
-  Step last_{};
-  std::string lastFile_;
+  std::mutex mutex_;
+  Published published_;
 };
 
 TForm1::TForm1(Options options, QWidget* parent)
@@ -122,6 +166,7 @@ TForm1::TForm1(Options options, QWidget* parent)
       display_(std::make_unique<Display>(*this)),
       taskbar_(QGuiApplication::desktopFileName()) {
   InitResources();
+  bridge_.SetFrame([this] { display_->ShowNewest(); });
   // The program's icon, for this window, its boxes and the task bar.
   QApplication::setWindowIcon(
       QIcon::fromTheme(QStringLiteral("zodizede"), QIcon(QStringLiteral(":/zodizede/zodizede.png"))));
@@ -265,6 +310,8 @@ void TForm1::cmdCheckClick() {
 
   cmdCheck->setEnabled(false);
   cmdStop->setEnabled(true);
+  stopping_ = false;
+  heldStatus_.reset();
   shown_ = {};
   display_->Reset();
   SetCell(1, 1, QString::fromLatin1(kScanning));
@@ -316,6 +363,7 @@ void TForm1::cmdCheckClick() {
 
 void TForm1::cmdStopClick() {
   Status->setText(QString::fromLatin1(kStatusStopping));
+  stopping_ = scanRunning_;
   if (CurrentScan) CurrentScan->Terminate();
 }
 
@@ -341,9 +389,9 @@ void TForm1::About1Click() {
 }
 
 void TForm1::UpdateProgress(const ScanState& state) {
-  if (state.Walked) {
-    // The walk's end fills the volume bar; the cells keep what the last file
-    // showed (a volume without files leaves the previous check's counts).
+  if (state.Walked && state.FilesChecked == 0) {
+    // The walk's end fills the volume bar; a volume without files never
+    // reached a file, so the cells keep the previous check's counts.
     ProgressDisk->setValue(VolumePercent(state));
     return;
   }
@@ -376,9 +424,11 @@ void TForm1::UpdateProgress(const ScanState& state) {
   }
 }
 
-void TForm1::ShowCurrentDirectory(const ScanState&, const std::string& path) {
-  // The job has written the directory's log line already.
-  Status->setText(Local(path));
+void TForm1::ShowStatus(const std::string& text) {
+  if (stopping_)
+    heldStatus_ = text;
+  else
+    Status->setText(Local(text));
 }
 
 QMessageBox* TForm1::ShowNotice(const QString& text, QMessageBox::Icon icon, const UiBridge::Done& done) {
@@ -409,6 +459,11 @@ void TForm1::AddLogTo(QMessageBox& box, const ScanThread& scan) {
 }
 
 void TForm1::RunEnded() {
+  if (stopping_) {
+    stopping_ = false;
+    if (heldStatus_) ShowStatus(*heldStatus_);
+    heldStatus_.reset();
+  }
   taskbar_.Hide();
   cmdCheck->setEnabled(true);
   cmdStop->setEnabled(false);

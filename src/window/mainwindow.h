@@ -97,9 +97,8 @@ class TForm1 : public QWidget {
   void HomepageItemClick();
   void About1Click();
 
-  // Display routines; UI thread, while the job waits.
+  // Shows the job's newest counts and names; UI thread, once a frame.
   void UpdateProgress(const ScanState& state);
-  void ShowCurrentDirectory(const ScanState& state, const std::string& path);
 
   // True from Check until the job's run has ended.
   bool ScanRunning() const { return scanRunning_; }
@@ -130,6 +129,9 @@ class TForm1 : public QWidget {
   };
 
   void SetCell(int column, int row, const QString& text);
+  // The status line as the job sets it: the directory being walked, the
+  // space in use, "Done".
+  void ShowStatus(const std::string& text);
   // A notice box, non-modal and shown; done() runs when it is dismissed.
   QMessageBox* ShowNotice(const QString& text, QMessageBox::Icon icon, const UiBridge::Done& done);
   // The read-errors notice's details (the log's path, or why there is
@@ -138,6 +140,11 @@ class TForm1 : public QWidget {
   void RunEnded();
 
   bool scanRunning_ = false;
+  // From Stop to the run's end the status line says that the scan is being
+  // terminated; what the job sets meanwhile waits here, and the last of it
+  // is shown when the run ends.
+  bool stopping_ = false;
+  std::optional<std::string> heldStatus_;
   Shown shown_;
   // After the job in destruction order: a bar still shown is hidden once
   // the job has been joined.
