@@ -22,7 +22,10 @@ class JsonObject {
   JsonObject& Add(std::string_view key, std::int64_t value);
   JsonObject& Add(std::string_view key, double value, int decimals);
   JsonObject& AddNull(std::string_view key);
+  JsonObject& AddBool(std::string_view key, bool value);
   JsonObject& Add(std::string_view key, const std::vector<std::string>& values);
+  JsonObject& Add(std::string_view key, const JsonObject& value);
+  JsonObject& Add(std::string_view key, const std::vector<JsonObject>& values);
   // The object, pretty-printed with two-space indents, ending in a newline.
   std::string Text() const;
 

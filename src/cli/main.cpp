@@ -24,6 +24,8 @@
 #include "platform/volume.h"
 #include "scan/progress.h"
 #include "scan/scanthread.h"
+#include "scan/walk.h"
+#include "verify/verifier.h"
 #include "version.h"
 
 namespace {
@@ -72,7 +74,9 @@ constexpr const ResultReport& ReportOf(Result result) {
 constexpr const char* kHelp =
     "Usage: zodizede-check [OPTION]... [TARGET]\n"
     "Read every file of a volume to its end and report the files that cannot be read.\n"
-    "Nothing is written to the volume.\n"
+    "Nothing is written to the volume. Files named by the checksum lists the\n"
+    "volume carries (md5sum.txt, SHA256SUMS, *.sha256, *.sfv and the like) are\n"
+    "compared with them from the same reads.\n"
     "\n"
     "TARGET is a mount point, a directory, or a drive's device (/dev/sr0, sdb1);\n"
     "a drive is checked at its mount point. Without TARGET the last optical or\n"
@@ -86,6 +90,7 @@ constexpr const char* kHelp =
     "                    current directory)\n"
     "      --no-log      write no scan log\n"
     "      --json        print a JSON report of the check on standard output\n"
+    "      --no-verify   do not compare files with the volume's checksum lists\n"
     "  -q, --quiet       no progress line and no summary line\n"
     "      --mount       a drive whose medium is not mounted is mounted read-only\n"
     "                    through UDisks2 (as a file manager does; polkit may ask\n"
@@ -102,7 +107,8 @@ constexpr const char* kHelp =
     "\n"
     "Exit status:\n"
     "  0    the volume was walked and every file read\n"
-    "  1    the volume was walked and some files failed to read\n"
+    "  1    the volume was walked and some files failed to read, differ from a\n"
+    "       checksum list of the volume, or are named by one and missing\n"
     "  2    the check failed: no medium, not mounted, a directory that could not\n"
     "       be listed, or an unknown TARGET\n"
     "  64   bad usage\n"
@@ -114,6 +120,7 @@ struct Options {
   bool json = false;
   bool quiet = false;
   bool noLog = false;
+  bool noVerify = false;
   std::optional<std::string> logPath;
   bool mount = false;
   std::string sysroot;
@@ -130,7 +137,7 @@ int Usage(const std::string& problem) {
 std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   // Every long option has a value of its own, above any character, so that
   // an error can tell "--quiet=x" from "-q".
-  enum { kList = 256, kLog, kNoLog, kJson, kQuiet, kSysroot, kHelpOption, kVersionOption, kMount };
+  enum { kList = 256, kLog, kNoLog, kJson, kQuiet, kSysroot, kHelpOption, kVersionOption, kNoVerify, kMount };
   static const option kLongOptions[] = {
       {"list", no_argument, nullptr, kList},
       {"log", required_argument, nullptr, kLog},
@@ -141,6 +148,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       {"help", no_argument, nullptr, kHelpOption},
       {"version", no_argument, nullptr, kVersionOption},
       {"mount", no_argument, nullptr, kMount},
+      {"no-verify", no_argument, nullptr, kNoVerify},
       {nullptr, 0, nullptr, 0},
   };
   const auto longName = [](int value) {
@@ -165,6 +173,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         options.logPath.reset();
         break;
       case kJson: options.json = true; break;
+      case kNoVerify: options.noVerify = true; break;
       case 'q':
       case kQuiet: options.quiet = true; break;
       case kSysroot: options.sysroot = optarg; break;
@@ -223,6 +232,41 @@ Result ResultOf(ScanOutcome outcome, bool stopped, const Target& target) {
     case ScanOutcome::NotRun: break;
   }
   return Result::NotRun;
+}
+
+// Paths below the root as the report gives paths: in full.
+std::vector<std::string> FullPaths(const std::string& root, const std::vector<std::string>& relative) {
+  std::vector<std::string> paths;
+  paths.reserve(relative.size());
+  for (const std::string& path : relative) paths.push_back(JoinPath(root, path));
+  return paths;
+}
+
+JsonObject ChecksumReport(const std::string& root, const ChecksumFindings& findings) {
+  std::vector<JsonObject> lists;
+  for (const ChecksumListFound& list : findings.lists) {
+    JsonObject entry;
+    entry.Add("path", JoinPath(root, list.path)).Add("algorithm", list.algorithm);
+    entry.AddBool("read_error", list.readError);
+    lists.push_back(std::move(entry));
+  }
+  JsonObject report;
+  report.Add("lists", lists)
+      .Add("files_verified", findings.verified)
+      .Add("files_mismatched", static_cast<std::int64_t>(findings.mismatched.size()));
+  if (findings.missingKnown)
+    report.Add("files_missing", static_cast<std::int64_t>(findings.missing.size()));
+  else
+    report.AddNull("files_missing");
+  report.Add("files_unreadable", static_cast<std::int64_t>(findings.unreadable.size()))
+      .Add("malformed_lines", findings.malformedLines)
+      .Add("mismatched_files", FullPaths(root, findings.mismatched));
+  if (findings.missingKnown)
+    report.Add("missing_files", FullPaths(root, findings.missing));
+  else
+    report.AddNull("missing_files");
+  report.Add("unreadable_files", FullPaths(root, findings.unreadable));
+  return report;
 }
 
 bool Walked(ScanOutcome outcome) {
@@ -297,6 +341,8 @@ int main(int argc, char** argv) {
 
   TerminalDisplay display(stderr, !options.quiet && ::isatty(STDERR_FILENO) == 1, logPath);
   ScanThread scan(target.rootPath, description, logPath, display);
+  Verifier verifier;
+  if (!options.noVerify) scan.Observe(verifier);
   display.ReportLogOf(scan);
   // Until here a signal simply ends the program: nothing is open yet. From
   // now on it asks the job to stop. Declared after scan, so the waiting
@@ -320,6 +366,7 @@ int main(int argc, char** argv) {
   const bool stopped = stopSignals.Received() != 0 && !Walked(outcome);
   const ResultReport& result = ReportOf(ResultOf(outcome, stopped, target));
   const ScanState& state = scan.State();
+  const ChecksumFindings& checksums = verifier.Findings();
   const double seconds = display.Seconds();
   const double megabytesPerSecond =
       seconds > 0 ? static_cast<double>(state.BytesRead) / static_cast<double>(kMegabyte) / seconds : 0;
@@ -327,6 +374,12 @@ int main(int argc, char** argv) {
   if (!options.quiet && outcome != ScanOutcome::NoMedium && outcome != ScanOutcome::RootFailed) {
     std::fprintf(stderr, "%d files, %s read, %d read errors, %.1f s, %.1f MB/s\n", state.FilesChecked,
                  MegabytesText(state.BytesRead).c_str(), state.ErrorCount, seconds, megabytesPerSecond);
+    if (!checksums.lists.empty()) {
+      std::fprintf(stderr, "checksum lists: %zu, files verified: %lld, differ: %zu", checksums.lists.size(),
+                   static_cast<long long>(checksums.verified), checksums.mismatched.size());
+      if (checksums.missingKnown) std::fprintf(stderr, ", missing: %zu", checksums.missing.size());
+      std::fputc('\n', stderr);
+    }
   }
 
   if (options.json) {
@@ -345,6 +398,10 @@ int main(int argc, char** argv) {
     else
       report.AddNull("log");
     report.Add("seconds", seconds, 3).Add("mb_per_second", megabytesPerSecond, 1);
+    if (options.noVerify)
+      report.AddNull("checksums");
+    else
+      report.Add("checksums", ChecksumReport(target.rootPath, checksums));
     const std::string text = report.Text();
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
@@ -353,5 +410,8 @@ int main(int argc, char** argv) {
     }
   }
 
+  // Files that differ from a checksum list, or are missing, fail a check
+  // as read errors do; the JSON outcome keeps saying how the walk went.
+  if (result.result == Result::Checked && checksums.Differ()) return kExitReadErrors;
   return result.exitStatus;
 }

@@ -114,6 +114,8 @@ void ScanLog::Directory(const std::string& path) { Line(kLogDirectoryPrefix, pat
 
 void ScanLog::Error(const std::string& name) { Line(kLogErrorPrefix, name); }
 
+void ScanLog::Mismatch(const std::string& name) { Line(kLogMismatchPrefix, name); }
+
 void ScanLog::Finish(bool walked) {
   if (file_ == nullptr) return;
   std::fprintf(file_, "%s\n", walked ? kLogWalked : kLogFailed);

@@ -53,6 +53,9 @@ class ScanLog {
   void Directory(const std::string& path);
   // "ERROR: %s": a file that failed to read, by name.
   void Error(const std::string& name);
+  // "MISMATCH: %s": a file that read well but differs from a checksum list
+  // of the volume, by name, among the ERROR: lines of its directory.
+  void Mismatch(const std::string& name);
   // "All done" or "Operation was not successfull.", then the log is closed.
   void Finish(bool walked);
 

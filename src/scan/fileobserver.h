@@ -12,6 +12,8 @@
 
 namespace zodizede {
 
+class ScanLog;
+
 // A regular file the walk is about to read.
 struct FileStart {
   std::string_view name;          // as its directory lists it
@@ -55,6 +57,10 @@ class FileObserver {
     (void)size;
   }
   virtual void FileEnded(const FileEnd& end) { (void)end; }
+  // The files of the directory entered last have all been read, or the walk
+  // stopped among them. Lines an observer adds to the log about them go in
+  // here: under that directory's DIR: line, before the next one.
+  virtual void DirectoryFilesEnded(ScanLog& log) { (void)log; }
   // The walk is over; complete when every directory was walked to its end.
   virtual void WalkEnded(bool complete) { (void)complete; }
 };
@@ -72,6 +78,7 @@ class FileObservers final : public FileObserver {
   void FileStarted(const FileStart& file) override;
   void BlockRead(const char* data, std::size_t size) override;
   void FileEnded(const FileEnd& end) override;
+  void DirectoryFilesEnded(ScanLog& log) override;
   void WalkEnded(bool complete) override;
 
  private:

@@ -46,6 +46,8 @@ inline constexpr const char* kLogFileName = "ravide.log";
 inline constexpr const char* kLogHeaderFormat = "Zodizede log of %s, size %s MB\n\n";
 inline constexpr const char* kLogDirectoryPrefix = "DIR:   ";
 inline constexpr const char* kLogErrorPrefix = "ERROR: ";
+// A file that read but differs from a checksum list of the volume.
+inline constexpr const char* kLogMismatchPrefix = "MISMATCH: ";
 inline constexpr const char* kLogWalked = "All done";
 inline constexpr const char* kLogFailed = kNotSuccessful;
 

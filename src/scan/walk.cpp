@@ -62,7 +62,9 @@ WalkResult Walk::ScanDirectory(DirectoryHandle& dir, std::string& path) {
   // directory that cannot be entered, instead of overflowing it.
   if (StackNearlyFull()) return WalkResult::Failed;
   if (!observers_.Empty()) observers_.DirectoryEntered(RelativePath(path));
-  if (CheckDirectoryFiles(dir, path) == WalkResult::Failed) return WalkResult::Failed;
+  const WalkResult files = CheckDirectoryFiles(dir, path);
+  if (!observers_.Empty()) observers_.DirectoryFilesEnded(log_);
+  if (files == WalkResult::Failed) return WalkResult::Failed;
 
   // The subdirectories' names are taken first and the listing closed, so
   // that a deep tree holds no listing per level: one directory handle is

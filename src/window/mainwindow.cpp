@@ -23,6 +23,7 @@
 #include "mount/udisks.h"
 #include "platform/volume.h"
 #include "scan/progress.h"
+#include "verify/notice.h"
 #include "version.h"
 #include "window/applicationtitle.h"
 #include "window/localtext.h"
@@ -356,7 +357,9 @@ void TForm1::cmdCheckClick() {
     return target;
   };
 
+  CurrentVerifier = std::make_unique<Verifier>();
   CurrentScan = std::make_unique<ScanThread>(std::move(findTarget), LogPath, *display_);
+  CurrentScan->Observe(*CurrentVerifier);
   scanRunning_ = true;
   CurrentScan->Start();
 }
@@ -458,6 +461,16 @@ void TForm1::AddLogTo(QMessageBox& box, const ScanThread& scan) {
   connect(open, &QPushButton::clicked, this, [url] { QDesktopServices::openUrl(url); });
 }
 
+void TForm1::ShowChecksumNotice(const ChecksumFindings& findings, const std::string& root) {
+  auto* box = new QMessageBox(QMessageBox::Warning, QString::fromLatin1(kNoticeCaption),
+                              Local(ChecksumNoticeText(findings)), QMessageBox::Ok, this);
+  box->setObjectName(QStringLiteral("ChecksumNotice"));
+  box->setDetailedText(Local(ChecksumNoticeDetails(findings, root)));
+  box->setWindowModality(Qt::NonModal);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->show();
+}
+
 void TForm1::RunEnded() {
   if (stopping_) {
     stopping_ = false;
@@ -468,6 +481,9 @@ void TForm1::RunEnded() {
   cmdCheck->setEnabled(true);
   cmdStop->setEnabled(false);
   scanRunning_ = false;
+  // The job has dismissed its notices and wrote its findings before this step.
+  if (CurrentVerifier && CurrentScan && CurrentVerifier->Findings().Differ())
+    ShowChecksumNotice(CurrentVerifier->Findings(), CurrentScan->State().RootPath);
   // The job returns from this call and ends; its thread is joined once this
   // display step is over (joining here would wait for ourselves).
   QTimer::singleShot(0, this, [this] {

@@ -15,6 +15,7 @@
 #include "scan/display.h"
 #include "scan/scanstate.h"
 #include "scan/scanthread.h"
+#include "verify/verifier.h"
 #include "window/drivecombobox.h"
 #include "window/progressbar.h"
 #include "window/taskbarprogress.h"
@@ -88,6 +89,9 @@ class TForm1 : public QWidget {
   bool MountMedia = true;
   // Where the scan log goes; fixed at start-up.
   std::string LogPath;
+  // What the job started last found against the medium's checksum lists;
+  // declared before the job, which holds it until joined.
+  std::unique_ptr<Verifier> CurrentVerifier;
   // The job started last; joined once its run has ended, or at shutdown.
   std::unique_ptr<ScanThread> CurrentScan;
 
@@ -138,6 +142,9 @@ class TForm1 : public QWidget {
   // none) and its Open Log button.
   void AddLogTo(QMessageBox& box, const ScanThread& scan);
   void RunEnded();
+  // After the job's notices: files that differ from the medium's checksum
+  // lists, or are missing, with the list in the details.
+  void ShowChecksumNotice(const ChecksumFindings& findings, const std::string& root);
 
   bool scanRunning_ = false;
   // From Stop to the run's end the status line says that the scan is being

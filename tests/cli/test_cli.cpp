@@ -246,6 +246,49 @@ TEST(CheckTool, JsonReportParsesAndAgreesWithTheLog) {
   EXPECT_EQ(result.err, "Disk checked.\nThere were errors. See " + log + " for details.\n");
 }
 
+TEST(CheckTool, ChecksumListsInSummaryReportAndExitStatus) {
+  ZODIZEDE_REQUIRE_PROGRAM("python3");
+  TempDir volume, work;
+  testing::MakeTree(volume.Path(), {{"a", 1000}, {"sub/b", 70000}, {"gone", 5}});
+  testing::WriteFile(
+      volume.Path("SHA256SUMS"),
+      testing::Run({"sha256sum", "a", "sub/b", "gone"}, kTimeout, {volume.Path(), {}, {}, {}}).out);
+  const RunResult clean = CheckTool({"--no-log", volume.Path()}, work.Path());
+  EXPECT_EQ(clean.exitCode, 0) << clean.err;
+  EXPECT_NE(clean.err.find("\nchecksum lists: 1, files verified: 3, differ: 0, missing: 0\n"),
+            std::string::npos)
+      << clean.err;
+
+  testing::WriteFile(volume.Path("sub/b"), 70001);
+  ASSERT_EQ(::unlink(volume.Path("gone").c_str()), 0);
+  const RunResult result = CheckTool({"--no-log", "--json", volume.Path()}, work.Path());
+  EXPECT_EQ(result.exitCode, 1) << result.err;
+  EXPECT_NE(result.err.find("\nchecksum lists: 1, files verified: 1, differ: 1, missing: 1\n"),
+            std::string::npos)
+      << result.err;
+  static const char* kScript =
+      "import json, sys\n"
+      "c = json.load(sys.stdin)['checksums']\n"
+      "print([(l['path'], l['algorithm'], l['read_error']) for l in c['lists']])\n"
+      "print(c['files_verified'], c['files_mismatched'], c['files_missing'], c['files_unreadable'], "
+      "c['malformed_lines'])\n"
+      "print(c['mismatched_files'], c['missing_files'], c['unreadable_files'])\n";
+  RunOptions options;
+  options.input = result.out;
+  const RunResult parsed = testing::Run({"python3", "-c", kScript}, kTimeout, options);
+  ASSERT_EQ(parsed.exitCode, 0) << parsed.err << result.out;
+  const std::string root = volume.Path();
+  EXPECT_EQ(Lines(parsed.out),
+            (std::vector<std::string>{"[('" + root + "/SHA256SUMS', 'SHA256', False)]", "1 1 1 0 0",
+                                      "['" + root + "/sub/b'] ['" + root + "/gone'] []"}));
+
+  // Turned off: the old status, no summary of lists, and a null member.
+  const RunResult off = CheckTool({"--no-log", "--json", "--no-verify", volume.Path()}, work.Path());
+  EXPECT_EQ(off.exitCode, 0) << off.err;
+  EXPECT_EQ(off.err.find("checksum"), std::string::npos) << off.err;
+  EXPECT_NE(off.out.find("\"checksums\": null"), std::string::npos) << off.out;
+}
+
 TEST(CheckTool, StopSignalEndsTheLogAndExits130) {
   ZODIZEDE_REQUIRE_FUSE();
   for (const int sig : {SIGINT, SIGTERM}) {

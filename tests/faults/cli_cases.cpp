@@ -76,6 +76,35 @@ void HangStopCli() {
   EXPECT_EQ(std::count(body.begin(), body.end(), "DIR:   " + fs.Path("sub")), 0);
 }
 
+void ChecksumMismatchCli() {
+  ZODIZEDE_REQUIRE_FUSE();
+  TempDir work;
+  const std::string source = work.Path("volume");
+  testing::MakeTree(source, {{"ok", 1000}, {"d/stale", 3 * kBlock}, {"bad", 2 * kBlock}});
+  testing::WriteFile(work.Path("outside"), 10);
+  const RunResult sums = testing::Run({"sha256sum", "ok", "d/stale", "bad", "../outside"}, 30s, In(source));
+  ASSERT_EQ(sums.exitCode, 0) << sums.err;
+  testing::WriteFile(source + "/SHA256SUMS", sums.out);
+  std::string stale = testing::ReadFile(source + "/d/stale");
+  stale[kBlock + 7] ^= 0x20;
+  testing::WriteFile(source + "/d/stale", stale);
+  FaultFs fs(source, {Fault::Eio("/bad", kBlock, kBlock + 1)});
+
+  const RunResult result = testing::Run({CheckProgram(), "--json", fs.MountPoint()}, 60s, In(work.Path()));
+  ASSERT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.exitCode, 1) << result.err;
+  EXPECT_NE(result.err.find("\nchecksum lists: 1, files verified: 1, differ: 1, missing: 0\n"),
+            std::string::npos)
+      << result.err;
+  EXPECT_NE(result.out.find("\"mismatched_files\": [\n      \"" + fs.Path("d/stale") + "\"\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("\"malformed_lines\": 1,"), std::string::npos) << result.out;
+  EXPECT_EQ(LogBody(work.Path("ravide.log")),
+            (std::vector<std::string>{"DIR:   " + fs.MountPoint(), "ERROR: bad", "DIR:   " + fs.Path("d"),
+                                      "MISMATCH: stale", "All done"}));
+}
+
 void UndescribableEntryCli() {
   ZODIZEDE_REQUIRE_FUSE();
   TempDir source, work;

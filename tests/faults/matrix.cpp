@@ -74,6 +74,14 @@ const std::vector<Case>& Matrix() {
        "zodizede-check exits with status 1 (JSON outcome "
        "\"read-errors\").",
        UndescribableEntryCli},
+      {"ChecksumMismatchCli",
+       "A file reads without an error but is not what a checksum list on the medium says "
+       "(stale blocks, a bad copy)",
+       Where::Cli,
+       "zodizede-check names it in a MISMATCH: line under its directory in the log and in the JSON "
+       "report, says how many files differ, and exits with status 1. A listed file that cannot be read "
+       "is one read error and no mismatch; a name in a list that leads out of the volume is never opened.",
+       ChecksumMismatchCli},
       {"Traps",
        "Symbolic link loops, links out of the volume, FIFOs, sockets, device nodes, a file system mounted "
        "inside the volume",

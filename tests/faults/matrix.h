@@ -52,6 +52,7 @@ void FileShrinksOrGrows();
 void RemovedDuringWalk();
 void UndescribableEntry();
 void UndescribableEntryCli();
+void ChecksumMismatchCli();
 void Traps();
 void HostileNames();
 void DeepTree();

@@ -62,6 +62,40 @@ const Notice& kErrors = testing::kNoticeErrors;
 const Notice& kFailed = testing::kNoticeFailed;
 const Notice kNoDrive{kNoDriveNotice, QMessageBox::Warning};
 
+TEST(Window, ChecksumNoticeAfterTheOthersWithTheFilesInItsDetails) {
+  TestVolume volume({{"a", 1000}, {"d/b", 70000}, {"d/c", 10}, {"gone", 3}});
+  testing::RunOptions options;
+  options.workingDirectory = volume.Source("");
+  const auto sums = testing::Run({"sha256sum", "a", "d/b", "d/c", "gone"}, 30s, options);
+  ASSERT_EQ(sums.exitCode, 0) << sums.err;
+  testing::WriteFile(volume.Source("SHA256SUMS"), sums.out);
+  // Same size, other bytes: what a stick returning stale blocks looks like.
+  testing::WriteFile(volume.Source("d/b"), std::string(70000, 'x'));
+  ASSERT_EQ(::unlink(volume.Source("gone").c_str()), 0);
+
+  TForm1 form(Machine(volume.Root()));
+  form.LogPath = volume.LogPath();
+  QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
+  EXPECT_EQ(AnswerNotices(form), std::vector<Notice>{kChecked});
+  QMessageBox* box = WaitForBox("ChecksumNotice");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->windowTitle(), QStringLiteral("Info"));
+  EXPECT_EQ(box->icon(), QMessageBox::Warning);
+  EXPECT_EQ(box->text(), QStringLiteral("1 file differs from the checksum lists on the medium. "
+                                        "1 file named by them is missing."));
+  const QString root = QString::fromStdString(volume.MountPoint());
+  EXPECT_EQ(box->detailedText(), "Differ:\n" + root + "/d/b\n\nMissing:\n" + root + "/gone\n");
+  // The grid's Errors count stays the failed reads.
+  EXPECT_EQ(form.Cell(2, 3), QStringLiteral("0"));
+  ClickOk(box);
+
+  // Nothing differs: no such notice.
+  testing::WriteFile(volume.Source("SHA256SUMS"), std::string_view("# nothing listed\n"));
+  QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
+  EXPECT_EQ(AnswerNotices(form), std::vector<Notice>{kChecked});
+  EXPECT_EQ(WaitForBox("ChecksumNotice", 500ms), nullptr);
+}
+
 TEST(Window, StartState) {
   TForm1 form(Machine(kFixtures + "floppy-and-cdrom"));
   form.show();
