@@ -62,7 +62,9 @@ int main(int argc, char** argv) {
 
   int status = 0;
   {
-    zodizede::window::TForm1 form(zodizede::window::TForm1::Options{zodizede::SystemRoot{machine.string()}});
+    zodizede::window::TForm1::Options options;
+    options.systemRoot.path = machine.string();
+    zodizede::window::TForm1 form(options);
     form.LogPath = logPath;
     form.show();
 

@@ -16,7 +16,10 @@
 #include "cli/signals.h"
 #include "cli/target.h"
 #include "cli/terminaldisplay.h"
+#include <QCoreApplication>
+
 #include "log/scanlog.h"
+#include "mount/udisks.h"
 #include "platform/drives.h"
 #include "platform/volume.h"
 #include "scan/progress.h"
@@ -77,7 +80,8 @@ constexpr const char* kHelp =
     "\n"
     "TARGET is a mount point, a directory, or a drive's device (/dev/sr0, sdb1);\n"
     "a drive is checked at its mount point. Without TARGET the last optical or\n"
-    "removable drive is checked, as the window selects it.\n"
+    "removable drive with a mounted medium (else the last one) is checked, as\n"
+    "the window selects it.\n"
     "\n"
     "      --list        list the optical and removable drives, one a line:\n"
     "                    device, kind, label, file system, mount point or\n"
@@ -91,6 +95,9 @@ constexpr const char* kHelp =
     "                    (with --json); slow on a badly damaged medium\n"
     "      --no-verify   do not compare files with the volume's checksum lists\n"
     "  -q, --quiet       no progress line and no summary line\n"
+    "      --mount       a drive whose medium is not mounted is mounted read-only\n"
+    "                    through UDisks2 (as a file manager does; polkit may ask\n"
+    "                    for a password), checked, and unmounted again\n"
     "      --sysroot=DIR read /sys, /proc and /dev below DIR to find drives\n"
     "  -h, --help        display this help and exit\n"
     "  -V, --version     output version information and exit\n"
@@ -121,6 +128,7 @@ struct Options {
   bool noLog = false;
   bool noVerify = false;
   std::optional<std::string> logPath;
+  bool mount = false;
   std::string sysroot;
   std::optional<std::string> target;
 };
@@ -135,7 +143,7 @@ int Usage(const std::string& problem) {
 std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   // Every long option has a value of its own, above any character, so that
   // an error can tell "--quiet=x" from "-q".
-  enum { kList = 256, kLog, kNoLog, kJson, kQuiet, kSysroot, kHelpOption, kVersionOption, kMap, kNoVerify };
+  enum { kList = 256, kLog, kNoLog, kJson, kQuiet, kSysroot, kHelpOption, kVersionOption, kMap, kNoVerify, kMount };
   static const option kLongOptions[] = {
       {"list", no_argument, nullptr, kList},
       {"log", required_argument, nullptr, kLog},
@@ -146,6 +154,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       {"help", no_argument, nullptr, kHelpOption},
       {"version", no_argument, nullptr, kVersionOption},
       {"map", no_argument, nullptr, kMap},
+      {"mount", no_argument, nullptr, kMount},
       {"no-verify", no_argument, nullptr, kNoVerify},
       {nullptr, 0, nullptr, 0},
   };
@@ -176,6 +185,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       case 'q':
       case kQuiet: options.quiet = true; break;
       case kSysroot: options.sysroot = optarg; break;
+      case kMount: options.mount = true; break;
       case 'h':
       case kHelpOption:
         std::fputs(kHelp, stdout);
@@ -201,15 +211,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   return std::nullopt;
 }
 
-// One tab-separated field: control characters escaped as in the log, and
-// backslashes doubled so that an escape cannot be mistaken for a name.
-std::string Field(const std::string& text) {
-  if (text.empty()) return "-";
-  std::string out;
-  for (const char c : text)
-    out += c == '\\' ? std::string("\\\\") : EscapeControlCharacters(std::string_view(&c, 1));
-  return out;
-}
+// One tab-separated field: escaped as in the log, "-" when empty.
+std::string Field(const std::string& text) { return text.empty() ? "-" : EscapeControlCharacters(text); }
 
 int ListCheckable(const SystemRoot& root) {
   for (const Drive& drive : CheckableDrives(root)) {
@@ -350,6 +353,28 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: checking %s%s%s\n", kProgram, EscapeControlCharacters(target.name).c_str(),
                  target.rootPath.empty() ? "" : " at ", EscapeControlCharacters(target.rootPath).c_str());
   }
+  // The D-Bus calls need an application object; only --mount makes any.
+  std::optional<QCoreApplication> application;
+  std::optional<DriveNow> mountedHere;
+  if (options.mount && target.drive && target.drive->hasMedium && target.rootPath.empty()) {
+    application.emplace(argc, argv);
+    const DriveNow now = CurrentDriveState(target.drive->name, systemRoot);
+    const std::string& device = target.name;
+    const mount::MountResult mounted = mount::MountReadOnly(now.major, now.minor);
+    if (mounted.status == mount::MountStatus::Mounted) {
+      target.rootPath = mounted.mountPoint;
+      target.problem.clear();
+      mountedHere = now;
+      std::fprintf(stderr, "%s: mounted %s at %s\n", kProgram, EscapeControlCharacters(device).c_str(),
+                   EscapeControlCharacters(mounted.mountPoint).c_str());
+    } else {
+      const std::string text = mounted.status == mount::MountStatus::NoService
+                                   ? mount::NotMountedText(device)
+                                   : mount::MountFailedText(device, mounted.error);
+      std::fprintf(stderr, "%s: %s\n", kProgram, EscapeControlCharacters(text).c_str());
+      target.problem.clear();
+    }
+  }
   if (!target.problem.empty())
     std::fprintf(stderr, "%s: %s %s\n", kProgram, EscapeControlCharacters(target.name).c_str(),
                  target.problem.c_str());
@@ -374,13 +399,22 @@ int main(int argc, char** argv) {
   // now on it asks the job to stop. Declared after scan, so the waiting
   // thread is gone before scan is destroyed; blocking happens before the
   // job's thread starts, which inherits the mask.
-  StopSignals signals;
-  signals.Watch([&scan](int) { scan.Terminate(); }, kExitStopped);
+  StopSignals stopSignals;
+  stopSignals.Watch([&scan](int) { scan.Terminate(); }, kExitStopped);
   scan.Start();
   scan.WaitFor();
 
+  // Only what this run mounted is unmounted, and only once the walk has let
+  // go of the volume.
+  if (mountedHere) {
+    const std::string error = mount::Unmount(mountedHere->major, mountedHere->minor);
+    if (!error.empty())
+      std::fprintf(stderr, "%s: could not unmount %s: %s\n", kProgram, EscapeControlCharacters(target.rootPath).c_str(),
+                   EscapeControlCharacters(error).c_str());
+  }
+
   const ScanOutcome outcome = scan.Outcome();
-  const bool stopped = signals.Received() != 0 && !Walked(outcome);
+  const bool stopped = stopSignals.Received() != 0 && !Walked(outcome);
   const ResultReport& result = ReportOf(ResultOf(outcome, stopped, target));
   const ScanState& state = scan.State();
   const ChecksumFindings& checksums = verifier.Findings();

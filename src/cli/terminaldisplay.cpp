@@ -57,27 +57,15 @@ std::string TerminalDisplay::ProgressLine(int filePercent, int volumePercent, st
   return line;
 }
 
-void TerminalDisplay::UpdateProgress(const ScanState& state) {
-  if (state.FilesChecked != fileNumber_) {
-    fileNumber_ = state.FilesChecked;
-    bytesBefore_ = state.BytesRead;
-    bytesInFile_ = 0;
-  } else if (state.BytesRead != bytesBefore_) {
-    bytesBefore_ = state.BytesRead;
-    bytesInFile_ = 0;
-  } else {
-    bytesInFile_ += static_cast<std::int64_t>(kBlockSize);
-  }
-  Draw(state, false);
-}
+void TerminalDisplay::UpdateProgress(const ScanState& state) { Draw(state, false); }
 
 void TerminalDisplay::Draw(const ScanState& state, bool force) {
   if (!showProgress_) return;
   const auto now = Clock::now();
   if (!force && lineShown_ && now - lastDraw_ < kRedrawInterval) return;
   lastDraw_ = now;
-  const std::int64_t done = state.BytesRead + bytesInFile_;
-  std::string line = ProgressLine(state.FilePercent, VolumePercent(done, state.UsedBytes), done,
+  const std::int64_t done = BytesDone(state);
+  std::string line = ProgressLine(state.FilePercent, VolumePercent(state), done,
                                   state.FilesChecked, state.ErrorCount, Seconds(), state.UsedBytes);
   // A line longer than the terminal would wrap, and \r would then redraw
   // only its last part.
@@ -107,14 +95,15 @@ void TerminalDisplay::SetTitle(const std::string& text) { (void)text; }
 void TerminalDisplay::ShowNotice(Notice notice) {
   ClearProgress();
   // The read-errors notice names the log this run really wrote, not the
-  // default file name.
-  if (notice == Notice::ReadErrors && logPath_.empty())
-    std::fputs(kReadErrorsNoLog, err_);
-  else if (notice == Notice::ReadErrors)
-    std::fprintf(err_, LogWritten() ? kReadErrorsSeeLogFormat : kReadErrorsLogUnwritableFormat,
-                 EscapeControlCharacters(logPath_).c_str());
-  else
+  // default file name, or says why there is none.
+  if (notice == Notice::ReadErrors && LogWritten()) {
+    std::fprintf(err_, kReadErrorsSeeLogFormat, EscapeControlCharacters(logPath_).c_str());
+  } else if (notice == Notice::ReadErrors) {
+    std::fprintf(err_, kReadErrorsWithoutLogFormat, LogNotWritten().c_str());
+    logInUseShown_ = LogInUse();
+  } else {
     std::fputs(NoticeText(notice), err_);
+  }
   std::fputc('\n', err_);
   std::fflush(err_);
 }
@@ -131,6 +120,21 @@ void TerminalDisplay::RunEnded() {
   ClearProgress();
   end_ = Clock::now();
   ended_ = true;
+  // Said whatever the outcome: a script that reads the log must know this
+  // run left it to another check.
+  if (LogInUse() && !logInUseShown_) {
+    std::fprintf(err_, "%s\n", LogNotWritten().c_str());
+    std::fflush(err_);
+  }
+}
+
+bool TerminalDisplay::LogInUse() const {
+  return !logPath_.empty() && scan_ != nullptr && scan_->LogOpen() == LogOpenResult::InUse;
+}
+
+std::string TerminalDisplay::LogNotWritten() const {
+  return LogNotWrittenText(scan_ != nullptr ? scan_->LogOpen() : LogOpenResult::Failed,
+                           EscapeControlCharacters(logPath_));
 }
 
 bool TerminalDisplay::LogWritten() const {

@@ -47,6 +47,8 @@ class TerminalDisplay : public ScanDisplay {
   // Whether the job has created its log at the path given: only such a log
   // may be pointed to, not one an earlier run left there.
   bool LogWritten() const;
+  // Whether another check held the log, so that this one wrote none.
+  bool LogInUse() const;
 
   // Wipes the progress line so that other text can be written.
   void ClearProgress();
@@ -62,6 +64,7 @@ class TerminalDisplay : public ScanDisplay {
 
  private:
   void Draw(const ScanState& state, bool force);
+  std::string LogNotWritten() const;
 
   std::FILE* err_;
   bool showProgress_;
@@ -72,14 +75,10 @@ class TerminalDisplay : public ScanDisplay {
   bool ended_ = false;
   Clock::time_point lastDraw_{};
   bool lineShown_ = false;
-  // The engine counts a file's bytes only when the file is done; the blocks
-  // of the current file are counted here so that speed and time left move.
-  std::int32_t fileNumber_ = -1;
-  std::int64_t bytesBefore_ = 0;
-  std::int64_t bytesInFile_ = 0;
   std::vector<std::string> failedFiles_;
   std::FILE* list_ = nullptr;
   int listError_ = 0;
+  bool logInUseShown_ = false;
 };
 
 }  // namespace zodizede::cli

@@ -25,7 +25,8 @@ class ScanDisplay {
   // The volume's "%s (%s)" description, once a job that had to find its
   // volume has found it.
   virtual void ShowVolume(const std::string& description) { (void)description; }
-  // Before a file's first block, after each full block and at a file's end.
+  // Before a file's first block, after each full block and at a file's end;
+  // once more when the walk has reached its end (Walked set).
   virtual void UpdateProgress(const ScanState& state) = 0;
   // After entering the root and each subdirectory; path is its full path.
   // The job has already written the directory's line to the log.
@@ -43,6 +44,14 @@ class ScanDisplay {
     (void)text;
     (void)details;
     ShowNotice(notice);
+  }
+  // In place of the Failed notice when the check could not begin for a
+  // reason its target gave: no drive, no medium, a medium not mounted. The
+  // text says why and what to do; a display that has no room for it shows
+  // the Failed notice.
+  virtual void ShowUnavailable(const std::string& reason) {
+    (void)reason;
+    ShowNotice(Notice::Failed);
   }
   // The run is over: Check back on, Stop off. Last call of every run.
   virtual void RunEnded() = 0;

@@ -67,19 +67,35 @@ void ScanThread::WaitFor() {
 }
 
 void ScanThread::Execute() {
+  std::string problem;
+  std::function<void()> release;
   if (findTarget_) {
     ScanTarget target = findTarget_();
     state_.RootPath = std::move(target.rootPath);
     volumeDescription_ = std::move(target.volumeDescription);
+    problem = std::move(target.problem);
+    release = std::move(target.release);
     display_.ShowVolume(volumeDescription_);
   }
+  const auto releaseTarget = [&release] {
+    if (!release) return;
+    const std::function<void()> once = std::move(release);
+    release = nullptr;
+    once();
+  };
   state_.FilesChecked = 0;
   state_.BytesRead = 0;
+  state_.FileBytesRead = 0;
   state_.FilePercent = 0;
+  state_.Walked = false;
 
   const auto used = GetUsedBytes(state_.RootPath);
   if (!used) {
-    display_.ShowNotice(Notice::Failed);
+    releaseTarget();
+    if (problem.empty())
+      display_.ShowNotice(Notice::Failed);
+    else
+      display_.ShowUnavailable(problem);
     outcome_ = ScanOutcome::NoMedium;
     display_.RunEnded();
     return;
@@ -91,6 +107,7 @@ void ScanThread::Execute() {
 
   DirectoryHandle root = DirectoryHandle::Open(state_.RootPath);
   if (!root.Valid()) {
+    releaseTarget();
     display_.ShowNotice(Notice::Failed);
     outcome_ = ScanOutcome::RootFailed;
     display_.RunEnded();
@@ -100,7 +117,7 @@ void ScanThread::Execute() {
   // The log is created or truncated only now that the root is entered: a
   // check that fails earlier leaves the previous log as it was.
   ScanLog log;
-  logOpened_ = log.Open(logPath_);
+  logOpen_ = log.Open(logPath_);
   log.Header(volumeDescription_, usedText);
   std::string path = state_.RootPath;
   log.Directory(path);
@@ -113,6 +130,14 @@ void ScanThread::Execute() {
   // Before the notices: observers finish their work (hashing still queued)
   // so that what they found is whole when the displays report it.
   observers_.WalkEnded(walked);
+  if (walked) {
+    state_.Walked = true;
+    display_.UpdateProgress(state_);
+  }
+  // Nothing on the volume stays open: a medium mounted for the check is
+  // unmounted before the person is told the outcome.
+  root = DirectoryHandle();
+  releaseTarget();
 
   display_.SetTitle(kApplicationTitle);
   if (!walked) {

@@ -69,10 +69,30 @@ inline constexpr const char* kLogWalked = "All done";
 inline constexpr const char* kLogFailed = kNotSuccessful;
 
 // The read-errors notice as the command-line tool gives it, naming the log
-// this run really wrote instead of the default file name.
-inline constexpr const char* kReadErrorsNoLog = "There were errors. No log was written.";
-inline constexpr const char* kReadErrorsLogUnwritableFormat =
-    "There were errors. The log %s could not be written.";
+// this run really wrote instead of the default file name, or saying why
+// there is none (one of the texts below).
 inline constexpr const char* kReadErrorsSeeLogFormat = "There were errors. See %s for details.";
+inline constexpr const char* kReadErrorsWithoutLogFormat = "There were errors. %s";
+
+// Why a check has no log to point to (the tool's messages, the details of
+// the window's read-errors notice), and where the log is.
+inline constexpr const char* kNoLogWritten = "No log was written.";
+inline constexpr const char* kLogUnwritableFormat = "The log %s could not be written.";
+inline constexpr const char* kLogInUseFormat = "The log %s is in use by another check; this check wrote none.";
+inline constexpr const char* kLogDetailsFormat = "Log: %s";
+inline constexpr const char* kOpenLog = "Open Log";
+
+// Check with nothing to check: the empty drive list's placeholder, and the
+// notice.
+inline constexpr const char* kNoDrivePlaceholder = "No CD, DVD, USB or card drive found";
+inline constexpr const char* kNoDriveNotice =
+    "There is no CD, DVD, USB or card drive to check. Insert a disc, or plug in a USB stick or a card "
+    "reader, and choose it in the Drive list.";
+// A drive that cannot be checked as it is (%s: its device).
+inline constexpr const char* kNoMediumFormat = "There is no medium in %s.";
+inline constexpr const char* kNotMountedFormat =
+    "The medium in %s is not mounted, and there is no UDisks2 service to mount it. Mount it with the file "
+    "manager, or as root: mount -o ro %s /mnt, then check it again.";
+inline constexpr const char* kMountFailedFormat = "The medium in %s is not mounted and could not be mounted: %s";
 
 }  // namespace zodizede

@@ -274,6 +274,7 @@ WalkResult Walk::CheckDirectoryFiles(const DirectoryHandle& dir, const std::stri
 WalkResult Walk::CheckFile(const DirectoryHandle& dir, const std::string& name, const std::string& path) {
   ++state_.FilesChecked;
   state_.CurrentFile = name;
+  state_.FileBytesRead = 0;
   if (Stopped()) return WalkResult::Failed;
 
   ReadOnlyFile file(dir, name);
@@ -322,6 +323,7 @@ WalkResult Walk::CheckFile(const DirectoryHandle& dir, const std::string& name, 
         break;
       }
       state_.FilePercent = static_cast<std::int32_t>((k * 100 + 100) / full);
+      state_.FileBytesRead += static_cast<std::int64_t>(kBlockSize);
       display_.UpdateProgress(state_);
     }
     if (!failed && tail > 0 && !read(static_cast<std::size_t>(tail))) failed = true;
@@ -343,6 +345,7 @@ WalkResult Walk::CheckFile(const DirectoryHandle& dir, const std::string& name, 
   // opened adds nothing.
   const std::int64_t sizeNow = file.Size();
   if (sizeNow > 0) state_.BytesRead += sizeNow;
+  state_.FileBytesRead = 0;
   end.failed = failed;
   end.complete = !failed;
   end.size = sizeNow;

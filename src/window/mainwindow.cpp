@@ -20,6 +20,7 @@
 #include <optional>
 
 #include "log/scanlog.h"
+#include "mount/udisks.h"
 #include "platform/volume.h"
 #include "scan/progress.h"
 #include "verify/notice.h"
@@ -65,10 +66,12 @@ class TForm1::Display : public ScanDisplay {
       // Field by field: the root path is never shown.
       to.CurrentFile = state.CurrentFile;
       to.BytesRead = state.BytesRead;
+      to.FileBytesRead = state.FileBytesRead;
       to.FilesChecked = state.FilesChecked;
       to.FilePercent = state.FilePercent;
       to.ErrorCount = state.ErrorCount;
       to.UsedBytes = state.UsedBytes;
+      to.Walked = state.Walked;
       published_.progress = true;
     }
     form_.bridge_.FrameDue();
@@ -89,8 +92,17 @@ class TForm1::Display : public ScanDisplay {
   }
   void ShowNotice(Notice notice) override { ShowFilesNotice(notice, NoticeText(notice), {}); }
   void ShowFilesNotice(Notice notice, const std::string& text, const std::string& details) override {
+    form_.bridge_.RunUntilDone([&](const UiBridge::Done& done) {
+      // A check that failed warns; the others inform.
+      QMessageBox* box = form_.ShowNotice(QString::fromLatin1(text),
+                                          notice == Notice::Failed ? QMessageBox::Warning : QMessageBox::Information,
+                                          details, done);
+      if (notice == Notice::ReadErrors && form_.CurrentScan) form_.AddLogTo(*box, *form_.CurrentScan);
+    });
+  }
+  void ShowUnavailable(const std::string& reason) override {
     form_.bridge_.RunUntilDone(
-        [&](const UiBridge::Done& done) { form_.ShowNotice(notice, text, details, done); });
+        [&](const UiBridge::Done& done) { form_.ShowNotice(Local(reason), QMessageBox::Warning, {}, done); });
   }
   void RunEnded() override {
     form_.bridge_.Run([&] { form_.RunEnded(); });
@@ -170,6 +182,7 @@ TForm1::TForm1(Options options, QWidget* parent)
 
   Label1 = MakeLabel(this, QStringLiteral("Drive:"), 16, 8);
 
+  MountMedia = options.mountMedia.value_or(options.systemRoot.path.empty() || options.systemRoot.path == "/");
   cmdDrives = new DriveComboBox(std::move(options.systemRoot), this);
   cmdDrives->setGeometry(16, 24, 145, 19);
 
@@ -307,14 +320,38 @@ void TForm1::cmdCheckClick() {
 
   // The volume is looked up on the job's thread, as it is now (the medium
   // may have been changed since the list was drawn): its label and type come
-  // from the device, and a drive that does not answer must not freeze the
-  // window. No drive, or one without a mounted volume, gives an empty root,
-  // which the job reports as not successful.
+  // from the device, mounting it may wait for a password, and a drive that
+  // does not answer must not freeze the window. Where there is nothing to
+  // check, the notice says why.
   std::string driveName;
   if (const std::optional<Drive> drive = cmdDrives->SelectedDrive()) driveName = drive->name;
-  auto findTarget = [driveName, root = cmdDrives->Root()] {
+  auto findTarget = [driveName, root = cmdDrives->Root(), mountMedia = MountMedia] {
     ScanTarget target;
-    if (!driveName.empty()) target.rootPath = CurrentMountPoint(driveName, root);
+    if (driveName.empty()) {
+      target.problem = kNoDriveNotice;
+      return target;
+    }
+    const DriveNow now = CurrentDriveState(driveName, root);
+    const std::string device = "/dev/" + driveName;
+    target.rootPath = now.mountPoint;
+    if (now.present && !now.hasMedium) {
+      target.problem = mount::NoMediumText(device);
+    } else if (now.present && now.mountPoint.empty()) {
+      mount::MountResult mounted;
+      if (mountMedia)
+        mounted = mount::MountReadOnly(now.major, now.minor);
+      else
+        mounted.status = mount::MountStatus::NoService;
+      switch (mounted.status) {
+        case mount::MountStatus::Mounted:
+          target.rootPath = mounted.mountPoint;
+          // Only what this check mounted is unmounted again.
+          target.release = [major = now.major, minor = now.minor] { mount::Unmount(major, minor); };
+          break;
+        case mount::MountStatus::NoService: target.problem = mount::NotMountedText(device); break;
+        case mount::MountStatus::Failed: target.problem = mount::MountFailedText(device, mounted.error); break;
+      }
+    }
     VolumeInformation info;
     if (!target.rootPath.empty()) info = GetVolumeInformation(target.rootPath, root);
     target.volumeDescription = VolumeDescription(info.label, info.fsType);
@@ -356,19 +393,26 @@ void TForm1::About1Click() {
 }
 
 void TForm1::UpdateProgress(const ScanState& state) {
+  if (state.Walked && state.FilesChecked == 0) {
+    // The walk's end fills the volume bar; a volume without files never
+    // reached a file, so the cells keep the previous check's counts.
+    ProgressDisk->setValue(VolumePercent(state));
+    return;
+  }
   const bool all = !shown_.anything;
   shown_.anything = true;
   ProgressFile->setValue(state.FilePercent);
-  ProgressDisk->setValue(VolumePercent(state.BytesRead, state.UsedBytes));
+  ProgressDisk->setValue(VolumePercent(state));
   taskbar_.Show(ProgressDisk->value());
   // The title carries the bar's position as read back from the bar.
   if (all || ProgressDisk->value() != shown_.volumePercent) {
     shown_.volumePercent = ProgressDisk->value();
     ApplicationTitle::Set(QString::fromStdString(ProgressTitle(shown_.volumePercent)));
   }
-  if (all || state.BytesRead != shown_.bytesRead) {
-    shown_.bytesRead = state.BytesRead;
-    SetCell(2, 2, QString::fromStdString(MegabytesText(state.BytesRead)));
+  const std::int64_t bytesDone = BytesDone(state);
+  if (all || bytesDone != shown_.bytesRead) {
+    shown_.bytesRead = bytesDone;
+    SetCell(2, 2, QString::fromStdString(MegabytesText(bytesDone)));
   }
   if (all || state.CurrentFile != shown_.currentFile) {
     shown_.currentFile = state.CurrentFile;
@@ -391,12 +435,9 @@ void TForm1::ShowStatus(const std::string& text) {
     Status->setText(Local(text));
 }
 
-void TForm1::ShowNotice(Notice notice, const std::string& text, const std::string& details,
-                        const UiBridge::Done& done) {
-  // A check that failed warns; the others inform.
-  const QMessageBox::Icon icon = notice == Notice::Failed ? QMessageBox::Warning : QMessageBox::Information;
-  auto* box = new QMessageBox(icon, QString::fromLatin1(kNoticeCaption), QString::fromLatin1(text),
-                              QMessageBox::Ok, this);
+QMessageBox* TForm1::ShowNotice(const QString& text, QMessageBox::Icon icon, const std::string& details,
+                                const UiBridge::Done& done) {
+  auto* box = new QMessageBox(icon, QString::fromLatin1(kNoticeCaption), text, QMessageBox::Ok, this);
   box->setObjectName(QStringLiteral("Notice"));
   // The files the notice is about, behind "Show Details...".
   if (!details.empty()) box->setDetailedText(Local(details));
@@ -405,6 +446,27 @@ void TForm1::ShowNotice(Notice notice, const std::string& text, const std::strin
   box->setAttribute(Qt::WA_DeleteOnClose);
   connect(box, &QMessageBox::finished, &bridge_, [done] { done(); });
   box->show();
+  return box;
+}
+
+void TForm1::AddLogTo(QMessageBox& box, const ScanThread& scan) {
+  // The notice's text names the log by its file name only; where it lies
+  // (the folder the program was started from) and whether this check
+  // wrote it are told here.
+  const std::string& path = scan.LogPath();
+  const QString files = box.detailedText();
+  const auto setDetails = [&](const QString& log) {
+    box.setDetailedText(files.isEmpty() ? log : files + QStringLiteral("\n\n") + log);
+  };
+  if (!scan.LogOpened()) {
+    setDetails(Local(LogNotWrittenText(scan.LogOpen(), path)));
+    return;
+  }
+  setDetails(Local(FillIn(kLogDetailsFormat, {path})));
+  QPushButton* open = box.addButton(QString::fromLatin1(kOpenLog), QMessageBox::ActionRole);
+  open->setObjectName(QStringLiteral("OpenLog"));
+  const QUrl url = QUrl::fromLocalFile(Local(path));
+  connect(open, &QPushButton::clicked, this, [url] { QDesktopServices::openUrl(url); });
 }
 
 void TForm1::ShowChecksumNotice(const ChecksumFindings& findings, const std::string& root) {

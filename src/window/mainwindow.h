@@ -2,6 +2,7 @@
 // The main window: drive selector, Check and Stop, the grid of counts, the
 // two progress bars, the status line, and the logo with its menu.
 
+#include <QMessageBox>
 #include <QWidget>
 
 #include <cstdint>
@@ -23,7 +24,6 @@
 class QAction;
 class QLabel;
 class QMenu;
-class QMessageBox;
 class QPushButton;
 class QTableWidget;
 
@@ -60,6 +60,9 @@ class TForm1 : public QWidget {
   struct Options {
     // Where the drive selector reads /sys, /proc and /dev.
     SystemRoot systemRoot;
+    // Whether Check mounts a medium that is not mounted, through UDisks2.
+    // Unset: only on the machine's own tree, never on a captured one.
+    std::optional<bool> mountMedia;
   };
 
   explicit TForm1(Options options = {}, QWidget* parent = nullptr);
@@ -82,6 +85,8 @@ class TForm1 : public QWidget {
   QAction* About1 = nullptr;
   QAction* HomepageItem = nullptr;
 
+  // Whether Check mounts a medium that is not mounted; from the options.
+  bool MountMedia = true;
   // Where the scan log goes; fixed at start-up.
   std::string LogPath;
   // What the job started last found against the medium's checksum lists;
@@ -131,10 +136,13 @@ class TForm1 : public QWidget {
   // The status line as the job sets it: the directory being walked, the
   // space in use, "Done".
   void ShowStatus(const std::string& text);
-  // text: the notice's as shown; details: the files it is about, behind
-  // "Show Details...", "" for none.
-  void ShowNotice(Notice notice, const std::string& text, const std::string& details,
-                  const UiBridge::Done& done);
+  // A notice box, non-modal and shown; details: the files it is about,
+  // behind "Show Details...", "" for none; done() runs when it is dismissed.
+  QMessageBox* ShowNotice(const QString& text, QMessageBox::Icon icon, const std::string& details,
+                          const UiBridge::Done& done);
+  // The read-errors notice's log: where it lies (or why there is none) after
+  // the notice's details, and its Open Log button.
+  void AddLogTo(QMessageBox& box, const ScanThread& scan);
   void RunEnded();
   // After the job's notices: files that differ from the medium's checksum
   // lists, or are missing, with the list in the details.

@@ -298,4 +298,60 @@ void LogPlacesCli() {
   EXPECT_FALSE(Exists(readOnly.Path("ravide.log")));
 }
 
+// Two checks started in one folder share its ravide.log: the one that has
+// it keeps it whole, the other writes none and says why, on standard error
+// and as "log": null. Once the first is done, the log is free again.
+void LogInUseCli() {
+  ZODIZEDE_REQUIRE_FUSE();
+  TempDir slowSource, source, work;
+  testing::MakeTree(slowSource.Path(), {{"big", 64 * 65536}, {"sub/later", 10}});
+  testing::MakeTree(source.Path(), {{"a.bin", 150000}, {"sub/b.bin", 70000}, {"sub/c.txt", 0}});
+  FaultFs slow(slowSource.Path(), {Fault::Slow("/big", 50000)});
+  FaultFs clean(source.Path());
+  FaultFs failing(source.Path(), {Fault::Eio("/a.bin", 0, 1)});
+  const std::string log = work.Path("ravide.log");
+  const std::string inUse = "The log " + log + " is in use by another check; this check wrote none.";
+
+  RunOptions options;
+  options.workingDirectory = work.Path();
+  testing::Process first({CheckProgram(), slow.MountPoint()}, options);
+  ASSERT_TRUE(testing::WaitFor([&] { return OpenCount(first.Pid(), slow.Path("big")) > 0; }, 20s))
+      << "the first check never opened its large file";
+  struct Case {
+    const char* what;
+    const FaultFs& volume;
+    int exitCode;
+    std::vector<std::string> errLines;  // before the summary
+  };
+  const Case cases[] = {
+      {"clean volume", clean, 0, {"Disk checked.", inUse}},
+      {"a file that fails", failing, 1, {"Disk checked.", "There were errors. " + inUse}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RunResult second = testing::Run({CheckProgram(), "--json", c.volume.MountPoint()}, 60s, In(work.Path()));
+    ASSERT_TRUE(second.exited) << second.err;
+    EXPECT_EQ(second.exitCode, c.exitCode) << second.err;
+    std::vector<std::string> lines = Lines(second.err);
+    ASSERT_FALSE(lines.empty());
+    lines.pop_back();
+    EXPECT_EQ(lines, c.errLines);
+    EXPECT_NE(second.out.find("\"log\": null"), std::string::npos) << second.out;
+  }
+  ASSERT_TRUE(first.Running()) << "the first check ended before the second ones: make its file slower";
+
+  const RunResult firstResult = first.Wait(60s);
+  ASSERT_TRUE(firstResult.exited) << firstResult.err;
+  EXPECT_EQ(firstResult.exitCode, 0) << firstResult.err;
+  std::vector<std::string> logLines = Lines(testing::ReadFile(log));
+  ASSERT_EQ(logLines.size(), 5u) << testing::ReadFile(log);
+  EXPECT_EQ(std::vector<std::string>(logLines.begin() + 2, logLines.end()),
+            (std::vector<std::string>{"DIR:   " + slow.MountPoint(), "DIR:   " + slow.Path("sub"), "All done"}));
+
+  const RunResult third = testing::Run({CheckProgram(), failing.MountPoint()}, 60s, In(work.Path()));
+  EXPECT_EQ(third.exitCode, 1) << third.err;
+  EXPECT_NE(third.err.find("There were errors. See " + log + " for details.\n"), std::string::npos) << third.err;
+  EXPECT_NE(testing::ReadFile(log).find("ERROR: a.bin\n"), std::string::npos);
+}
+
 }  // namespace zodizede::faults

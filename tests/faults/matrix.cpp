@@ -138,9 +138,18 @@ const std::vector<Case>& Matrix() {
        "returns to rest.",
        StopDuringFinalNoticesWindow},
       {"NoDriveWindow", "Check pressed with no drive (again and again)", Where::Window,
-       "Each press ends with \"Operation was not successfull.\"; no log is written and an earlier one is "
-       "kept.",
+       "The drive list says that no CD, DVD, USB or card drive was found; each press ends with a notice that "
+       "says so and what to do; no log is written and an earlier one is kept.",
        NoDriveWindow},
+      {"NothingMountedWindow", "Check pressed on a drive without a medium, or with one that is not mounted",
+       Where::Window,
+       "The notice says that there is no medium in that drive, or, where no UDisks2 service runs to mount it, "
+       "that the medium is not mounted and how to mount it. Nothing is read and no log is written.",
+       NothingMountedWindow},
+      {"LogInUseCli", "Two checks write the same log at the same time (started in the same folder)", Where::Cli,
+       "The first keeps the log to itself and whole; the second writes none and says so on standard error "
+       "(JSON \"log\": null); the window says so in the errors notice's details.",
+       LogInUseCli},
       {"SecondCheckBypassesPageCache", "A second check while the files are still in memory from the first",
        Where::Engine,
        "Each file's cached pages are dropped before it is read, so the second check reads the medium again.",

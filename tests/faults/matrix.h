@@ -65,6 +65,8 @@ void AnotherDriveHangsWindow();
 void RapidCheckStopCheckWindow();
 void StopDuringFinalNoticesWindow();
 void NoDriveWindow();
+void NothingMountedWindow();
+void LogInUseCli();
 void SecondCheckBypassesPageCache();
 void ScratchedFileCli();
 void ScratchedFileWindow();

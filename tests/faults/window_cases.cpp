@@ -370,10 +370,36 @@ void NoDriveWindow() {
     QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
     QTest::mouseClick(form.cmdStop, Qt::LeftButton);
     QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
-    EXPECT_EQ(AnswerNotices(form), Notices{kFailed});
+    EXPECT_EQ(AnswerNotices(form), (Notices{{QString::fromLatin1(kNoDriveNotice), QMessageBox::Warning}}));
     ExpectAtRest(form);
   }
+  EXPECT_EQ(form.cmdDrives->placeholderText(), QString::fromLatin1(kNoDrivePlaceholder));
   EXPECT_EQ(testing::ReadFile(logPath), "earlier\n");
+}
+
+void NothingMountedWindow() {
+  testing::TempDir machine, logDir;
+  // An empty card reader, and a stick nobody mounted.
+  testing::WriteMachine(machine.Path(), testing::kRootMountLine,
+                        {{"sdb", "8:224", true, 0}, {"sdc", "8:225", true, 2048}});
+  TForm1::Options options = Machine(machine.Path());
+  options.mountMedia = false;  // as where no UDisks2 runs
+  TForm1 form(options);
+  form.LogPath = logDir.Path("ravide.log");
+  ASSERT_EQ(form.cmdDrives->count(), 2);
+  const QString expected[] = {
+      QStringLiteral("There is no medium in /dev/sdb."),
+      QStringLiteral("The medium in /dev/sdc is not mounted, and there is no UDisks2 service to mount it. Mount it "
+                     "with the file manager, or as root: mount -o ro /dev/sdc /mnt, then check it again."),
+  };
+  for (int drive = 0; drive < 2; ++drive) {
+    SCOPED_TRACE(drive);
+    form.cmdDrives->setCurrentIndex(drive);
+    QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
+    EXPECT_EQ(AnswerNotices(form), (Notices{{expected[drive], QMessageBox::Warning}}));
+    ExpectAtRest(form);
+  }
+  EXPECT_FALSE(Exists(form.LogPath));
 }
 
 }  // namespace zodizede::faults

@@ -19,9 +19,11 @@
 #include <QUrl>
 
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 
+#include "log/scanlog.h"
 #include "machine.h"
 #include "platform/volume.h"
 #include "scan/progress.h"
@@ -36,6 +38,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::AnswerNotices;
+using window::DriveComboBox;
 using testing::ClickOk;
 using testing::Fault;
 using testing::Machine;
@@ -57,6 +60,7 @@ using Notice = testing::Notice;
 const Notice& kChecked = testing::kNoticeChecked;
 const Notice& kErrors = testing::kNoticeErrors;
 const Notice& kFailed = testing::kNoticeFailed;
+const Notice kNoDrive{kNoDriveNotice, QMessageBox::Warning};
 
 TEST(Window, ChecksumNoticeAfterTheOthersWithTheFilesInItsDetails) {
   TestVolume volume({{"a", 1000}, {"d/b", 70000}, {"d/c", 10}, {"gone", 3}});
@@ -148,13 +152,22 @@ TEST(Window, StartState) {
 TEST(Window, DriveFilterOnCapturedMachines) {
   struct Case {
     const char* machine;
-    std::vector<std::string> entries;  // leading part of each entry
+    std::vector<std::string> entries;
     int selected;
   };
+  const std::string photos = "PHOTOS OF THE SUMMER HOLIDAY AT THE SEASIDE WITH THE WHOLE FAMILY";
   const Case cases[] = {
       // A floppy and an optical drive beside a fixed disk.
-      {"floppy-and-cdrom", {"/dev/fd0 (not mounted)", "/dev/sr0 cdrom (/media/cdrom)"}, 1},
+      {"floppy-and-cdrom", {"/dev/fd0 (not mounted) - 1.4 MB", "/dev/sr0 cdrom (/media/cdrom) - 700 MB"}, 1},
       {"fixed-and-network", {}, -1},
+      // A mounted stick before a card reader's empty slots and an optical
+      // drive whose disc nobody mounted: the stick is the one to check.
+      {"card-reader",
+       {"/dev/sdb1 " + photos + " (/media/user/" + photos + ") - SanDisk Cruzer Blade, 14.9 GB",
+        "/dev/sdc (no medium) - Generic- SD/MMC", "/dev/sdd (no medium) - Generic- Compact Flash",
+        "/dev/sde (no medium) - Generic- SM/xD-Picture", "/dev/sdf (no medium) - Generic- MS/MS-Pro",
+        "/dev/sr0 HOLIDAY 2026 (not mounted) - HL-DT-ST DVDRAM GH24NSD1, 650 MB"},
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.machine);
@@ -165,6 +178,36 @@ TEST(Window, DriveFilterOnCapturedMachines) {
     EXPECT_EQ(entries, c.entries);
     EXPECT_EQ(form.cmdDrives->currentIndex(), c.selected);
   }
+}
+
+// The open list is wide enough for the entries that fit on the screen; the
+// one that does not, and the closed selector (which shows little of any
+// entry), carry the whole text as a tooltip. With no drive at all, the
+// selector says so.
+TEST(Window, DriveEntriesFitOrCarryTheirTextAsATooltip) {
+  TForm1 form(Machine(kFixtures + "card-reader"));
+  form.show();
+  DriveComboBox& drives = *form.cmdDrives;
+  ASSERT_EQ(drives.count(), 6);
+  const QFontMetrics metrics = drives.fontMetrics();
+  for (int i = 0; i < drives.count(); ++i) {
+    SCOPED_TRACE(drives.itemText(i).toStdString());
+    const QVariant tip = drives.itemData(i, Qt::ToolTipRole);
+    if (i == 0) {
+      EXPECT_GT(metrics.horizontalAdvance(drives.itemText(i)), drives.view()->minimumWidth());
+      EXPECT_EQ(tip.toString(), drives.itemText(i));
+    } else {
+      EXPECT_LT(metrics.horizontalAdvance(drives.itemText(i)), drives.view()->minimumWidth());
+      EXPECT_FALSE(tip.isValid());
+    }
+  }
+  EXPECT_EQ(drives.toolTip(), drives.itemText(0));
+  drives.setCurrentIndex(5);
+  EXPECT_EQ(drives.toolTip(), drives.itemText(5));
+
+  TForm1 empty(Machine(kFixtures + "fixed-and-network"));
+  EXPECT_EQ(empty.cmdDrives->currentIndex(), -1);
+  EXPECT_EQ(empty.cmdDrives->placeholderText(), QStringLiteral("No CD, DVD, USB or card drive found"));
 }
 
 TEST(Window, DriveListFollowsTheMachineAndKeepsTheChoice) {
@@ -258,7 +301,8 @@ TEST(Window, NoDriveEndsNotSuccessfulWithButtonsAtRest) {
   testing::TempDir logDir;
   form.LogPath = logDir.Path("ravide.log");
   QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
-  EXPECT_EQ(AnswerNotices(form), std::vector<Notice>{kFailed});
+  // Not the bare failure: what is missing, and what to do.
+  EXPECT_EQ(AnswerNotices(form), std::vector<Notice>{kNoDrive});
   EXPECT_TRUE(form.cmdCheck->isEnabled());
   EXPECT_FALSE(form.cmdStop->isEnabled());
   EXPECT_EQ(form.Status->text(), QStringLiteral("Ready"));  // the job never measured anything
@@ -302,6 +346,98 @@ TEST(Window, LogoOpensTheHomePageAndTheMenuOffersAbout) {
   EXPECT_TRUE(about->text().startsWith(QStringLiteral("Zodizede " ZODIZEDE_VERSION)));
   EXPECT_TRUE(about->text().endsWith(address));
   ClickOk(about);
+}
+
+// The errors notice keeps its text; its details say where the log is, or
+// why this check has none, and Open Log hands the log to the desktop.
+TEST(Window, ErrorsNoticeNamesTheLogAndOpensIt) {
+  ZODIZEDE_REQUIRE_FUSE();
+  TestVolume volume({{"a", 1000}, {"b", 1000}}, {Fault::Eio("/b", 0, 1)});
+  UrlCatcher catcher;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+  for (const bool inUse : {false, true}) {
+    SCOPED_TRACE(inUse ? "log in use by another check" : "log written");
+    TForm1 form(Machine(volume.Root()));
+    form.LogPath = volume.LogPath();
+    form.show();
+    // Another check holding the log, as a second program would.
+    ScanLog other;
+    if (inUse) {
+      ASSERT_EQ(other.Open(volume.LogPath()), LogOpenResult::Opened);
+    }
+    catcher.opened.clear();
+
+    QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([] { return testing::VisibleBox("Notice") != nullptr; }, 30s));
+    EXPECT_EQ(testing::VisibleBox("Notice")->text(), kChecked.text);
+    ClickOk(testing::VisibleBox("Notice"));
+    ASSERT_TRUE(WaitUntil([] { return testing::VisibleBox("Notice") != nullptr; }, 30s));
+    QMessageBox* errors = testing::VisibleBox("Notice");
+    EXPECT_EQ(errors->text(), kErrors.text);
+    auto* open = errors->findChild<QPushButton*>(QStringLiteral("OpenLog"));
+    const QString path = QString::fromStdString(volume.LogPath());
+    if (inUse) {
+      EXPECT_EQ(errors->detailedText(),
+                QStringLiteral("The log ") + path + QStringLiteral(" is in use by another check; this check wrote none."));
+      EXPECT_EQ(open, nullptr);
+      ClickOk(errors);
+    } else {
+      EXPECT_EQ(errors->detailedText(), QStringLiteral("Log: ") + path);
+      ASSERT_NE(open, nullptr);
+      EXPECT_EQ(open->text(), QStringLiteral("Open Log"));
+      open->click();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !form.ScanRunning(); }, 30s));
+    const std::string log = ReadText(volume.LogPath());
+    if (inUse)
+      EXPECT_EQ(log, "");  // the other check's, untouched
+    else
+      EXPECT_NE(log.find("ERROR: b\n"), std::string::npos) << log;
+  }
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
+// One large file on the volume: the volume bar, the title and the Read cell
+// move while it is read, not only at its end, and a walk that reached its
+// end leaves the bar full.
+TEST(Window, ProgressMovesWithinALargeFileAndEndsFull) {
+  ZODIZEDE_REQUIRE_FUSE();
+  ZODIZEDE_REQUIRE_ROOT();  // the volume's own tmpfs
+  // 64 blocks of 20 ms each.
+  TestVolume volume({{"big", 4 << 20}}, {Fault::Slow("/big", 20000)}, {}, true);
+  TForm1 form(Machine(volume.Root()));
+  form.LogPath = volume.LogPath();
+  form.show();
+  struct Sample {
+    int bar;
+    QString read, title;
+  };
+  std::vector<Sample> duringFile;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (form.Cell(1, 1) == QStringLiteral("big") && form.ProgressFile->value() < 100)
+      duringFile.push_back({form.ProgressDisk->value(), form.Cell(2, 2), form.windowTitle()});
+  });
+  watch.start(10);
+  QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
+  EXPECT_EQ(AnswerNotices(form), std::vector<Notice>{kChecked});
+  watch.stop();
+
+  std::set<int> bars;
+  std::set<QString> reads, titles;
+  for (const Sample& s : duringFile) {
+    if (s.bar > 0 && s.bar < 100) bars.insert(s.bar);
+    if (s.read != QStringLiteral(" 0.0 MB")) reads.insert(s.read);
+    if (s.title != QStringLiteral("0% Zodizede")) titles.insert(s.title);
+  }
+  EXPECT_GE(bars.size(), 3u) << duringFile.size() << " samples";
+  EXPECT_GE(reads.size(), 3u);
+  EXPECT_GE(titles.size(), 3u);
+  EXPECT_EQ(form.ProgressDisk->value(), 100);
+  EXPECT_EQ(form.Cell(2, 2), QStringLiteral(" 4.0 MB"));
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Zodizede"));
 }
 
 TEST(Window, StopMidWalk) {
