@@ -456,7 +456,11 @@ void TForm1::AddLogTo(QMessageBox& box, const ScanThread& scan) {
   const std::string& path = scan.LogPath();
   const QString files = box.detailedText();
   const auto setDetails = [&](const QString& log) {
-    box.setDetailedText(files.isEmpty() ? log : files + QStringLiteral("\n\n") + log);
+    // One empty line between the files and the log.
+    if (files.isEmpty())
+      box.setDetailedText(log);
+    else
+      box.setDetailedText(files + (files.endsWith(u'\n') ? QStringLiteral("\n") : QStringLiteral("\n\n")) + log);
   };
   if (!scan.LogOpened()) {
     setDetails(Local(LogNotWrittenText(scan.LogOpen(), path)));

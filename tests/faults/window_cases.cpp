@@ -183,7 +183,8 @@ void ScratchedFileWindow() {
             (QStringList{QString(), QStringLiteral("Damaged files (readable bytes):\n") +
                                         QString::fromStdString(volume.MountPoint()) +
                                         QStringLiteral("/photos/scratched.jpg: 69632 of 262144 bytes "
-                                                       "(26%), unreadable from byte 69632\n")}));
+                                                       "(26%), unreadable from byte 69632\n\nLog: ") +
+                                        QString::fromStdString(volume.LogPath())}));
   // The log keeps its lines.
   const std::string root = volume.MountPoint();
   EXPECT_EQ(LogBody(volume.LogPath()),

@@ -377,12 +377,15 @@ TEST(Window, ErrorsNoticeNamesTheLogAndOpensIt) {
     auto* open = errors->findChild<QPushButton*>(QStringLiteral("OpenLog"));
     const QString path = QString::fromStdString(volume.LogPath());
     if (inUse) {
-      EXPECT_EQ(errors->detailedText(),
-                QStringLiteral("The log ") + path + QStringLiteral(" is in use by another check; this check wrote none."));
+      // The damaged files first, then what became of the log.
+      EXPECT_TRUE(errors->detailedText().startsWith(QStringLiteral("Damaged files")));
+      EXPECT_TRUE(errors->detailedText().endsWith(
+          QStringLiteral("\n\nThe log ") + path + QStringLiteral(" is in use by another check; this check wrote none.")));
       EXPECT_EQ(open, nullptr);
       ClickOk(errors);
     } else {
-      EXPECT_EQ(errors->detailedText(), QStringLiteral("Log: ") + path);
+      EXPECT_TRUE(errors->detailedText().startsWith(QStringLiteral("Damaged files")));
+      EXPECT_TRUE(errors->detailedText().endsWith(QStringLiteral("\n\nLog: ") + path));
       ASSERT_NE(open, nullptr);
       EXPECT_EQ(open->text(), QStringLiteral("Open Log"));
       open->click();
