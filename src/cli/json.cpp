@@ -44,13 +44,6 @@ void AppendUnicodeEscape(std::string& out, unsigned char byte) {
   out += kHex[byte & 0xf];
 }
 
-// A value's text one level deeper: every line after its first indented by
-// two more spaces. Strings hold no raw line breaks, so only structure moves.
-std::string Deeper(std::string text) {
-  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 3)) text.insert(at + 1, "  ");
-  return text;
-}
-
 }  // namespace
 
 std::string JsonString(std::string_view text) {
@@ -113,6 +106,10 @@ JsonObject& JsonObject::Add(std::string_view key, double value, int decimals) {
 
 JsonObject& JsonObject::AddNull(std::string_view key) { return Raw(key, "null"); }
 
+JsonObject& JsonObject::AddBool(std::string_view key, bool value) {
+  return Raw(key, value ? "true" : "false");
+}
+
 JsonObject& JsonObject::Add(std::string_view key, const std::vector<std::string>& values) {
   if (values.empty()) return Raw(key, "[]");
   std::string array = "[\n";
@@ -124,20 +121,46 @@ JsonObject& JsonObject::Add(std::string_view key, const std::vector<std::string>
   return Raw(key, std::move(array));
 }
 
-JsonObject& JsonObject::Add(std::string_view key, const JsonObject& object) {
-  std::string text = object.Text();
-  text.pop_back();  // its closing line break
-  return Raw(key, Deeper(std::move(text)));
+namespace {
+
+// text, a value printed at the top level, moved in by indent spaces.
+std::string Indented(std::string text, std::size_t indent) {
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  const std::string margin(indent, ' ');
+  std::string out;
+  for (const char c : text) {
+    out += c;
+    if (c == '\n') out += margin;
+  }
+  return out;
 }
 
-JsonObject& JsonObject::Add(std::string_view key, const std::vector<JsonObject>& objects) {
-  if (objects.empty()) return Raw(key, "[]");
+}  // namespace
+
+JsonObject& JsonObject::Add(std::string_view key, const JsonObject& value) {
+  return Raw(key, Indented(value.Text(), 2));
+}
+
+JsonObject& JsonObject::Add(std::string_view key, const std::vector<JsonObject>& values) {
+  if (values.empty()) return Raw(key, "[]");
   std::string array = "[\n";
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    std::string text = objects[i].Text();
-    text.pop_back();
-    array += "    " + Deeper(Deeper(std::move(text)));
-    array += i + 1 < objects.size() ? ",\n" : "\n";
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    array += "    " + Indented(values[i].Text(), 4);
+    array += i + 1 < values.size() ? ",\n" : "\n";
+  }
+  array += "  ]";
+  return Raw(key, std::move(array));
+}
+
+JsonObject& JsonObject::Add(std::string_view key, const std::vector<std::pair<std::int64_t, std::int64_t>>& pairs) {
+  if (pairs.empty()) return Raw(key, "[]");
+  std::string array = "[\n";
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    char pair[48];
+    std::snprintf(pair, sizeof pair, "[%lld, %lld]", static_cast<long long>(pairs[i].first),
+                  static_cast<long long>(pairs[i].second));
+    array += std::string("    ") + pair;
+    array += i + 1 < pairs.size() ? ",\n" : "\n";
   }
   array += "  ]";
   return Raw(key, std::move(array));

@@ -13,6 +13,8 @@
 #include <optional>
 #include <string>
 
+#include <QCoreApplication>
+
 #include "cli/json.h"
 #include "cli/signals.h"
 #include "cli/target.h"
@@ -21,10 +23,13 @@
 #include "history/report.h"
 #include "history/sqlitestore.h"
 #include "log/scanlog.h"
+#include "mount/udisks.h"
 #include "platform/drives.h"
 #include "platform/volume.h"
 #include "scan/progress.h"
 #include "scan/scanthread.h"
+#include "scan/walk.h"
+#include "verify/verifier.h"
 #include "version.h"
 
 namespace {
@@ -73,11 +78,14 @@ constexpr const ResultReport& ReportOf(Result result) {
 constexpr const char* kHelp =
     "Usage: zodizede-check [OPTION]... [TARGET]\n"
     "Read every file of a volume to its end and report the files that cannot be read.\n"
-    "Nothing is written to the volume.\n"
+    "Nothing is written to the volume. Files named by the checksum lists the\n"
+    "volume carries (md5sum.txt, SHA256SUMS, *.sha256, *.sfv and the like) are\n"
+    "compared with them from the same reads.\n"
     "\n"
     "TARGET is a mount point, a directory, or a drive's device (/dev/sr0, sdb1);\n"
     "a drive is checked at its mount point. Without TARGET the last optical or\n"
-    "removable drive is checked, as the window selects it.\n"
+    "removable drive with a mounted medium (else the last one) is checked, as\n"
+    "the window selects it.\n"
     "\n"
     "      --list        list the optical and removable drives, one a line:\n"
     "                    device, kind, label, file system, mount point or\n"
@@ -86,6 +94,10 @@ constexpr const char* kHelp =
     "                    current directory)\n"
     "      --no-log      write no scan log\n"
     "      --json        print a JSON report of the check on standard output\n"
+    "      --map         read each damaged file on past its failures to its end\n"
+    "                    and report its unreadable and untried byte ranges\n"
+    "                    (with --json); slow on a badly damaged medium\n"
+    "      --no-verify   do not compare files with the volume's checksum lists\n"
     "      --history=FILE  keep the history of checks in FILE (default:\n"
     "                    $XDG_DATA_HOME/zodizede/history.sqlite)\n"
     "      --no-history  record nothing and compare with nothing\n"
@@ -93,10 +105,15 @@ constexpr const char* kHelp =
     "                    for TARGET's volume (for every volume without TARGET);\n"
     "                    with --json as JSON\n"
     "  -q, --quiet       no progress line and no summary line\n"
+    "      --mount       a drive whose medium is not mounted is mounted read-only\n"
+    "                    through UDisks2 (as a file manager does; polkit may ask\n"
+    "                    for a password), checked, and unmounted again\n"
     "      --sysroot=DIR read /sys, /proc and /dev below DIR to find drives\n"
     "  -h, --help        display this help and exit\n"
     "  -V, --version     output version information and exit\n"
     "\n"
+    "Without --json, standard output lists the full path of each file that fails,\n"
+    "one a line, as it is found (control characters escaped as in the log).\n"
     "While a check runs, standard error shows a progress line if it is a terminal.\n"
     "SIGINT (Ctrl+C) or SIGTERM stops the check after the current block; the log\n"
     "then ends with \"Operation was not successfull.\". A second one ends the\n"
@@ -105,12 +122,13 @@ constexpr const char* kHelp =
     "\n"
     "Exit status:\n"
     "  0    the volume was walked and every file read\n"
-    "  1    the volume was walked and some files failed to read\n"
+    "  1    the volume was walked and some files failed to read, differ from a\n"
+    "       checksum list of the volume, or are named by one and missing\n"
     "  2    the check failed: no medium, not mounted, a directory that could not\n"
     "       be listed, or an unknown TARGET\n"
     "  64   bad usage\n"
     "  130  stopped by SIGINT or SIGTERM\n"
-    "A --json report that cannot be written also gives 2.\n"
+    "A --json report or a list of files that cannot be written also gives 2.\n"
     "\n"
     "Each check is recorded in the history with every file's size, date and a\n"
     "fingerprint of its content, and compared with the check before of the same\n"
@@ -120,9 +138,12 @@ constexpr const char* kHelp =
 struct Options {
   bool list = false;
   bool json = false;
+  bool map = false;
   bool quiet = false;
   bool noLog = false;
+  bool noVerify = false;
   std::optional<std::string> logPath;
+  bool mount = false;
   bool noHistory = false;
   bool listHistory = false;
   std::optional<std::string> historyPath;
@@ -140,7 +161,10 @@ int Usage(const std::string& problem) {
 std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   // Every long option has a value of its own, above any character, so that
   // an error can tell "--quiet=x" from "-q".
-  enum { kList = 256, kLog, kNoLog, kJson, kQuiet, kSysroot, kHelpOption, kVersionOption, kHistory, kNoHistory };
+  enum {
+    kList = 256, kLog, kNoLog, kJson, kQuiet, kSysroot, kHelpOption, kVersionOption, kMap, kNoVerify, kMount,
+    kHistory, kNoHistory
+  };
   static const option kLongOptions[] = {
       {"list", no_argument, nullptr, kList},
       {"log", required_argument, nullptr, kLog},
@@ -150,6 +174,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       {"sysroot", required_argument, nullptr, kSysroot},
       {"help", no_argument, nullptr, kHelpOption},
       {"version", no_argument, nullptr, kVersionOption},
+      {"map", no_argument, nullptr, kMap},
+      {"mount", no_argument, nullptr, kMount},
+      {"no-verify", no_argument, nullptr, kNoVerify},
       {"history", optional_argument, nullptr, kHistory},
       {"no-history", no_argument, nullptr, kNoHistory},
       {nullptr, 0, nullptr, 0},
@@ -176,6 +203,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         options.logPath.reset();
         break;
       case kJson: options.json = true; break;
+      case kMap: options.map = true; break;
+      case kNoVerify: options.noVerify = true; break;
       case kHistory:
         if (optarg == nullptr) {
           options.listHistory = true;
@@ -192,6 +221,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       case 'q':
       case kQuiet: options.quiet = true; break;
       case kSysroot: options.sysroot = optarg; break;
+      case kMount: options.mount = true; break;
       case 'h':
       case kHelpOption:
         std::fputs(kHelp, stdout);
@@ -213,20 +243,14 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   if (optind < argc) options.target = argv[optind++];
   if (optind < argc) return Usage(std::string("unexpected argument '") + argv[optind] + "'");
   if (options.list && (options.target || options.json)) return Usage("--list takes no TARGET and no --json");
+  if (options.list && options.map) return Usage("--list takes no --map");
   if (options.listHistory && (options.list || options.noHistory))
     return Usage("--history lists the record; it goes with neither --list nor --no-history");
   return std::nullopt;
 }
 
-// One tab-separated field: control characters escaped as in the log, and
-// backslashes doubled so that an escape cannot be mistaken for a name.
-std::string Field(const std::string& text) {
-  if (text.empty()) return "-";
-  std::string out;
-  for (const char c : text)
-    out += c == '\\' ? std::string("\\\\") : EscapeControlCharacters(std::string_view(&c, 1));
-  return out;
-}
+// One tab-separated field: escaped as in the log, "-" when empty.
+std::string Field(const std::string& text) { return text.empty() ? "-" : EscapeControlCharacters(text); }
 
 int ListCheckable(const SystemRoot& root) {
   for (const Drive& drive : CheckableDrives(root)) {
@@ -255,6 +279,81 @@ Result ResultOf(ScanOutcome outcome, bool stopped, const Target& target) {
     case ScanOutcome::NotRun: break;
   }
   return Result::NotRun;
+}
+
+// [start, end) byte offsets, one range a line.
+std::vector<std::pair<std::int64_t, std::int64_t>> Ranges(const std::vector<ByteRange>& ranges) {
+  std::vector<std::pair<std::int64_t, std::int64_t>> out;
+  for (const ByteRange& range : ranges) out.emplace_back(range.begin, range.end);
+  return out;
+}
+
+// Per damaged file: where it fails and how much of it reads; with a map,
+// which ranges failed and which were not tried.
+std::vector<JsonObject> DamagedFilesJson(const std::vector<DamagedFile>& files) {
+  std::vector<JsonObject> out;
+  for (const DamagedFile& file : files) {
+    JsonObject object;
+    object.Add("path", file.path);
+    if (file.firstBadOffset < 0) {  // could not be opened
+      object.AddNull("size").AddNull("first_bad_offset");
+    } else {
+      object.Add("size", file.size).Add("first_bad_offset", file.firstBadOffset);
+    }
+    object.Add("readable_bytes", file.readableBytes);
+    if (file.mapped) object.Add("unreadable", Ranges(file.unreadable)).Add("untried", Ranges(file.untried));
+    out.push_back(std::move(object));
+  }
+  return out;
+}
+
+std::vector<JsonObject> WeakFilesJson(const std::vector<WeakFile>& files) {
+  std::vector<JsonObject> out;
+  for (const WeakFile& file : files) {
+    JsonObject object;
+    object.Add("path", file.path)
+        .Add("size", file.size)
+        .Add("slowest_block_seconds", static_cast<double>(file.slowestBlockNs) / 1e9, 3)
+        .Add("slowest_block_offset", file.slowestBlockOffset)
+        .Add("slow_blocks", static_cast<std::int64_t>(file.slowBlocks));
+    out.push_back(std::move(object));
+  }
+  return out;
+}
+
+// Paths below the root as the report gives paths: in full.
+std::vector<std::string> FullPaths(const std::string& root, const std::vector<std::string>& relative) {
+  std::vector<std::string> paths;
+  paths.reserve(relative.size());
+  for (const std::string& path : relative) paths.push_back(JoinPath(root, path));
+  return paths;
+}
+
+JsonObject ChecksumReport(const std::string& root, const ChecksumFindings& findings) {
+  std::vector<JsonObject> lists;
+  for (const ChecksumListFound& list : findings.lists) {
+    JsonObject entry;
+    entry.Add("path", JoinPath(root, list.path)).Add("algorithm", list.algorithm);
+    entry.AddBool("read_error", list.readError);
+    lists.push_back(std::move(entry));
+  }
+  JsonObject report;
+  report.Add("lists", lists)
+      .Add("files_verified", findings.verified)
+      .Add("files_mismatched", static_cast<std::int64_t>(findings.mismatched.size()));
+  if (findings.missingKnown)
+    report.Add("files_missing", static_cast<std::int64_t>(findings.missing.size()));
+  else
+    report.AddNull("files_missing");
+  report.Add("files_unreadable", static_cast<std::int64_t>(findings.unreadable.size()))
+      .Add("malformed_lines", findings.malformedLines)
+      .Add("mismatched_files", FullPaths(root, findings.mismatched));
+  if (findings.missingKnown)
+    report.Add("missing_files", FullPaths(root, findings.missing));
+  else
+    report.AddNull("missing_files");
+  report.Add("unreadable_files", FullPaths(root, findings.unreadable));
+  return report;
 }
 
 bool Walked(ScanOutcome outcome) {
@@ -383,6 +482,28 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: checking %s%s%s\n", kProgram, EscapeControlCharacters(target.name).c_str(),
                  target.rootPath.empty() ? "" : " at ", EscapeControlCharacters(target.rootPath).c_str());
   }
+  // The D-Bus calls need an application object; only --mount makes any.
+  std::optional<QCoreApplication> application;
+  std::optional<DriveNow> mountedHere;
+  if (options.mount && target.drive && target.drive->hasMedium && target.rootPath.empty()) {
+    application.emplace(argc, argv);
+    const DriveNow now = CurrentDriveState(target.drive->name, systemRoot);
+    const std::string& device = target.name;
+    const mount::MountResult mounted = mount::MountReadOnly(now.major, now.minor);
+    if (mounted.status == mount::MountStatus::Mounted) {
+      target.rootPath = mounted.mountPoint;
+      target.problem.clear();
+      mountedHere = now;
+      std::fprintf(stderr, "%s: mounted %s at %s\n", kProgram, EscapeControlCharacters(device).c_str(),
+                   EscapeControlCharacters(mounted.mountPoint).c_str());
+    } else {
+      const std::string text = mounted.status == mount::MountStatus::NoService
+                                   ? mount::NotMountedText(device)
+                                   : mount::MountFailedText(device, mounted.error);
+      std::fprintf(stderr, "%s: %s\n", kProgram, EscapeControlCharacters(text).c_str());
+      target.problem.clear();
+    }
+  }
   if (!target.problem.empty())
     std::fprintf(stderr, "%s: %s %s\n", kProgram, EscapeControlCharacters(target.name).c_str(),
                  target.problem.c_str());
@@ -398,7 +519,11 @@ int main(int argc, char** argv) {
   }
 
   TerminalDisplay display(stderr, !options.quiet && ::isatty(STDERR_FILENO) == 1, logPath);
+  if (!options.json) display.ListDamagedFilesOn(stdout);
   ScanThread scan(target.rootPath, description, logPath, display);
+  scan.MapDamage(options.map);
+  Verifier verifier;
+  if (!options.noVerify) scan.Observe(verifier);
   display.ReportLogOf(scan);
   const std::string historyPath = HistoryPath(options);
   std::unique_ptr<history::HistoryStore> store;
@@ -413,15 +538,25 @@ int main(int argc, char** argv) {
   // now on it asks the job to stop. Declared after scan, so the waiting
   // thread is gone before scan is destroyed; blocking happens before the
   // job's thread starts, which inherits the mask.
-  StopSignals signals;
-  signals.Watch([&scan](int) { scan.Terminate(); }, kExitStopped);
+  StopSignals stopSignals;
+  stopSignals.Watch([&scan](int) { scan.Terminate(); }, kExitStopped);
   scan.Start();
   scan.WaitFor();
 
+  // Only what this run mounted is unmounted, and only once the walk has let
+  // go of the volume.
+  if (mountedHere) {
+    const std::string error = mount::Unmount(mountedHere->major, mountedHere->minor);
+    if (!error.empty())
+      std::fprintf(stderr, "%s: could not unmount %s: %s\n", kProgram, EscapeControlCharacters(target.rootPath).c_str(),
+                   EscapeControlCharacters(error).c_str());
+  }
+
   const ScanOutcome outcome = scan.Outcome();
-  const bool stopped = signals.Received() != 0 && !Walked(outcome);
+  const bool stopped = stopSignals.Received() != 0 && !Walked(outcome);
   const ResultReport& result = ReportOf(ResultOf(outcome, stopped, target));
   const ScanState& state = scan.State();
+  const ChecksumFindings& checksums = verifier.Findings();
   const double seconds = display.Seconds();
   const double megabytesPerSecond =
       seconds > 0 ? static_cast<double>(state.BytesRead) / static_cast<double>(kMegabyte) / seconds : 0;
@@ -429,6 +564,12 @@ int main(int argc, char** argv) {
   if (!options.quiet && outcome != ScanOutcome::NoMedium && outcome != ScanOutcome::RootFailed) {
     std::fprintf(stderr, "%d files, %s read, %d read errors, %.1f s, %.1f MB/s\n", state.FilesChecked,
                  MegabytesText(state.BytesRead).c_str(), state.ErrorCount, seconds, megabytesPerSecond);
+    if (!checksums.lists.empty()) {
+      std::fprintf(stderr, "checksum lists: %zu, files verified: %lld, differ: %zu", checksums.lists.size(),
+                   static_cast<long long>(checksums.verified), checksums.mismatched.size());
+      if (checksums.missingKnown) std::fprintf(stderr, ", missing: %zu", checksums.missing.size());
+      std::fputc('\n', stderr);
+    }
   }
   // The history's say comes after the check's own: one warning when it
   // could not be kept, else what changed since the check before, if anything.
@@ -458,6 +599,13 @@ int main(int argc, char** argv) {
     else
       report.AddNull("log");
     report.Add("seconds", seconds, 3).Add("mb_per_second", megabytesPerSecond, 1);
+    report.AddBool("map", options.map)
+        .Add("damaged_files", DamagedFilesJson(scan.Damage().Damaged()))
+        .Add("weak_files", WeakFilesJson(scan.Damage().Weak()));
+    if (options.noVerify)
+      report.AddNull("checksums");
+    else
+      report.Add("checksums", ChecksumReport(target.rootPath, checksums));
     if (recorded) report.Add("history", historyPath); else report.AddNull("history");
     if (previous) {
       JsonObject last;
@@ -490,5 +638,13 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (display.ListError() != 0) {
+    std::fprintf(stderr, "%s: cannot write the list of damaged files: %s\n", kProgram,
+                 std::strerror(display.ListError()));
+    return kExitFailed;
+  }
+  // Files that differ from a checksum list, or are missing, fail a check
+  // as read errors do; the JSON outcome keeps saying how the walk went.
+  if (result.result == Result::Checked && checksums.Differ()) return kExitReadErrors;
   return result.exitStatus;
 }

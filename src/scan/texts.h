@@ -13,6 +13,7 @@ enum class Notice {
   Failed,      // no medium, the root could not be entered, or the walk failed or was stopped
   Checked,     // the walk reached its end
   ReadErrors,  // after Checked, when some files failed to read
+  SlowFiles,   // last, when some files read to their end only slowly
 };
 
 // Also the log's closing line of a walk that failed; the spelling is kept.
@@ -23,9 +24,25 @@ constexpr const char* NoticeText(Notice notice) {
     case Notice::Failed: return kNotSuccessful;
     case Notice::Checked: return "Disk checked.";
     case Notice::ReadErrors: return "There were errors. See ravide.log for details.";
+    case Notice::SlowFiles:
+      return "Some files were slow to read. The medium may be wearing out: copy your files from it soon.";
   }
   return kNotSuccessful;
 }
+
+// The slow-files notice with its count, as the displays show it.
+inline constexpr const char* kSlowFileOne =
+    "1 file was slow to read. The medium may be wearing out: copy your files from it soon.";
+inline constexpr const char* kSlowFilesFormat =
+    "%zu files were slow to read. The medium may be wearing out: copy your files from it soon.";
+
+// The lists behind a notice's details: the damaged files with how much of
+// each reads, the slow files with their slowest block.
+inline constexpr const char* kDamagedFilesHeading = "Damaged files (readable bytes):\n";
+inline constexpr const char* kDamagedFileFormat =
+    "%s: %lld of %lld bytes (%lld%%), unreadable from byte %lld\n";
+inline constexpr const char* kUnopenedFileFormat = "%s: could not be opened\n";
+inline constexpr const char* kSlowFileFormat = "%s: slowest block %.1f s at byte %lld, %d slow block%s\n";
 
 // The caption of every notice box.
 inline constexpr const char* kNoticeCaption = "Info";
@@ -46,14 +63,36 @@ inline constexpr const char* kLogFileName = "ravide.log";
 inline constexpr const char* kLogHeaderFormat = "Zodizede log of %s, size %s MB\n\n";
 inline constexpr const char* kLogDirectoryPrefix = "DIR:   ";
 inline constexpr const char* kLogErrorPrefix = "ERROR: ";
+// A file that read but differs from a checksum list of the volume.
+inline constexpr const char* kLogMismatchPrefix = "MISMATCH: ";
 inline constexpr const char* kLogWalked = "All done";
 inline constexpr const char* kLogFailed = kNotSuccessful;
 
 // The read-errors notice as the command-line tool gives it, naming the log
-// this run really wrote instead of the default file name.
-inline constexpr const char* kReadErrorsNoLog = "There were errors. No log was written.";
-inline constexpr const char* kReadErrorsLogUnwritableFormat =
-    "There were errors. The log %s could not be written.";
+// this run really wrote instead of the default file name, or saying why
+// there is none (one of the texts below).
 inline constexpr const char* kReadErrorsSeeLogFormat = "There were errors. See %s for details.";
+inline constexpr const char* kReadErrorsWithoutLogFormat = "There were errors. %s";
+
+// Why a check has no log to point to (the tool's messages, the details of
+// the window's read-errors notice), and where the log is.
+inline constexpr const char* kNoLogWritten = "No log was written.";
+inline constexpr const char* kLogUnwritableFormat = "The log %s could not be written.";
+inline constexpr const char* kLogInUseFormat = "The log %s is in use by another check; this check wrote none.";
+inline constexpr const char* kLogDetailsFormat = "Log: %s";
+inline constexpr const char* kOpenLog = "Open Log";
+
+// Check with nothing to check: the empty drive list's placeholder, and the
+// notice.
+inline constexpr const char* kNoDrivePlaceholder = "No CD, DVD, USB or card drive found";
+inline constexpr const char* kNoDriveNotice =
+    "There is no CD, DVD, USB or card drive to check. Insert a disc, or plug in a USB stick or a card "
+    "reader, and choose it in the Drive list.";
+// A drive that cannot be checked as it is (%s: its device).
+inline constexpr const char* kNoMediumFormat = "There is no medium in %s.";
+inline constexpr const char* kNotMountedFormat =
+    "The medium in %s is not mounted, and there is no UDisks2 service to mount it. Mount it with the file "
+    "manager, or as root: mount -o ro %s /mnt, then check it again.";
+inline constexpr const char* kMountFailedFormat = "The medium in %s is not mounted and could not be mounted: %s";
 
 }  // namespace zodizede

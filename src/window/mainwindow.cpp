@@ -16,10 +16,15 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <mutex>
+#include <optional>
+
 #include "history/identity.h"
 #include "log/scanlog.h"
+#include "mount/udisks.h"
 #include "platform/volume.h"
 #include "scan/progress.h"
+#include "verify/notice.h"
 #include "version.h"
 #include "window/applicationtitle.h"
 #include "window/localtext.h"
@@ -48,44 +53,57 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y) {
 
 }  // namespace
 
-// The job's view of the window: each call is carried out on the UI thread
-// while the job waits.
+// The job's view of the window. Progress, directories, status and title are
+// published and shown with the next frame; the job goes on at once. Notices
+// and the end of the run are carried out on the UI thread while it waits.
 class TForm1::Display : public ScanDisplay {
  public:
   explicit Display(TForm1& form) : form_(form) {}
 
-  // A step that would change nothing on the screen (most blocks of a large
-  // file move no bar by a whole percent) is complete without a hand-over:
-  // waking the UI thread for it would cost more than reading the block.
   void UpdateProgress(const ScanState& state) override {
-    const Step step{state.FilePercent, VolumePercent(state.BytesRead, state.UsedBytes), state.BytesRead,
-                    state.FilesChecked, state.ErrorCount};
-    if (handed_ && step == last_ && state.CurrentFile == lastFile_) return;
-    handed_ = true;
-    last_ = step;
-    lastFile_ = state.CurrentFile;
-    form_.bridge_.Run([&] { form_.UpdateProgress(state); });
+    {
+      std::lock_guard lock(mutex_);
+      ScanState& to = published_.state;
+      // Field by field: the root path is never shown.
+      to.CurrentFile = state.CurrentFile;
+      to.BytesRead = state.BytesRead;
+      to.FileBytesRead = state.FileBytesRead;
+      to.FilesChecked = state.FilesChecked;
+      to.FilePercent = state.FilePercent;
+      to.ErrorCount = state.ErrorCount;
+      to.UsedBytes = state.UsedBytes;
+      to.Walked = state.Walked;
+      published_.progress = true;
+    }
+    form_.bridge_.FrameDue();
   }
-  // Before each job starts (on the UI thread, before the job's thread
-  // exists): its first step is always handed over.
-  void Reset() { handed_ = false; }
   void ShowVolume(const std::string& description) override {
-    form_.bridge_.Run([&] { form_.SetCell(2, 1, Local(description)); });
+    Publish([&](Published& p) { p.volume = description; });
   }
-  void ShowCurrentDirectory(const ScanState& state, const std::string& path) override {
-    form_.bridge_.Run([&] { form_.ShowCurrentDirectory(state, path); });
-  }
-  void SetStatus(const std::string& text) override {
-    form_.bridge_.Run([&] { form_.Status->setText(Local(text)); });
-  }
-  void SetTitle(const std::string& text) override {
-    form_.bridge_.Run([&] {
-      ApplicationTitle::Set(Local(text));
-      form_.taskbar_.Hide();  // the walk is over
+  void ShowCurrentDirectory(const ScanState&, const std::string& path) override {
+    Publish([&](Published& p) {
+      p.status = path;  // the job has written its log line already
     });
   }
-  void ShowNotice(Notice notice) override {
-    form_.bridge_.RunUntilDone([&](const UiBridge::Done& done) { form_.ShowNotice(notice, done); });
+  void SetStatus(const std::string& text) override {
+    Publish([&](Published& p) { p.status = text; });
+  }
+  void SetTitle(const std::string& text) override {
+    Publish([&](Published& p) { p.title = text; });
+  }
+  void ShowNotice(Notice notice) override { ShowFilesNotice(notice, NoticeText(notice), {}); }
+  void ShowFilesNotice(Notice notice, const std::string& text, const std::string& details) override {
+    form_.bridge_.RunUntilDone([&](const UiBridge::Done& done) {
+      // A check that failed warns; the others inform.
+      QMessageBox* box = form_.ShowNotice(QString::fromLatin1(text),
+                                          notice == Notice::Failed ? QMessageBox::Warning : QMessageBox::Information,
+                                          details, done);
+      if (notice == Notice::ReadErrors && form_.CurrentScan) form_.AddLogTo(*box, *form_.CurrentScan);
+    });
+  }
+  void ShowUnavailable(const std::string& reason) override {
+    form_.bridge_.RunUntilDone(
+        [&](const UiBridge::Done& done) { form_.ShowNotice(Local(reason), QMessageBox::Warning, {}, done); });
   }
   void RunEnded() override {
     ShowHistoryNotice();
@@ -94,25 +112,64 @@ class TForm1::Display : public ScanDisplay {
   // After the check's own notices, kept apart from them: what the history
   // found, if anything.
   void ShowHistoryNotice() {
-    if (!form_.recorder_) return;
-    const std::optional<HistoryNotice> notice = HistoryNoticeOf(*form_.recorder_);
+    if (!form_.CurrentRecorder) return;
+    const std::optional<HistoryNotice> notice = HistoryNoticeOf(*form_.CurrentRecorder);
     if (!notice) return;
     form_.bridge_.RunUntilDone([&](const UiBridge::Done& done) { form_.ShowHistoryNotice(*notice, done); });
   }
 
+  // UI thread, before each job starts (before its thread exists): nothing
+  // of an earlier run is left to show.
+  void Reset() {
+    std::lock_guard lock(mutex_);
+    published_ = {};
+  }
+
+  // UI thread: one frame. The newest of everything published since the
+  // last frame; what was overtaken in between is never shown.
+  void ShowNewest() {
+    Published p;
+    {
+      std::lock_guard lock(mutex_);
+      p = published_;
+      published_.progress = false;
+      published_.volume.reset();
+      published_.status.reset();
+      published_.title.reset();
+    }
+    if (p.volume) form_.SetCell(2, 1, Local(*p.volume));
+    if (p.progress) form_.UpdateProgress(p.state);
+    if (p.status) form_.ShowStatus(*p.status);
+    if (p.title) {
+      ApplicationTitle::Set(Local(*p.title));
+      form_.taskbar_.Hide();  // the walk is over
+    }
+  }
+
  private:
-  struct Step {
-    std::int32_t filePercent;
-    int volumePercent;
-    std::int64_t bytesRead;
-    std::int32_t filesChecked;
-    std::int32_t errorCount;
-    bool operator==(const Step&) const = default;
+  // The job's newest state. Status and directory share the status line, so
+  // the later of the two wins; the title comes only after the walk, so it
+  // is shown after the progress of the same frame.
+  struct Published {
+    ScanState state;
+    bool progress = false;
+    std::optional<std::string> volume;
+    std::optional<std::string> status;
+    std::optional<std::string> title;
   };
+
+  template <typename Change>
+  void Publish(const Change& change) {
+    {
+      std::lock_guard lock(mutex_);
+      change(published_);
+    }
+    form_.bridge_.FrameDue();
+  }
+
   TForm1& form_;
-  bool handed_ = false;
-  Step last_{};
-  std::string lastFile_;
+  std::mutex mutex_;
+  Published published_;
 };
 
 TForm1::TForm1(Options options, QWidget* parent)
@@ -121,6 +178,7 @@ TForm1::TForm1(Options options, QWidget* parent)
       display_(std::make_unique<Display>(*this)),
       taskbar_(QGuiApplication::desktopFileName()) {
   InitResources();
+  bridge_.SetFrame([this] { display_->ShowNewest(); });
   // The program's icon, for this window, its boxes and the task bar.
   QApplication::setWindowIcon(
       QIcon::fromTheme(QStringLiteral("zodizede"), QIcon(QStringLiteral(":/zodizede/zodizede.png"))));
@@ -134,6 +192,7 @@ TForm1::TForm1(Options options, QWidget* parent)
 
   Label1 = MakeLabel(this, QStringLiteral("Drive:"), 16, 8);
 
+  MountMedia = options.mountMedia.value_or(options.systemRoot.path.empty() || options.systemRoot.path == "/");
   cmdDrives = new DriveComboBox(std::move(options.systemRoot), this);
   cmdDrives->setGeometry(16, 24, 145, 19);
 
@@ -274,26 +333,52 @@ void TForm1::cmdCheckClick() {
 
   cmdCheck->setEnabled(false);
   cmdStop->setEnabled(true);
+  stopping_ = false;
+  heldStatus_.reset();
   shown_ = {};
   display_->Reset();
   SetCell(1, 1, QString::fromLatin1(kScanning));
 
   // The volume is looked up on the job's thread, as it is now (the medium
   // may have been changed since the list was drawn): its label and type come
-  // from the device, and a drive that does not answer must not freeze the
-  // window. No drive, or one without a mounted volume, gives an empty root,
-  // which the job reports as not successful.
+  // from the device, mounting it may wait for a password, and a drive that
+  // does not answer must not freeze the window. Where there is nothing to
+  // check, the notice says why.
   std::string driveName;
   if (const std::optional<Drive> drive = cmdDrives->SelectedDrive()) driveName = drive->name;
-  recorder_.reset();
+  CurrentRecorder.reset();
   history::HistoryRecorder* recorder = nullptr;
   if (History) {
-    recorder_ = std::make_unique<history::HistoryRecorder>(*History, [this] { return CurrentScan->Terminated(); });
-    recorder = recorder_.get();
+    CurrentRecorder = std::make_unique<history::HistoryRecorder>(*History, [this] { return CurrentScan->Terminated(); });
+    recorder = CurrentRecorder.get();
   }
-  auto findTarget = [driveName, root = cmdDrives->Root(), recorder] {
+  auto findTarget = [driveName, root = cmdDrives->Root(), mountMedia = MountMedia, recorder] {
     ScanTarget target;
-    if (!driveName.empty()) target.rootPath = CurrentMountPoint(driveName, root);
+    if (driveName.empty()) {
+      target.problem = kNoDriveNotice;
+      return target;
+    }
+    const DriveNow now = CurrentDriveState(driveName, root);
+    const std::string device = "/dev/" + driveName;
+    target.rootPath = now.mountPoint;
+    if (now.present && !now.hasMedium) {
+      target.problem = mount::NoMediumText(device);
+    } else if (now.present && now.mountPoint.empty()) {
+      mount::MountResult mounted;
+      if (mountMedia)
+        mounted = mount::MountReadOnly(now.major, now.minor);
+      else
+        mounted.status = mount::MountStatus::NoService;
+      switch (mounted.status) {
+        case mount::MountStatus::Mounted:
+          target.rootPath = mounted.mountPoint;
+          // Only what this check mounted is unmounted again.
+          target.release = [major = now.major, minor = now.minor] { mount::Unmount(major, minor); };
+          break;
+        case mount::MountStatus::NoService: target.problem = mount::NotMountedText(device); break;
+        case mount::MountStatus::Failed: target.problem = mount::MountFailedText(device, mounted.error); break;
+      }
+    }
     VolumeInformation info;
     if (!target.rootPath.empty()) info = GetVolumeInformation(target.rootPath, root);
     target.volumeDescription = VolumeDescription(info.label, info.fsType);
@@ -303,7 +388,9 @@ void TForm1::cmdCheckClick() {
     return target;
   };
 
+  CurrentVerifier = std::make_unique<Verifier>();
   CurrentScan = std::make_unique<ScanThread>(std::move(findTarget), LogPath, *display_);
+  CurrentScan->Observe(*CurrentVerifier);
   if (recorder) CurrentScan->Observe(*recorder);
   scanRunning_ = true;
   CurrentScan->Start();
@@ -311,6 +398,7 @@ void TForm1::cmdCheckClick() {
 
 void TForm1::cmdStopClick() {
   Status->setText(QString::fromLatin1(kStatusStopping));
+  stopping_ = scanRunning_;
   if (CurrentScan) CurrentScan->Terminate();
 }
 
@@ -344,19 +432,26 @@ void TForm1::HistoryItemClick() {
 }
 
 void TForm1::UpdateProgress(const ScanState& state) {
+  if (state.Walked && state.FilesChecked == 0) {
+    // The walk's end fills the volume bar; a volume without files never
+    // reached a file, so the cells keep the previous check's counts.
+    ProgressDisk->setValue(VolumePercent(state));
+    return;
+  }
   const bool all = !shown_.anything;
   shown_.anything = true;
   ProgressFile->setValue(state.FilePercent);
-  ProgressDisk->setValue(VolumePercent(state.BytesRead, state.UsedBytes));
+  ProgressDisk->setValue(VolumePercent(state));
   taskbar_.Show(ProgressDisk->value());
   // The title carries the bar's position as read back from the bar.
   if (all || ProgressDisk->value() != shown_.volumePercent) {
     shown_.volumePercent = ProgressDisk->value();
     ApplicationTitle::Set(QString::fromStdString(ProgressTitle(shown_.volumePercent)));
   }
-  if (all || state.BytesRead != shown_.bytesRead) {
-    shown_.bytesRead = state.BytesRead;
-    SetCell(2, 2, QString::fromStdString(MegabytesText(state.BytesRead)));
+  const std::int64_t bytesDone = BytesDone(state);
+  if (all || bytesDone != shown_.bytesRead) {
+    shown_.bytesRead = bytesDone;
+    SetCell(2, 2, QString::fromStdString(MegabytesText(bytesDone)));
   }
   if (all || state.CurrentFile != shown_.currentFile) {
     shown_.currentFile = state.CurrentFile;
@@ -372,37 +467,79 @@ void TForm1::UpdateProgress(const ScanState& state) {
   }
 }
 
-void TForm1::ShowCurrentDirectory(const ScanState&, const std::string& path) {
-  // The job has written the directory's log line already.
-  Status->setText(Local(path));
-}
-
-void TForm1::ShowNotice(Notice notice, const UiBridge::Done& done) {
-  // A check that failed warns; the others inform.
-  ShowNoticeBox(notice == Notice::Failed, QString::fromLatin1(NoticeText(notice)), QString(), done);
+void TForm1::ShowStatus(const std::string& text) {
+  if (stopping_)
+    heldStatus_ = text;
+  else
+    Status->setText(Local(text));
 }
 
 void TForm1::ShowHistoryNotice(const HistoryNotice& notice, const UiBridge::Done& done) {
-  ShowNoticeBox(notice.warning, Local(notice.text), Local(notice.details), done);
+  ShowNotice(Local(notice.text), notice.warning ? QMessageBox::Warning : QMessageBox::Information, notice.details,
+             done);
 }
 
-void TForm1::ShowNoticeBox(bool warning, const QString& text, const QString& details, const UiBridge::Done& done) {
-  auto* box = new QMessageBox(warning ? QMessageBox::Warning : QMessageBox::Information,
-                              QString::fromLatin1(kNoticeCaption), text, QMessageBox::Ok, this);
-  if (!details.isEmpty()) box->setDetailedText(details);
+QMessageBox* TForm1::ShowNotice(const QString& text, QMessageBox::Icon icon, const std::string& details,
+                                const UiBridge::Done& done) {
+  auto* box = new QMessageBox(icon, QString::fromLatin1(kNoticeCaption), text, QMessageBox::Ok, this);
   box->setObjectName(QStringLiteral("Notice"));
+  // The files the notice is about, behind "Show Details...".
+  if (!details.empty()) box->setDetailedText(Local(details));
   // The main window stays usable while the job waits for the answer.
   box->setWindowModality(Qt::NonModal);
   box->setAttribute(Qt::WA_DeleteOnClose);
   connect(box, &QMessageBox::finished, &bridge_, [done] { done(); });
   box->show();
+  return box;
+}
+
+void TForm1::AddLogTo(QMessageBox& box, const ScanThread& scan) {
+  // The notice's text names the log by its file name only; where it lies
+  // (the folder the program was started from) and whether this check
+  // wrote it are told here.
+  const std::string& path = scan.LogPath();
+  const QString files = box.detailedText();
+  const auto setDetails = [&](const QString& log) {
+    // One empty line between the files and the log.
+    if (files.isEmpty())
+      box.setDetailedText(log);
+    else
+      box.setDetailedText(files + (files.endsWith(u'\n') ? QStringLiteral("\n") : QStringLiteral("\n\n")) + log);
+  };
+  if (!scan.LogOpened()) {
+    setDetails(Local(LogNotWrittenText(scan.LogOpen(), path)));
+    return;
+  }
+  setDetails(Local(FillIn(kLogDetailsFormat, {path})));
+  QPushButton* open = box.addButton(QString::fromLatin1(kOpenLog), QMessageBox::ActionRole);
+  open->setObjectName(QStringLiteral("OpenLog"));
+  const QUrl url = QUrl::fromLocalFile(Local(path));
+  connect(open, &QPushButton::clicked, this, [url] { QDesktopServices::openUrl(url); });
+}
+
+void TForm1::ShowChecksumNotice(const ChecksumFindings& findings, const std::string& root) {
+  auto* box = new QMessageBox(QMessageBox::Warning, QString::fromLatin1(kNoticeCaption),
+                              Local(ChecksumNoticeText(findings)), QMessageBox::Ok, this);
+  box->setObjectName(QStringLiteral("ChecksumNotice"));
+  box->setDetailedText(Local(ChecksumNoticeDetails(findings, root)));
+  box->setWindowModality(Qt::NonModal);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->show();
 }
 
 void TForm1::RunEnded() {
+  if (stopping_) {
+    stopping_ = false;
+    if (heldStatus_) ShowStatus(*heldStatus_);
+    heldStatus_.reset();
+  }
   taskbar_.Hide();
   cmdCheck->setEnabled(true);
   cmdStop->setEnabled(false);
   scanRunning_ = false;
+  // The job has dismissed its notices and wrote its findings before this step.
+  if (CurrentVerifier && CurrentScan && CurrentVerifier->Findings().Differ())
+    ShowChecksumNotice(CurrentVerifier->Findings(), CurrentScan->State().RootPath);
   // The job returns from this call and ends; its thread is joined once this
   // display step is over (joining here would wait for ourselves).
   QTimer::singleShot(0, this, [this] {

@@ -2,6 +2,7 @@
 // The main window: drive selector, Check and Stop, the grid of counts, the
 // two progress bars, the status line, and the logo with its menu.
 
+#include <QMessageBox>
 #include <QWidget>
 
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "scan/display.h"
 #include "scan/scanstate.h"
 #include "scan/scanthread.h"
+#include "verify/verifier.h"
 #include "window/drivecombobox.h"
 #include "window/historyview.h"
 #include "window/progressbar.h"
@@ -25,7 +27,6 @@
 class QAction;
 class QLabel;
 class QMenu;
-class QMessageBox;
 class QPushButton;
 class QTableWidget;
 
@@ -64,6 +65,9 @@ class TForm1 : public QWidget {
     SystemRoot systemRoot;
     // The history of checks: unset for the user's own, "" for none.
     std::optional<std::string> historyPath;
+    // Whether Check mounts a medium that is not mounted, through UDisks2.
+    // Unset: only on the machine's own tree, never on a captured one.
+    std::optional<bool> mountMedia;
   };
 
   explicit TForm1(Options options = {}, QWidget* parent = nullptr);
@@ -87,10 +91,18 @@ class TForm1 : public QWidget {
   QAction* HomepageItem = nullptr;
   QAction* HistoryItem = nullptr;
 
+  // Whether Check mounts a medium that is not mounted; from the options.
+  bool MountMedia = true;
   // Where the scan log goes; fixed at start-up.
   std::string LogPath;
   // The record of checks; null when the window records none.
   std::unique_ptr<history::HistoryStore> History;
+  // What the job started last found against the medium's checksum lists;
+  // declared before the job, which holds it until joined.
+  std::unique_ptr<Verifier> CurrentVerifier;
+  // Records the job started last; declared before the job, which holds it
+  // until joined.
+  std::unique_ptr<history::HistoryRecorder> CurrentRecorder;
   // The job started last; joined once its run has ended, or at shutdown.
   std::unique_ptr<ScanThread> CurrentScan;
 
@@ -101,9 +113,8 @@ class TForm1 : public QWidget {
   void About1Click();
   void HistoryItemClick();
 
-  // Display routines; UI thread, while the job waits.
+  // Shows the job's newest counts and names; UI thread, once a frame.
   void UpdateProgress(const ScanState& state);
-  void ShowCurrentDirectory(const ScanState& state, const std::string& path);
 
   // True from Check until the job's run has ended.
   bool ScanRunning() const { return scanRunning_; }
@@ -134,17 +145,31 @@ class TForm1 : public QWidget {
   };
 
   void SetCell(int column, int row, const QString& text);
-  void ShowNotice(Notice notice, const UiBridge::Done& done);
-  // The history's notice: its own text, the files in its details.
+  // The status line as the job sets it: the directory being walked, the
+  // space in use, "Done".
+  void ShowStatus(const std::string& text);
+  // A notice box, non-modal and shown; details: the files it is about,
+  // behind "Show Details...", "" for none; done() runs when it is dismissed.
+  QMessageBox* ShowNotice(const QString& text, QMessageBox::Icon icon, const std::string& details,
+                          const UiBridge::Done& done);
+  // The read-errors notice's log: where it lies (or why there is none) after
+  // the notice's details, and its Open Log button.
+  void AddLogTo(QMessageBox& box, const ScanThread& scan);
+  // The history's notice, through the notice box: its own text, the files
+  // in its details.
   void ShowHistoryNotice(const HistoryNotice& notice, const UiBridge::Done& done);
-  // A notice box, caption "Info", that releases the job when it is answered.
-  void ShowNoticeBox(bool warning, const QString& text, const QString& details, const UiBridge::Done& done);
   void RunEnded();
+  // After the job's notices: files that differ from the medium's checksum
+  // lists, or are missing, with the list in the details.
+  void ShowChecksumNotice(const ChecksumFindings& findings, const std::string& root);
 
   bool scanRunning_ = false;
+  // From Stop to the run's end the status line says that the scan is being
+  // terminated; what the job sets meanwhile waits here, and the last of it
+  // is shown when the run ends.
+  bool stopping_ = false;
+  std::optional<std::string> heldStatus_;
   Shown shown_;
-  // Records the job started last; replaced only once that job is joined.
-  std::unique_ptr<history::HistoryRecorder> recorder_;
   // After the job in destruction order: a bar still shown is hidden once
   // the job has been joined.
   TaskbarProgress taskbar_;

@@ -49,25 +49,23 @@ LoopImage::LoopImage(ImageType type, const std::string& sourceDir, LoopImageOpti
   if (!missing.empty()) Throw("LoopImage needs " + missing);
   if (mkdir(mountPoint_.c_str(), 0755) != 0) ThrowErrno("mkdir " + mountPoint_);
 
-  const char* fsType = nullptr;
   if (type == ImageType::Ext4) {
-    fsType = "ext4";
+    fsType_ = "ext4";
     const std::uint64_t size = options.sizeBytes ? options.sizeBytes : Ext4SizeFor(sourceDir);
     WriteSparseFile(image_, size);
     Checked({"mkfs.ext4", "-q", "-F", "-L", options.label, "-d", sourceDir, image_});
   } else {
-    fsType = "squashfs";
+    fsType_ = "squashfs";
     // Uncompressed and without shared fragments, so every byte of a file
     // is a byte read from the device, as on ext4.
     Checked({"mksquashfs", sourceDir, image_, "-noappend", "-no-progress", "-noD", "-no-fragments"});
   }
 
-  fsType_ = fsType;
-  Mount();
+  Attach(false);
+  if (options.mount) MountAttached(false, {});
 }
 
-void LoopImage::Mount(bool writable, const std::string& at) {
-  if (mounted_) Throw("LoopImage::Mount: mounted already");
+void LoopImage::Attach(bool writable) {
   std::vector<std::string> losetup{"losetup", "--find", "--show"};
   if (!writable) losetup.push_back("--read-only");
   if (options_.directIo) losetup.push_back("--direct-io=on");
@@ -75,16 +73,28 @@ void LoopImage::Mount(bool writable, const std::string& at) {
   device_ = Checked(losetup);
   while (!device_.empty() && (device_.back() == '\n' || device_.back() == ' ')) device_.pop_back();
   if (device_.rfind("/dev/loop", 0) != 0) Throw("losetup printed no device: " + device_);
+}
 
+void LoopImage::MountAttached(bool writable, const std::string& at) {
   mountedAt_ = at.empty() ? mountPoint_ : at;
   const unsigned long flags = (writable ? 0 : MS_RDONLY) | MS_NODEV | MS_NOSUID;
   if (mount(device_.c_str(), mountedAt_.c_str(), fsType_.c_str(), flags, nullptr) != 0) {
     const int saved = errno;
-    Run({"losetup", "--detach", device_}, std::chrono::seconds(30));
+    const std::string device = std::move(device_);
+    device_.clear();
+    Run({"losetup", "--detach", device}, std::chrono::seconds(30));
     errno = saved;
-    ThrowErrno("mount " + device_ + " (" + fsType_ + ") on " + mountedAt_);
+    ThrowErrno("mount " + device + " (" + fsType_ + ") on " + mountedAt_);
   }
   mounted_ = true;
+}
+
+void LoopImage::Mount(bool writable, const std::string& at) {
+  if (mounted_) Throw("LoopImage::Mount: mounted already");
+  // An image attached without a mount is attached again, as asked.
+  if (!device_.empty()) Checked({"losetup", "--detach", device_});
+  Attach(writable);
+  MountAttached(writable, at);
 }
 
 void LoopImage::Unmount() {
@@ -96,8 +106,8 @@ void LoopImage::Unmount() {
 }
 
 LoopImage::~LoopImage() {
-  if (!mounted_) return;
-  if (umount2(mountedAt_.c_str(), 0) != 0) umount2(mountedAt_.c_str(), MNT_DETACH);
+  if (mounted_ && umount2(mountedAt_.c_str(), 0) != 0) umount2(mountedAt_.c_str(), MNT_DETACH);
+  if (device_.empty()) return;
   // With the mount only detached lazily the kernel clears the device once
   // its last user goes.
   try {

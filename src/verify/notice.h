@@ -1,0 +1,16 @@
+#pragma once
+// What the window tells about the checksum lists once a check is over.
+
+#include <string>
+
+#include "verify/verifier.h"
+
+namespace zodizede {
+
+// "2 files differ from the checksum lists on the medium." and, when some are
+// missing, "1 file named by them is missing."; for findings that Differ().
+std::string ChecksumNoticeText(const ChecksumFindings& findings);
+// The files, by full path below root: those that differ, then those missing.
+std::string ChecksumNoticeDetails(const ChecksumFindings& findings, const std::string& root);
+
+}  // namespace zodizede
