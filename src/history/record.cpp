@@ -23,12 +23,14 @@ const char* ChangeName(ChangeKind kind) {
     case ChangeKind::Modified: return "modified";
     case ChangeKind::Missing: return "missing";
     case ChangeKind::Added: return "added";
+    case ChangeKind::NewlyMismatched: return "newly_mismatched";
   }
   return "";
 }
 
 bool IsWorse(ChangeKind kind) {
-  return kind == ChangeKind::NewlyUnreadable || kind == ChangeKind::NewlyWeak || kind == ChangeKind::Silent;
+  return kind == ChangeKind::NewlyUnreadable || kind == ChangeKind::NewlyWeak || kind == ChangeKind::Silent ||
+         kind == ChangeKind::NewlyMismatched;
 }
 
 std::int64_t ChangeCounts::Worse() const {

@@ -34,8 +34,11 @@ struct FileRecord {
   FileStatus status = FileStatus::Read;
   std::int64_t firstBadOffset = -1;
   std::optional<Fingerprint> fingerprint;   // of the whole file; only when read to its end
-  std::optional<bool> weak;                 // unknown until the walk measures it
-  std::optional<bool> checksumMismatch;     // unknown where no checksum list names the file
+  // Read to its end with a slow block; unknown when not read to its end.
+  std::optional<bool> weak;
+  // Differs from a checksum list on the medium; unknown where no list names
+  // the file. Known only at the end of its directory: see CheckWriter.
+  std::optional<bool> checksumMismatch;
 };
 
 // How a recorded check ended; stored as OutcomeName's text.
@@ -52,10 +55,11 @@ enum class ChangeKind {
   Modified = 5,         // size or modification time changed
   Missing = 6,          // gone (only said when this check walked the whole volume)
   Added = 7,            // new (only said when the check before walked the whole volume)
+  NewlyMismatched = 8,  // differs from a checksum list on the medium now, matched it before
 };
-inline constexpr std::array<ChangeKind, 7> kChangeKinds{
+inline constexpr std::array<ChangeKind, 8> kChangeKinds{
     ChangeKind::NewlyUnreadable, ChangeKind::ReadableAgain, ChangeKind::NewlyWeak, ChangeKind::Silent,
-    ChangeKind::Modified,        ChangeKind::Missing,       ChangeKind::Added};
+    ChangeKind::Modified,        ChangeKind::Missing,       ChangeKind::Added,     ChangeKind::NewlyMismatched};
 const char* ChangeName(ChangeKind kind);  // "newly_unreadable", ..., for JSON and tables
 // Whether a change means the medium got worse, rather than that someone used it.
 bool IsWorse(ChangeKind kind);
@@ -91,14 +95,18 @@ struct CheckSummary {
   ChangeCounts changes;
 };
 
-// One check on its way into the record. Files stream in during the walk and
-// are kept outside the record (memory stays flat); Commit writes the check,
-// its files and its differences in one short transaction, or nothing.
-// Destroyed without Commit, it leaves the record as it was.
+// One check on its way into the record, for the volume it was begun with.
+// Files stream in during the walk and are kept outside the record (memory
+// stays flat); Commit writes the check, its files and its differences in one
+// short transaction, or nothing. Destroyed without Commit, it leaves the
+// record as it was. Add and SetChecksumMismatch come from the walk's thread
+// and return at once: the work is done elsewhere.
 class CheckWriter {
  public:
   virtual ~CheckWriter() = default;
   virtual void Add(const FileRecord& file) = 0;
+  // A file added before turned out to differ from (or match) a checksum list.
+  virtual void SetChecksumMismatch(std::string_view path, bool mismatch) = 0;
   // check: everything but id, previousId and changes, which Commit fills
   // in. False, with Problem() saying why, when nothing was recorded.
   virtual bool Commit(CheckSummary& check) = 0;
@@ -109,9 +117,9 @@ class CheckWriter {
 class HistoryStore {
  public:
   virtual ~HistoryStore() = default;
-  // A writer for one check, always; one that cannot record says so in its
-  // Problem() and ignores what it is given.
-  virtual std::unique_ptr<CheckWriter> BeginCheck() = 0;
+  // A writer for one check of the volume, always; one that cannot record
+  // says so in its Problem() and ignores what it is given.
+  virtual std::unique_ptr<CheckWriter> BeginCheck(const VolumeIdentity& volume) = 0;
   // The checks of one volume (every volume for ""), grouped by volume and
   // oldest first. Empty, with Problem() set, when the record cannot be read.
   virtual std::vector<CheckSummary> Checks(const std::string& volumeKey) = 0;

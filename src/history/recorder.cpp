@@ -22,7 +22,7 @@ void HistoryRecorder::Begin(VolumeIdentity volume, std::string root) {
                            std::chrono::system_clock::now().time_since_epoch())
                            .count();
   started_ = std::chrono::steady_clock::now();
-  writer_ = store_.BeginCheck();
+  writer_ = store_.BeginCheck(check_.volume);
 }
 
 void HistoryRecorder::FileStarted(const FileStart& file) {
@@ -51,14 +51,24 @@ void HistoryRecorder::FileEnded(const FileEnd& end) {
     file_.firstBadOffset = end.firstBadOffset >= 0 ? end.firstBadOffset : 0;
   } else if (!end.complete) {
     file_.status = FileStatus::Unfinished;
-  } else if (hash_ != nullptr) {
-    XXH128_canonical_t canonical;
-    XXH128_canonicalFromHash(&canonical, XXH3_128bits_digest(hash_));
-    Fingerprint fingerprint;
-    std::copy(std::begin(canonical.digest), std::end(canonical.digest), fingerprint.begin());
-    file_.fingerprint = fingerprint;
+  } else {
+    file_.weak = end.Weak();
+    if (end.Weak()) ++check_.weakFiles;
+    if (hash_ != nullptr) {
+      XXH128_canonical_t canonical;
+      XXH128_canonicalFromHash(&canonical, XXH3_128bits_digest(hash_));
+      Fingerprint fingerprint;
+      std::copy(std::begin(canonical.digest), std::end(canonical.digest), fingerprint.begin());
+      file_.fingerprint = fingerprint;
+    }
   }
   writer_->Add(file_);
+}
+
+void HistoryRecorder::ChecksumVerdict(std::string_view path, bool matches) {
+  if (!writer_) return;
+  if (!matches) ++check_.checksumMismatches;
+  writer_->SetChecksumMismatch(path, !matches);
 }
 
 void HistoryRecorder::WalkEnded(bool complete) {

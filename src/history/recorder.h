@@ -32,10 +32,14 @@ class HistoryRecorder final : public FileObserver {
 
   void FileStarted(const FileStart& file) override;
   // The fingerprint is taken here, on the job's thread: XXH3 runs at memory
-  // speed, so handing the block to another thread would cost more.
+  // speed, so handing the block to another thread would cost more. The
+  // record's own work runs on the store's writer thread.
   void BlockRead(const char* data, std::size_t size) override;
   void FileEnded(const FileEnd& end) override;
   void WalkEnded(bool complete) override;
+  // A file read before matches the medium's checksum lists, or differs from
+  // them (the verifier's verdict); from the walk's thread.
+  void ChecksumVerdict(std::string_view path, bool matches);
 
   // After the walk: this check as recorded (with its differences), the check
   // it was compared with, and the one warning when the record failed. Read

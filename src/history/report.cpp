@@ -23,6 +23,7 @@ std::string ChangeCountText(ChangeKind kind, std::int64_t count) {
     case ChangeKind::Modified: return files + "modified";
     case ChangeKind::Missing: return files + "missing";
     case ChangeKind::Added: return files + "added";
+    case ChangeKind::NewlyMismatched: return files + "no longer " + (count == 1 ? "matches" : "match") + " the checksum lists";
   }
   return files;
 }
@@ -36,6 +37,7 @@ std::string ChangeHeading(ChangeKind kind) {
     case ChangeKind::Modified: return "Modified:";
     case ChangeKind::Missing: return "Missing:";
     case ChangeKind::Added: return "Added:";
+    case ChangeKind::NewlyMismatched: return "No longer match the checksum lists:";
   }
   return {};
 }

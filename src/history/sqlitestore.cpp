@@ -7,7 +7,15 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <array>
+#include <condition_variable>
+#include <deque>
 #include <mutex>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <thread>
+#include <vector>
 #include <utility>
 
 namespace zodizede::history {
@@ -20,9 +28,10 @@ constexpr int kSchemaVersion = 1;
 // How long the end of a check waits for another process's commit (a second
 // check ending at the same moment copies its rows in well under a second).
 constexpr int kBusyMilliseconds = 3000;
-// Rows per transaction of the temporary table: one per file would cost a
-// journal round each.
-constexpr int kRowsPerBatch = 4096;
+// Files handed from the walk to the writer thread at a time, and batches in
+// flight at most: about 2 MiB of rows whatever the number of files.
+constexpr std::size_t kBatchRows = 1024;
+constexpr std::size_t kBatches = 16;
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE volumes(
@@ -70,29 +79,15 @@ CREATE TABLE changes(
   PRIMARY KEY(check_id, kind, path_id)) WITHOUT ROWID;
 )sql";
 
-// The differences between check :cur and check :prev. One pass over the
-// files of :cur, each looked up in :prev, keeps the few that differ; each
-// kind is one ChangeKind. A file is compared only as far as both checks read
-// it: a failure counts as new only where the check before read past it.
-constexpr const char* kCompare = R"sql(
-WITH differing AS MATERIALIZED (
-  SELECT c.path_id AS id,
-    c.status = 1 AND p.status <> 1 AND (p.status = 0 OR p.bytes_read > c.first_bad_offset) AS k1,
-    p.status = 1 AND c.status <> 1 AND (c.status = 0 OR c.bytes_read > p.first_bad_offset) AS k2,
-    c.weak = 1 AND p.weak = 0 AS k3,
-    c.status = 0 AND p.status = 0 AND c.size = p.size AND c.mtime_ns = p.mtime_ns
-      AND c.fingerprint <> p.fingerprint AS k4,
-    c.size >= 0 AND p.size >= 0 AND (c.size <> p.size OR c.mtime_ns <> p.mtime_ns) AS k5,
-    p.path_id IS NULL AND :prevAll AS k7
-  FROM files c LEFT JOIN files p ON p.check_id = :prev AND p.path_id = c.path_id
-  WHERE c.check_id = :cur)
+// The differences found during the walk, one bit per ChangeKind in each
+// row's kinds, into the record.
+constexpr const char* kChanges = R"sql(
 INSERT INTO changes(check_id, kind, path_id)
-SELECT :cur, kinds.kind, d.id
-  FROM (SELECT * FROM differing WHERE k1 OR k2 OR k3 OR k4 OR k5 OR k7) AS d,
+SELECT :cur, kinds.kind, s.path_id
+  FROM temp.seen AS s,
        (SELECT 1 AS kind UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5
-        UNION ALL SELECT 7) AS kinds
- WHERE CASE kinds.kind WHEN 1 THEN d.k1 WHEN 2 THEN d.k2 WHEN 3 THEN d.k3 WHEN 4 THEN d.k4
-                       WHEN 5 THEN d.k5 ELSE d.k7 END
+        UNION ALL SELECT 7 UNION ALL SELECT 8) AS kinds
+ WHERE s.kinds <> 0 AND (s.kinds >> kinds.kind) & 1
 )sql";
 
 // Files of :prev that :cur, having walked the whole volume, did not find.
@@ -150,6 +145,17 @@ class Statement {
   }
   std::int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
   double Real(int column) const { return sqlite3_column_double(stmt_, column); }
+  bool Null(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+  bool BlobEquals(int column, const void* data, std::size_t size) const {
+    const void* blob = sqlite3_column_blob(stmt_, column);
+    return blob != nullptr && static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)) == size &&
+           std::memcmp(blob, data, size) == 0;
+  }
+  std::string_view TextView(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return text ? std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)))
+                : std::string_view();
+  }
   std::string Text(int column) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
     return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
@@ -236,9 +242,56 @@ bool MakeFolders(const std::string& file) {
   return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
+// A file's row on its way from the walk to the writer thread. Batches are
+// reused, and with them each row's path buffer: the walk allocates nothing
+// per file once the first batches have been filled.
+struct StagedRow {
+  std::string path;
+  bool verdictOnly = false;  // a checksum verdict for a file staged before
+  std::int64_t size = -1;
+  std::int64_t modifiedNs = 0;
+  std::int64_t bytesRead = 0;
+  std::int64_t firstBadOffset = -1;
+  FileStatus status = FileStatus::Read;
+  bool hasFingerprint = false;
+  Fingerprint fingerprint{};
+  std::optional<bool> weak;
+  std::optional<bool> mismatch;
+};
+
+struct Batch {
+  std::vector<StagedRow> rows = std::vector<StagedRow>(kBatchRows);
+  std::size_t used = 0;
+};
+
+constexpr std::int64_t KindBit(ChangeKind kind) { return std::int64_t{1} << static_cast<int>(kind); }
+
+// The kinds of change of one file against its row in the check before
+// (walk order, one file at a time). A file is compared only as far as both
+// checks read it: a failure counts as new only where the check before read
+// past it.
+std::int64_t ChangeBits(const StagedRow& c, const Statement& p) {
+  constexpr int kSize = 1, kMtime = 2, kBytesRead = 3, kStatus = 4, kFirstBad = 5, kFingerprint = 6, kWeak = 7;
+  const auto status = static_cast<FileStatus>(p.Int(kStatus));
+  const std::int64_t size = p.Int(kSize);
+  std::int64_t bits = 0;
+  if (c.status == FileStatus::Unreadable && status != FileStatus::Unreadable &&
+      (status == FileStatus::Read || p.Int(kBytesRead) > c.firstBadOffset))
+    bits |= KindBit(ChangeKind::NewlyUnreadable);
+  if (status == FileStatus::Unreadable && c.status != FileStatus::Unreadable &&
+      (c.status == FileStatus::Read || c.bytesRead > p.Int(kFirstBad)))
+    bits |= KindBit(ChangeKind::ReadableAgain);
+  if (c.weak == true && !p.Null(kWeak) && p.Int(kWeak) == 0) bits |= KindBit(ChangeKind::NewlyWeak);
+  if (c.status == FileStatus::Read && status == FileStatus::Read && c.size == size && c.modifiedNs == p.Int(kMtime) &&
+      c.hasFingerprint && !p.Null(kFingerprint) && !p.BlobEquals(kFingerprint, c.fingerprint.data(), c.fingerprint.size()))
+    bits |= KindBit(ChangeKind::Silent);
+  if (c.size >= 0 && size >= 0 && (c.size != size || c.modifiedNs != p.Int(kMtime))) bits |= KindBit(ChangeKind::Modified);
+  return bits;
+}
+
 class SqliteCheckWriter final : public CheckWriter {
  public:
-  explicit SqliteCheckWriter(std::string path) : path_(std::move(path)) {
+  SqliteCheckWriter(std::string path, const VolumeIdentity& volume) : path_(std::move(path)) {
     if (!MakeFolders(path_)) {
       Fail(std::string("cannot make its folder: ") + std::strerror(errno));
       return;
@@ -252,7 +305,8 @@ class SqliteCheckWriter final : public CheckWriter {
     // not waited for here; the end of the check tries again.
     sqlite3_busy_timeout(db_.Db(), 0);
     std::string problem;
-    if (CheckSchema(db_, problem) == Schema::Refused && sqlite3_errcode(db_.Db()) != SQLITE_BUSY) {
+    const Schema schema = CheckSchema(db_, problem);
+    if (schema == Schema::Refused && sqlite3_errcode(db_.Db()) != SQLITE_BUSY) {
       Fail(problem);
       return;
     }
@@ -263,45 +317,68 @@ class SqliteCheckWriter final : public CheckWriter {
     // A power cut may cost the last check's record, never the file's
     // soundness: the write-ahead log is synced at checkpoints only.
     db_.Exec("PRAGMA synchronous = NORMAL");
-    if (!db_.Exec("PRAGMA temp_store = FILE") ||
-        !db_.Exec("PRAGMA temp.journal_mode = OFF") ||
-        !db_.Exec("CREATE TEMP TABLE seen(path_id INTEGER NOT NULL, path TEXT NOT NULL, size INTEGER NOT NULL,"
+    if (!db_.Exec("PRAGMA temp_store = FILE") || !db_.Exec("PRAGMA temp.journal_mode = OFF") ||
+        !db_.Exec("CREATE TEMP TABLE seen(path_id INTEGER PRIMARY KEY, path TEXT, size INTEGER NOT NULL,"
                   " mtime_ns INTEGER NOT NULL, bytes_read INTEGER NOT NULL, status INTEGER NOT NULL,"
-                  " first_bad_offset INTEGER, fingerprint BLOB, weak INTEGER, checksum_mismatch INTEGER)")) {
+                  " first_bad_offset INTEGER, fingerprint BLOB, weak INTEGER, checksum_mismatch INTEGER,"
+                  " prev_mismatch INTEGER, kinds INTEGER NOT NULL)")) {
       Fail(db_.Error());
       return;
     }
-    insert_ = std::make_unique<Statement>(db_.Db(),
-                                          "INSERT INTO temp.seen VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)");
-    if (!insert_->Valid()) Fail(db_.Error());
+    // path: only for a path the record does not know yet.
+    insert_ = std::make_unique<Statement>(
+        db_.Db(), "INSERT OR IGNORE INTO temp.seen VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
+    verdict_ = std::make_unique<Statement>(
+        db_.Db(), "UPDATE temp.seen SET checksum_mismatch = ?2,"
+                  " kinds = kinds | CASE WHEN ?2 = 1 AND prev_mismatch = 0 THEN ?3 ELSE 0 END WHERE path_id = ?1");
+    if (!insert_->Valid() || !verdict_->Valid() || (schema == Schema::Ours && !FindPrevious(volume))) {
+      Fail(db_.Error());
+      return;
+    }
+
+    for (Batch& batch : batches_) free_.push_back(&batch);
+    try {
+      thread_ = std::thread([this] { Run(); });
+    } catch (const std::system_error& e) {
+      Fail(std::string("cannot start its thread: ") + e.what());
+    }
   }
 
   ~SqliteCheckWriter() override {
+    Finish();
+    lookup_.reset();
     insert_.reset();
-    if (inBatch_) db_.Exec("ROLLBACK");
+    verdict_.reset();
   }
 
   void Add(const FileRecord& file) override {
-    if (!problem_.empty()) return;
-    if (!inBatch_) {
-      if (!db_.Exec("BEGIN")) return Fail(db_.Error());
-      inBatch_ = true;
-    }
-    Statement& s = *insert_;
-    s.Bind(1, PathId(file.path)).Bind(2, file.path).Bind(3, file.size).Bind(4, file.modifiedNs).Bind(5, file.bytesRead);
-    s.Bind(6, std::int64_t{static_cast<int>(file.status)});
-    if (file.status == FileStatus::Unreadable) s.Bind(7, file.firstBadOffset); else s.BindNull(7);
-    if (file.fingerprint) s.BindBlob(8, file.fingerprint->data(), static_cast<int>(file.fingerprint->size()));
-    else s.BindNull(8);
-    s.Bind(9, file.weak).Bind(10, file.checksumMismatch);
-    const int rc = s.Step();
-    s.Reset();
-    if (rc != SQLITE_DONE) return Fail(db_.Error());
-    if (++rowsInBatch_ == kRowsPerBatch) EndBatch();
+    StagedRow* row = NextRow();
+    if (row == nullptr) return;
+    row->path.assign(file.path);
+    row->verdictOnly = false;
+    row->size = file.size;
+    row->modifiedNs = file.modifiedNs;
+    row->bytesRead = file.bytesRead;
+    row->firstBadOffset = file.firstBadOffset;
+    row->status = file.status;
+    row->hasFingerprint = file.fingerprint.has_value();
+    if (file.fingerprint) row->fingerprint = *file.fingerprint;
+    row->weak = file.weak;
+    row->mismatch = file.checksumMismatch;
+    RowFilled();
+  }
+
+  void SetChecksumMismatch(std::string_view path, bool mismatch) override {
+    StagedRow* row = NextRow();
+    if (row == nullptr) return;
+    row->path.assign(path);
+    row->verdictOnly = true;
+    row->mismatch = mismatch;
+    RowFilled();
   }
 
   bool Commit(CheckSummary& check) override {
-    if (inBatch_) EndBatch();
+    Finish();
     if (!problem_.empty()) return false;
     // Kept by the file for good once set; a file in use by another check
     // that set it already needs nothing.
@@ -321,20 +398,159 @@ class SqliteCheckWriter final : public CheckWriter {
     return true;
   }
 
+  // Read only after Commit, once the writer thread is gone.
   const std::string& Problem() const override { return problem_; }
 
  private:
+  // The volume's last check: each file is compared with its row there as it
+  // comes in, so that the end of the check has only rows to copy.
+  bool FindPrevious(const VolumeIdentity& volume) {
+    Statement previous(db_.Db(),
+                       "SELECT c.id, c.walked_all, (SELECT count(*) FROM files f WHERE f.check_id = c.id)"
+                       " FROM checks c JOIN volumes v ON v.id = c.volume_id WHERE v.key = ?1"
+                       " ORDER BY c.started DESC, c.id DESC LIMIT 1");
+    previous.Bind(1, std::string_view(volume.key));
+    const int rc = previous.Step();
+    if (rc == SQLITE_ROW) {
+      previousId_ = previous.Int(0);
+      previousWalkedAll_ = previous.Int(1) != 0;
+      previousFiles_ = previous.Int(2);
+    } else if (rc != SQLITE_DONE) {
+      return false;
+    }
+    // Whether the path is known, and its row in the check before if any.
+    lookup_ = std::make_unique<Statement>(
+        db_.Db(), "SELECT p.path, f.size, f.mtime_ns, f.bytes_read, f.status, f.first_bad_offset, f.fingerprint,"
+                  " f.weak, f.checksum_mismatch, f.path_id IS NOT NULL"
+                  " FROM paths p LEFT JOIN files f ON f.check_id = ?2 AND f.path_id = p.id WHERE p.id = ?1");
+    return lookup_->Valid();
+  }
+
   void Fail(const std::string& why) {
     if (problem_.empty()) problem_ = why;
   }
 
-  void EndBatch() {
-    inBatch_ = false;
-    rowsInBatch_ = 0;
+  // The walk's side: the next row to fill, null when nothing is recorded.
+  // Waits only when every batch is still with the writer thread, which
+  // keeps memory bounded; a failed writer hands them back at once.
+  StagedRow* NextRow() {
+    if (!thread_.joinable()) return nullptr;
+    if (filling_ == nullptr) {
+      std::unique_lock lock(mutex_);
+      freed_.wait(lock, [this] { return !free_.empty(); });
+      filling_ = free_.back();
+      free_.pop_back();
+    }
+    return &filling_->rows[filling_->used];
+  }
+
+  void RowFilled() {
+    if (++filling_->used == kBatchRows) Hand();
+  }
+
+  void Hand() {
+    {
+      std::lock_guard lock(mutex_);
+      full_.push_back(filling_);
+    }
+    filling_ = nullptr;
+    filled_.notify_one();
+  }
+
+  // Hands over what is left and waits for the writer thread to end.
+  void Finish() {
+    if (!thread_.joinable()) return;
+    if (filling_ != nullptr && filling_->used > 0) Hand();
+    {
+      std::lock_guard lock(mutex_);
+      closing_ = true;
+    }
+    filled_.notify_one();
+    thread_.join();
+  }
+
+  void Run() {
+    for (;;) {
+      Batch* batch = nullptr;
+      {
+        std::unique_lock lock(mutex_);
+        filled_.wait(lock, [this] { return !full_.empty() || closing_; });
+        if (full_.empty()) return;
+        batch = full_.front();
+        full_.pop_front();
+      }
+      if (problem_.empty()) Store(*batch);
+      batch->used = 0;
+      {
+        std::lock_guard lock(mutex_);
+        free_.push_back(batch);
+      }
+      freed_.notify_one();
+    }
+  }
+
+  // The writer thread's side: one transaction of the temporary table per
+  // batch; the look-ups read the record as it is.
+  void Store(const Batch& batch) {
+    if (!db_.Exec("BEGIN")) return Fail(db_.Error());
+    for (std::size_t i = 0; i < batch.used && problem_.empty(); ++i) {
+      const StagedRow& row = batch.rows[i];
+      if (row.verdictOnly)
+        StoreVerdict(row);
+      else
+        StoreRow(row);
+    }
     if (!db_.Exec("COMMIT")) {
       Fail(db_.Error());
       db_.Exec("ROLLBACK");
     }
+  }
+
+  void StoreRow(const StagedRow& row) {
+    const std::int64_t id = PathId(row.path);
+    bool known = false;
+    std::int64_t kinds = 0;
+    std::optional<bool> previousMismatch;
+    if (lookup_) {
+      Statement& p = *lookup_;
+      p.Bind(1, id).Bind(2, previousId_);
+      const int rc = p.Step();
+      if (rc == SQLITE_ROW) {
+        // Another path with the same id (a collision of the 64-bit hash,
+        // which practically never happens) is left out.
+        if (p.TextView(0) != row.path) return p.Reset();
+        known = true;
+        if (p.Int(9) != 0) {
+          ++previousMatched_;
+          kinds = ChangeBits(row, p);
+          if (!p.Null(8)) previousMismatch = p.Int(8) != 0;
+        }
+      } else if (rc != SQLITE_DONE) {
+        Fail(db_.Error());
+      }
+      p.Reset();
+    }
+    if (!known && previousWalkedAll_) kinds |= KindBit(ChangeKind::Added);
+
+    Statement& s = *insert_;
+    s.Bind(1, id);
+    if (known) s.BindNull(2); else s.Bind(2, std::string_view(row.path));
+    s.Bind(3, row.size).Bind(4, row.modifiedNs).Bind(5, row.bytesRead).Bind(6, std::int64_t{static_cast<int>(row.status)});
+    if (row.status == FileStatus::Unreadable) s.Bind(7, row.firstBadOffset); else s.BindNull(7);
+    if (row.hasFingerprint) s.BindBlob(8, row.fingerprint.data(), static_cast<int>(row.fingerprint.size()));
+    else s.BindNull(8);
+    s.Bind(9, row.weak).Bind(10, row.mismatch).Bind(11, previousMismatch).Bind(12, kinds);
+    const int rc = s.Step();
+    s.Reset();
+    if (rc != SQLITE_DONE) Fail(db_.Error());
+  }
+
+  void StoreVerdict(const StagedRow& row) {
+    Statement& s = *verdict_;
+    s.Bind(1, PathId(row.path)).Bind(2, row.mismatch).Bind(3, KindBit(ChangeKind::NewlyMismatched));
+    const int rc = s.Step();
+    s.Reset();
+    if (rc != SQLITE_DONE) Fail(db_.Error());
   }
 
   // Everything of the check inside the one write transaction.
@@ -361,18 +577,13 @@ class SqliteCheckWriter final : public CheckWriter {
     const std::int64_t volumeId = volume.Int(0);
     if (volume.Step() != SQLITE_DONE) return false;
 
-    bool previousWalkedAll = false;
-    {
-      Statement previous(db_.Db(),
-                         "SELECT id, walked_all FROM checks WHERE volume_id = ?1 ORDER BY started DESC, id DESC LIMIT 1");
-      previous.Bind(1, volumeId);
-      const int rc = previous.Step();
-      if (rc == SQLITE_ROW) {
-        check.previousId = previous.Int(0);
-        previousWalkedAll = previous.Int(1) != 0;
-      } else if (rc != SQLITE_DONE) {
-        return false;
-      }
+    // Compared with the check that was the volume's last when this one
+    // began, unless it has been forgotten since.
+    if (previousId_ != 0) {
+      Statement still(db_.Db(), "SELECT 1 FROM checks WHERE id = ?1");
+      const int rc = still.Bind(1, previousId_).Step();
+      if (rc == SQLITE_ROW) check.previousId = previousId_;
+      else if (rc != SQLITE_DONE) return false;
     }
 
     Statement insertCheck(db_.Db(),
@@ -387,52 +598,64 @@ class SqliteCheckWriter final : public CheckWriter {
     if (insertCheck.Step() != SQLITE_DONE) return false;
     check.id = sqlite3_last_insert_rowid(db_.Db());
 
-    // Both in path-id order, so that the rows append to the trees. A path
-    // whose id another path has already (a collision of the 64-bit hash,
-    // which practically never happens) is left out.
-    if (!db_.Exec("INSERT OR IGNORE INTO paths(id, path) SELECT path_id, path FROM temp.seen ORDER BY path_id"))
+    // In path-id order, the temporary table's own, so that the rows append
+    // to the trees.
+    if (!db_.Exec("INSERT OR IGNORE INTO paths(id, path) SELECT path_id, path FROM temp.seen WHERE path IS NOT NULL"))
       return false;
     Statement files(db_.Db(),
-                    "INSERT OR IGNORE INTO files SELECT ?1, s.path_id, s.size, s.mtime_ns, s.bytes_read, s.status,"
-                    " s.first_bad_offset, s.fingerprint, s.weak, s.checksum_mismatch"
-                    " FROM temp.seen s CROSS JOIN paths p ON p.id = s.path_id WHERE p.path = s.path"
-                    " ORDER BY s.path_id");
+                    "INSERT OR IGNORE INTO files SELECT ?1, path_id, size, mtime_ns, bytes_read, status,"
+                    " first_bad_offset, fingerprint, weak, checksum_mismatch FROM temp.seen");
     if (files.Bind(1, check.id).Step() != SQLITE_DONE) return false;
+    if (check.previousId == 0) return true;
 
-    if (check.previousId != 0) {
-      Statement compare(db_.Db(), kCompare);
-      compare.Bind(":cur", check.id).Bind(":prev", check.previousId).Bind(":prevAll", std::int64_t{previousWalkedAll});
-      if (compare.Step() != SQLITE_DONE) return false;
-      if (check.walkedAll) {
-        Statement missing(db_.Db(), kMissing);
-        if (missing.Bind(":cur", check.id).Bind(":prev", check.previousId).Step() != SQLITE_DONE) return false;
-      }
-      Statement counts(db_.Db(), "SELECT kind, count(*) FROM changes WHERE check_id = ?1 GROUP BY kind");
-      counts.Bind(1, check.id);
-      int rc;
-      while ((rc = counts.Step()) == SQLITE_ROW) {
-        const std::int64_t kind = counts.Int(0);
-        if (kind >= 1 && kind <= static_cast<std::int64_t>(kChangeKinds.size()))
-          check.changes[static_cast<ChangeKind>(kind)] = counts.Int(1);
-      }
-      if (rc != SQLITE_DONE) return false;
+    Statement changes(db_.Db(), kChanges);
+    if (changes.Bind(":cur", check.id).Step() != SQLITE_DONE) return false;
+    // Some file of the check before was not found again.
+    if (check.walkedAll && previousMatched_ < previousFiles_) {
+      Statement missing(db_.Db(), kMissing);
+      if (missing.Bind(":cur", check.id).Bind(":prev", check.previousId).Step() != SQLITE_DONE) return false;
     }
-    return true;
+    Statement counts(db_.Db(), "SELECT kind, count(*) FROM changes WHERE check_id = ?1 GROUP BY kind");
+    counts.Bind(1, check.id);
+    int rc;
+    while ((rc = counts.Step()) == SQLITE_ROW) {
+      const std::int64_t kind = counts.Int(0);
+      if (kind >= 1 && kind <= static_cast<std::int64_t>(kChangeKinds.size()))
+        check.changes[static_cast<ChangeKind>(kind)] = counts.Int(1);
+    }
+    return rc == SQLITE_DONE;
   }
 
   std::string path_;
   Connection db_;
+  std::unique_ptr<Statement> lookup_;  // null when there is nothing to compare with
   std::unique_ptr<Statement> insert_;
-  bool inBatch_ = false;
-  int rowsInBatch_ = 0;
-  std::string problem_;
+  std::unique_ptr<Statement> verdict_;
+  std::int64_t previousId_ = 0;
+  bool previousWalkedAll_ = false;
+  std::int64_t previousFiles_ = 0;
+  std::int64_t previousMatched_ = 0;  // files of this check found in the check before
+  std::string problem_;  // the writer thread's while it runs
+
+  // Between the walk and the writer thread.
+  std::array<Batch, kBatches> batches_;
+  Batch* filling_ = nullptr;  // the walk's
+  std::mutex mutex_;
+  std::condition_variable filled_;  // a batch was handed over, or closing
+  std::condition_variable freed_;   // a batch came back
+  std::vector<Batch*> free_;
+  std::deque<Batch*> full_;
+  bool closing_ = false;
+  std::thread thread_;
 };
 
 class SqliteHistoryStore final : public HistoryStore {
  public:
   explicit SqliteHistoryStore(std::string path) : path_(std::move(path)) {}
 
-  std::unique_ptr<CheckWriter> BeginCheck() override { return std::make_unique<SqliteCheckWriter>(path_); }
+  std::unique_ptr<CheckWriter> BeginCheck(const VolumeIdentity& volume) override {
+    return std::make_unique<SqliteCheckWriter>(path_, volume);
+  }
 
   std::vector<CheckSummary> Checks(const std::string& volumeKey) override {
     ClearProblem();

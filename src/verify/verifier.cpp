@@ -297,6 +297,7 @@ void Verifier::Drain(ScanLog* log) {
     for (const Expected& expected : file.listed->expected)
       if (!done[i].Equals(expected.algorithm, expected.digest.data())) matches = false;
     file.listed->state = matches ? State::Matched : State::Mismatched;
+    if (verdict_) verdict_(file.path, matches);
     if (matches) continue;
     findings_.mismatched.push_back(file.path);
     if (log != nullptr) log->Mismatch(file.name);

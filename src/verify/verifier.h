@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -58,6 +59,9 @@ class Verifier final : public FileObserver {
 
   // Whole once the walk has ended.
   const ChecksumFindings& Findings() const noexcept { return findings_; }
+  // Told, on the walk's thread, each listed file's verdict once it is known
+  // (at the end of its directory's files): whether it matches every list.
+  void OnVerdict(std::function<void(std::string_view path, bool matches)> verdict) { verdict_ = std::move(verdict); }
 
  private:
   struct Expected {
@@ -115,6 +119,7 @@ class Verifier final : public FileObserver {
   bool slotOpen_ = false;  // the slot at head_ is being filled
   std::vector<InFlight> inFlight_;
   ChecksumFindings findings_;
+  std::function<void(std::string_view, bool)> verdict_;
   std::vector<DigestSet> listAlgorithms_;  // per entry of findings_.lists
 
   // Shared with the hashing thread.

@@ -391,7 +391,12 @@ void TForm1::cmdCheckClick() {
   CurrentVerifier = std::make_unique<Verifier>();
   CurrentScan = std::make_unique<ScanThread>(std::move(findTarget), LogPath, *display_);
   CurrentScan->Observe(*CurrentVerifier);
-  if (recorder) CurrentScan->Observe(*recorder);
+  if (recorder) {
+    // After the verifier, whose verdicts it records.
+    CurrentScan->Observe(*recorder);
+    CurrentVerifier->OnVerdict(
+        [recorder](std::string_view path, bool matches) { recorder->ChecksumVerdict(path, matches); });
+  }
   scanRunning_ = true;
   CurrentScan->Start();
 }
