@@ -22,6 +22,7 @@
 #include "platform/volume.h"
 #include "recording_display.h"
 #include "scan/scanthread.h"
+#include "verify/verifier.h"
 #include "support.h"
 
 namespace zodizede {
@@ -53,6 +54,8 @@ CheckRun Check(const std::string& root, const std::string& historyPath, int stop
   TempDir work;
   RecordingDisplay display;
   ScanThread job(root, "TEST", work.Path("ravide.log"), display);
+  Verifier verifier;
+  job.Observe(verifier);
   std::unique_ptr<history::HistoryStore> store;
   std::unique_ptr<history::HistoryRecorder> recorder;
   if (!historyPath.empty()) {
@@ -60,6 +63,7 @@ CheckRun Check(const std::string& root, const std::string& historyPath, int stop
     recorder = std::make_unique<history::HistoryRecorder>(*store, [&job] { return job.Terminated(); });
     recorder->Begin(history::IdentifyVolume(root, GetVolumeInformation(root)), root);
     job.Observe(*recorder);
+    recorder->RecordVerdictsOf(verifier);
   }
   if (stopAtPercent >= 0) {
     display.onStep = [&](const testing::DisplayStep& step) {
@@ -284,6 +288,63 @@ TEST(History, UnreadableThenReadableAgainAndAStopComparedOnlyAsFarAsRead) {
   EXPECT_EQ(failingAgain.changes, (ChangeList{{ChangeKind::NewlyUnreadable, {"sub/b.bin"}}}));
   const CheckRun readable = check({});
   EXPECT_EQ(readable.changes, (ChangeList{{ChangeKind::ReadableAgain, {"sub/b.bin"}}}));
+}
+
+// What the block timing and the checksum lists find goes into each file's row: a slow
+// block makes a file weak, a checksum list's verdict its mismatch; the next
+// check compares both.
+TEST(History, NewlyWeakAndNewlyMismatchedOnAFaultVolume) {
+  ZODIZEDE_REQUIRE_FUSE();
+  ZODIZEDE_REQUIRE_PROGRAM("sha256sum");
+  TempDir source, data;
+  constexpr std::uint64_t kBlock = 65536;
+  testing::MakeTree(source.Path(), {{"photo.jpg", 4 * kBlock}, {"listed.txt", 3000}, {"unlisted.txt", 100}});
+  const testing::RunResult sums = testing::Run({"sh", "-c", "cd \"$1\" && sha256sum photo.jpg listed.txt > SHA256SUMS",
+                                                "sh", source.Path()},
+                                               std::chrono::seconds(30));
+  ASSERT_EQ(sums.exitCode, 0) << sums.err;
+  const std::string file = data.Path("history.sqlite");
+  testing::FaultFsOptions options;
+  options.fsName = "testhost:" + source.Path();
+
+  const CheckRun clean = [&] {
+    FaultFs fs(source.Path(), {}, options);
+    return Check(fs.MountPoint(), file);
+  }();
+  ASSERT_EQ(clean.outcome, ScanOutcome::Checked);
+  ASSERT_TRUE(clean.recorded) << clean.warning;
+  const std::string first = " FROM files f JOIN paths p ON p.id = f.path_id WHERE f.check_id = " +
+                            std::to_string(clean.recorded->id) + " AND p.path = ";
+  EXPECT_EQ(Query(file, "SELECT weak" + first + "'photo.jpg'"), 0);
+  EXPECT_EQ(Query(file, "SELECT checksum_mismatch" + first + "'listed.txt'"), 0);
+  EXPECT_EQ(Query(file, "SELECT checksum_mismatch IS NULL" + first + "'unlisted.txt'"), 1);
+
+  // listed.txt: other bytes under the same size and time, as a failing
+  // medium would give them; photo.jpg: one block the drive had to retry.
+  struct stat st {};
+  ASSERT_EQ(::stat((source.Path() + "/listed.txt").c_str(), &st), 0);
+  testing::WriteFile(source.Path() + "/listed.txt", std::string(3000, 'x'));
+  const timespec times[2] = {st.st_atim, st.st_mtim};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (source.Path() + "/listed.txt").c_str(), times, 0), 0);
+  const CheckRun worse = [&] {
+    FaultFs fs(source.Path(), {Fault::Slow("/photo.jpg", 2 * kBlock, 2 * kBlock + 1, 700000)}, options);
+    return Check(fs.MountPoint(), file);
+  }();
+  ASSERT_TRUE(worse.recorded) << worse.warning;
+  EXPECT_EQ(worse.recorded->weakFiles, 1);
+  EXPECT_EQ(worse.recorded->checksumMismatches, 1);
+  EXPECT_EQ(worse.changes, (ChangeList{{ChangeKind::NewlyWeak, {"photo.jpg"}},
+                                       {ChangeKind::Silent, {"listed.txt"}},
+                                       {ChangeKind::NewlyMismatched, {"listed.txt"}}}));
+  EXPECT_EQ(worse.recorded->changes.Worse(), 3);
+
+  // Weak again and still differing: nothing new.
+  const CheckRun same = [&] {
+    FaultFs fs(source.Path(), {Fault::Slow("/photo.jpg", 2 * kBlock, 2 * kBlock + 1, 700000)}, options);
+    return Check(fs.MountPoint(), file);
+  }();
+  ASSERT_TRUE(same.recorded) << same.warning;
+  EXPECT_EQ(same.changes, ChangeList{});
 }
 
 TEST(History, SameLabelToldApartSameImageElsewhereRecognised) {

@@ -533,9 +533,7 @@ int main(int argc, char** argv) {
     recorder = std::make_unique<history::HistoryRecorder>(*store, [&scan] { return scan.Terminated(); });
     recorder->Begin(history::IdentifyVolume(target.rootPath, info), target.rootPath);
     scan.Observe(*recorder);
-    verifier.OnVerdict([&recorder = *recorder](std::string_view path, bool matches) {
-      recorder.ChecksumVerdict(path, matches);
-    });
+    recorder->RecordVerdictsOf(verifier);
   }
   // Until here a signal simply ends the program: nothing is open yet. From
   // now on it asks the job to stop. Declared after scan, so the waiting

@@ -65,6 +65,10 @@ void HistoryRecorder::FileEnded(const FileEnd& end) {
   writer_->Add(file_);
 }
 
+void HistoryRecorder::RecordVerdictsOf(Verifier& verifier) {
+  verifier.OnVerdict([this](std::string_view path, bool matches) { ChecksumVerdict(path, matches); });
+}
+
 void HistoryRecorder::ChecksumVerdict(std::string_view path, bool matches) {
   if (!writer_) return;
   if (!matches) ++check_.checksumMismatches;

@@ -14,6 +14,7 @@
 
 #include "history/record.h"
 #include "scan/fileobserver.h"
+#include "verify/verifier.h"
 
 namespace zodizede::history {
 
@@ -37,9 +38,9 @@ class HistoryRecorder final : public FileObserver {
   void BlockRead(const char* data, std::size_t size) override;
   void FileEnded(const FileEnd& end) override;
   void WalkEnded(bool complete) override;
-  // A file read before matches the medium's checksum lists, or differs from
-  // them (the verifier's verdict); from the walk's thread.
-  void ChecksumVerdict(std::string_view path, bool matches);
+  // Records the verifier's verdict on each file a checksum list names. The
+  // verifier must be observed before the recorder.
+  void RecordVerdictsOf(Verifier& verifier);
 
   // After the walk: this check as recorded (with its differences), the check
   // it was compared with, and the one warning when the record failed. Read
@@ -50,6 +51,8 @@ class HistoryRecorder final : public FileObserver {
   HistoryStore& Store() const noexcept { return store_; }
 
  private:
+  void ChecksumVerdict(std::string_view path, bool matches);
+
   HistoryStore& store_;
   std::function<bool()> stopRequested_;
   std::unique_ptr<CheckWriter> writer_;

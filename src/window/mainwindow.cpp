@@ -394,8 +394,7 @@ void TForm1::cmdCheckClick() {
   if (recorder) {
     // After the verifier, whose verdicts it records.
     CurrentScan->Observe(*recorder);
-    CurrentVerifier->OnVerdict(
-        [recorder](std::string_view path, bool matches) { recorder->ChecksumVerdict(path, matches); });
+    recorder->RecordVerdictsOf(*CurrentVerifier);
   }
   scanRunning_ = true;
   CurrentScan->Start();
