@@ -337,11 +337,7 @@ class SqliteCheckWriter final : public CheckWriter {
     }
 
     for (Batch& batch : batches_) free_.push_back(&batch);
-    try {
-      thread_ = std::thread([this] { Run(); });
-    } catch (const std::system_error& e) {
-      Fail(std::string("cannot start its thread: ") + e.what());
-    }
+    ready_ = true;
   }
 
   ~SqliteCheckWriter() override {
@@ -434,7 +430,18 @@ class SqliteCheckWriter final : public CheckWriter {
   // Waits only when every batch is still with the writer thread, which
   // keeps memory bounded; a failed writer hands them back at once.
   StagedRow* NextRow() {
-    if (!thread_.joinable()) return nullptr;
+    if (!ready_) return nullptr;
+    // Started by the first file, on the walk's thread: it inherits that
+    // thread's signal mask, so a stop signal never lands on it.
+    if (!thread_.joinable()) {
+      try {
+        thread_ = std::thread([this] { Run(); });
+      } catch (const std::system_error& e) {
+        Fail(std::string("cannot start its thread: ") + e.what());
+        ready_ = false;
+        return nullptr;
+      }
+    }
     if (filling_ == nullptr) {
       std::unique_lock lock(mutex_);
       freed_.wait(lock, [this] { return !free_.empty(); });
@@ -459,6 +466,7 @@ class SqliteCheckWriter final : public CheckWriter {
 
   // Hands over what is left and waits for the writer thread to end.
   void Finish() {
+    ready_ = false;
     if (!thread_.joinable()) return;
     if (filling_ != nullptr && filling_->used > 0) Hand();
     {
@@ -646,6 +654,7 @@ class SqliteCheckWriter final : public CheckWriter {
   std::vector<Batch*> free_;
   std::deque<Batch*> full_;
   bool closing_ = false;
+  bool ready_ = false;  // set up to take rows
   std::thread thread_;
 };
 
