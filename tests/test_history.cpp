@@ -4,14 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
-#include <sys/mount.h>
 #include <xxhash.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -377,123 +375,6 @@ TEST(History, SameLabelToldApartSameImageElsewhereRecognised) {
     // A directory inside the volume has a history of its own.
     EXPECT_EQ(KeyOf(elsewhere.Path("dir")), a.recorded->volume.key + "/dir");
   }
-}
-
-// A small tmpfs, to hold a record that is read-only or full.
-class SmallDisk {
- public:
-  explicit SmallDisk(const char* options) {
-    if (::mount("zodizede-test", dir_.Path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options) != 0)
-      throw std::runtime_error(std::string("cannot mount a tmpfs: ") + std::strerror(errno));
-  }
-  ~SmallDisk() { ::umount2(dir_.Path().c_str(), MNT_DETACH); }
-  std::string Path(std::string_view relative) const { return dir_.Path(relative); }
-  void RemountReadOnly() {
-    if (::mount(nullptr, dir_.Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) != 0)
-      throw std::runtime_error(std::string("cannot remount read-only: ") + std::strerror(errno));
-  }
-
- private:
-  TempDir dir_;
-};
-
-void Fill(const std::string& path) {
-  std::ofstream out(path, std::ios::binary);
-  const std::string block(65536, 'z');
-  while (out.write(block.data(), block.size())) {
-  }
-}
-
-TEST(History, RecordThatCannotBeKeptLeavesTheCheckAsItIs) {
-  ZODIZEDE_REQUIRE_FUSE();
-  ZODIZEDE_REQUIRE_ROOT();
-  TempDir source;
-  testing::MakeTree(source.Path(), {{"a.bin", 150000}, {"sub/b.bin", 70000}});
-  FaultFs fs(source.Path(), {Fault::Eio("/sub/b.bin", 65536, 65537)});
-  const CheckRun plain = Check(fs.MountPoint(), "");
-  ASSERT_EQ(plain.outcome, ScanOutcome::CheckedWithErrors);
-
-  struct Case {
-    const char* what;
-    // Prepares the record at file; returns what must hold it while the check runs.
-    std::function<std::shared_ptr<void>(const std::string& file)> prepare;
-    bool unchangedFile;  // the file's bytes must be left alone
-  };
-  const auto recordOnce = [&](const std::string& file) { ASSERT_TRUE(Check(fs.MountPoint(), file).recorded); };
-  std::unique_ptr<SmallDisk> disk;
-  const Case cases[] = {
-      {"locked by another writer",
-       [&](const std::string& file) -> std::shared_ptr<void> {
-         recordOnce(file);
-         sqlite3* db = nullptr;
-         sqlite3_open(file.c_str(), &db);
-         EXPECT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-         return std::shared_ptr<void>(db, [](void* p) { sqlite3_close_v2(static_cast<sqlite3*>(p)); });
-       },
-       false},
-      {"on a read-only file system",
-       [&](const std::string&) -> std::shared_ptr<void> {
-         disk = std::make_unique<SmallDisk>("size=4m");
-         recordOnce(disk->Path("history.sqlite"));
-         disk->RemountReadOnly();
-         return nullptr;
-       },
-       true},
-      {"on a full disk",
-       [&](const std::string&) -> std::shared_ptr<void> {
-         disk = std::make_unique<SmallDisk>("size=1m");
-         Fill(disk->Path("filler"));
-         return nullptr;
-       },
-       true},
-      {"corrupted",
-       [](const std::string& file) -> std::shared_ptr<void> {
-         testing::WriteFile(file, 20000);
-         return nullptr;
-       },
-       true},
-      {"from a newer version",
-       [](const std::string& file) -> std::shared_ptr<void> {
-         sqlite3* db = nullptr;
-         sqlite3_open(file.c_str(), &db);
-         sqlite3_exec(db, "PRAGMA application_id = 1517249641; PRAGMA user_version = 99; CREATE TABLE t(x);",
-                      nullptr, nullptr, nullptr);
-         sqlite3_close(db);
-         return nullptr;
-       },
-       true},
-      {"another program's database",
-       [](const std::string& file) -> std::shared_ptr<void> {
-         sqlite3* db = nullptr;
-         sqlite3_open(file.c_str(), &db);
-         sqlite3_exec(db, "CREATE TABLE notes(x); INSERT INTO notes VALUES(1);", nullptr, nullptr, nullptr);
-         sqlite3_close(db);
-         return nullptr;
-       },
-       true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    TempDir data;
-    disk.reset();
-    std::string file = data.Path("history.sqlite");
-    const std::shared_ptr<void> hold = c.prepare(file);
-    if (disk) file = disk->Path("history.sqlite");
-    const std::string before = std::filesystem::exists(file) ? testing::ReadFile(file) : std::string();
-
-    const auto started = std::chrono::steady_clock::now();
-    const CheckRun run = Check(fs.MountPoint(), file);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
-    EXPECT_EQ(run.outcome, plain.outcome);
-    EXPECT_EQ(run.notices, plain.notices);
-    EXPECT_EQ(run.log, plain.log);
-    EXPECT_FALSE(run.recorded);
-    EXPECT_NE(run.warning, "");
-    if (c.unchangedFile) {
-      EXPECT_EQ(std::filesystem::exists(file) ? testing::ReadFile(file) : std::string(), before);
-    }
-  }
-  disk.reset();
 }
 
 }  // namespace

@@ -16,6 +16,9 @@ constexpr const char* kScratched = "A file has unreadable spots (a scratched dis
 constexpr const char* kDeadZone =
     "A large part of a file cannot be read and every failed read takes the drive long (a badly damaged disc)";
 constexpr const char* kSlowBlock = "A block reads only after the drive has retried it (a medium wearing out)";
+constexpr const char* kHistoryLost =
+    "The history of checks cannot be kept (its file locked by another program, on a read-only or full disk, "
+    "damaged, from a newer version, or another program's database)";
 
 const std::vector<Case>& Matrix() {
   static const std::vector<Case> cases = {
@@ -191,6 +194,20 @@ const std::vector<Case>& Matrix() {
        "Standard error says the same in one line and --json lists the weak files with their slowest block. A "
        "medium slow all over makes no file weak.",
        SlowBlockCli},
+      {"HistoryCannotBeKept", kHistoryLost, Where::Engine,
+       "The check, its notices and its log are exactly as without a history, and it does not wait for the "
+       "record longer than a few seconds. The check is not recorded and one warning says why; a file that is "
+       "damaged, newer or another program's is left as it is.",
+       HistoryCannotBeKept},
+      {"HistoryCannotBeKeptCli", kHistoryLost, Where::Cli,
+       "zodizede-check exits with the check's status and writes one line more on standard error: "
+       "\"zodizede-check: history FILE: this check is not recorded: ...\"",
+       HistoryCannotBeKeptCli},
+      {"HistoryTwoChecksAtOnceCli",
+       "Two checks of two drives end at the same time (two processes), or a check is killed halfway", Where::Cli,
+       "Both checks are recorded. A check killed halfway leaves the record as it was, and sound: a check is "
+       "written in one transaction at its end.",
+       HistoryTwoChecksAtOnceCli},
   };
   return cases;
 }

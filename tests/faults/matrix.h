@@ -74,5 +74,8 @@ void DeadZoneMapCli();
 void StopDuringMapCli();
 void SlowBlockWindow();
 void SlowBlockCli();
+void HistoryCannotBeKept();
+void HistoryCannotBeKeptCli();
+void HistoryTwoChecksAtOnceCli();
 
 }  // namespace zodizede::faults
