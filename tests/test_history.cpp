@@ -14,14 +14,7 @@
 #include <map>
 #include <set>
 
-#include "history/identity.h"
-#include "history/recorder.h"
-#include "history/sqlitestore.h"
-#include "platform/volume.h"
-#include "recording_display.h"
-#include "scan/scanthread.h"
-#include "verify/verifier.h"
-#include "support.h"
+#include "recorded_check.h"
 
 namespace zodizede {
 namespace {
@@ -31,58 +24,13 @@ using testing::Fault;
 using testing::FaultFs;
 using testing::ImageType;
 using testing::LoopImage;
-using testing::RecordingDisplay;
 using testing::TempDir;
 
-using ChangeList = std::map<ChangeKind, std::set<std::string>>;
+using testing::ChangeList;
+using CheckRun = testing::RecordedCheck;
 
-struct CheckRun {
-  ScanOutcome outcome = ScanOutcome::NotRun;
-  std::vector<std::string> notices;
-  std::string log;
-  std::optional<history::CheckSummary> recorded;
-  std::optional<history::CheckSummary> previous;
-  std::string warning;
-  ChangeList changes;
-};
-
-// One check of root as the programs run it, recorded in the history at
-// historyPath ("" for none); stopAtPercent stops it inside its first file.
 CheckRun Check(const std::string& root, const std::string& historyPath, int stopAtPercent = -1) {
-  TempDir work;
-  RecordingDisplay display;
-  ScanThread job(root, "TEST", work.Path("ravide.log"), display);
-  Verifier verifier;
-  job.Observe(verifier);
-  std::unique_ptr<history::HistoryStore> store;
-  std::unique_ptr<history::HistoryRecorder> recorder;
-  if (!historyPath.empty()) {
-    store = history::OpenSqliteHistory(historyPath);
-    recorder = std::make_unique<history::HistoryRecorder>(*store, [&job] { return job.Terminated(); });
-    recorder->Begin(history::IdentifyVolume(root, GetVolumeInformation(root)), root);
-    job.Observe(*recorder);
-    recorder->RecordVerdictsOf(verifier);
-  }
-  if (stopAtPercent >= 0) {
-    display.onStep = [&](const testing::DisplayStep& step) {
-      if (step.kind == testing::DisplayStep::Progress && step.state.FilePercent == stopAtPercent) job.Terminate();
-    };
-  }
-  job.Execute();
-  CheckRun run;
-  run.outcome = job.Outcome();
-  run.notices = display.Texts(testing::DisplayStep::Notice);
-  // The header names the time of the check; the rest must match exactly.
-  run.log = testing::ReadFile(work.Path("ravide.log"));
-  run.log.erase(0, run.log.find('\n'));
-  if (recorder) {
-    run.recorded = recorder->Recorded();
-    run.previous = recorder->Previous();
-    run.warning = recorder->Warning();
-    if (run.recorded)
-      store->ForEachChange(run.recorded->id, [&](const history::Change& c) { run.changes[c.kind].insert(c.path); });
-  }
-  return run;
+  return testing::CheckRecorded(root, historyPath, stopAtPercent);
 }
 
 std::string KeyOf(const std::string& root) { return history::IdentifyVolume(root, GetVolumeInformation(root)).key; }

@@ -23,6 +23,7 @@
 #include "scan/progress.h"
 #include "scan/scanthread.h"
 #include "scan/walk.h"
+#include "checktool.h"
 #include "support.h"
 #include "version.h"
 
@@ -37,19 +38,13 @@ using testing::Lines;
 using testing::Process;
 using testing::Replace;
 using testing::RunOptions;
+using testing::CheckTool;
 using testing::RunResult;
 using testing::TempDir;
 
 const std::string kProgram = ZODIZEDE_CHECK_PROGRAM;
 const std::string kSysroot = std::string(ZODIZEDE_CLI_FIXTURES) + "/sysroot/desktop";
 constexpr auto kTimeout = 60s;
-
-RunResult CheckTool(std::vector<std::string> args, const std::string& workingDirectory) {
-  args.insert(args.begin(), kProgram);
-  RunOptions options;
-  options.workingDirectory = workingDirectory;
-  return testing::Run(args, kTimeout, options);
-}
 
 // The small volume most tests check: a file in the root and two below it.
 void MakeVolume(const TempDir& source) {

@@ -6,8 +6,8 @@
 
 
 #include <chrono>
-#include <sstream>
 
+#include "checktool.h"
 #include "support.h"
 
 namespace zodizede {
@@ -18,18 +18,12 @@ using testing::Fault;
 using testing::FaultFs;
 using testing::FaultFsOptions;
 using testing::RunOptions;
+using testing::CheckTool;
+using testing::Lines;
 using testing::RunResult;
 using testing::TempDir;
 
-const std::string kProgram = ZODIZEDE_CHECK_PROGRAM;
 constexpr auto kTimeout = 60s;
-
-RunResult Tool(std::vector<std::string> args, const std::string& workingDirectory) {
-  args.insert(args.begin(), kProgram);
-  RunOptions options;
-  options.workingDirectory = workingDirectory;
-  return testing::Run(args, kTimeout, options);
-}
 
 // Members of a JSON document, one "path value" a line, through Python's
 // parser: also proves the output is valid JSON.
@@ -50,12 +44,6 @@ FaultFsOptions Place(const std::string& source) {
   return options;
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 TEST(CheckToolHistory, ReportsPreviousCheckAndChangesAndListsTheRecord) {
   ZODIZEDE_REQUIRE_FUSE();
@@ -67,14 +55,14 @@ TEST(CheckToolHistory, ReportsPreviousCheckAndChangesAndListsTheRecord) {
   RunResult first;
   {
     FaultFs fs(source.Path(), {}, Place(source.Path()));
-    first = Tool({history, "--json", "--no-log", fs.MountPoint()}, work.Path());
+    first = CheckTool({history, "--json", "--no-log", fs.MountPoint()}, work.Path());
   }
   ASSERT_EQ(first.exitCode, 0) << first.err;
   EXPECT_EQ(Json(first.out, "r['history'];r['previous'];r['changes']"),
             "r['history'] \"" + work.Path("h.sqlite") + "\"\nr['previous'] null\nr['changes'] null\n");
 
   FaultFs fs(source.Path(), {Fault::Eio("/sub/b.bin", 65536, 65537)}, Place(source.Path()));
-  const RunResult second = Tool({history, "--json", "--no-log", fs.MountPoint()}, work.Path());
+  const RunResult second = CheckTool({history, "--json", "--no-log", fs.MountPoint()}, work.Path());
   ASSERT_EQ(second.exitCode, 1) << second.err;
   EXPECT_EQ(Json(second.out,
                  "r['previous']['files_checked'];r['previous']['read_errors'];r['previous']['outcome'];"
@@ -88,11 +76,11 @@ TEST(CheckToolHistory, ReportsPreviousCheckAndChangesAndListsTheRecord) {
   EXPECT_EQ(err.back().rfind("Since the check of ", 0), 0u) << second.err;
   EXPECT_NE(err.back().find(": 1 file can no longer be read"), std::string::npos) << second.err;
   // --quiet keeps it out, as it keeps the summary out.
-  const RunResult quiet = Tool({history, "--quiet", "--no-log", fs.MountPoint()}, work.Path());
+  const RunResult quiet = CheckTool({history, "--quiet", "--no-log", fs.MountPoint()}, work.Path());
   EXPECT_EQ(quiet.err, "Disk checked.\nThere were errors. No log was written.\n");
 
   // The record of that volume: a heading and one line per check.
-  const RunResult table = Tool({history, "--history", fs.MountPoint()}, work.Path());
+  const RunResult table = CheckTool({history, "--history", fs.MountPoint()}, work.Path());
   ASSERT_EQ(table.exitCode, 0) << table.err;
   const std::vector<std::string> rows = Lines(table.out);
   ASSERT_EQ(rows.size(), 4u) << table.out;
@@ -103,7 +91,7 @@ TEST(CheckToolHistory, ReportsPreviousCheckAndChangesAndListsTheRecord) {
   EXPECT_NE(rows[2].find("\t1 file can no longer be read"), std::string::npos) << rows[2];
   EXPECT_NE(rows[3].find("\tnone"), std::string::npos) << rows[3];
 
-  const RunResult json = Tool({history, "--history", "--json"}, work.Path());
+  const RunResult json = CheckTool({history, "--history", "--json"}, work.Path());
   ASSERT_EQ(json.exitCode, 0) << json.err;
   EXPECT_EQ(Json(json.out, "len(r['checks']);r['checks'][1]['changes']['newly_unreadable'];"
                            "r['checks'][0]['changes'];r['checks'][1]['volume']['key']"),
@@ -111,9 +99,9 @@ TEST(CheckToolHistory, ReportsPreviousCheckAndChangesAndListsTheRecord) {
             "r['checks'][1]['volume']['key'] \"source:fuse.zodizede-faultfs:testhost:" + source.Path() + "\"\n");
 
   // Nothing recorded, nothing compared.
-  const RunResult off = Tool({history, "--no-history", "--json", "--no-log", fs.MountPoint()}, work.Path());
+  const RunResult off = CheckTool({history, "--no-history", "--json", "--no-log", fs.MountPoint()}, work.Path());
   EXPECT_EQ(Json(off.out, "r['history'];r['previous']"), "r['history'] null\nr['previous'] null\n");
-  EXPECT_EQ(Tool({"--history", "--no-history"}, work.Path()).exitCode, 64);
+  EXPECT_EQ(CheckTool({"--history", "--no-history"}, work.Path()).exitCode, 64);
 }
 
 }  // namespace

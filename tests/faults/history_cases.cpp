@@ -17,11 +17,8 @@
 #include <thread>
 
 #include "common.h"
-#include "history/identity.h"
-#include "history/recorder.h"
-#include "history/sqlitestore.h"
 #include "matrix.h"
-#include "platform/volume.h"
+#include "recorded_check.h"
 
 namespace zodizede::faults {
 
@@ -29,49 +26,14 @@ using namespace std::chrono_literals;
 using testing::Fault;
 using testing::FaultFs;
 using testing::FaultFsOptions;
+using testing::CheckRecorded;
 using testing::Process;
-using testing::RecordingDisplay;
+using testing::RecordedCheck;
 using testing::RunOptions;
 using testing::RunResult;
 using testing::TempDir;
 
 namespace {
-
-struct CheckRun {
-  ScanOutcome outcome = ScanOutcome::NotRun;
-  std::vector<std::string> notices;
-  std::string log;
-  bool recorded = false;
-  std::string warning;
-};
-
-// One check of root as the programs run it, recorded at historyPath ("" for
-// none).
-CheckRun Check(const std::string& root, const std::string& historyPath) {
-  TempDir work;
-  RecordingDisplay display;
-  ScanThread job(root, "TEST", work.Path("ravide.log"), display);
-  std::unique_ptr<history::HistoryStore> store;
-  std::unique_ptr<history::HistoryRecorder> recorder;
-  if (!historyPath.empty()) {
-    store = history::OpenSqliteHistory(historyPath);
-    recorder = std::make_unique<history::HistoryRecorder>(*store, [&job] { return job.Terminated(); });
-    recorder->Begin(history::IdentifyVolume(root, GetVolumeInformation(root)), root);
-    job.Observe(*recorder);
-  }
-  job.Execute();
-  CheckRun run;
-  run.outcome = job.Outcome();
-  run.notices = display.Texts(testing::DisplayStep::Notice);
-  // The header names the time of the check; the rest must match exactly.
-  run.log = testing::ReadFile(work.Path("ravide.log"));
-  run.log.erase(0, run.log.find('\n'));
-  if (recorder) {
-    run.recorded = recorder->Recorded().has_value();
-    run.warning = recorder->Warning();
-  }
-  return run;
-}
 
 // A small tmpfs, to hold a record that is read-only or full.
 class SmallDisk {
@@ -126,7 +88,7 @@ void HistoryCannotBeKept() {
   TempDir source;
   testing::MakeTree(source.Path(), {{"a.bin", 150000}, {"sub/b.bin", 70000}});
   FaultFs fs(source.Path(), {Fault::Eio("/sub/b.bin", 65536, 65537)});
-  const CheckRun plain = Check(fs.MountPoint(), "");
+  const RecordedCheck plain = CheckRecorded(fs.MountPoint(), "");
   ASSERT_EQ(plain.outcome, ScanOutcome::CheckedWithErrors);
 
   struct Case {
@@ -135,7 +97,7 @@ void HistoryCannotBeKept() {
     std::function<std::shared_ptr<void>(const std::string& file)> prepare;
     bool unchangedFile;  // the file's bytes must be left alone
   };
-  const auto recordOnce = [&](const std::string& file) { ASSERT_TRUE(Check(fs.MountPoint(), file).recorded); };
+  const auto recordOnce = [&](const std::string& file) { ASSERT_TRUE(CheckRecorded(fs.MountPoint(), file).recorded); };
   std::unique_ptr<SmallDisk> disk;
   const Case cases[] = {
       {"locked by another writer",
@@ -198,7 +160,7 @@ void HistoryCannotBeKept() {
     const std::string before = std::filesystem::exists(file) ? testing::ReadFile(file) : std::string();
 
     const auto started = std::chrono::steady_clock::now();
-    const CheckRun run = Check(fs.MountPoint(), file);
+    const RecordedCheck run = CheckRecorded(fs.MountPoint(), file);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
     EXPECT_EQ(run.outcome, plain.outcome);
     EXPECT_EQ(run.notices, plain.notices);
