@@ -171,6 +171,11 @@ TEST(History, WrittenFilesAreModifiedAddedAndMissingNotSilent) {
   LoopImage image(ImageType::Ext4, source.Path());
   const std::string file = data.Path("history.sqlite");
   ASSERT_TRUE(Check(image.MountPoint(), file).recorded);
+  // Another medium in the same record has new.bin already: on this one it
+  // is still added.
+  TempDir other;
+  testing::MakeTree(other.Path(), {{"new.bin", 5}});
+  ASSERT_TRUE(Check(other.Path(), file).recorded);
 
   image.Unmount();
   image.Mount(true);

@@ -516,7 +516,8 @@ class SqliteCheckWriter final : public CheckWriter {
 
   void StoreRow(const StagedRow& row) {
     const std::int64_t id = PathId(row.path);
-    bool known = false;
+    bool known = false;  // the path is in the record, for this volume or another
+    bool before = false;  // the check before has a row for it
     std::int64_t kinds = 0;
     std::optional<bool> previousMismatch;
     if (lookup_) {
@@ -528,7 +529,8 @@ class SqliteCheckWriter final : public CheckWriter {
         // which practically never happens) is left out.
         if (p.TextView(0) != row.path) return p.Reset();
         known = true;
-        if (p.Int(9) != 0) {
+        before = p.Int(9) != 0;
+        if (before) {
           ++previousMatched_;
           kinds = ChangeBits(row, p);
           if (!p.Null(8)) previousMismatch = p.Int(8) != 0;
@@ -538,7 +540,7 @@ class SqliteCheckWriter final : public CheckWriter {
       }
       p.Reset();
     }
-    if (!known && previousWalkedAll_) kinds |= KindBit(ChangeKind::Added);
+    if (!before && previousWalkedAll_) kinds |= KindBit(ChangeKind::Added);
 
     Statement& s = *insert_;
     s.Bind(1, id);
