@@ -28,6 +28,7 @@
 #include "platform/volume.h"
 #include "scan/progress.h"
 #include "scan/scanthread.h"
+#include "scan/texts.h"
 #include "scan/walk.h"
 #include "verify/verifier.h"
 #include "version.h"
@@ -580,8 +581,10 @@ int main(int argc, char** argv) {
   const history::CheckSummary* recorded = recorder && recorder->Recorded() ? &*recorder->Recorded() : nullptr;
   const history::CheckSummary* previous = recorder && recorder->Previous() ? &*recorder->Previous() : nullptr;
   if (!options.quiet && recorded && previous && recorded->changes.Total() != 0) {
-    std::fprintf(stderr, "Since the check of %s: %s\n", history::DateText(previous->startedUnix).c_str(),
-                 history::ChangeSummary(recorded->changes, ", ").c_str());
+    std::fprintf(stderr, "%s\n",
+                 FillIn(kHistorySinceFormat,
+                        {history::DateText(previous->startedUnix), history::ChangeSummary(recorded->changes, ", ")})
+                     .c_str());
   }
 
   if (options.json) {

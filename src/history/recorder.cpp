@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "scan/progress.h"
+#include "scan/texts.h"
 
 namespace zodizede::history {
 
@@ -13,7 +14,7 @@ HistoryRecorder::~HistoryRecorder() { XXH3_freeState(hash_); }
 
 void HistoryRecorder::Begin(VolumeIdentity volume, std::string root) {
   if (volume.key.empty()) {
-    warning_ = "the volume could not be told apart from others; this check is not recorded";
+    warning_ = kHistoryUnknownVolume;
     return;
   }
   check_.volume = std::move(volume);
@@ -91,7 +92,7 @@ void HistoryRecorder::WalkEnded(bool complete) {
         if (earlier.id == check_.previousId) previous_ = std::move(earlier);
     }
   } else {
-    warning_ = "this check is not recorded: " + writer_->Problem();
+    warning_ = FillIn(kHistoryNotRecordedFormat, {writer_->Problem()});
   }
   writer_.reset();
 }

@@ -2,7 +2,12 @@
 
 #include <ctime>
 
+#include "scan/progress.h"
+#include "scan/texts.h"
+
 namespace zodizede::history {
+
+static_assert(std::size(kChangeTexts) == kChangeKinds.size(), "a text for every kind of change");
 
 std::string DateText(std::int64_t unixSeconds) {
   const std::time_t time = static_cast<std::time_t>(unixSeconds);
@@ -14,33 +19,11 @@ std::string DateText(std::int64_t unixSeconds) {
 }
 
 std::string ChangeCountText(ChangeKind kind, std::int64_t count) {
-  const std::string files = std::to_string(count) + (count == 1 ? " file " : " files ");
-  switch (kind) {
-    case ChangeKind::NewlyUnreadable: return files + "can no longer be read";
-    case ChangeKind::ReadableAgain: return files + "can be read again";
-    case ChangeKind::NewlyWeak: return files + "became weak (hard to read)";
-    case ChangeKind::Silent: return files + "changed although " + (count == 1 ? "its" : "their") + " size and date did not";
-    case ChangeKind::Modified: return files + "modified";
-    case ChangeKind::Missing: return files + "missing";
-    case ChangeKind::Added: return files + "added";
-    case ChangeKind::NewlyMismatched: return files + "no longer " + (count == 1 ? "matches" : "match") + " the checksum lists";
-  }
-  return files;
+  const ChangeTexts& texts = kChangeTexts[static_cast<std::size_t>(kind) - 1];
+  return count == 1 ? texts.one : FillIn(texts.manyFormat, {std::to_string(count)});
 }
 
-std::string ChangeHeading(ChangeKind kind) {
-  switch (kind) {
-    case ChangeKind::NewlyUnreadable: return "Can no longer be read:";
-    case ChangeKind::ReadableAgain: return "Can be read again:";
-    case ChangeKind::NewlyWeak: return "Became weak (hard to read):";
-    case ChangeKind::Silent: return "Changed although size and date did not:";
-    case ChangeKind::Modified: return "Modified:";
-    case ChangeKind::Missing: return "Missing:";
-    case ChangeKind::Added: return "Added:";
-    case ChangeKind::NewlyMismatched: return "No longer match the checksum lists:";
-  }
-  return {};
-}
+std::string ChangeHeading(ChangeKind kind) { return kChangeTexts[static_cast<std::size_t>(kind) - 1].heading; }
 
 std::string ChangeSummary(const ChangeCounts& counts, const std::string& separator) {
   std::string out;

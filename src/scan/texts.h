@@ -95,4 +95,36 @@ inline constexpr const char* kNotMountedFormat =
     "manager, or as root: mount -o ro %s /mnt, then check it again.";
 inline constexpr const char* kMountFailedFormat = "The medium in %s is not mounted and could not be mounted: %s";
 
+// The history of checks. What changed since the medium's check before, per
+// kind of change in the order of history::ChangeKind: for one file, for
+// several (%s: how many), and heading the list of those files.
+struct ChangeTexts {
+  const char* one;
+  const char* manyFormat;
+  const char* heading;
+};
+inline constexpr ChangeTexts kChangeTexts[] = {
+    {"1 file can no longer be read", "%s files can no longer be read", "Can no longer be read:"},
+    {"1 file can be read again", "%s files can be read again", "Can be read again:"},
+    {"1 file became weak (hard to read)", "%s files became weak (hard to read)", "Became weak (hard to read):"},
+    {"1 file changed although its size and date did not", "%s files changed although their size and date did not",
+     "Changed although size and date did not:"},
+    {"1 file modified", "%s files modified", "Modified:"},
+    {"1 file missing", "%s files missing", "Missing:"},
+    {"1 file added", "%s files added", "Added:"},
+    {"1 file no longer matches the checksum lists", "%s files no longer match the checksum lists",
+     "No longer match the checksum lists:"},
+};
+// After a check that found the medium worse (%s: the date of the check
+// before); the changes follow, one a line.
+inline constexpr const char* kHistoryWorseFormat = "Since the check of %s this medium got worse:";
+// zodizede-check's line after its summary when anything changed (%s: the
+// date, then the changes).
+inline constexpr const char* kHistorySinceFormat = "Since the check of %s: %s";
+// A check the record could not take: why (%s), and the window's warning.
+inline constexpr const char* kHistoryNotRecordedFormat = "this check is not recorded: %s";
+inline constexpr const char* kHistoryUnknownVolume =
+    "the volume could not be told apart from others; this check is not recorded";
+inline constexpr const char* kHistoryWarningFormat = "The history of checks: %s";
+
 }  // namespace zodizede

@@ -13,6 +13,8 @@
 #include "history/identity.h"
 #include "history/report.h"
 #include "platform/volume.h"
+#include "scan/progress.h"
+#include "scan/texts.h"
 #include "window/localtext.h"
 
 namespace zodizede::window {
@@ -50,12 +52,12 @@ std::string ChangeDetails(history::HistoryStore& store, const history::CheckSumm
 
 std::optional<HistoryNotice> HistoryNoticeOf(const history::HistoryRecorder& recorder) {
   if (!recorder.Warning().empty())
-    return HistoryNotice{"The history of checks: " + recorder.Warning(), {}, true};
+    return HistoryNotice{FillIn(kHistoryWarningFormat, {recorder.Warning()}), {}, true};
   const auto& recorded = recorder.Recorded();
   const auto& previous = recorder.Previous();
   if (!recorded || !previous || recorded->changes.Worse() == 0) return std::nullopt;
   HistoryNotice notice;
-  notice.text = "Since the check of " + history::DateText(previous->startedUnix) + " this medium got worse:\n" +
+  notice.text = FillIn(kHistoryWorseFormat, {history::DateText(previous->startedUnix)}) + "\n" +
                 history::ChangeSummary(recorded->changes, "\n");
   notice.details = ChangeDetails(recorder.Store(), *recorded);
   return notice;
@@ -160,7 +162,7 @@ void HistoryDialog::Show(const Loaded& loaded) {
 }
 
 void HistoryDialog::ForgetClick() {
-  auto* box = new QMessageBox(QMessageBox::Question, QStringLiteral("Info"),
+  auto* box = new QMessageBox(QMessageBox::Question, QString::fromLatin1(kNoticeCaption),
                               QStringLiteral("Forget every check of this medium?"),
                               QMessageBox::Yes | QMessageBox::No, this);
   box->setObjectName(QStringLiteral("ForgetQuestion"));
