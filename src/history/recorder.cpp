@@ -1,5 +1,11 @@
 #include "history/recorder.h"
 
+#if defined(__x86_64__)
+// XXH3 on the widest vector unit this processor has (AVX2, AVX-512), chosen
+// at run time: twice as fast as the library's baseline, the same hashes.
+#include <xxh_x86dispatch.h>
+#endif
+
 #include <utility>
 
 #include "scan/progress.h"
