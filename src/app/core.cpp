@@ -5,17 +5,17 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QGuiApplication>
-#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QTableWidget>
+#include <QShortcut>
 #include <QTimer>
 #include <QUrl>
 
+#include "accessibility.h"
 #include "applicationtitle.h"
 #include "log/scanlog.h"
 #include "platform/volume.h"
@@ -115,13 +115,17 @@ TForm1::TForm1(Options options, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       display_(std::make_unique<Display>(*this)),
-      taskbar_(QGuiApplication::desktopFileName()) {
+      taskbar_(QGuiApplication::desktopFileName()),
+      inhibitor_(QString::fromLatin1(kApplicationTitle)),
+      notifier_(QString::fromLatin1(kApplicationTitle), QStringLiteral("zodizede"), QGuiApplication::desktopFileName()) {
   InitResources();
+  InstallAccessibleInterfaces();
   // The program's icon, for this window, its boxes and the task bar.
   QApplication::setWindowIcon(
       QIcon::fromTheme(QStringLiteral("zodizede"), QIcon(QStringLiteral(":/zodizede/zodizede.png"))));
   Form1 = this;
   setObjectName(QStringLiteral("Form1"));
+  notifier_.activated = [this] { RaiseFromNotification(); };
 
   QFont font(QStringLiteral("Sans Serif"));
   font.setStyleHint(QFont::SansSerif);
@@ -129,19 +133,24 @@ TForm1::TForm1(Options options, QWidget* parent)
   setFont(font);
   setFixedSize(362, 322);
 
-  Label1 = MakeLabel(this, QStringLiteral("Drive:"), 16, 8);
+  // Alt+D focuses the drive list.
+  Label1 = MakeLabel(this, QStringLiteral("&Drive:"), 16, 8);
 
   cmdDrives = new DriveComboBox(std::move(options.systemRoot), this);
   cmdDrives->setGeometry(16, 24, 145, 19);
+  Label1->setBuddy(cmdDrives);
+  cmdDrives->setAccessibleName(QStringLiteral("Drive"));
+  cmdDrives->setAccessibleDescription(QStringLiteral("The optical or removable drive to check"));
 
   Label4 = MakeLabel(this, QStringLiteral("Free software"), 176, 8);
 
-  Image1 = new QLabel(this);
-  Image1->setPixmap(QPixmap(QStringLiteral(":/zodizede/logo.png")));
+  Image1 = new Logo(this);
   Image1->setGeometry(179, 22, 163, 25);
-  Image1->setCursor(Qt::PointingHandCursor);
-  Image1->setContextMenuPolicy(Qt::CustomContextMenu);
-  Image1->installEventFilter(this);
+  Image1->clicked = [this] { Image1Click(); };
+  Image1->menuRequested = [this](const QPoint& at) { PopupMenu1->popup(at); };
+  Image1->setAccessibleName(QStringLiteral("Zodizede"));
+  Image1->setAccessibleDescription(
+      QStringLiteral("Opens the manual; Return, Space or the menu key open the menu with About"));
 
   PopupMenu1 = new QMenu(this);
   About1 = PopupMenu1->addAction(QStringLiteral("&About"));
@@ -150,69 +159,55 @@ TForm1::TForm1(Options options, QWidget* parent)
                                        QString(HomepageAddress()).replace(QLatin1Char('&'), QStringLiteral("&&")));
   connect(About1, &QAction::triggered, this, &TForm1::About1Click);
   connect(HomepageItem, &QAction::triggered, this, &TForm1::HomepageItemClick);
-  connect(Image1, &QLabel::customContextMenuRequested, this,
-          [this](const QPoint& at) { PopupMenu1->popup(Image1->mapToGlobal(at)); });
 
-  Grid = new QTableWidget(4, 3, this);
+  Grid = new ResultGrid(this);
   Grid->setGeometry(16, 64, 329, 89);
-  Grid->horizontalHeader()->hide();
-  Grid->verticalHeader()->hide();
-  Grid->verticalHeader()->setMinimumSectionSize(1);
-  Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  Grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
-  Grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-  Grid->setWordWrap(false);
-  Grid->setShowGrid(true);
-  const int widths[] = {96, 130, 96};
-  for (int column = 0; column < 3; ++column) Grid->setColumnWidth(column, widths[column]);
-  for (int row = 0; row < 4; ++row) {
-    Grid->setRowHeight(row, 20);
-    for (int column = 0; column < 3; ++column) {
-      auto* item = new QTableWidgetItem;
-      if (row == 0 || column == 0) {
-        // The fixed row and column: headings, never selected.
-        item->setFlags(Qt::ItemIsEnabled);
-        item->setBackground(palette().button());
-        item->setForeground(palette().buttonText());
-      } else {
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-      }
-      Grid->setItem(row, column, item);
-    }
-  }
-  Grid->setCurrentCell(1, 1);
+  Grid->setAccessibleName(QStringLiteral("Results"));
+  Grid->setAccessibleDescription(QStringLiteral("The file and the drive being checked, what was read, and the errors"));
 
   Label2 = MakeLabel(this, QStringLiteral("File Progress:"), 16, 168);
   ProgressFile = new ProgressBar(this);
   ProgressFile->setObjectName(QStringLiteral("ProgressFile"));
   ProgressFile->setGeometry(16, 184, 329, 17);
+  Label2->setBuddy(ProgressFile);
+  ProgressFile->setAccessibleName(QStringLiteral("File progress"));
+  ProgressFile->setAccessibleDescription(QStringLiteral("How much of the file being read is done"));
 
   Label3 = MakeLabel(this, QStringLiteral("Volume Progress:"), 16, 216);
   ProgressDisk = new ProgressBar(this);
   ProgressDisk->setObjectName(QStringLiteral("ProgressDisk"));
   ProgressDisk->setGeometry(16, 232, 329, 17);
+  Label3->setBuddy(ProgressDisk);
+  ProgressDisk->setAccessibleName(QStringLiteral("Volume progress"));
+  ProgressDisk->setAccessibleDescription(QStringLiteral("How much of the volume's used space has been read"));
 
   cmdCheck = new QPushButton(QStringLiteral("&Check"), this);
   cmdCheck->setGeometry(16, 264, 75, 25);
   connect(cmdCheck, &QPushButton::clicked, this, &TForm1::cmdCheckClick);
+  cmdCheck->setAccessibleDescription(QStringLiteral("Reads every file of the selected drive"));
 
   cmdStop = new QPushButton(QStringLiteral("&Stop"), this);
   cmdStop->setGeometry(270, 264, 75, 25);
   cmdStop->setEnabled(false);
   connect(cmdStop, &QPushButton::clicked, this, &TForm1::cmdStopClick);
+  cmdStop->setAccessibleDescription(QStringLiteral("Ends the running check early"));
 
   Status = new QLabel(QStringLiteral("Ready"), this);
   Status->setGeometry(0, 303, 362, 19);
   Status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   Status->setContentsMargins(6, 0, 6, 0);
   Status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // Its name stays its text, which is what a screen reader should read out.
+  Status->setAccessibleDescription(QStringLiteral("Status: what the check is doing"));
 
-  setTabOrder(cmdCheck, Grid);
-  setTabOrder(Grid, cmdDrives);
-  setTabOrder(cmdDrives, cmdStop);
+  // Every control is reached with Tab; the grid is read, not typed into.
+  setTabOrder(cmdDrives, cmdCheck);
+  setTabOrder(cmdCheck, cmdStop);
+  setTabOrder(cmdStop, Image1);
   cmdCheck->setFocus();
+  // F1: the manual, where the home page item points.
+  auto* help = new QShortcut(QKeySequence::HelpContents, this);
+  connect(help, &QShortcut::activated, this, &TForm1::HomepageItemClick);
 
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
@@ -242,16 +237,9 @@ void TForm1::FormCreate() {
   SetCell(0, 3, QStringLiteral(" Errors"));
 }
 
-QString TForm1::Cell(int column, int row) const {
-  const QTableWidgetItem* item = Grid->item(row, column);
-  return item ? item->text() : QString();
-}
+QString TForm1::Cell(int column, int row) const { return Grid->Cell(column, row); }
 
-void TForm1::SetCell(int column, int row, const QString& text) {
-  QTableWidgetItem* item = Grid->item(row, column);
-  // Most display steps change one cell at most; the rest are left alone.
-  if (item->text() != text) item->setText(text);
-}
+void TForm1::SetCell(int column, int row, const QString& text) { Grid->SetCell(column, row, text); }
 
 void TForm1::cmdCheckClick() {
   if (scanRunning_ || bridge_.Closed()) return;
@@ -282,6 +270,8 @@ void TForm1::cmdCheckClick() {
 
   CurrentScan = std::make_unique<ScanThread>(std::move(findTarget), LogPath, *display_);
   scanRunning_ = true;
+  checkEnded_ = false;
+  inhibitor_.Acquire(QStringLiteral("Checking a volume for readability"));
   CurrentScan->Start();
 }
 
@@ -345,6 +335,7 @@ void TForm1::ShowCurrentDirectory(const ScanState&, const std::string& path) {
 }
 
 void TForm1::ShowNotice(const std::string& text, NoticeIcon icon, const UiBridge::Done& done) {
+  CheckEnded(Local(text));
   auto* box = new QMessageBox(icon == NoticeIcon::Warning ? QMessageBox::Warning : QMessageBox::Information,
                               QStringLiteral("Info"), Local(text), QMessageBox::Ok, this);
   box->setObjectName(QStringLiteral("Notice"));
@@ -356,6 +347,7 @@ void TForm1::ShowNotice(const std::string& text, NoticeIcon icon, const UiBridge
 }
 
 void TForm1::RunEnded() {
+  CheckEnded(QString());
   taskbar_.Hide();
   cmdCheck->setEnabled(true);
   cmdStop->setEnabled(false);
@@ -365,6 +357,33 @@ void TForm1::RunEnded() {
   QTimer::singleShot(0, this, [this] {
     if (!scanRunning_) CurrentScan.reset();
   });
+}
+
+void TForm1::CheckEnded(const QString& outcome) {
+  if (checkEnded_) return;
+  checkEnded_ = true;
+  inhibitor_.Release();
+  // A notice on screen tells who is looking; the desktop tells who is not.
+  if (isActiveWindow() || outcome.isEmpty() || !CurrentScan) return;
+  const ScanState& state = CurrentScan->State();  // the job waits in a display step
+  const QString body = QString::fromStdString(FilesText(state.FilesChecked)) + QStringLiteral(", ") +
+                       QString::fromStdString(MegabytesText(state.BytesRead)).trimmed() + QStringLiteral(" read, ") +
+                       QString::number(state.ErrorCount) + QStringLiteral(" read errors");
+  desktop::NotificationImage image;
+  const QImage icon = windowIcon().pixmap(QSize(64, 64), devicePixelRatio()).toImage().convertToFormat(QImage::Format_RGBA8888);
+  if (!icon.isNull()) {
+    image.width = icon.width();
+    image.height = icon.height();
+    image.rowStride = int(icon.bytesPerLine());
+    image.data = QByteArray(reinterpret_cast<const char*>(icon.constBits()), icon.sizeInBytes());
+  }
+  notifier_.Show(outcome, body, image);
+}
+
+void TForm1::RaiseFromNotification() {
+  if (isMinimized()) showNormal();
+  raise();
+  activateWindow();
 }
 
 void TForm1::WaitForScan() {
@@ -393,17 +412,6 @@ int RunMainWindow(TForm1::Options options, const std::function<void(TForm1&)>& s
   // window is off the screen while it winds down.
   form.WaitForScan();
   return 0;
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Image1 && event->type() == QEvent::MouseButtonRelease) {
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() == Qt::LeftButton && Image1->rect().contains(mouse->position().toPoint())) {
-      Image1Click();
-      return true;
-    }
-  }
-  return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace zodizede::app

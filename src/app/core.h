@@ -9,9 +9,13 @@
 #include <memory>
 #include <string>
 
+#include "desktop/notifier.h"
+#include "desktop/sleepinhibitor.h"
 #include "drivecombobox.h"
+#include "logo.h"
 #include "platform/drives.h"
 #include "progressbar.h"
+#include "resultgrid.h"
 #include "scan/display.h"
 #include "scan/scanstate.h"
 #include "scan/scanthread.h"
@@ -23,7 +27,6 @@ class QLabel;
 class QMenu;
 class QMessageBox;
 class QPushButton;
-class QTableWidget;
 
 namespace zodizede::app {
 
@@ -50,8 +53,8 @@ class TForm1 : public QWidget {
   QLabel* Label1 = nullptr;
   DriveComboBox* cmdDrives = nullptr;
   QLabel* Label4 = nullptr;
-  QLabel* Image1 = nullptr;
-  QTableWidget* Grid = nullptr;
+  Logo* Image1 = nullptr;
+  ResultGrid* Grid = nullptr;
   QLabel* Label2 = nullptr;
   ProgressBar* ProgressFile = nullptr;
   QLabel* Label3 = nullptr;
@@ -90,7 +93,6 @@ class TForm1 : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // What the last display step put into the window, so that the next one
@@ -108,12 +110,20 @@ class TForm1 : public QWidget {
   void SetCell(int column, int row, const QString& text);
   void ShowNotice(const std::string& text, NoticeIcon icon, const UiBridge::Done& done);
   void RunEnded();
+  // The walk is over (the first notice of a run, or its end): lets the
+  // machine sleep again and, when the window is in the background, tells
+  // the desktop how the check ended (`outcome`: the notice's text).
+  void CheckEnded(const QString& outcome);
+  void RaiseFromNotification();
 
   bool scanRunning_ = false;
+  bool checkEnded_ = true;
   Shown shown_;
   // After the job in destruction order: a bar still shown is hidden once
   // the job has been joined.
   TaskbarProgress taskbar_;
+  desktop::SleepInhibitor inhibitor_;
+  desktop::Notifier notifier_;
 };
 
 // The main window from its creation to the end of the program.

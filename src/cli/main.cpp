@@ -1,6 +1,8 @@
 // zodizede-check: the window's check from a terminal, for scripts and
 // machines without a desktop.
 
+#include <QCoreApplication>
+
 #include <getopt.h>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@
 #include "cli/signals.h"
 #include "cli/target.h"
 #include "cli/terminaldisplay.h"
+#include "desktop/sleepinhibitor.h"
 #include "log/scanlog.h"
 #include "platform/drives.h"
 #include "platform/volume.h"
@@ -196,6 +199,8 @@ int main(int argc, char** argv) {
   // log's closing line, and a failed write already gives status 2. Set before
   // any thread starts, so every thread has it.
   std::signal(SIGPIPE, SIG_IGN);
+  // For the bus connections of the desktop services; it takes no options.
+  QCoreApplication application(argc, argv);
   Options options;
   if (const auto status = ParseOptions(argc, argv, options)) return *status;
   const SystemRoot systemRoot{options.sysroot};
@@ -240,8 +245,14 @@ int main(int argc, char** argv) {
   // job's thread starts, which inherits the mask.
   StopSignals signals;
   signals.Watch([&scan](int) { scan.Terminate(); }, kExitStopped);
+  // The machine stays awake until the check ends, however it ends (a second
+  // signal ends the program, and the kernel closes the lock with it).
+  desktop::SleepInhibitor inhibitor(QString::fromLatin1(kApplicationTitle));
+  inhibitor.Acquire(QStringLiteral("Checking a volume for readability"));
   scan.Start();
+  inhibitor.WaitForAnswer();
   scan.WaitFor();
+  inhibitor.Release();
 
   const ScanOutcome outcome = scan.Outcome();
   const bool stopped = signals.Received() != 0 && !Walked(outcome);

@@ -15,6 +15,10 @@
 #include <QTest>
 #include <QUrl>
 
+#include <QHeaderView>
+#include <QImage>
+
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -116,25 +120,45 @@ TEST(Window, StartState) {
                          Place{form.ProgressDisk, {16, 232, 329, 17}}, Place{form.cmdCheck, {16, 264, 75, 25}},
                          Place{form.cmdStop, {270, 264, 75, 25}}, Place{form.Status, {0, 303, 362, 19}}})
     EXPECT_EQ(p.widget->geometry(), p.rect) << p.widget->metaObject()->className();
-  EXPECT_EQ(form.Image1->pixmap().size(), QSize(163, 25));
-  EXPECT_EQ(form.Grid->columnWidth(0), 96);
-  EXPECT_EQ(form.Grid->columnWidth(1), 130);
-  EXPECT_EQ(form.Grid->columnWidth(2), 96);
-  EXPECT_EQ(form.Grid->rowHeight(3), 20);
+  EXPECT_EQ(form.Image1->sizeHint(), QSize(163, 25));
+  // The heading column, then the two columns the check fills.
+  EXPECT_EQ(form.Grid->verticalHeader()->width(), 96);
+  EXPECT_EQ(form.Grid->columnWidth(0), 130);
+  EXPECT_EQ(form.Grid->columnWidth(1), 96);
+  EXPECT_EQ(form.Grid->horizontalHeader()->height(), 20);
+  EXPECT_EQ(form.Grid->rowHeight(2), 20);
+  // The tab order is in test_access.cpp.
+}
 
-  // Tab order: Check, Grid, drive selector, Stop (the labels, bars and
-  // status line take no focus).
-  form.cmdStop->setEnabled(true);
-  auto nextTabStop = [](QWidget* from) {
-    QWidget* w = from->nextInFocusChain();
-    while (w != from && !((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()))
-      w = w->nextInFocusChain();
-    return w;
+// The logo at twice the scale (a 2x screen) is drawn anew with twice the
+// pixels, not blown up from the small picture: its edges have detail that
+// a 2x enlargement of the 1x drawing cannot have.
+TEST(Window, LogoIsSharpAtTwiceTheScale) {
+  TForm1 form(Machine(kFixtures + "fixed-and-network"));
+  auto draw = [&](qreal ratio) {
+    QImage image(form.Image1->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    form.Image1->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
   };
-  EXPECT_EQ(nextTabStop(form.cmdCheck), form.Grid);
-  EXPECT_EQ(nextTabStop(form.Grid), form.cmdDrives);
-  EXPECT_EQ(nextTabStop(form.cmdDrives), form.cmdStop);
-  EXPECT_EQ(nextTabStop(form.cmdStop), form.cmdCheck);
+  const QImage single = draw(1);
+  const QImage twice = draw(2);
+  ASSERT_EQ(twice.size(), QSize(326, 50));
+  const QImage enlarged = single.scaled(twice.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  int differing = 0;
+  for (int y = 0; y < twice.height(); ++y)
+    for (int x = 0; x < twice.width(); ++x) differing += twice.pixel(x, y) != enlarged.pixel(x, y);
+  EXPECT_GT(differing, 500) << "the 2x logo looks like the 1x one enlarged";
+  // The same picture: a 2x drawing scaled down matches the 1x one closely.
+  const QImage reduced = twice.scaled(single.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  int far = 0;
+  for (int y = 0; y < single.height(); ++y)
+    for (int x = 0; x < single.width(); ++x) {
+      const QColor a = single.pixelColor(x, y), b = reduced.pixelColor(x, y);
+      far += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 120;
+    }
+  EXPECT_LT(far, single.width() * single.height() / 20);
 }
 
 TEST(Window, DriveFilterOnCapturedMachines) {
