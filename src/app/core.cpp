@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -20,6 +21,7 @@
 #include "log/scanlog.h"
 #include "platform/volume.h"
 #include "scan/progress.h"
+#include "translations/texts.h"
 
 #ifndef ZODIZEDE_HOMEPAGE
 #error "ZODIZEDE_HOMEPAGE is set by the build"
@@ -81,7 +83,7 @@ class TForm1::Display : public ScanDisplay {
     form_.bridge_.Run([&] { form_.ShowCurrentDirectory(state, path); });
   }
   void SetStatus(const std::string& text) override {
-    form_.bridge_.Run([&] { form_.Status->setText(Local(text)); });
+    form_.bridge_.Run([&] { form_.Status->setText(Texts::Engine(text)); });
   }
   void SetTitle(const std::string& text) override {
     form_.bridge_.Run([&] {
@@ -134,71 +136,70 @@ TForm1::TForm1(Options options, QWidget* parent)
   setFixedSize(362, 322);
 
   // Alt+D focuses the drive list.
-  Label1 = MakeLabel(this, QStringLiteral("&Drive:"), 16, 8);
+  Label1 = MakeLabel(this, tr("&Drive:"), 16, 8);
 
   cmdDrives = new DriveComboBox(std::move(options.systemRoot), this);
   cmdDrives->setGeometry(16, 24, 145, 19);
   Label1->setBuddy(cmdDrives);
-  cmdDrives->setAccessibleName(QStringLiteral("Drive"));
-  cmdDrives->setAccessibleDescription(QStringLiteral("The optical or removable drive to check"));
+  cmdDrives->setAccessibleName(tr("Drive"));
+  cmdDrives->setAccessibleDescription(tr("The optical or removable drive to check"));
 
-  Label4 = MakeLabel(this, QStringLiteral("Free software"), 176, 8);
+  Label4 = MakeLabel(this, tr("Free software"), 176, 8);
 
   Image1 = new Logo(this);
   Image1->setGeometry(179, 22, 163, 25);
   Image1->clicked = [this] { Image1Click(); };
   Image1->menuRequested = [this](const QPoint& at) { PopupMenu1->popup(at); };
-  Image1->setAccessibleName(QStringLiteral("Zodizede"));
+  Image1->setAccessibleName(QString::fromLatin1(kApplicationTitle));
   Image1->setAccessibleDescription(
-      QStringLiteral("Opens the manual; Return, Space or the menu key open the menu with About"));
+      tr("Opens the manual; Return, Space or the menu key open the menu with About"));
 
   PopupMenu1 = new QMenu(this);
-  About1 = PopupMenu1->addAction(QStringLiteral("&About"));
+  About1 = PopupMenu1->addAction(tr("&About"));
   // A '&' in the address would otherwise mark an access key.
-  HomepageItem = PopupMenu1->addAction(QStringLiteral("Homepage: ") +
-                                       QString(HomepageAddress()).replace(QLatin1Char('&'), QStringLiteral("&&")));
+  HomepageItem = PopupMenu1->addAction(tr("Homepage: %1").arg(QString(HomepageAddress()).replace(QLatin1Char('&'), QStringLiteral("&&"))));
   connect(About1, &QAction::triggered, this, &TForm1::About1Click);
   connect(HomepageItem, &QAction::triggered, this, &TForm1::HomepageItemClick);
 
   Grid = new ResultGrid(this);
   Grid->setGeometry(16, 64, 329, 89);
-  Grid->setAccessibleName(QStringLiteral("Results"));
-  Grid->setAccessibleDescription(QStringLiteral("The file and the drive being checked, what was read, and the errors"));
+  Grid->setAccessibleName(tr("Results"));
+  Grid->setAccessibleDescription(tr("The file and the drive being checked, what was read, and the errors"));
 
-  Label2 = MakeLabel(this, QStringLiteral("File Progress:"), 16, 168);
+  Label2 = MakeLabel(this, tr("File Progress:"), 16, 168);
   ProgressFile = new ProgressBar(this);
   ProgressFile->setObjectName(QStringLiteral("ProgressFile"));
   ProgressFile->setGeometry(16, 184, 329, 17);
   Label2->setBuddy(ProgressFile);
-  ProgressFile->setAccessibleName(QStringLiteral("File progress"));
-  ProgressFile->setAccessibleDescription(QStringLiteral("How much of the file being read is done"));
+  ProgressFile->setAccessibleName(tr("File progress"));
+  ProgressFile->setAccessibleDescription(tr("How much of the file being read is done"));
 
-  Label3 = MakeLabel(this, QStringLiteral("Volume Progress:"), 16, 216);
+  Label3 = MakeLabel(this, tr("Volume Progress:"), 16, 216);
   ProgressDisk = new ProgressBar(this);
   ProgressDisk->setObjectName(QStringLiteral("ProgressDisk"));
   ProgressDisk->setGeometry(16, 232, 329, 17);
   Label3->setBuddy(ProgressDisk);
-  ProgressDisk->setAccessibleName(QStringLiteral("Volume progress"));
-  ProgressDisk->setAccessibleDescription(QStringLiteral("How much of the volume's used space has been read"));
+  ProgressDisk->setAccessibleName(tr("Volume progress"));
+  ProgressDisk->setAccessibleDescription(tr("How much of the volume's used space has been read"));
 
-  cmdCheck = new QPushButton(QStringLiteral("&Check"), this);
+  cmdCheck = new QPushButton(tr("&Check"), this);
   cmdCheck->setGeometry(16, 264, 75, 25);
   connect(cmdCheck, &QPushButton::clicked, this, &TForm1::cmdCheckClick);
-  cmdCheck->setAccessibleDescription(QStringLiteral("Reads every file of the selected drive"));
+  cmdCheck->setAccessibleDescription(tr("Reads every file of the selected drive"));
 
-  cmdStop = new QPushButton(QStringLiteral("&Stop"), this);
+  cmdStop = new QPushButton(tr("&Stop"), this);
   cmdStop->setGeometry(270, 264, 75, 25);
   cmdStop->setEnabled(false);
   connect(cmdStop, &QPushButton::clicked, this, &TForm1::cmdStopClick);
-  cmdStop->setAccessibleDescription(QStringLiteral("Ends the running check early"));
+  cmdStop->setAccessibleDescription(tr("Ends the running check early"));
 
-  Status = new QLabel(QStringLiteral("Ready"), this);
+  Status = new QLabel(tr("Ready"), this);
   Status->setGeometry(0, 303, 362, 19);
   Status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   Status->setContentsMargins(6, 0, 6, 0);
   Status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   // Its name stays its text, which is what a screen reader should read out.
-  Status->setAccessibleDescription(QStringLiteral("Status: what the check is doing"));
+  Status->setAccessibleDescription(tr("Status: what the check is doing"));
 
   // Every control is reached with Tab; the grid is read, not typed into.
   setTabOrder(cmdDrives, cmdCheck);
@@ -230,11 +231,12 @@ TForm1::~TForm1() {
 void TForm1::FormCreate() {
   LogPath = DefaultLogPath();
   // The drive selector lists only optical and removable drives already.
-  SetCell(1, 0, QStringLiteral(" File"));
-  SetCell(2, 0, QStringLiteral(" Drive"));
-  SetCell(0, 1, QStringLiteral(" Name"));
-  SetCell(0, 2, QStringLiteral(" Read"));
-  SetCell(0, 3, QStringLiteral(" Errors"));
+  // The headings begin with a blank, as a margin.
+  SetCell(1, 0, QLatin1Char(' ') + tr("File"));
+  SetCell(2, 0, QLatin1Char(' ') + tr("Drive"));
+  SetCell(0, 1, QLatin1Char(' ') + tr("Name"));
+  SetCell(0, 2, QLatin1Char(' ') + tr("Read"));
+  SetCell(0, 3, QLatin1Char(' ') + tr("Errors"));
 }
 
 QString TForm1::Cell(int column, int row) const { return Grid->Cell(column, row); }
@@ -250,7 +252,7 @@ void TForm1::cmdCheckClick() {
   cmdStop->setEnabled(true);
   shown_ = {};
   display_->Reset();
-  SetCell(1, 1, QStringLiteral("Scanning..."));
+  SetCell(1, 1, tr("Scanning..."));
 
   // The volume is looked up on the job's thread, as it is now (the medium
   // may have been changed since the list was drawn): its label and type come
@@ -271,12 +273,12 @@ void TForm1::cmdCheckClick() {
   CurrentScan = std::make_unique<ScanThread>(std::move(findTarget), LogPath, *display_);
   scanRunning_ = true;
   checkEnded_ = false;
-  inhibitor_.Acquire(QStringLiteral("Checking a volume for readability"));
+  inhibitor_.Acquire(desktop::CheckReason());
   CurrentScan->Start();
 }
 
 void TForm1::cmdStopClick() {
-  Status->setText(QString::fromLatin1(kStatusStopping));
+  Status->setText(Texts::Engine(kStatusStopping));
   if (CurrentScan) CurrentScan->Terminate();
 }
 
@@ -285,12 +287,12 @@ void TForm1::Image1Click() { QDesktopServices::openUrl(QUrl(HomepageAddress()));
 void TForm1::HomepageItemClick() { Image1Click(); }
 
 void TForm1::About1Click() {
-  const QString text =
-      QStringLiteral("Zodizede " ZODIZEDE_VERSION "\n\n"
-                     "Checks CDs, DVDs, USB sticks and memory cards for readability: it reads every file "
-                     "of a volume to its end, counts the files, megabytes and failed reads, and lists the "
-                     "files that failed in ravide.log. Nothing is written to the medium.\n\n") +
-      HomepageAddress();
+  const QString text = tr("Zodizede %1").arg(QStringLiteral(ZODIZEDE_VERSION)) + QStringLiteral("\n\n") +
+                       tr("Checks CDs, DVDs, USB sticks and memory cards for readability: it reads every file "
+                          "of a volume to its end, counts the files, megabytes and failed reads, and lists the "
+                          "files that failed in %1. Nothing is written to the medium.")
+                           .arg(QString::fromLatin1(kLogFileName)) +
+                       QStringLiteral("\n\n") + HomepageAddress();
   auto* box = new QMessageBox(QMessageBox::Information, QString::fromLatin1(kApplicationTitle), text,
                               QMessageBox::Ok, this);
   box->setObjectName(QStringLiteral("AboutBox"));
@@ -313,7 +315,7 @@ void TForm1::UpdateProgress(const ScanState& state) {
   }
   if (all || state.BytesRead != shown_.bytesRead) {
     shown_.bytesRead = state.BytesRead;
-    SetCell(2, 2, QString::fromStdString(MegabytesText(state.BytesRead)));
+    SetCell(2, 2, Texts::Megabytes(state.BytesRead));
   }
   if (all || state.CurrentFile != shown_.currentFile) {
     shown_.currentFile = state.CurrentFile;
@@ -321,11 +323,11 @@ void TForm1::UpdateProgress(const ScanState& state) {
   }
   if (all || state.FilesChecked != shown_.filesChecked) {
     shown_.filesChecked = state.FilesChecked;
-    SetCell(1, 2, QString::fromStdString(FilesText(state.FilesChecked)));
+    SetCell(1, 2, Texts::Files(state.FilesChecked));
   }
   if (all || state.ErrorCount != shown_.errorCount) {
     shown_.errorCount = state.ErrorCount;
-    SetCell(2, 3, QString::number(state.ErrorCount));
+    SetCell(2, 3, QLocale().toString(state.ErrorCount));
   }
 }
 
@@ -335,9 +337,9 @@ void TForm1::ShowCurrentDirectory(const ScanState&, const std::string& path) {
 }
 
 void TForm1::ShowNotice(const std::string& text, NoticeIcon icon, const UiBridge::Done& done) {
-  CheckEnded(Local(text));
+  CheckEnded(Texts::Engine(text));
   auto* box = new QMessageBox(icon == NoticeIcon::Warning ? QMessageBox::Warning : QMessageBox::Information,
-                              QStringLiteral("Info"), Local(text), QMessageBox::Ok, this);
+                              tr("Info"), Texts::Engine(text), QMessageBox::Ok, this);
   box->setObjectName(QStringLiteral("Notice"));
   // The main window stays usable while the job waits for the answer.
   box->setWindowModality(Qt::NonModal);
@@ -366,9 +368,9 @@ void TForm1::CheckEnded(const QString& outcome) {
   // A notice on screen tells who is looking; the desktop tells who is not.
   if (isActiveWindow() || outcome.isEmpty() || !CurrentScan) return;
   const ScanState& state = CurrentScan->State();  // the job waits in a display step
-  const QString body = QString::fromStdString(FilesText(state.FilesChecked)) + QStringLiteral(", ") +
-                       QString::fromStdString(MegabytesText(state.BytesRead)).trimmed() + QStringLiteral(" read, ") +
-                       QString::number(state.ErrorCount) + QStringLiteral(" read errors");
+  const QString body = tr("%1, %2 read, %3")
+                           .arg(Texts::Files(state.FilesChecked), Texts::Megabytes(state.BytesRead).trimmed(),
+                                Texts::ReadErrors(state.ErrorCount));
   desktop::NotificationImage image;
   const QImage icon = windowIcon().pixmap(QSize(64, 64), devicePixelRatio()).toImage().convertToFormat(QImage::Format_RGBA8888);
   if (!icon.isNull()) {

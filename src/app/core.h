@@ -34,6 +34,7 @@ namespace zodizede::app {
 QString HomepageAddress();
 
 class TForm1 : public QWidget {
+  Q_OBJECT
   class Display;
   // Declared before the job, so that a job (whose display calls go through
   // the bridge) is joined before the bridge goes.

@@ -9,12 +9,14 @@
 #include "applicationtitle.h"
 #include "core.h"
 #include "scan/progress.h"
+#include "translations/translations.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   QApplication::setApplicationName(QStringLiteral("zodizede"));
   QApplication::setApplicationVersion(QStringLiteral(ZODIZEDE_VERSION));
   QGuiApplication::setDesktopFileName(QStringLiteral("zodizede"));
+  zodizede::InstallTranslations();
   zodizede::app::ApplicationTitle::Set(QString::fromLatin1(zodizede::kApplicationTitle));
 
   try {

@@ -2,6 +2,7 @@
 // machines without a desktop.
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <getopt.h>
 #include <unistd.h>
@@ -14,10 +15,13 @@
 #include <string>
 
 #include "cli/json.h"
+#include "cli/say.h"
 #include "cli/signals.h"
 #include "cli/target.h"
 #include "cli/terminaldisplay.h"
 #include "desktop/sleepinhibitor.h"
+#include "translations/texts.h"
+#include "translations/translations.h"
 #include "log/scanlog.h"
 #include "platform/drives.h"
 #include "platform/volume.h"
@@ -38,41 +42,45 @@ constexpr int kExitFailed = 2;
 constexpr int kExitUsage = 64;
 constexpr int kExitStopped = 130;
 
-constexpr const char* kHelp =
-    "Usage: zodizede-check [OPTION]... [TARGET]\n"
-    "Read every file of a volume to its end and report the files that cannot be read.\n"
-    "Nothing is written to the volume.\n"
-    "\n"
-    "TARGET is a mount point, a directory, or a drive's device (/dev/sr0, sdb1);\n"
-    "a drive is checked at its mount point. Without TARGET the last optical or\n"
-    "removable drive is checked, as the window selects it.\n"
-    "\n"
-    "      --list        list the optical and removable drives, one a line:\n"
-    "                    device, kind, label, file system, mount point or\n"
-    "                    \"no medium\" / \"not mounted\", used size (tab-separated)\n"
-    "      --log=FILE    write the scan log to FILE (default: ravide.log in the\n"
-    "                    current directory)\n"
-    "      --no-log      write no scan log\n"
-    "      --json        print a JSON report of the check on standard output\n"
-    "  -q, --quiet       no progress line and no summary line\n"
-    "      --sysroot=DIR read /sys, /proc and /dev below DIR to find drives\n"
-    "  -h, --help        display this help and exit\n"
-    "  -V, --version     output version information and exit\n"
-    "\n"
-    "While a check runs, standard error shows a progress line if it is a terminal.\n"
-    "SIGINT (Ctrl+C) or SIGTERM stops the check after the current block; the log\n"
-    "then ends with \"Operation was not successfull.\". A second one ends the\n"
-    "program at once, without waiting for the read in progress; the log then\n"
-    "keeps the lines written so far.\n"
-    "\n"
-    "Exit status:\n"
-    "  0    the volume was walked and every file read\n"
-    "  1    the volume was walked and some files failed to read\n"
-    "  2    the check failed: no medium, not mounted, a directory that could not\n"
-    "       be listed, or an unknown TARGET\n"
-    "  64   bad usage\n"
-    "  130  stopped by SIGINT or SIGTERM\n"
-    "A --json report that cannot be written also gives 2.\n";
+// The help, in the user's language (the option names stay).
+QString HelpText() {
+  return QCoreApplication::translate(
+      "zodizede-check",
+      "Usage: zodizede-check [OPTION]... [TARGET]\n"
+      "Read every file of a volume to its end and report the files that cannot be read.\n"
+      "Nothing is written to the volume.\n"
+      "\n"
+      "TARGET is a mount point, a directory, or a drive's device (/dev/sr0, sdb1);\n"
+      "a drive is checked at its mount point. Without TARGET the last optical or\n"
+      "removable drive is checked, as the window selects it.\n"
+      "\n"
+      "      --list        list the optical and removable drives, one a line:\n"
+      "                    device, kind, label, file system, mount point or\n"
+      "                    \"no medium\" / \"not mounted\", used size (tab-separated)\n"
+      "      --log=FILE    write the scan log to FILE (default: ravide.log in the\n"
+      "                    current directory)\n"
+      "      --no-log      write no scan log\n"
+      "      --json        print a JSON report of the check on standard output\n"
+      "  -q, --quiet       no progress line and no summary line\n"
+      "      --sysroot=DIR read /sys, /proc and /dev below DIR to find drives\n"
+      "  -h, --help        display this help and exit\n"
+      "  -V, --version     output version information and exit\n"
+      "\n"
+      "While a check runs, standard error shows a progress line if it is a terminal.\n"
+      "SIGINT (Ctrl+C) or SIGTERM stops the check after the current block; the log\n"
+      "then ends with \"Operation was not successfull.\". A second one ends the\n"
+      "program at once, without waiting for the read in progress; the log then\n"
+      "keeps the lines written so far.\n"
+      "\n"
+      "Exit status:\n"
+      "  0    the volume was walked and every file read\n"
+      "  1    the volume was walked and some files failed to read\n"
+      "  2    the check failed: no medium, not mounted, a directory that could not\n"
+      "       be listed, or an unknown TARGET\n"
+      "  64   bad usage\n"
+      "  130  stopped by SIGINT or SIGTERM\n"
+      "A --json report that cannot be written also gives 2.\n");
+}
 
 struct Options {
   bool list = false;
@@ -84,8 +92,12 @@ struct Options {
   std::optional<std::string> target;
 };
 
-int Usage(const std::string& problem) {
-  std::fprintf(stderr, "%s: %s (see '%s --help')\n", kProgram, EscapeControlCharacters(problem).c_str(), kProgram);
+int Usage(const QString& problem) {
+  const std::string text = Say(problem);
+  std::fprintf(stderr, "%s\n",
+               Say(QCoreApplication::translate("zodizede-check", "%1: %2 (see '%1 --help')")
+                       .arg(QString::fromLatin1(kProgram), Arg(EscapeControlCharacters(text))))
+                   .c_str());
   return kExitUsage;
 }
 
@@ -114,7 +126,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     switch (c) {
       case kList: options.list = true; break;
       case kLog:
-        if (*optarg == '\0') return Usage("--log needs a file name");
+        if (*optarg == '\0') return Usage(QCoreApplication::translate("zodizede-check", "--log needs a file name"));
         options.logPath = optarg;
         options.noLog = false;
         break;
@@ -128,27 +140,27 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       case kSysroot: options.sysroot = optarg; break;
       case 'h':
       case kHelpOption:
-        std::fputs(kHelp, stdout);
+        std::fputs(Say(HelpText()).c_str(), stdout);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitChecked : kExitFailed;
       case 'V':
       case kVersionOption:
         std::printf("%s (Zodizede) %s\n", kProgram, ZODIZEDE_VERSION);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitChecked : kExitFailed;
       case ':':
-        return Usage("option '" + longName(optopt) + "' needs an argument");
+        return Usage(QCoreApplication::translate("zodizede-check", "option '%1' needs an argument").arg(Arg(longName(optopt))));
       default:
-        if (optopt >= 256) return Usage("option '" + longName(optopt) + "' takes no argument");
-        if (optopt != 0) return Usage(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
+        if (optopt >= 256) return Usage(QCoreApplication::translate("zodizede-check", "option '%1' takes no argument").arg(Arg(longName(optopt))));
+        if (optopt != 0) return Usage(QCoreApplication::translate("zodizede-check", "unknown option '%1'").arg(QStringLiteral("-") + QLatin1Char(char(optopt))));
         // An unknown long option: getopt has stepped past it.
         std::string given = argv[optind - 1];
         given = given.substr(0, given.find('='));
-        return Usage("unknown option '" + given + "'");
+        return Usage(QCoreApplication::translate("zodizede-check", "unknown option '%1'").arg(Arg(given)));
     }
   }
   if (optind < argc) options.target = argv[optind++];
-  if (optind < argc) return Usage(std::string("unexpected argument '") + argv[optind] + "'");
+  if (optind < argc) return Usage(QCoreApplication::translate("zodizede-check", "unexpected argument '%1'").arg(Arg(argv[optind])));
   if (options.list && (options.target || options.json))
-    return Usage("--list takes no TARGET and no --json");
+    return Usage(QCoreApplication::translate("zodizede-check", "--list takes no TARGET and no --json"));
   return std::nullopt;
 }
 
@@ -201,6 +213,7 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   // For the bus connections of the desktop services; it takes no options.
   QCoreApplication application(argc, argv);
+  InstallTranslations();
   Options options;
   if (const auto status = ParseOptions(argc, argv, options)) return *status;
   const SystemRoot systemRoot{options.sysroot};
@@ -218,12 +231,16 @@ int main(int argc, char** argv) {
   } else {
     const auto chosen = DefaultTarget(systemRoot);
     if (!chosen) {
-      std::fprintf(stderr, "%s: no optical or removable drive found; give a TARGET\n", kProgram);
+      std::fprintf(stderr, "%s: %s\n", kProgram,
+                   Say(QCoreApplication::translate("zodizede-check", "no optical or removable drive found; give a TARGET")).c_str());
       return kExitFailed;
     }
     target = *chosen;
-    std::fprintf(stderr, "%s: checking %s%s%s\n", kProgram, EscapeControlCharacters(target.name).c_str(),
-                 target.rootPath.empty() ? "" : " at ", EscapeControlCharacters(target.rootPath).c_str());
+    const QString name = Arg(EscapeControlCharacters(target.name));
+    const QString checking = target.rootPath.empty()
+                                 ? QCoreApplication::translate("zodizede-check", "checking %1").arg(name)
+                                 : QCoreApplication::translate("zodizede-check", "checking %1 at %2").arg(name, Arg(EscapeControlCharacters(target.rootPath)));
+    std::fprintf(stderr, "%s: %s\n", kProgram, Say(checking).c_str());
   }
   if (!target.problem.empty())
     std::fprintf(stderr, "%s: %s %s\n", kProgram, EscapeControlCharacters(target.name).c_str(),
@@ -248,7 +265,7 @@ int main(int argc, char** argv) {
   // The machine stays awake until the check ends, however it ends (a second
   // signal ends the program, and the kernel closes the lock with it).
   desktop::SleepInhibitor inhibitor(QString::fromLatin1(kApplicationTitle));
-  inhibitor.Acquire(QStringLiteral("Checking a volume for readability"));
+  inhibitor.Acquire(desktop::CheckReason());
   scan.Start();
   inhibitor.WaitForAnswer();
   scan.WaitFor();
@@ -262,8 +279,12 @@ int main(int argc, char** argv) {
       seconds > 0 ? static_cast<double>(state.BytesRead) / static_cast<double>(kMegabyte) / seconds : 0;
 
   if (!options.quiet && outcome != ScanOutcome::NoMedium && outcome != ScanOutcome::RootFailed) {
-    std::fprintf(stderr, "%d files, %s read, %d read errors, %.1f s, %.1f MB/s\n", state.FilesChecked,
-                 MegabytesText(state.BytesRead).c_str(), state.ErrorCount, seconds, megabytesPerSecond);
+    const QLocale locale;
+    const QString summary = QCoreApplication::translate("zodizede-check", "%1, %2 read, %3, %4 s, %5 MB/s")
+                                .arg(Texts::Files(state.FilesChecked), Texts::Megabytes(state.BytesRead),
+                                     Texts::ReadErrors(state.ErrorCount), locale.toString(seconds, 'f', 1),
+                                     locale.toString(megabytesPerSecond, 'f', 1));
+    std::fprintf(stderr, "%s\n", Say(summary).c_str());
   }
 
   if (options.json) {
@@ -285,7 +306,8 @@ int main(int argc, char** argv) {
     const std::string text = report.Text();
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-      std::fprintf(stderr, "%s: cannot write the report: %s\n", kProgram, std::strerror(errno));
+      std::fprintf(stderr, "%s: %s\n", kProgram,
+                   Say(QCoreApplication::translate("zodizede-check", "cannot write the report: %1").arg(Arg(std::strerror(errno)))).c_str());
       return kExitFailed;
     }
   }

@@ -5,10 +5,14 @@
 
 #include <utility>
 
+#include <QLocale>
+
+#include "cli/say.h"
 #include "log/scanlog.h"
 #include "scan/progress.h"
 #include "scan/scanthread.h"
 #include "scan/walk.h"
+#include "translations/texts.h"
 
 namespace zodizede::cli {
 
@@ -41,19 +45,22 @@ std::string TerminalDisplay::ProgressLine(int filePercent, int volumePercent, st
                                           std::int32_t files, std::int32_t errors, double seconds,
                                           std::int64_t usedBytes) {
   const double rate = seconds > 0 ? static_cast<double>(bytesDone) / seconds : 0;
-  char speed[32];
-  std::snprintf(speed, sizeof speed, "%.1f MB/s", rate / kMegabyte);
+  const std::string speed =
+      Say(QCoreApplication::translate("zodizede-check", "%1 MB/s").arg(QLocale().toString(rate / kMegabyte, 'f', 1)));
   // No estimate until there is a second's worth of reading to go by.
   std::string left = "--:--";
   if (seconds >= 1 && rate > 0 && usedBytes > 0) {
     const std::int64_t remaining = usedBytes > bytesDone ? usedBytes - bytesDone : 0;
     left = ClockText(static_cast<double>(remaining) / rate);
   }
-  char line[256];
-  std::snprintf(line, sizeof line, "file %3d%%  volume %3d%%  %s  %s  %d errors  %s  %s left", filePercent,
-                volumePercent, MegabytesText(bytesDone).c_str(), FilesText(files).c_str(), errors, speed,
-                left.c_str());
-  return line;
+  const QLocale locale;
+  // The percentages keep their width, so that the line does not jump.
+  return Say(QCoreApplication::translate("zodizede-check", "file %1%  volume %2%  %3  %4  %5  %6  %7 left")
+                 .arg(locale.toString(filePercent), 3)
+                 .arg(locale.toString(volumePercent), 3)
+                 .arg(Texts::Megabytes(bytesDone), Texts::Files(files),
+                      QCoreApplication::translate("zodizede-check", "%Ln errors", nullptr, int(errors)),
+                      Arg(speed), Arg(left)));
 }
 
 void TerminalDisplay::UpdateProgress(const ScanState& state) {
@@ -108,15 +115,17 @@ void TerminalDisplay::ShowNotice(const std::string& text, NoticeIcon icon) {
   ClearProgress();
   if (text == kNoticeErrors) {
     // Name the log this run really wrote, not the default file name.
+    const QString log = Arg(EscapeControlCharacters(logPath_));
+    QString notice;
     if (logPath_.empty())
-      std::fputs("There were errors. No log was written.\n", err_);
+      notice = QCoreApplication::translate("zodizede-check", "There were errors. No log was written.");
     else if (!LogWritten())
-      std::fprintf(err_, "There were errors. The log %s could not be written.\n",
-                   EscapeControlCharacters(logPath_).c_str());
+      notice = QCoreApplication::translate("zodizede-check", "There were errors. The log %1 could not be written.").arg(log);
     else
-      std::fprintf(err_, "There were errors. See %s for details.\n", EscapeControlCharacters(logPath_).c_str());
+      notice = QCoreApplication::translate("zodizede-check", "There were errors. See %1 for details.").arg(log);
+    std::fprintf(err_, "%s\n", Say(notice).c_str());
   } else {
-    std::fprintf(err_, "%s\n", text.c_str());
+    std::fprintf(err_, "%s\n", Say(Texts::Engine(text)).c_str());
   }
   std::fflush(err_);
 }

@@ -1,5 +1,6 @@
 #include "desktop/sleepinhibitor.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -13,6 +14,10 @@ namespace {
 // A logind that does not answer within this long is taken for none.
 constexpr int kTimeoutMs = 5000;
 }  // namespace
+
+QString CheckReason() {
+  return QCoreApplication::translate("zodizede::desktop", "Checking a volume for readability");
+}
 
 SleepInhibitor::SleepInhibitor(QString who, QObject* parent) : QObject(parent), who_(std::move(who)) {}
 

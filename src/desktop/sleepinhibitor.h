@@ -42,4 +42,7 @@ class SleepInhibitor : public QObject {
   QDBusUnixFileDescriptor lock_;
 };
 
+// The reason the programs give while a check runs, in the user's language.
+QString CheckReason();
+
 }  // namespace zodizede::desktop

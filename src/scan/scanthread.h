@@ -12,11 +12,20 @@
 
 namespace zodizede {
 
-inline constexpr const char* kNoticeFailed = "Operation was not successfull.";
-inline constexpr const char* kNoticeChecked = "Disk checked.";
-inline constexpr const char* kNoticeErrors = "There were errors. See ravide.log for details.";
-inline constexpr const char* kStatusDone = "Done";
-inline constexpr const char* kStatusStopping = "PLEASE WAIT, terminating the scan";
+// The engine speaks English (the log keeps these words); the window and the
+// tool show the translation of each text marked here (translations/texts.h).
+// The mark is Qt Linguist's, so that its tools find the texts; the engine
+// itself has no Qt.
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(scope, x) x  // as Qt defines it
+#endif
+
+inline constexpr const char* kNoticeFailed = QT_TRANSLATE_NOOP("zodizede::Texts", "Operation was not successfull.");
+inline constexpr const char* kNoticeChecked = QT_TRANSLATE_NOOP("zodizede::Texts", "Disk checked.");
+inline constexpr const char* kNoticeErrors =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "There were errors. See ravide.log for details.");
+inline constexpr const char* kStatusDone = QT_TRANSLATE_NOOP("zodizede::Texts", "Done");
+inline constexpr const char* kStatusStopping = QT_TRANSLATE_NOOP("zodizede::Texts", "PLEASE WAIT, terminating the scan");
 inline constexpr const char* kLogFileName = "ravide.log";
 
 // How a run ended.

@@ -39,6 +39,13 @@ const std::string kProgram = ZODIZEDE_CHECK_PROGRAM;
 const std::string kSysroot = std::string(ZODIZEDE_CLI_FIXTURES) + "/sysroot/desktop";
 constexpr auto kTimeout = 60s;
 
+// zodizede-check speaks the user's language; these tests read its English,
+// and the programs they start inherit this.
+const bool kEnglish = [] {
+  unsetenv("LANGUAGE");
+  return setenv("LC_ALL", "C.UTF-8", 1) == 0;
+}();
+
 RunResult CheckTool(std::vector<std::string> args, const std::string& workingDirectory) {
   args.insert(args.begin(), kProgram);
   RunOptions options;
@@ -106,13 +113,13 @@ TEST(CheckTool, OutcomeLogAndStatusPerVolume) {
        "Disk checked.\n", "3 files,  0.2 MB read, 0 read errors, "},
       {"a file that fails to read", {Fault::Eio("/sub/b.bin", 65536, 65537)}, 1,
        {"DIR:   {root}", "DIR:   {root}/sub", "ERROR: b.bin", "All done"},
-       "Disk checked.\nThere were errors. See {log} for details.\n", "3 files,  0.2 MB read, 1 read errors, "},
+       "Disk checked.\nThere were errors. See {log} for details.\n", "3 files,  0.2 MB read, 1 read error, "},
       {"a directory that cannot be opened", {Fault::ListFail("/sub")}, 2,
        {"DIR:   {root}", "Operation was not successfull."},
-       "Operation was not successfull.\n", "1 files,  0.1 MB read, 0 read errors, "},
+       "Operation was not successfull.\n", "1 file,  0.1 MB read, 0 read errors, "},
       {"a directory whose listing fails", {Fault::ReaddirFail("/sub")}, 2,
        {"DIR:   {root}", "DIR:   {root}/sub", "Operation was not successfull."},
-       "Operation was not successfull.\n", "1 files,  0.1 MB read, 0 read errors, "},
+       "Operation was not successfull.\n", "1 file,  0.1 MB read, 0 read errors, "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -21,6 +21,7 @@
 #include "fakedesktop.h"
 #include "harness.h"
 #include "support.h"
+#include "translations/translations.h"
 
 namespace zodizede {
 namespace {
@@ -84,7 +85,8 @@ TEST(SleepLock, HeldUntilReleased) {
     blocking.WaitForAnswer();
     EXPECT_TRUE(blocking.Held());
   }
-  EXPECT_TRUE(fake.logind.Released(2)) << "destroyed with the lock held";
+  // The reply that carried the descriptor goes with the event loop's next turn.
+  EXPECT_TRUE(WaitUntil([&] { return fake.logind.Released(2); }, 10s)) << "destroyed with the lock held";
 }
 
 // No logind on the bus, or no bus at all: no lock, nothing printed.
@@ -274,7 +276,10 @@ int main(int argc, char** argv) {
   // logind lives on the system bus: here that is the test's private bus.
   if (const char* session = std::getenv("DBUS_SESSION_BUS_ADDRESS")) setenv("DBUS_SYSTEM_BUS_ADDRESS", session, 1);
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  unsetenv("LANGUAGE");
+  setenv("LC_ALL", "C.UTF-8", 1);  // the texts below are English
   QApplication application(argc, argv);
+  zodizede::InstallTranslations();
   QGuiApplication::setDesktopFileName(QStringLiteral("zodizede"));
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

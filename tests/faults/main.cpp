@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "matrix.h"
+#include "translations/translations.h"
 
 #ifdef ZODIZEDE_TSAN_SUPPRESSIONS
 // Read by ThreadSanitizer at start-up, in this binary and its window children;
@@ -29,7 +30,12 @@ int main(int argc, char** argv) {
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // The window as the program shows it, in English whatever the machine's
+  // locale (the children and zodizede-check inherit it).
+  unsetenv("LANGUAGE");
+  setenv("LC_ALL", "C.UTF-8", 1);
   QApplication application(argc, argv);
+  zodizede::InstallTranslations();
   if (argc > 1 && std::strcmp(argv[1], "--window-child") == 0) return zodizede::faults::RunWindowChild(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -32,7 +32,7 @@ int RunCloseChild(int argc, char** argv) {
     form.cmdCheck->click();
     auto* poll = new QTimer(&form);
     QObject::connect(poll, &QTimer::timeout, &form, [&form, when, poll] {
-      const bool reading = form.Cell(1, 2) == QStringLiteral("1 files") && form.ProgressFile->value() > 0;
+      const bool reading = form.Cell(1, 2) == QStringLiteral("1 file") && form.ProgressFile->value() > 0;
       const bool ready = when == "notice" ? zodizede::testing::VisibleBox("Notice") != nullptr : reading;
       if (!ready) return;
       poll->stop();

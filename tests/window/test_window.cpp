@@ -342,7 +342,7 @@ TEST(Window, StopMidWalk) {
   });
   EXPECT_EQ(notices, std::vector<Notice>{kFailed});
   EXPECT_EQ(form.Status->text(), QStringLiteral("Done"));
-  EXPECT_EQ(form.Cell(1, 2), QStringLiteral("1 files"));  // "later" was never reached
+  EXPECT_EQ(form.Cell(1, 2), QStringLiteral("1 file"));  // "later" was never reached
   EXPECT_NE(ReadText(volume.LogPath()).find("Operation was not successfull."), std::string::npos);
   EXPECT_TRUE(form.cmdCheck->isEnabled());
   EXPECT_FALSE(form.cmdStop->isEnabled());

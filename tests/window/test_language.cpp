@@ -1,0 +1,99 @@
+// The program in the user's language: the window started under a German,
+// French or Spanish locale loads that translation and shows its notices in
+// it; zodizede-check speaks it on the terminal. The window runs as a child
+// process with the locale in its environment, exactly as a user starts it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <cstdio>
+
+#include "core.h"
+#include "harness.h"
+
+using zodizede::app::TForm1;
+
+// The child: checks a machine without drives (the check fails at once with
+// a notice) and prints what the window shows, one text a line.
+int RunLanguageChild(int argc, char** argv) {
+  if (argc != 3) return 2;
+  TForm1::Options options;
+  options.systemRoot.path = argv[2];
+  return RunMainWindow(options, [](TForm1& form) {
+    form.cmdCheck->click();
+    auto* poll = new QTimer(&form);
+    QObject::connect(poll, &QTimer::timeout, &form, [&form, poll] {
+      QMessageBox* notice = zodizede::testing::VisibleBox("Notice");
+      if (notice == nullptr) return;
+      poll->stop();
+      for (const QString& text : {form.cmdCheck->text(), form.Label1->text(), form.Cell(0, 2), notice->text(),
+                                  notice->windowTitle()})
+        std::printf("%s\n", text.toUtf8().constData());
+      std::fflush(stdout);
+      form.close();
+    });
+    poll->start(5);
+  });
+}
+
+namespace zodizede {
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(Language, WindowFollowsTheLocale) {
+  struct Case {
+    const char* locale;
+    const char* shown;  // the texts the child prints, in order
+  };
+  const Case cases[] = {
+      {"de_DE.UTF-8", "&Prüfen\n&Laufwerk:\n Gelesen\nDer Vorgang war nicht erfolgreich.\nInfo\n"},
+      {"fr_FR.UTF-8", "&Vérifier\n&Lecteur :\n Lu\nL’opération n’a pas réussi.\nInformation\n"},
+      {"es_ES.UTF-8", "&Comprobar\n&Unidad:\n Leído\nLa operación no se completó.\nInformación\n"},
+      // No translation for the language: English, as the program is written.
+      {"ja_JP.UTF-8", "&Check\n&Drive:\n Read\nOperation was not successfull.\nInfo\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    testing::RunOptions options;
+    options.environment = {{"LANG", c.locale}};
+    options.unsetEnvironment = {"LANGUAGE", "LC_ALL", "LC_MESSAGES"};
+    const testing::RunResult run =
+        testing::Run({QCoreApplication::applicationFilePath().toStdString(), "--language-child",
+                      ZODIZEDE_FIXTURES "/sysroot/fixed-and-network"},
+                     60s, options);
+    ASSERT_TRUE(run.exited) << run.err;
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, c.shown);
+  }
+}
+
+TEST(Language, CheckToolFollowsTheLocale) {
+  struct Case {
+    const char* locale;
+    const char* firstLine;
+  };
+  const Case cases[] = {
+      {"de_DE.UTF-8", "Aufruf: zodizede-check [OPTION]... [ZIEL]"},
+      {"fr_FR.UTF-8", "Usage : zodizede-check [OPTION]... [CIBLE]"},
+      {"es_ES.UTF-8", "Uso: zodizede-check [OPCIÓN]... [DESTINO]"},
+      {"C.UTF-8", "Usage: zodizede-check [OPTION]... [TARGET]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    testing::RunOptions options;
+    options.environment = {{"LANG", c.locale}};
+    options.unsetEnvironment = {"LANGUAGE", "LC_ALL", "LC_MESSAGES"};
+    const testing::RunResult run = testing::Run({ZODIZEDE_CHECK, "--help"}, 30s, options);
+    ASSERT_TRUE(run.exited);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), c.firstLine);
+  }
+}
+
+}  // namespace
+}  // namespace zodizede
