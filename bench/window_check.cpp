@@ -22,7 +22,7 @@
 
 #include <unistd.h>
 
-#include "core.h"
+#include "window/mainwindow.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
 
   int status = 0;
   {
-    zodizede::app::TForm1 form(zodizede::app::TForm1::Options{zodizede::SystemRoot{machine.string()}});
+    zodizede::window::TForm1 form(zodizede::window::TForm1::Options{zodizede::SystemRoot{machine.string()}});
     form.LogPath = logPath;
     form.show();
 
@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
       form.WaitForScan();
       std::printf("%.3f\t%s\t%s\n", seconds, qPrintable(form.Cell(1, 2)), qPrintable(form.Cell(2, 3)));
       // A clean check ends with the one notice that says so.
-      if (answerer.texts != QStringList{QString::fromLatin1(zodizede::kNoticeChecked)}) {
+      if (answerer.texts != QStringList{QString::fromLatin1(zodizede::NoticeText(zodizede::Notice::Checked))}) {
         std::fprintf(stderr, "zodizede-bench-window: notices: %s\n", qPrintable(answerer.texts.join(QStringLiteral(" | "))));
         status = 1;
       }

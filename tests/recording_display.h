@@ -13,7 +13,7 @@ struct DisplayStep {
   enum Kind { Progress, Directory, Status, Title, Notice, Ended, Failed } kind;
   ScanState state;   // as it was at the step
   std::string text;  // path, status, title or notice text
-  NoticeIcon icon = NoticeIcon::Information;
+  zodizede::Notice notice = zodizede::Notice::Failed;  // for a notice
 };
 
 class RecordingDisplay : public ScanDisplay {
@@ -24,9 +24,9 @@ class RecordingDisplay : public ScanDisplay {
   }
   void SetStatus(const std::string& text) override { Record(DisplayStep::Status, {}, text); }
   void SetTitle(const std::string& text) override { Record(DisplayStep::Title, {}, text); }
-  void ShowNotice(const std::string& text, NoticeIcon icon) override {
-    Record(DisplayStep::Notice, {}, text);
-    steps.back().icon = icon;
+  void ShowNotice(zodizede::Notice notice) override {
+    Record(DisplayStep::Notice, {}, NoticeText(notice));
+    steps.back().notice = notice;
   }
   void RunEnded() override { Record(DisplayStep::Ended, {}, {}); }
   void ReadFailed(const std::string& fullPath) override { Record(DisplayStep::Failed, {}, fullPath); }

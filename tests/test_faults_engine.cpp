@@ -50,7 +50,7 @@ TEST(FaultyMedium, LogOfADiscWithOneUnreadableFile) {
             (std::vector<std::string>{"Disk checked.", "There were errors. See ravide.log for details."}));
   for (const auto& step : display.steps) {
     if (step.kind == DisplayStep::Notice) {
-      EXPECT_EQ(step.icon, NoticeIcon::Information);
+      EXPECT_NE(step.notice, Notice::Failed);
     }
   }
   EXPECT_EQ(display.Texts(DisplayStep::Failed), std::vector<std::string>{fs.MountPoint() + "/BAD.DAT"});

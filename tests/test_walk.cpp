@@ -133,7 +133,7 @@ TEST(Walk, NoMediumFailsBeforeTheLogIsTouched) {
     EXPECT_EQ(result.outcome, ScanOutcome::NoMedium) << root;
     ASSERT_EQ(display.steps.size(), 2u);
     EXPECT_EQ(display.steps[0].text, "Operation was not successfull.");
-    EXPECT_EQ(display.steps[0].icon, NoticeIcon::Warning);
+    EXPECT_EQ(display.steps[0].notice, Notice::Failed);
     EXPECT_EQ(display.steps[1].kind, DisplayStep::Ended);
     EXPECT_EQ(testing::ReadFile(logPath), "previous log\n");
   }

@@ -88,9 +88,13 @@ JsonObject& JsonObject::Raw(std::string_view key, std::string value) {
   return *this;
 }
 
-JsonObject& JsonObject::Add(std::string_view key, std::string_view value) { return Raw(key, JsonString(value)); }
+JsonObject& JsonObject::Add(std::string_view key, std::string_view value) {
+  return Raw(key, JsonString(value));
+}
 
-JsonObject& JsonObject::Add(std::string_view key, std::int64_t value) { return Raw(key, std::to_string(value)); }
+JsonObject& JsonObject::Add(std::string_view key, std::int64_t value) {
+  return Raw(key, std::to_string(value));
+}
 
 JsonObject& JsonObject::Add(std::string_view key, double value, int decimals) {
   // JSON has no NaN or infinity.

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -20,13 +21,14 @@
 #include "cli/target.h"
 #include "cli/terminaldisplay.h"
 #include "desktop/sleepinhibitor.h"
-#include "translations/texts.h"
-#include "translations/translations.h"
 #include "log/scanlog.h"
 #include "platform/drives.h"
 #include "platform/volume.h"
 #include "scan/progress.h"
 #include "scan/scanthread.h"
+#include "translations/texts.h"
+#include "translations/translations.h"
+#include "version.h"
 
 namespace {
 
@@ -41,6 +43,35 @@ constexpr int kExitReadErrors = 1;
 constexpr int kExitFailed = 2;
 constexpr int kExitUsage = 64;
 constexpr int kExitStopped = 130;
+
+// How a check ended, as the tool reports it: the engine's outcome, told
+// apart further where the tool knows more (a signal, a drive with a medium).
+enum class Result { Checked, ReadErrors, WalkFailed, RootFailed, NoMedium, NotMounted, Stopped, NotRun };
+
+struct ResultReport {
+  Result result;
+  int exitStatus;
+  const char* jsonName;  // "outcome" of the JSON report; names only grow
+};
+
+// clang-format off
+constexpr ResultReport kResultReports[] = {
+    {Result::Checked,    kExitChecked,    "checked"},
+    {Result::ReadErrors, kExitReadErrors, "read-errors"},
+    {Result::WalkFailed, kExitFailed,     "walk-failed"},
+    {Result::RootFailed, kExitFailed,     "root-failed"},
+    {Result::NoMedium,   kExitFailed,     "no-medium"},
+    {Result::NotMounted, kExitFailed,     "not-mounted"},
+    {Result::Stopped,    kExitStopped,    "stopped"},
+    {Result::NotRun,     kExitFailed,     "not-run"},
+};
+// clang-format on
+
+constexpr const ResultReport& ReportOf(Result result) {
+  for (const ResultReport& report : kResultReports)
+    if (report.result == result) return report;
+  return kResultReports[std::size(kResultReports) - 1];
+}
 
 // The help, in the user's language (the option names stay).
 QString HelpText() {
@@ -107,10 +138,14 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   // an error can tell "--quiet=x" from "-q".
   enum { kList = 256, kLog, kNoLog, kJson, kQuiet, kSysroot, kHelpOption, kVersionOption };
   static const option kLongOptions[] = {
-      {"list", no_argument, nullptr, kList},         {"log", required_argument, nullptr, kLog},
-      {"no-log", no_argument, nullptr, kNoLog},      {"json", no_argument, nullptr, kJson},
-      {"quiet", no_argument, nullptr, kQuiet},       {"sysroot", required_argument, nullptr, kSysroot},
-      {"help", no_argument, nullptr, kHelpOption},   {"version", no_argument, nullptr, kVersionOption},
+      {"list", no_argument, nullptr, kList},
+      {"log", required_argument, nullptr, kLog},
+      {"no-log", no_argument, nullptr, kNoLog},
+      {"json", no_argument, nullptr, kJson},
+      {"quiet", no_argument, nullptr, kQuiet},
+      {"sysroot", required_argument, nullptr, kSysroot},
+      {"help", no_argument, nullptr, kHelpOption},
+      {"version", no_argument, nullptr, kVersionOption},
       {nullptr, 0, nullptr, 0},
   };
   const auto longName = [](int value) {
@@ -169,13 +204,16 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
 std::string Field(const std::string& text) {
   if (text.empty()) return "-";
   std::string out;
-  for (const char c : text) out += c == '\\' ? std::string("\\\\") : EscapeControlCharacters(std::string_view(&c, 1));
+  for (const char c : text)
+    out += c == '\\' ? std::string("\\\\") : EscapeControlCharacters(std::string_view(&c, 1));
   return out;
 }
 
 int ListCheckable(const SystemRoot& root) {
   for (const Drive& drive : CheckableDrives(root)) {
-    std::string where = !drive.hasMedium ? "no medium" : drive.mountPoint.empty() ? "not mounted" : drive.mountPoint;
+    std::string where = !drive.hasMedium           ? "no medium"
+                        : drive.mountPoint.empty() ? "not mounted"
+                                                   : drive.mountPoint;
     std::string used = "-";
     if (drive.hasMedium && !drive.mountPoint.empty()) {
       if (const auto bytes = GetUsedBytes(drive.mountPoint)) used = UsedMegabytesText(*bytes) + " MB";
@@ -186,18 +224,18 @@ int ListCheckable(const SystemRoot& root) {
   return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitChecked : kExitFailed;
 }
 
-const char* OutcomeName(ScanOutcome outcome, bool stopped, const Target& target) {
-  if (stopped) return "stopped";
-  if (outcome == ScanOutcome::NoMedium && target.drive && target.drive->hasMedium) return "not-mounted";
+Result ResultOf(ScanOutcome outcome, bool stopped, const Target& target) {
+  if (stopped) return Result::Stopped;
   switch (outcome) {
-    case ScanOutcome::Checked: return "checked";
-    case ScanOutcome::CheckedWithErrors: return "read-errors";
-    case ScanOutcome::WalkFailed: return "walk-failed";
-    case ScanOutcome::RootFailed: return "root-failed";
-    case ScanOutcome::NoMedium: return "no-medium";
+    case ScanOutcome::Checked: return Result::Checked;
+    case ScanOutcome::CheckedWithErrors: return Result::ReadErrors;
+    case ScanOutcome::WalkFailed: return Result::WalkFailed;
+    case ScanOutcome::RootFailed: return Result::RootFailed;
+    case ScanOutcome::NoMedium:
+      return target.drive && target.drive->hasMedium ? Result::NotMounted : Result::NoMedium;
     case ScanOutcome::NotRun: break;
   }
-  return "not-run";
+  return Result::NotRun;
 }
 
 bool Walked(ScanOutcome outcome) {
@@ -246,7 +284,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: %s %s\n", kProgram, EscapeControlCharacters(target.name).c_str(),
                  target.problem.c_str());
 
-  const std::string logPath = options.noLog ? std::string() : options.logPath ? *options.logPath : DefaultLogPath();
+  const std::string logPath = options.noLog     ? std::string()
+                              : options.logPath ? *options.logPath
+                                                : DefaultLogPath();
   std::string description;
   if (!target.rootPath.empty()) {
     const VolumeInformation info = GetVolumeInformation(target.rootPath, systemRoot);
@@ -273,6 +313,7 @@ int main(int argc, char** argv) {
 
   const ScanOutcome outcome = scan.Outcome();
   const bool stopped = signals.Received() != 0 && !Walked(outcome);
+  const ResultReport& result = ReportOf(ResultOf(outcome, stopped, target));
   const ScanState& state = scan.State();
   const double seconds = display.Seconds();
   const double megabytesPerSecond =
@@ -297,7 +338,7 @@ int main(int argc, char** argv) {
         .Add("bytes_read", state.BytesRead)
         .Add("read_errors", static_cast<std::int64_t>(state.ErrorCount))
         .Add("failed_files", display.FailedFiles())
-        .Add("outcome", OutcomeName(outcome, stopped, target));
+        .Add("outcome", result.jsonName);
     if (display.LogWritten())
       report.Add("log", logPath);
     else
@@ -312,10 +353,5 @@ int main(int argc, char** argv) {
     }
   }
 
-  if (stopped) return kExitStopped;
-  switch (outcome) {
-    case ScanOutcome::Checked: return kExitChecked;
-    case ScanOutcome::CheckedWithErrors: return kExitReadErrors;
-    default: return kExitFailed;
-  }
+  return result.exitStatus;
 }

@@ -20,8 +20,7 @@ struct Target {
 // drive; a path to a block device is the drive with that device number;
 // a directory is checked as it is (its real path). Nothing when arg names
 // none of these; error then says why, in one line.
-std::optional<Target> ResolveTarget(const std::string& arg, std::string& error,
-                                    const SystemRoot& root = {});
+std::optional<Target> ResolveTarget(const std::string& arg, std::string& error, const SystemRoot& root = {});
 
 // The drive the window selects by default: the last optical or removable
 // drive. Nothing when there is none.

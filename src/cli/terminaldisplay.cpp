@@ -110,23 +110,19 @@ void TerminalDisplay::SetStatus(const std::string& text) { (void)text; }
 
 void TerminalDisplay::SetTitle(const std::string& text) { (void)text; }
 
-void TerminalDisplay::ShowNotice(const std::string& text, NoticeIcon icon) {
-  (void)icon;
+void TerminalDisplay::ShowNotice(Notice notice) {
   ClearProgress();
-  if (text == kNoticeErrors) {
-    // Name the log this run really wrote, not the default file name.
-    const QString log = Arg(EscapeControlCharacters(logPath_));
-    QString notice;
-    if (logPath_.empty())
-      notice = QCoreApplication::translate("zodizede-check", "There were errors. No log was written.");
-    else if (!LogWritten())
-      notice = QCoreApplication::translate("zodizede-check", "There were errors. The log %1 could not be written.").arg(log);
-    else
-      notice = QCoreApplication::translate("zodizede-check", "There were errors. See %1 for details.").arg(log);
-    std::fprintf(err_, "%s\n", Say(notice).c_str());
-  } else {
-    std::fprintf(err_, "%s\n", Say(Texts::Engine(text)).c_str());
-  }
+  // The read-errors notice names the log this run really wrote, not the
+  // default file name.
+  QString text;
+  if (notice == Notice::ReadErrors && logPath_.empty())
+    text = Texts::Engine(kReadErrorsNoLog);
+  else if (notice == Notice::ReadErrors)
+    text = Texts::Engine(LogWritten() ? kReadErrorsSeeLogFormat : kReadErrorsLogUnwritableFormat)
+               .replace(QStringLiteral("%s"), Arg(EscapeControlCharacters(logPath_)));
+  else
+    text = Texts::Engine(NoticeText(notice));
+  std::fprintf(err_, "%s\n", Say(text).c_str());
   std::fflush(err_);
 }
 

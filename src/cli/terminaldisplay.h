@@ -29,7 +29,7 @@ class TerminalDisplay : public ScanDisplay {
   void ShowCurrentDirectory(const ScanState& state, const std::string& path) override;
   void SetStatus(const std::string& text) override;
   void SetTitle(const std::string& text) override;
-  void ShowNotice(const std::string& text, NoticeIcon icon) override;
+  void ShowNotice(Notice notice) override;
   void RunEnded() override;
   void ReadFailed(const std::string& fullPath) override;
 

@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <vector>
 
+#include "scan/texts.h"
+
 namespace zodizede {
 
 std::string DefaultLogPath() {
@@ -14,7 +16,7 @@ std::string DefaultLogPath() {
     if (errno != ERANGE) return {};
     buffer.resize(buffer.size() * 2);
   }
-  return std::string(buffer.data()) + "/ravide.log";
+  return std::string(buffer.data()) + "/" + kLogFileName;
 }
 
 std::string EscapeControlCharacters(std::string_view text) {
@@ -53,7 +55,8 @@ bool ScanLog::Open(const std::string& path) {
   // O_NOFOLLOW: a link planted at the log's place must not make a check
   // truncate some other file. O_NONBLOCK: a FIFO there fails instead of
   // waiting for a reader.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  const int fd =
+      ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
   if (fd < 0) return false;
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   file_ = ::fdopen(fd, "w");
@@ -76,16 +79,16 @@ void ScanLog::Line(const char* prefix, std::string_view text) {
 void ScanLog::Header(const std::string& volumeDescription, const std::string& usedMegabytes) {
   if (file_ == nullptr) return;
   const std::string description = EscapeControlCharacters(volumeDescription);
-  std::fprintf(file_, "Zodizede log of %s, size %s MB\n\n", description.c_str(), usedMegabytes.c_str());
+  std::fprintf(file_, kLogHeaderFormat, description.c_str(), usedMegabytes.c_str());
 }
 
-void ScanLog::Directory(const std::string& path) { Line("DIR:   ", path); }
+void ScanLog::Directory(const std::string& path) { Line(kLogDirectoryPrefix, path); }
 
-void ScanLog::Error(const std::string& name) { Line("ERROR: ", name); }
+void ScanLog::Error(const std::string& name) { Line(kLogErrorPrefix, name); }
 
 void ScanLog::Finish(bool walked) {
   if (file_ == nullptr) return;
-  std::fputs(walked ? "All done\n" : "Operation was not successfull.\n", file_);
+  std::fprintf(file_, "%s\n", walked ? kLogWalked : kLogFailed);
   std::fclose(file_);
   file_ = nullptr;
 }

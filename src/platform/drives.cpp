@@ -5,20 +5,13 @@
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
-#include "platform/mounts.h"
+#include "platform/devicelabel.h"
+#include "platform/mounttable.h"
+#include "platform/strings.h"
 
 namespace zodizede {
-
-std::string SystemRoot::Join(const std::string& absolute) const {
-  std::string base = path;
-  while (!base.empty() && base.back() == '/') base.pop_back();
-  if (base.empty()) return absolute;
-  if (absolute.empty() || absolute.front() != '/') return base + "/" + absolute;
-  return base + absolute;
-}
 
 const char* DriveKindName(DriveKind kind) {
   switch (kind) {
@@ -33,18 +26,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool StartsWith(const std::string& s, const std::string& prefix) {
-  return s.compare(0, prefix.size(), prefix) == 0;
-}
-
 // ---- Parsing: pure decisions on what /sys says -----------------------------
 
 // Block devices that are made by software, never a medium in a drive, and
 // the eMMC boot and replay-protected areas that sit beside the user area.
 bool IsNeverADrive(const std::string& name) {
   for (const char* prefix : {"loop", "dm-", "md", "zram", "nbd", "ram"})
-    if (StartsWith(name, prefix)) return true;
-  if (StartsWith(name, "mmcblk") &&
+    if (name.starts_with(prefix)) return true;
+  if (name.starts_with("mmcblk") &&
       (name.find("boot") != std::string::npos || name.find("rpmb") != std::string::npos))
     return true;
   return false;
@@ -53,11 +42,10 @@ bool IsNeverADrive(const std::string& name) {
 // removable: the disk's "removable" attribute; deviceType: device/type, the
 // SCSI peripheral type ("5" is optical) or the MMC card type ("SD", "MMC").
 // A USB hard disk says removable 0 and stays Other, as a fixed disk.
-DriveKind KindOfDisk(const std::string& name, const std::string& removable,
-                     const std::string& deviceType) {
-  if (StartsWith(name, "sr") || deviceType == "5") return DriveKind::CdRom;
+DriveKind KindOfDisk(const std::string& name, const std::string& removable, const std::string& deviceType) {
+  if (name.starts_with("sr") || deviceType == "5") return DriveKind::CdRom;
   // SD cards in built-in readers say removable 0; soldered eMMC says "MMC".
-  if (StartsWith(name, "mmcblk")) return deviceType == "SD" ? DriveKind::Removable : DriveKind::Other;
+  if (name.starts_with("mmcblk")) return deviceType == "SD" ? DriveKind::Removable : DriveKind::Other;
   return removable == "1" ? DriveKind::Removable : DriveKind::Other;
 }
 
@@ -97,15 +85,6 @@ bool NaturalLess(const std::string& a, const std::string& b) {
 
 // ---- Gathering: reading the tree below the root ----------------------------
 
-// First line of a sysfs attribute without its newline; "" when absent.
-std::string ReadAttribute(const std::string& file) {
-  std::ifstream in(file);
-  std::string line;
-  std::getline(in, line);
-  while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
-  return line;
-}
-
 // Names of the directories in dir, in no particular order; a directory
 // symlink (as every /sys/block entry is) counts as a directory.
 std::vector<std::string> SubdirectoryNames(const std::string& dir) {
@@ -119,14 +98,23 @@ std::vector<std::string> SubdirectoryNames(const std::string& dir) {
   return names;
 }
 
+// Whether name is a partition of the disk whose /sys directory is diskDir.
+bool IsPartitionOf(const SystemRoot& root, const std::string& diskDir, const std::string& name) {
+  std::error_code ec;
+  return fs::exists(root.Join(diskDir + "/" + name + "/partition"), ec);
+}
+
 // Partitions are the disk's subdirectories that carry a "partition" attribute.
-std::vector<std::string> PartitionNames(const std::string& diskDir) {
+std::vector<std::string> PartitionNames(const SystemRoot& root, const std::string& diskDir) {
   std::vector<std::string> partitions;
-  for (const std::string& name : SubdirectoryNames(diskDir)) {
-    std::error_code ec;
-    if (fs::exists(diskDir + "/" + name + "/partition", ec)) partitions.push_back(name);
-  }
+  for (const std::string& name : SubdirectoryNames(root.Join(diskDir)))
+    if (IsPartitionOf(root, diskDir, name)) partitions.push_back(name);
   return partitions;
+}
+
+// The /sys directory of a block device: "/sys/block/sdb" or "/sys/block/sdb/sdb1".
+std::string SysDirectory(const std::string& disk, const std::string& partition = {}) {
+  return "/sys/block/" + disk + (partition.empty() ? "" : "/" + partition);
 }
 
 Drive GatherDrive(const SystemRoot& root, const std::vector<mounts::Mount>& mountTable,
@@ -136,23 +124,22 @@ Drive GatherDrive(const SystemRoot& root, const std::vector<mounts::Mount>& moun
   const std::string node = "/dev/" + name;
   drive.device = root.Join(node);
   drive.kind = kind;
-  drive.sizeBytes = ParseSizeBytes(ReadAttribute(sysDir + "/size"));
+  drive.sizeBytes = ParseSizeBytes(root.ReadAttribute(sysDir, "size"));
   drive.hasMedium = drive.sizeBytes > 0;
 
-  mounts::DeviceNumber number;
-  if (!mounts::ParseDeviceNumber(ReadAttribute(sysDir + "/dev"), number)) number = {};
+  DeviceNumber number;
+  if (!ParseDeviceNumber(root.ReadAttribute(sysDir, "dev"), number)) number = {};
   if (const mounts::Mount* mount = mounts::FindDeviceMount(mountTable, number, node)) {
     drive.mountPoint = mount->target;
     drive.fsType = mount->fsType;
   }
   // An empty tray or reader is not opened: there is nothing to probe.
   if (drive.hasMedium) {
-    const mounts::DeviceLabel found = mounts::LookUpDeviceLabel(root, node, number);
+    const DeviceLabel found = LookUpDeviceLabel(root, node, number);
     drive.label = found.label;
     if (drive.fsType.empty()) drive.fsType = found.fsType;
   }
-  if (drive.label.empty() && !drive.mountPoint.empty())
-    drive.label = mounts::LastPathComponent(drive.mountPoint);
+  if (drive.label.empty() && !drive.mountPoint.empty()) drive.label = LastPathComponent(drive.mountPoint);
   return drive;
 }
 
@@ -161,18 +148,17 @@ Drive GatherDrive(const SystemRoot& root, const std::vector<mounts::Mount>& moun
 std::vector<Drive> ListDrives(const SystemRoot& root) {
   std::vector<Drive> drives;
   const std::vector<mounts::Mount> mountTable = mounts::ReadMountTable(root);
-  const std::string blockDir = root.Join("/sys/block");
-  for (const std::string& disk : SubdirectoryNames(blockDir)) {
+  for (const std::string& disk : SubdirectoryNames(root.Join("/sys/block"))) {
     if (IsNeverADrive(disk)) continue;
-    const std::string diskDir = blockDir + "/" + disk;
-    const DriveKind kind = KindOfDisk(disk, ReadAttribute(diskDir + "/removable"),
-                                      ReadAttribute(diskDir + "/device/type"));
+    const std::string diskDir = SysDirectory(disk);
+    const DriveKind kind = KindOfDisk(disk, root.ReadAttribute(diskDir, "removable"),
+                                      root.ReadAttribute(diskDir, "device/type"));
     // A partitioned disk holds its volumes in the partitions; an unpartitioned
     // one (an optical disc, a superfloppy stick, an empty reader) is the volume.
-    const std::vector<std::string> partitions = PartitionNames(diskDir);
+    const std::vector<std::string> partitions = PartitionNames(root, diskDir);
     if (partitions.empty()) drives.push_back(GatherDrive(root, mountTable, disk, diskDir, kind));
     for (const std::string& partition : partitions)
-      drives.push_back(GatherDrive(root, mountTable, partition, diskDir + "/" + partition, kind));
+      drives.push_back(GatherDrive(root, mountTable, partition, SysDirectory(disk, partition), kind));
   }
   std::sort(drives.begin(), drives.end(),
             [](const Drive& a, const Drive& b) { return NaturalLess(a.name, b.name); });
@@ -181,23 +167,20 @@ std::vector<Drive> ListDrives(const SystemRoot& root) {
 
 std::string CurrentMountPoint(const std::string& name, const SystemRoot& root) {
   if (name.empty() || name.find('/') != std::string::npos || IsNeverADrive(name)) return {};
-  const std::string blockDir = root.Join("/sys/block");
   std::string sysDir;
-  std::error_code ec;
-  for (const std::string& disk : SubdirectoryNames(blockDir)) {
-    const std::string diskDir = blockDir + "/" + disk;
+  for (const std::string& disk : SubdirectoryNames(root.Join("/sys/block"))) {
     if (disk == name) {
-      sysDir = diskDir;
+      sysDir = SysDirectory(disk);
       break;
     }
-    if (fs::exists(diskDir + "/" + name + "/partition", ec)) {
-      sysDir = diskDir + "/" + name;
+    if (IsPartitionOf(root, SysDirectory(disk), name)) {
+      sysDir = SysDirectory(disk, name);
       break;
     }
   }
   if (sysDir.empty()) return {};  // the drive has gone
-  mounts::DeviceNumber number;
-  if (!mounts::ParseDeviceNumber(ReadAttribute(sysDir + "/dev"), number)) number = {};
+  DeviceNumber number;
+  if (!ParseDeviceNumber(root.ReadAttribute(sysDir, "dev"), number)) number = {};
   const std::vector<mounts::Mount> mountTable = mounts::ReadMountTable(root);
   const mounts::Mount* mount = mounts::FindDeviceMount(mountTable, number, "/dev/" + name);
   return mount != nullptr ? mount->target : std::string();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/systemroot.h"
+
 namespace zodizede {
 
 enum class DriveKind {
@@ -16,20 +18,14 @@ enum class DriveKind {
 };
 
 struct Drive {
-  std::string device;      // "/dev/sr0", "/dev/sdb1" (below the root's /dev)
-  std::string name;        // kernel name: "sr0", "sdb1"
+  std::string device;  // "/dev/sr0", "/dev/sdb1" (below the root's /dev)
+  std::string name;    // kernel name: "sr0", "sdb1"
   DriveKind kind = DriveKind::Other;
   bool hasMedium = false;  // false for an empty tray or a card reader without card
   std::string mountPoint;  // empty when not mounted
   std::string fsType;      // from the mount table, else from the device
   std::string label;       // volume label; the mount point's last component when unknown
   std::int64_t sizeBytes = 0;
-};
-
-// Where the machine's /sys, /proc and /dev are; "" or "/" for the real ones.
-struct SystemRoot {
-  std::string path;
-  std::string Join(const std::string& absolute) const;  // "/sys/block" -> "<root>/sys/block"
 };
 
 // Every block device and partition that is a drive of interest or not,

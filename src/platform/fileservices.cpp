@@ -1,9 +1,9 @@
 #include "platform/fileservices.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 #include <utility>
 
@@ -159,21 +159,31 @@ std::int64_t ReadOnlyFile::Size() const {
   return st.st_size;
 }
 
-bool ReadOnlyFile::Read(void* buffer, std::size_t count) {
-  if (fd_ < 0) return false;
+std::int64_t ReadOnlyFile::ModifiedNs() const {
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return 0;
+  return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+}
+
+ReadOnlyFile::ReadResult ReadOnlyFile::Read(void* buffer, std::size_t count) {
+  ReadResult result;
+  if (fd_ < 0) {
+    result.failed = true;
+    return result;
+  }
   auto* at = static_cast<char*>(buffer);
-  std::size_t done = 0;
-  while (done < count) {
-    const ssize_t got = ::read(fd_, at + done, count - done);
+  while (result.bytes < count) {
+    const ssize_t got = ::read(fd_, at + result.bytes, count - result.bytes);
     if (got < 0) {
       if (errno == EINTR) continue;
       error_ = errno;
-      return false;
+      result.failed = true;
+      break;
     }
     if (got == 0) break;  // end of file: a file that shrank is no read error
-    done += static_cast<std::size_t>(got);
+    result.bytes += static_cast<std::size_t>(got);
   }
-  return true;
+  return result;
 }
 
 void ReadOnlyFile::DropCache() const {

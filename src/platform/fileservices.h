@@ -84,9 +84,17 @@ class ReadOnlyFile {
   bool IsOpen() const noexcept { return fd_ >= 0; }
   // The size now, or -1 when it cannot be told.
   std::int64_t Size() const;
+  // The modification time now in nanoseconds since the epoch; 0 when it
+  // cannot be told.
+  std::int64_t ModifiedNs() const;
+
+  struct ReadResult {
+    std::size_t bytes = 0;  // placed in the buffer, the good ones before a failure included
+    bool failed = false;    // the device failed the read
+  };
   // Reads up to count bytes, looping over short reads and EINTR until
-  // count bytes or end of file. False when the device failed the read.
-  bool Read(void* buffer, std::size_t count);
+  // count bytes or end of file.
+  ReadResult Read(void* buffer, std::size_t count);
   // errno of the failed open or the last failed read; 0 when neither failed.
   int Error() const noexcept { return error_; }
   // Lets go of this file's pages in the page cache, so that the next read

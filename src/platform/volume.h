@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/drives.h"
+#include "platform/systemroot.h"
 
 namespace zodizede {
 

@@ -8,10 +8,9 @@
 #include <string>
 
 #include "scan/scanstate.h"
+#include "scan/texts.h"
 
 namespace zodizede {
-
-enum class NoticeIcon { Information, Warning };
 
 class ScanDisplay {
  public:
@@ -29,8 +28,8 @@ class ScanDisplay {
   virtual void SetStatus(const std::string& text) = 0;
   // The application title; "Zodizede" at the end of the walk.
   virtual void SetTitle(const std::string& text) = 0;
-  // Caption "Info"; returns when the person has dismissed it.
-  virtual void ShowNotice(const std::string& text, NoticeIcon icon) = 0;
+  // Returns when the person has dismissed it.
+  virtual void ShowNotice(Notice notice) = 0;
   // The run is over: Check back on, Stop off. Last call of every run.
   virtual void RunEnded() = 0;
 

@@ -18,11 +18,16 @@ std::string ProgressTitle(int volumePercent) {
 
 std::string MegabytesText(std::int64_t bytes) {
   char text[32];
-  std::snprintf(text, sizeof text, "%4.1f MB", static_cast<double>(bytes) * (1.0 / 1024) * (1.0 / 1024));
+  std::snprintf(text, sizeof text, kMegabytesFormat,
+                static_cast<double>(bytes) * (1.0 / 1024) * (1.0 / 1024));
   return text;
 }
 
-std::string FilesText(std::int32_t files) { return std::to_string(files) + " files"; }
+std::string FilesText(std::int32_t files) {
+  char text[32];
+  std::snprintf(text, sizeof text, kFilesFormat, files);
+  return text;
+}
 
 std::string UsedMegabytesText(std::int64_t usedBytes) { return std::to_string(usedBytes / 1024 / 1024); }
 

@@ -6,10 +6,10 @@
 #include <string>
 
 #include "scan/scanstate.h"
+#include "scan/texts.h"
 
 namespace zodizede {
 
-inline constexpr const char* kApplicationTitle = "Zodizede";
 inline constexpr std::int64_t kMegabyte = 1024 * 1024;
 
 // BytesRead * 100 / UsedBytes, kept within 0-100; 0 while UsedBytes is 0.

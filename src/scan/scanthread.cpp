@@ -70,7 +70,7 @@ void ScanThread::Execute() {
 
   const auto used = GetUsedBytes(state_.RootPath);
   if (!used) {
-    display_.ShowNotice(kNoticeFailed, NoticeIcon::Warning);
+    display_.ShowNotice(Notice::Failed);
     outcome_ = ScanOutcome::NoMedium;
     display_.RunEnded();
     return;
@@ -82,7 +82,7 @@ void ScanThread::Execute() {
 
   DirectoryHandle root = DirectoryHandle::Open(state_.RootPath);
   if (!root.Valid()) {
-    display_.ShowNotice(kNoticeFailed, NoticeIcon::Warning);
+    display_.ShowNotice(Notice::Failed);
     outcome_ = ScanOutcome::RootFailed;
     display_.RunEnded();
     return;
@@ -97,18 +97,22 @@ void ScanThread::Execute() {
   log.Directory(path);
   display_.ShowCurrentDirectory(state_, path);
 
-  Walk walk(state_, terminated_, display_, log, root.Device());
-  const int result = walk.ScanDirectory(root, path);
+  Walk walk(state_, terminated_, display_, log, root.Device(), observers_);
+  const WalkResult result = walk.ScanDirectory(root, path);
+  const bool walked = result == WalkResult::Done;
+  // Before the notices: observers finish their work (hashing still queued)
+  // so that what they found is whole when the displays report it.
+  observers_.WalkEnded(walked);
 
   display_.SetTitle(kApplicationTitle);
-  if (result == kWalkFailed) {
-    display_.ShowNotice(kNoticeFailed, NoticeIcon::Warning);
+  if (!walked) {
+    display_.ShowNotice(Notice::Failed);
   } else {
-    display_.ShowNotice(kNoticeChecked, NoticeIcon::Information);
-    if (state_.ErrorCount != 0) display_.ShowNotice(kNoticeErrors, NoticeIcon::Information);
+    display_.ShowNotice(Notice::Checked);
+    if (state_.ErrorCount != 0) display_.ShowNotice(Notice::ReadErrors);
   }
-  log.Finish(result != kWalkFailed);
-  outcome_ = result == kWalkFailed    ? ScanOutcome::WalkFailed
+  log.Finish(walked);
+  outcome_ = !walked                  ? ScanOutcome::WalkFailed
              : state_.ErrorCount != 0 ? ScanOutcome::CheckedWithErrors
                                       : ScanOutcome::Checked;
   display_.SetStatus(kStatusDone);

@@ -8,33 +8,19 @@
 #include <string>
 
 #include "scan/display.h"
+#include "scan/fileobserver.h"
 #include "scan/scanstate.h"
+#include "scan/texts.h"
 
 namespace zodizede {
 
-// The engine speaks English (the log keeps these words); the window and the
-// tool show the translation of each text marked here (translations/texts.h).
-// The mark is Qt Linguist's, so that its tools find the texts; the engine
-// itself has no Qt.
-#ifndef QT_TRANSLATE_NOOP
-#define QT_TRANSLATE_NOOP(scope, x) x  // as Qt defines it
-#endif
-
-inline constexpr const char* kNoticeFailed = QT_TRANSLATE_NOOP("zodizede::Texts", "Operation was not successfull.");
-inline constexpr const char* kNoticeChecked = QT_TRANSLATE_NOOP("zodizede::Texts", "Disk checked.");
-inline constexpr const char* kNoticeErrors =
-    QT_TRANSLATE_NOOP("zodizede::Texts", "There were errors. See ravide.log for details.");
-inline constexpr const char* kStatusDone = QT_TRANSLATE_NOOP("zodizede::Texts", "Done");
-inline constexpr const char* kStatusStopping = QT_TRANSLATE_NOOP("zodizede::Texts", "PLEASE WAIT, terminating the scan");
-inline constexpr const char* kLogFileName = "ravide.log";
-
 // How a run ended.
 enum class ScanOutcome {
-  NotRun,        // still running or never started
-  NoMedium,      // used space could not be measured: no medium, not mounted
-  RootFailed,    // the root could not be entered
-  WalkFailed,    // a directory could not be listed or entered, or stopped
-  Checked,       // walked, every file read
+  NotRun,             // still running or never started
+  NoMedium,           // used space could not be measured: no medium, not mounted
+  RootFailed,         // the root could not be entered
+  WalkFailed,         // a directory could not be listed or entered, or stopped
+  Checked,            // walked, every file read
   CheckedWithErrors,  // walked, some reads failed
 };
 
@@ -48,8 +34,7 @@ struct ScanTarget {
 class ScanThread {
  public:
   // logPath: where the scan log goes; "" for none.
-  ScanThread(std::string rootPath, std::string volumeDescription, std::string logPath,
-             ScanDisplay& display);
+  ScanThread(std::string rootPath, std::string volumeDescription, std::string logPath, ScanDisplay& display);
   // The target is found first thing on the job's thread, and shown with
   // ScanDisplay::ShowVolume: finding a mount point, a label or a file-system
   // type may read a device, and a device that does not answer must hold up
@@ -60,11 +45,14 @@ class ScanThread {
   ScanThread(const ScanThread&) = delete;
   ScanThread& operator=(const ScanThread&) = delete;
 
-  void Start();             // runs Execute on a new thread, with a deep stack
-  void Execute();           // the whole run, on the calling thread
+  // Adds a listener to every file the walk reads (damage details, checksum
+  // lists, history). Before Start; the observer must outlive the run.
+  void Observe(FileObserver& observer) { observers_.Add(observer); }
+
+  void Start();    // runs Execute on a new thread, with a deep stack
+  void Execute();  // the whole run, on the calling thread
   void Terminate() noexcept { terminated_.store(true, std::memory_order_relaxed); }
-  bool Terminated() const noexcept { return terminated_.load(std::memory_order_relaxed); }
-  void WaitFor();           // joins the thread started by Start
+  void WaitFor();  // joins the thread started by Start
 
   // Read only between runs or inside a display step.
   const ScanState& State() const noexcept { return state_; }
@@ -79,6 +67,7 @@ class ScanThread {
   std::string volumeDescription_;
   std::string logPath_;
   ScanDisplay& display_;
+  FileObservers observers_;
   std::atomic<bool> terminated_{false};
   std::atomic<ScanOutcome> outcome_{ScanOutcome::NotRun};
   std::atomic<bool> logOpened_{false};

@@ -2,6 +2,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace zodizede {
@@ -33,12 +34,14 @@ std::string JoinPath(const std::string& path, const std::string& name) {
 }
 
 Walk::Walk(ScanState& state, const std::atomic<bool>& terminated, ScanDisplay& display, ScanLog& log,
-           dev_t rootDevice)
+           dev_t rootDevice, FileObservers& observers)
     : state_(state),
       terminated_(terminated),
       display_(display),
       log_(log),
       rootDevice_(rootDevice),
+      observers_(observers),
+      rootLength_(state.RootPath.size()),
       block_(new char[kBlockSize]),
       stackLimit_(StackLimit()) {}
 
@@ -46,12 +49,20 @@ bool Walk::StackNearlyFull() const noexcept {
   return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)) < stackLimit_;
 }
 
-int Walk::ScanDirectory(DirectoryHandle& dir, std::string& path) {
-  if (Stopped()) return kWalkFailed;
+std::string Walk::RelativePath(const std::string& path, const std::string& name) const {
+  std::string relative = path.size() > rootLength_ ? path.substr(rootLength_) : std::string();
+  if (!relative.empty() && relative.front() == '/') relative.erase(0, 1);
+  if (name.empty()) return relative;
+  return relative.empty() ? name : relative + "/" + name;
+}
+
+WalkResult Walk::ScanDirectory(DirectoryHandle& dir, std::string& path) {
+  if (Stopped()) return WalkResult::Failed;
   // A tree deeper than the stack holds (a crafted medium) fails like a
   // directory that cannot be entered, instead of overflowing it.
-  if (StackNearlyFull()) return kWalkFailed;
-  if (CheckDirectoryFiles(dir, path) == kWalkFailed) return kWalkFailed;
+  if (StackNearlyFull()) return WalkResult::Failed;
+  if (!observers_.Empty()) observers_.DirectoryEntered(RelativePath(path));
+  if (CheckDirectoryFiles(dir, path) == WalkResult::Failed) return WalkResult::Failed;
 
   // The subdirectories' names are taken first and the listing closed, so
   // that a deep tree holds no listing per level: one directory handle is
@@ -62,17 +73,20 @@ int Walk::ScanDirectory(DirectoryHandle& dir, std::string& path) {
     DirectoryListing listing(dir);
     DirectoryEntry entry;
     while (listing.Next(entry)) {
-      if (Stopped()) return kWalkFailed;
+      if (Stopped()) return WalkResult::Failed;
       if (entry.type == EntryType::Directory) subdirectories.push_back(std::move(entry.name));
     }
-    if (listing.Failed()) return kWalkFailed;
+    if (listing.Failed()) return WalkResult::Failed;
   }
 
   for (const std::string& name : subdirectories) {
-    if (Stopped()) return kWalkFailed;
+    if (Stopped()) return WalkResult::Failed;
     DirectoryHandle child = DirectoryHandle::OpenChild(dir, name);
-    if (!child.Valid()) return kWalkFailed;
-    if (child.Device() != rootDevice_) continue;  // another file system mounted here
+    if (!child.Valid()) return WalkResult::Failed;
+    if (child.Device() != rootDevice_) {  // another file system mounted here
+      if (!observers_.Empty()) observers_.EntrySkipped(RelativePath(path, name));
+      continue;
+    }
 
     // Extended in place: a copy per level would cost the square of the depth.
     const std::size_t parentLength = path.size();
@@ -84,30 +98,49 @@ int Walk::ScanDirectory(DirectoryHandle& dir, std::string& path) {
     const dev_t parentDevice = dir.Device();
     const ino_t parentInode = dir.Inode();
     dir = DirectoryHandle();
-    if (ScanDirectory(child, path) == kWalkFailed) return kWalkFailed;
+    if (ScanDirectory(child, path) == WalkResult::Failed) return WalkResult::Failed;
     dir = DirectoryHandle::OpenParent(child, parentDevice, parentInode);
-    if (!dir.Valid()) return kWalkFailed;  // the tree was moved under us
+    if (!dir.Valid()) return WalkResult::Failed;  // the tree was moved under us
     path.resize(parentLength);
   }
-  return kWalkDone;
+  return WalkResult::Done;
 }
 
-int Walk::CheckDirectoryFiles(const DirectoryHandle& dir, const std::string& path) {
-  DirectoryListing listing(dir);
+WalkResult Walk::CheckDirectoryFiles(const DirectoryHandle& dir, const std::string& path) {
   DirectoryEntry entry;
+  // Names read ahead of the others, on a pass of their own: an observer must
+  // know them (checksum lists) before it sees the files they speak of.
+  std::vector<std::string> first;
+  if (observers_.OrdersFiles()) {
+    DirectoryListing listing(dir);
+    while (listing.Next(entry)) {
+      if (entry.type == EntryType::File && observers_.ReadFirst(entry.name))
+        first.push_back(std::move(entry.name));
+    }
+    if (listing.Failed()) return WalkResult::Failed;
+    for (const std::string& name : first) {
+      if (CheckFile(dir, name, path) == WalkResult::Failed) return WalkResult::Failed;
+    }
+  }
+  DirectoryListing listing(dir);
   while (listing.Next(entry)) {
+    if (entry.type == EntryType::Other) {
+      if (!observers_.Empty()) observers_.EntrySkipped(RelativePath(path, entry.name));
+      continue;
+    }
     if (entry.type != EntryType::File) continue;
-    if (CheckFile(dir, entry.name, path) == kWalkFailed) return kWalkFailed;
+    if (!first.empty() && std::find(first.begin(), first.end(), entry.name) != first.end()) continue;
+    if (CheckFile(dir, entry.name, path) == WalkResult::Failed) return WalkResult::Failed;
   }
   // A listing that breaks off halfway would leave files unread: that is a
   // failed walk, not a finished one.
-  return listing.Failed() ? kWalkFailed : kWalkDone;
+  return listing.Failed() ? WalkResult::Failed : WalkResult::Done;
 }
 
-int Walk::CheckFile(const DirectoryHandle& dir, const std::string& name, const std::string& path) {
+WalkResult Walk::CheckFile(const DirectoryHandle& dir, const std::string& name, const std::string& path) {
   ++state_.FilesChecked;
   state_.CurrentFile = name;
-  if (Stopped()) return kWalkFailed;
+  if (Stopped()) return WalkResult::Failed;
 
   ReadOnlyFile file(dir, name);
   const std::int64_t size = file.IsOpen() ? file.Size() : -1;
@@ -117,25 +150,46 @@ int Walk::CheckFile(const DirectoryHandle& dir, const std::string& name, const s
     file.DropCache();
     file.AdviseSequential();
   }
+  const bool observed = !observers_.Empty();
+  if (observed) {
+    const std::string relative = RelativePath(path, name);
+    observers_.FileStarted({name, relative, size, file.IsOpen() ? file.ModifiedNs() : 0});
+  }
   display_.UpdateProgress(state_);
+
+  FileEnd end;
+  // Every file an observer heard start also ends for it, a stopped one too.
+  const auto stop = [&] {
+    end.size = file.Size();
+    if (observed) observers_.FileEnded(end);
+    return WalkResult::Failed;
+  };
+  // One read of at most count bytes; false when it failed.
+  const auto read = [&](std::size_t count) {
+    const ReadOnlyFile::ReadResult got = file.Read(block_.get(), count);
+    if (got.bytes > 0 && observed) observers_.BlockRead(block_.get(), got.bytes);
+    end.bytesRead += static_cast<std::int64_t>(got.bytes);
+    if (got.failed) end.firstBadOffset = end.bytesRead;
+    return !got.failed;
+  };
 
   bool failed = false;
   if (size < 0) {
-    if (Stopped()) return kWalkFailed;
+    if (Stopped()) return stop();
     failed = true;
   } else {
     const std::int64_t full = size / static_cast<std::int64_t>(kBlockSize);
     const std::int64_t tail = size % static_cast<std::int64_t>(kBlockSize);
     for (std::int64_t k = 0; k < full; ++k) {
-      if (Stopped()) return kWalkFailed;
-      if (!file.Read(block_.get(), kBlockSize)) {
+      if (Stopped()) return stop();
+      if (!read(kBlockSize)) {
         failed = true;
         break;
       }
       state_.FilePercent = static_cast<std::int32_t>((k * 100 + 100) / full);
       display_.UpdateProgress(state_);
     }
-    if (!failed && tail > 0 && !file.Read(block_.get(), static_cast<std::size_t>(tail))) failed = true;
+    if (!failed && tail > 0 && !read(static_cast<std::size_t>(tail))) failed = true;
   }
   if (failed) {
     ++state_.ErrorCount;
@@ -148,11 +202,17 @@ int Walk::CheckFile(const DirectoryHandle& dir, const std::string& name, const s
   // opened adds nothing.
   const std::int64_t sizeNow = file.Size();
   if (sizeNow > 0) state_.BytesRead += sizeNow;
+  if (observed) {
+    end.failed = failed;
+    end.complete = !failed;
+    end.size = sizeNow;
+    observers_.FileEnded(end);
+  }
   display_.UpdateProgress(state_);
   file.DropCache();
   // A medium that has gone fails every file still to come: end the walk
   // here instead of counting each of them as unreadable.
-  return failed && MediumGone(file.Error()) ? kWalkFailed : kWalkDone;
+  return failed && MediumGone(file.Error()) ? WalkResult::Failed : WalkResult::Done;
 }
 
 }  // namespace zodizede

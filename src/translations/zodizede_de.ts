@@ -169,18 +169,6 @@ Ein JSON-Bericht, der sich nicht schreiben lässt, ergibt ebenfalls 2.
             <numerusform>%Ln Fehler</numerusform>
         </translation>
     </message>
-    <message>
-        <source>There were errors. No log was written.</source>
-        <translation>Es gab Fehler. Es wurde kein Protokoll geschrieben.</translation>
-    </message>
-    <message>
-        <source>There were errors. The log %1 could not be written.</source>
-        <translation>Es gab Fehler. Das Protokoll %1 konnte nicht geschrieben werden.</translation>
-    </message>
-    <message>
-        <source>There were errors. See %1 for details.</source>
-        <translation>Es gab Fehler. Einzelheiten stehen in %1.</translation>
-    </message>
 </context>
 <context>
     <name>zodizede::Texts</name>
@@ -222,9 +210,40 @@ Ein JSON-Bericht, der sich nicht schreiben lässt, ergibt ebenfalls 2.
         <source>PLEASE WAIT, terminating the scan</source>
         <translation>BITTE WARTEN, die Prüfung wird beendet</translation>
     </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Bereit</translation>
+    </message>
+    <message>
+        <source>Scanning...</source>
+        <translation>Prüfung läuft …</translation>
+    </message>
+    <message>
+        <source>There were errors. No log was written.</source>
+        <translation>Es gab Fehler. Es wurde kein Protokoll geschrieben.</translation>
+    </message>
+    <message>
+        <source>There were errors. The log %s could not be written.</source>
+        <translation>Es gab Fehler. Das Protokoll %s konnte nicht geschrieben werden.</translation>
+    </message>
+    <message>
+        <source>There were errors. See %s for details.</source>
+        <translation>Es gab Fehler. Einzelheiten stehen in %s.</translation>
+    </message>
 </context>
 <context>
-    <name>zodizede::app::TForm1</name>
+    <name>zodizede::desktop</name>
+    <message>
+        <source>Checking a volume for readability</source>
+        <translation>Ein Datenträger wird auf Lesbarkeit geprüft</translation>
+    </message>
+</context>
+<context>
+    <name>zodizede::window::TForm1</name>
     <message>
         <source>&amp;Drive:</source>
         <translation>&amp;Laufwerk:</translation>
@@ -332,25 +351,6 @@ Ein JSON-Bericht, der sich nicht schreiben lässt, ergibt ebenfalls 2.
     <message>
         <source>%1, %2 read, %3</source>
         <translation>%1, %2 gelesen, %3</translation>
-    </message>
-    <message>
-        <source>Ready</source>
-        <translation>Bereit</translation>
-    </message>
-    <message>
-        <source>Scanning...</source>
-        <translation>Prüfung läuft …</translation>
-    </message>
-    <message>
-        <source>Info</source>
-        <translation>Info</translation>
-    </message>
-</context>
-<context>
-    <name>zodizede::desktop</name>
-    <message>
-        <source>Checking a volume for readability</source>
-        <translation>Ein Datenträger wird auf Lesbarkeit geprüft</translation>
     </message>
 </context>
 </TS>

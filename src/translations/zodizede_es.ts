@@ -169,18 +169,6 @@ Un informe --json que no se puede escribir también da 2.
             <numerusform>%Ln errores</numerusform>
         </translation>
     </message>
-    <message>
-        <source>There were errors. No log was written.</source>
-        <translation>Hubo errores. No se escribió ningún registro.</translation>
-    </message>
-    <message>
-        <source>There were errors. The log %1 could not be written.</source>
-        <translation>Hubo errores. No se pudo escribir el registro %1.</translation>
-    </message>
-    <message>
-        <source>There were errors. See %1 for details.</source>
-        <translation>Hubo errores. Consulte %1 para ver los detalles.</translation>
-    </message>
 </context>
 <context>
     <name>zodizede::Texts</name>
@@ -222,9 +210,40 @@ Un informe --json que no se puede escribir también da 2.
         <source>PLEASE WAIT, terminating the scan</source>
         <translation>ESPERE, terminando la comprobación</translation>
     </message>
+    <message>
+        <source>Info</source>
+        <translation>Información</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Listo</translation>
+    </message>
+    <message>
+        <source>Scanning...</source>
+        <translation>Comprobando…</translation>
+    </message>
+    <message>
+        <source>There were errors. No log was written.</source>
+        <translation>Hubo errores. No se escribió ningún registro.</translation>
+    </message>
+    <message>
+        <source>There were errors. The log %s could not be written.</source>
+        <translation>Hubo errores. No se pudo escribir el registro %s.</translation>
+    </message>
+    <message>
+        <source>There were errors. See %s for details.</source>
+        <translation>Hubo errores. Consulte %s para ver los detalles.</translation>
+    </message>
 </context>
 <context>
-    <name>zodizede::app::TForm1</name>
+    <name>zodizede::desktop</name>
+    <message>
+        <source>Checking a volume for readability</source>
+        <translation>Comprobando si un volumen se puede leer</translation>
+    </message>
+</context>
+<context>
+    <name>zodizede::window::TForm1</name>
     <message>
         <source>&amp;Drive:</source>
         <translation>&amp;Unidad:</translation>
@@ -332,25 +351,6 @@ Un informe --json que no se puede escribir también da 2.
     <message>
         <source>%1, %2 read, %3</source>
         <translation>%1, %2 leídos, %3</translation>
-    </message>
-    <message>
-        <source>Ready</source>
-        <translation>Listo</translation>
-    </message>
-    <message>
-        <source>Scanning...</source>
-        <translation>Comprobando…</translation>
-    </message>
-    <message>
-        <source>Info</source>
-        <translation>Información</translation>
-    </message>
-</context>
-<context>
-    <name>zodizede::desktop</name>
-    <message>
-        <source>Checking a volume for readability</source>
-        <translation>Comprobando si un volumen se puede leer</translation>
     </message>
 </context>
 </TS>

@@ -169,18 +169,6 @@ Un rapport --json qui ne peut pas être écrit donne aussi 2.
             <numerusform>%Ln erreurs</numerusform>
         </translation>
     </message>
-    <message>
-        <source>There were errors. No log was written.</source>
-        <translation>Il y a eu des erreurs. Aucun journal n’a été écrit.</translation>
-    </message>
-    <message>
-        <source>There were errors. The log %1 could not be written.</source>
-        <translation>Il y a eu des erreurs. Le journal %1 n’a pas pu être écrit.</translation>
-    </message>
-    <message>
-        <source>There were errors. See %1 for details.</source>
-        <translation>Il y a eu des erreurs. Voir %1 pour les détails.</translation>
-    </message>
 </context>
 <context>
     <name>zodizede::Texts</name>
@@ -222,9 +210,40 @@ Un rapport --json qui ne peut pas être écrit donne aussi 2.
         <source>PLEASE WAIT, terminating the scan</source>
         <translation>VEUILLEZ PATIENTER, arrêt de la vérification</translation>
     </message>
+    <message>
+        <source>Info</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Prêt</translation>
+    </message>
+    <message>
+        <source>Scanning...</source>
+        <translation>Vérification…</translation>
+    </message>
+    <message>
+        <source>There were errors. No log was written.</source>
+        <translation>Il y a eu des erreurs. Aucun journal n’a été écrit.</translation>
+    </message>
+    <message>
+        <source>There were errors. The log %s could not be written.</source>
+        <translation>Il y a eu des erreurs. Le journal %s n’a pas pu être écrit.</translation>
+    </message>
+    <message>
+        <source>There were errors. See %s for details.</source>
+        <translation>Il y a eu des erreurs. Voir %s pour les détails.</translation>
+    </message>
 </context>
 <context>
-    <name>zodizede::app::TForm1</name>
+    <name>zodizede::desktop</name>
+    <message>
+        <source>Checking a volume for readability</source>
+        <translation>Vérification de la lisibilité d’un volume</translation>
+    </message>
+</context>
+<context>
+    <name>zodizede::window::TForm1</name>
     <message>
         <source>&amp;Drive:</source>
         <translation>&amp;Lecteur :</translation>
@@ -332,25 +351,6 @@ Un rapport --json qui ne peut pas être écrit donne aussi 2.
     <message>
         <source>%1, %2 read, %3</source>
         <translation>%1, %2 lus, %3</translation>
-    </message>
-    <message>
-        <source>Ready</source>
-        <translation>Prêt</translation>
-    </message>
-    <message>
-        <source>Scanning...</source>
-        <translation>Vérification…</translation>
-    </message>
-    <message>
-        <source>Info</source>
-        <translation>Information</translation>
-    </message>
-</context>
-<context>
-    <name>zodizede::desktop</name>
-    <message>
-        <source>Checking a volume for readability</source>
-        <translation>Vérification de la lisibilité d’un volume</translation>
     </message>
 </context>
 </TS>

@@ -23,6 +23,7 @@
 #include "scan/progress.h"
 #include "scan/scanthread.h"
 #include "support.h"
+#include "version.h"
 
 namespace zodizede {
 namespace {
@@ -486,7 +487,7 @@ class SilentDisplay : public ScanDisplay {
   void ShowCurrentDirectory(const ScanState&, const std::string&) override {}
   void SetStatus(const std::string&) override {}
   void SetTitle(const std::string&) override {}
-  void ShowNotice(const std::string&, NoticeIcon) override {}
+  void ShowNotice(Notice) override {}
   void RunEnded() override {}
 };
 
@@ -564,7 +565,7 @@ TEST(CheckTool, HelpAndVersion) {
     EXPECT_NE(help.out.find(status), std::string::npos) << status;
   const RunResult version = CheckTool({"-V"}, work.Path());
   EXPECT_EQ(version.exitCode, 0);
-  EXPECT_EQ(version.out, std::string("zodizede-check (Zodizede) ") + ZODIZEDE_TEST_VERSION + "\n");
+  EXPECT_EQ(version.out, std::string("zodizede-check (Zodizede) ") + ZODIZEDE_VERSION + "\n");
 }
 
 TEST(CheckTool, ListAndDriveTargetsOfACapturedMachine) {

@@ -15,7 +15,7 @@
 
 #include <cstdlib>
 
-#include "core.h"
+#include "window/mainwindow.h"
 #include "desktop/notifier.h"
 #include "desktop/sleepinhibitor.h"
 #include "fakedesktop.h"
@@ -27,7 +27,7 @@ namespace zodizede {
 namespace {
 
 using namespace std::chrono_literals;
-using app::TForm1;
+using window::TForm1;
 using desktop::Notifier;
 using desktop::SleepInhibitor;
 using testing::FakeDesktop;

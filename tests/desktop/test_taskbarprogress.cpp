@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "support.h"
-#include "taskbarprogress.h"
+#include "window/taskbarprogress.h"
 
-using zodizede::app::TaskbarProgress;
+using zodizede::window::TaskbarProgress;
 using namespace zodizede::testing;
 using namespace std::chrono_literals;
 

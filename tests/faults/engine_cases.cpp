@@ -254,7 +254,7 @@ void UndescribableEntry() {
     EXPECT_EQ(r.state.ErrorCount, 1);
     EXPECT_EQ(r.state.BytesRead, v.bytes);
     EXPECT_EQ(display.Texts(DisplayStep::Failed), std::vector<std::string>{fs.Path("bad")});
-    EXPECT_EQ(display.Texts(DisplayStep::Notice), (std::vector<std::string>{"Disk checked.", kNoticeErrors}));
+    EXPECT_EQ(display.Texts(DisplayStep::Notice), (std::vector<std::string>{"Disk checked.", NoticeText(Notice::ReadErrors)}));
     std::vector<std::string> expected;
     for (const std::string& line : v.logBody) expected.push_back(Replace(line, "{root}", fs.MountPoint()));
     EXPECT_EQ(Sorted(LogBody(logDir.Path("ravide.log"))), Sorted(expected));
@@ -345,7 +345,7 @@ struct CountingDisplay : ScanDisplay {
   }
   void SetStatus(const std::string&) override {}
   void SetTitle(const std::string&) override {}
-  void ShowNotice(const std::string& text, NoticeIcon) override { notices.push_back(text); }
+  void ShowNotice(Notice notice) override { notices.push_back(NoticeText(notice)); }
   void RunEnded() override { ended = true; }
 };
 

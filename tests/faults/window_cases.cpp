@@ -15,14 +15,14 @@
 #include <thread>
 
 #include "common.h"
-#include "core.h"
+#include "window/mainwindow.h"
 #include "harness.h"
 #include "matrix.h"
 
 namespace zodizede::faults {
 
 using namespace std::chrono_literals;
-using app::TForm1;
+using window::TForm1;
 using testing::ClickOk;
 using testing::Fault;
 using testing::WaitUntil;
@@ -130,7 +130,7 @@ void HangStopWindow() {
 int RunWindowChild(int argc, char** argv) {
   if (argc != 4) return 2;
   const std::string logPath = argv[3];
-  return app::RunMainWindow(Machine(argv[2]), [logPath](TForm1& form) {
+  return window::RunMainWindow(Machine(argv[2]), [logPath](TForm1& form) {
     form.LogPath = logPath;
     form.cmdCheck->click();
     auto* poll = new QTimer(&form);

@@ -14,14 +14,14 @@
 #include <QTest>
 #include <QUrl>
 
-#include "core.h"
+#include "window/mainwindow.h"
 #include "harness.h"
 
 namespace zodizede {
 namespace {
 
 using namespace std::chrono_literals;
-using app::TForm1;
+using window::TForm1;
 using testing::ClickOk;
 using testing::WaitForBox;
 using testing::WaitUntil;
@@ -101,7 +101,7 @@ TEST_F(Access, TabChain) {
 TEST_F(Access, Shortcuts) {
   TForm1& form = *form_;
   UrlCatcher catcher;
-  const QString address = app::HomepageAddress();
+  const QString address = window::HomepageAddress();
   const QString scheme = QUrl(address).scheme();
   QDesktopServices::setUrlHandler(scheme, &catcher, "open");
 

@@ -13,11 +13,11 @@
 #include <cstdio>
 #include <string>
 
-#include "core.h"
+#include "window/mainwindow.h"
 #include "harness.h"
 
-using zodizede::app::RunMainWindow;
-using zodizede::app::TForm1;
+using zodizede::window::RunMainWindow;
+using zodizede::window::TForm1;
 
 // argv: --close-child <when> <system root> <log path>. Presses Check, then
 // closes the window once <when> is reached; prints "closing" just before.

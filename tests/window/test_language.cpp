@@ -12,10 +12,10 @@
 
 #include <cstdio>
 
-#include "core.h"
+#include "window/mainwindow.h"
 #include "harness.h"
 
-using zodizede::app::TForm1;
+using zodizede::window::TForm1;
 
 // The child: checks a machine without drives (the check fails at once with
 // a notice) and prints what the window shows, one text a line.

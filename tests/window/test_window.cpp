@@ -22,8 +22,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "applicationtitle.h"
-#include "core.h"
+#include "window/applicationtitle.h"
+#include "version.h"
+#include "window/mainwindow.h"
 #include "harness.h"
 #include "platform/volume.h"
 #include "scan/progress.h"
@@ -32,7 +33,7 @@ namespace zodizede {
 namespace {
 
 using namespace std::chrono_literals;
-using app::TForm1;
+using window::TForm1;
 using testing::ClickOk;
 using testing::Fault;
 using testing::TestVolume;
@@ -294,7 +295,7 @@ TEST(Window, LogoOpensTheHomePageAndTheMenuOffersAbout) {
   TForm1 form(Machine(kFixtures + "fixed-and-network"));
   form.show();
   UrlCatcher catcher;
-  const QString address = app::HomepageAddress();
+  const QString address = window::HomepageAddress();
   const QString scheme = QUrl(address).scheme();
   QDesktopServices::setUrlHandler(scheme, &catcher, "open");
 

@@ -1,13 +1,13 @@
-#include "accessibility.h"
+#include "window/accessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QLocale>
 
-#include "logo.h"
-#include "progressbar.h"
+#include "window/logo.h"
+#include "window/progressbar.h"
 
-namespace zodizede::app {
+namespace zodizede::window {
 
 namespace {
 
@@ -73,4 +73,4 @@ void InstallAccessibleInterfaces() {
   (void)installed;
 }
 
-}  // namespace zodizede::app
+}  // namespace zodizede::window

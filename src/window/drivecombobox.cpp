@@ -1,18 +1,17 @@
-#include "drivecombobox.h"
+#include "window/drivecombobox.h"
 
 #include <QAbstractItemView>
 #include <QIcon>
 #include <QSocketNotifier>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <mutex>
 #include <thread>
 #include <utility>
 
-namespace zodizede::app {
+#include "window/localtext.h"
+
+namespace zodizede::window {
 
 namespace {
 
@@ -32,17 +31,14 @@ bool SameEntries(const std::vector<Drive>& a, const std::vector<Drive>& b) {
   return true;
 }
 
-QString Local(const std::string& text) { return QString::fromLocal8Bit(text.data(), qsizetype(text.size())); }
-
 }  // namespace
 
-DriveComboBox::DriveComboBox(SystemRoot root, QWidget* parent) : QComboBox(parent), root_(std::move(root)) {
+DriveComboBox::DriveComboBox(SystemRoot root, QWidget* parent)
+    : QComboBox(parent), root_(std::move(root)), mountTable_(root_) {
   Rescan();
 
-  // Any mount or unmount makes an open mountinfo report POLLPRI.
-  mountInfoFd_ = ::open(root_.Join("/proc/self/mountinfo").c_str(), O_RDONLY | O_CLOEXEC);
-  if (mountInfoFd_ >= 0) {
-    mountWatch_ = new QSocketNotifier(mountInfoFd_, QSocketNotifier::Exception, this);
+  if (mountTable_.Fd() >= 0) {
+    mountWatch_ = new QSocketNotifier(mountTable_.Fd(), QSocketNotifier::Exception, this);
     connect(mountWatch_, &QSocketNotifier::activated, this, [this] { RescanInBackground(); });
   }
   deviceTimer_.setInterval(kDeviceRescanMs);
@@ -54,8 +50,7 @@ DriveComboBox::DriveComboBox(SystemRoot root, QWidget* parent) : QComboBox(paren
 
 DriveComboBox::~DriveComboBox() {
   if (mountWatch_) mountWatch_->setEnabled(false);
-  delete mountWatch_;
-  if (mountInfoFd_ >= 0) ::close(mountInfoFd_);
+  delete mountWatch_;  // before the watch closes its descriptor
 }
 
 QString DriveComboBox::EntryText(const Drive& drive) {
@@ -128,8 +123,9 @@ void DriveComboBox::ShowDrives(std::vector<Drive> drives) {
   int keep = -1;
   for (std::size_t i = 0; i < drives_.size(); ++i) {
     const Drive& drive = drives_[i];
-    const QIcon icon = QIcon::fromTheme(drive.kind == DriveKind::CdRom ? QStringLiteral("drive-optical")
-                                                                       : QStringLiteral("drive-removable-media"));
+    const QIcon icon =
+        QIcon::fromTheme(drive.kind == DriveKind::CdRom ? QStringLiteral("drive-optical")
+                                                        : QStringLiteral("drive-removable-media"));
     addItem(icon, EntryText(drive));
     if (selected && drive.name == selected->name) keep = int(i);
   }
@@ -143,4 +139,4 @@ void DriveComboBox::ShowDrives(std::vector<Drive> drives) {
   setCurrentIndex(keep >= 0 ? keep : count() - 1);
 }
 
-}  // namespace zodizede::app
+}  // namespace zodizede::window

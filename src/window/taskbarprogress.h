@@ -7,7 +7,7 @@
 
 #include <QString>
 
-namespace zodizede::app {
+namespace zodizede::window {
 
 class TaskbarProgress {
  public:
@@ -39,4 +39,4 @@ class TaskbarProgress {
   int percent_ = -1;
 };
 
-}  // namespace zodizede::app
+}  // namespace zodizede::window

@@ -1,8 +1,8 @@
-#include "resultgrid.h"
+#include "window/resultgrid.h"
 
 #include <QHeaderView>
 
-namespace zodizede::app {
+namespace zodizede::window {
 
 namespace {
 constexpr int kHeadingWidth = 96;
@@ -65,4 +65,4 @@ void ResultGrid::SetCell(int column, int row, const QString& text) {
   if (cell && cell->text() != text) cell->setText(text);
 }
 
-}  // namespace zodizede::app
+}  // namespace zodizede::window

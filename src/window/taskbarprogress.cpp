@@ -1,4 +1,4 @@
-#include "taskbarprogress.h"
+#include "window/taskbarprogress.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace zodizede::app {
+namespace zodizede::window {
 
 namespace {
 
@@ -15,8 +15,9 @@ constexpr const char* kInterface = "com.canonical.Unity.LauncherEntry";
 }  // namespace
 
 TaskbarProgress::TaskbarProgress(const QString& desktopId)
-    : appUri_(desktopId.isEmpty() ? QString()
-                                  : QStringLiteral("application://") + desktopId + QStringLiteral(".desktop")) {}
+    : appUri_(desktopId.isEmpty()
+                  ? QString()
+                  : QStringLiteral("application://") + desktopId + QStringLiteral(".desktop")) {}
 
 TaskbarProgress::~TaskbarProgress() {
   if (!visible_) return;
@@ -26,8 +27,9 @@ TaskbarProgress::~TaskbarProgress() {
   // bus is there (the call would fail at once anyway).
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (bus.isConnected())
-    bus.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-                                            QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")),
+    bus.call(QDBusMessage::createMethodCall(
+                 QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                 QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping")),
              QDBus::Block, 1000);
 }
 
@@ -50,8 +52,8 @@ void TaskbarProgress::Send(bool visible) {
   if (appUri_.isEmpty()) return;
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return;
-  QDBusMessage message =
-      QDBusMessage::createSignal(QString::fromLatin1(kObjectPath), QString::fromLatin1(kInterface), QStringLiteral("Update"));
+  QDBusMessage message = QDBusMessage::createSignal(
+      QString::fromLatin1(kObjectPath), QString::fromLatin1(kInterface), QStringLiteral("Update"));
   QVariantMap properties;
   properties.insert(QStringLiteral("progress-visible"), visible);
   if (visible) properties.insert(QStringLiteral("progress"), percent_ / 100.0);
@@ -59,4 +61,4 @@ void TaskbarProgress::Send(bool visible) {
   bus.send(message);
 }
 
-}  // namespace zodizede::app
+}  // namespace zodizede::window

@@ -1,11 +1,11 @@
-#include "applicationtitle.h"
+#include "window/applicationtitle.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include "scan/progress.h"
 
-namespace zodizede::app {
+namespace zodizede::window {
 
 namespace {
 QPointer<QWidget> mainWindow;
@@ -25,6 +25,4 @@ void ApplicationTitle::Set(const QString& text) {
   if (mainWindow) mainWindow->setWindowTitle(title);
 }
 
-QString ApplicationTitle::Get() { return title; }
-
-}  // namespace zodizede::app
+}  // namespace zodizede::window

@@ -6,7 +6,7 @@
 
 #include <QWidget>
 
-namespace zodizede::app {
+namespace zodizede::window {
 
 class ProgressBar : public QWidget {
   Q_OBJECT
@@ -26,4 +26,4 @@ class ProgressBar : public QWidget {
   int value_ = 0;
 };
 
-}  // namespace zodizede::app
+}  // namespace zodizede::window

@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "platform/drives.h"
+#include "platform/mounttable.h"
 
 class QSocketNotifier;
 
-namespace zodizede::app {
+namespace zodizede::window {
 
 class DriveComboBox : public QComboBox {
  public:
@@ -24,7 +25,6 @@ class DriveComboBox : public QComboBox {
   ~DriveComboBox() override;
 
   const SystemRoot& Root() const { return root_; }
-  const std::vector<Drive>& Drives() const { return drives_; }
   // The selected drive as last listed; nothing when the list is empty.
   std::optional<Drive> SelectedDrive() const;
 
@@ -45,12 +45,12 @@ class DriveComboBox : public QComboBox {
 
   SystemRoot root_;
   std::vector<Drive> drives_;
+  mounts::MountTableWatch mountTable_;
   QSocketNotifier* mountWatch_ = nullptr;
-  int mountInfoFd_ = -1;
   QTimer deviceTimer_;
   QTimer collectTimer_;
   std::shared_ptr<PendingScan> rescan_;  // the one running, if any
   bool rescanAgain_ = false;
 };
 
-}  // namespace zodizede::app
+}  // namespace zodizede::window

@@ -1,4 +1,4 @@
-#include "logo.h"
+#include "window/logo.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -8,7 +8,7 @@
 #include <QStyleOptionFocusRect>
 #include <QSvgRenderer>
 
-namespace zodizede::app {
+namespace zodizede::window {
 
 Logo::Logo(QWidget* parent)
     : QWidget(parent), renderer_(new QSvgRenderer(QStringLiteral(":/zodizede/logo.svg"), this)) {
@@ -64,4 +64,4 @@ void Logo::contextMenuEvent(QContextMenuEvent* event) {
   event->accept();
 }
 
-}  // namespace zodizede::app
+}  // namespace zodizede::window

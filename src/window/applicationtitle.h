@@ -7,14 +7,13 @@
 
 class QWidget;
 
-namespace zodizede::app {
+namespace zodizede::window {
 
 class ApplicationTitle {
  public:
   // The window that carries the title; nullptr until it exists.
   static void SetMainWindow(QWidget* window);
   static void Set(const QString& title);
-  static QString Get();
 };
 
-}  // namespace zodizede::app
+}  // namespace zodizede::window

@@ -1,20 +1,13 @@
 #pragma once
-// The mount table and the label look-ups that both the drive list and the
-// volume information need. Implemented in volume.cpp; not part of the
-// platform interface.
+// The mount table, read through libmount, and the watch that tells of its
+// changes. Shared by the drive list and the volume information.
 
 #include <string>
 #include <vector>
 
-#include "platform/drives.h"
+#include "platform/systemroot.h"
 
 namespace zodizede::mounts {
-
-struct DeviceNumber {
-  unsigned major = 0;
-  unsigned minor = 0;
-  bool operator==(const DeviceNumber&) const = default;
-};
 
 // One line of mountinfo, with the escapes (\040, \011, \134, ...) decoded.
 struct Mount {
@@ -29,9 +22,6 @@ struct Mount {
 // cannot be parsed are skipped; a missing file gives an empty table.
 std::vector<Mount> ReadMountTable(const SystemRoot& root);
 
-// "8:17" -> {8, 17}; false on anything else.
-bool ParseDeviceNumber(const std::string& text, DeviceNumber& out);
-
 // The mount of a block device: the newest whose file-system root is "/"
 // (the whole file system), else the newest at all. nullptr when unmounted.
 // devicePath is the device node's name in the machine ("/dev/sdb1"); it
@@ -45,18 +35,20 @@ const Mount* FindDeviceMount(const std::vector<Mount>& table, DeviceNumber devic
 // and without "." or ".." components.
 const Mount* FindMountContaining(const std::vector<Mount>& table, const std::string& path);
 
-struct DeviceLabel {
-  std::string label;
-  std::string fsType;
+// Any mount or unmount makes an open mountinfo report POLLPRI: the
+// descriptor to poll (for an exception, in Qt's terms) until the table changes.
+class MountTableWatch {
+ public:
+  explicit MountTableWatch(const SystemRoot& root);
+  ~MountTableWatch();
+  MountTableWatch(const MountTableWatch&) = delete;
+  MountTableWatch& operator=(const MountTableWatch&) = delete;
+
+  // -1 when the table could not be opened: then nothing is told.
+  int Fd() const noexcept { return fd_; }
+
+ private:
+  int fd_ = -1;
 };
-
-// What the device's superblock (when the node under the root is a readable
-// block device, and it answers within a few seconds) or else the udev
-// database says of label and type. Empty fields where neither knows.
-DeviceLabel LookUpDeviceLabel(const SystemRoot& root, const std::string& devicePath,
-                              DeviceNumber device);
-
-// "/media/user/MY STICK" -> "MY STICK"; "/" -> "".
-std::string LastPathComponent(const std::string& path);
 
 }  // namespace zodizede::mounts

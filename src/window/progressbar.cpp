@@ -1,4 +1,4 @@
-#include "progressbar.h"
+#include "window/progressbar.h"
 
 #include <QAccessible>
 #include <QPainter>
@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace zodizede::app {
+namespace zodizede::window {
 
 ProgressBar::ProgressBar(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::NoFocus);
@@ -38,4 +38,4 @@ void ProgressBar::paintEvent(QPaintEvent*) {
   style()->drawControl(QStyle::CE_ProgressBar, &option, &painter, this);
 }
 
-}  // namespace zodizede::app
+}  // namespace zodizede::window

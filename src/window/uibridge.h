@@ -15,7 +15,7 @@ class QSocketNotifier;
 #include <memory>
 #include <mutex>
 
-namespace zodizede::app {
+namespace zodizede::window {
 
 class UiBridge : public QObject {
  public:
@@ -59,4 +59,4 @@ class UiBridge : public QObject {
   bool closed_ = false;
 };
 
-}  // namespace zodizede::app
+}  // namespace zodizede::window

@@ -9,7 +9,7 @@
 
 #include <QTableWidget>
 
-namespace zodizede::app {
+namespace zodizede::window {
 
 class ResultGrid : public QTableWidget {
   Q_OBJECT
@@ -25,4 +25,4 @@ class ResultGrid : public QTableWidget {
   QTableWidgetItem* Item(int column, int row) const;
 };
 
-}  // namespace zodizede::app
+}  // namespace zodizede::window

@@ -6,10 +6,11 @@
 
 #include <exception>
 
-#include "applicationtitle.h"
-#include "core.h"
 #include "scan/progress.h"
 #include "translations/translations.h"
+#include "version.h"
+#include "window/applicationtitle.h"
+#include "window/mainwindow.h"
 
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
@@ -17,10 +18,10 @@ int main(int argc, char** argv) {
   QApplication::setApplicationVersion(QStringLiteral(ZODIZEDE_VERSION));
   QGuiApplication::setDesktopFileName(QStringLiteral("zodizede"));
   zodizede::InstallTranslations();
-  zodizede::app::ApplicationTitle::Set(QString::fromLatin1(zodizede::kApplicationTitle));
+  zodizede::window::ApplicationTitle::Set(QString::fromLatin1(zodizede::kApplicationTitle));
 
   try {
-    return zodizede::app::RunMainWindow();
+    return zodizede::window::RunMainWindow();
   } catch (const std::exception& error) {
     QMessageBox::critical(nullptr, QString::fromLatin1(zodizede::kApplicationTitle),
                           QString::fromLocal8Bit(error.what()));

@@ -3,10 +3,10 @@
 // progress bars as progress bars with their values, the logo as a button
 // with its two actions (open the home page, show the menu).
 
-namespace zodizede::app {
+namespace zodizede::window {
 
 // Registers the accessible interfaces of ProgressBar and Logo with Qt. Any
 // number of calls; the first one counts.
 void InstallAccessibleInterfaces();
 
-}  // namespace zodizede::app
+}  // namespace zodizede::window

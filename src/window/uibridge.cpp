@@ -1,4 +1,4 @@
-#include "uibridge.h"
+#include "window/uibridge.h"
 
 #include <QSocketNotifier>
 
@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <stdexcept>
 
-namespace zodizede::app {
+namespace zodizede::window {
 
 UiBridge::UiBridge(QObject* parent) : QObject(parent) {
   wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -85,4 +85,4 @@ bool UiBridge::Closed() const {
   return closed_;
 }
 
-}  // namespace zodizede::app
+}  // namespace zodizede::window

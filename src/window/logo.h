@@ -11,7 +11,7 @@
 
 class QSvgRenderer;
 
-namespace zodizede::app {
+namespace zodizede::window {
 
 class Logo : public QWidget {
   Q_OBJECT
@@ -38,4 +38,4 @@ class Logo : public QWidget {
   QSvgRenderer* renderer_;
 };
 
-}  // namespace zodizede::app
+}  // namespace zodizede::window

@@ -1,4 +1,4 @@
-#include "core.h"
+#include "window/mainwindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,34 +16,28 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "accessibility.h"
-#include "applicationtitle.h"
 #include "log/scanlog.h"
 #include "platform/volume.h"
 #include "scan/progress.h"
 #include "translations/texts.h"
+#include "version.h"
+#include "window/accessibility.h"
+#include "window/applicationtitle.h"
+#include "window/localtext.h"
 
 #ifndef ZODIZEDE_HOMEPAGE
 #error "ZODIZEDE_HOMEPAGE is set by the build"
-#endif
-#ifndef ZODIZEDE_VERSION
-#error "ZODIZEDE_VERSION is set by the build"
 #endif
 
 // The logo and icon live in this static library; nothing else references
 // them, so the linker would drop them unless asked for.
 static void InitResources() { Q_INIT_RESOURCE(zodizede); }
 
-namespace zodizede::app {
-
-TForm1* Form1 = nullptr;
+namespace zodizede::window {
 
 QString HomepageAddress() { return QStringLiteral(ZODIZEDE_HOMEPAGE); }
 
 namespace {
-
-// Names and paths come as the file system's bytes.
-QString Local(const std::string& text) { return QString::fromLocal8Bit(text.data(), qsizetype(text.size())); }
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y) {
   auto* label = new QLabel(text, parent);
@@ -91,8 +85,8 @@ class TForm1::Display : public ScanDisplay {
       form_.taskbar_.Hide();  // the walk is over
     });
   }
-  void ShowNotice(const std::string& text, NoticeIcon icon) override {
-    form_.bridge_.RunUntilDone([&](const UiBridge::Done& done) { form_.ShowNotice(text, icon, done); });
+  void ShowNotice(Notice notice) override {
+    form_.bridge_.RunUntilDone([&](const UiBridge::Done& done) { form_.ShowNotice(notice, done); });
   }
   void RunEnded() override {
     form_.bridge_.Run([&] { form_.RunEnded(); });
@@ -125,7 +119,6 @@ TForm1::TForm1(Options options, QWidget* parent)
   // The program's icon, for this window, its boxes and the task bar.
   QApplication::setWindowIcon(
       QIcon::fromTheme(QStringLiteral("zodizede"), QIcon(QStringLiteral(":/zodizede/zodizede.png"))));
-  Form1 = this;
   setObjectName(QStringLiteral("Form1"));
   notifier_.activated = [this] { RaiseFromNotification(); };
 
@@ -157,7 +150,8 @@ TForm1::TForm1(Options options, QWidget* parent)
   PopupMenu1 = new QMenu(this);
   About1 = PopupMenu1->addAction(tr("&About"));
   // A '&' in the address would otherwise mark an access key.
-  HomepageItem = PopupMenu1->addAction(tr("Homepage: %1").arg(QString(HomepageAddress()).replace(QLatin1Char('&'), QStringLiteral("&&"))));
+  HomepageItem = PopupMenu1->addAction(
+      tr("Homepage: %1").arg(QString(HomepageAddress()).replace(QLatin1Char('&'), QStringLiteral("&&"))));
   connect(About1, &QAction::triggered, this, &TForm1::About1Click);
   connect(HomepageItem, &QAction::triggered, this, &TForm1::HomepageItemClick);
 
@@ -193,7 +187,7 @@ TForm1::TForm1(Options options, QWidget* parent)
   connect(cmdStop, &QPushButton::clicked, this, &TForm1::cmdStopClick);
   cmdStop->setAccessibleDescription(tr("Ends the running check early"));
 
-  Status = new QLabel(tr("Ready"), this);
+  Status = new QLabel(Texts::Engine(kStatusReady), this);
   Status->setGeometry(0, 303, 362, 19);
   Status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   Status->setContentsMargins(6, 0, 6, 0);
@@ -225,7 +219,6 @@ TForm1::~TForm1() {
     CurrentScan->Terminate();
     CurrentScan.reset();
   }
-  if (Form1 == this) Form1 = nullptr;
 }
 
 void TForm1::FormCreate() {
@@ -252,7 +245,7 @@ void TForm1::cmdCheckClick() {
   cmdStop->setEnabled(true);
   shown_ = {};
   display_->Reset();
-  SetCell(1, 1, tr("Scanning..."));
+  SetCell(1, 1, Texts::Engine(kScanning));
 
   // The volume is looked up on the job's thread, as it is now (the medium
   // may have been changed since the list was drawn): its label and type come
@@ -336,10 +329,12 @@ void TForm1::ShowCurrentDirectory(const ScanState&, const std::string& path) {
   Status->setText(Local(path));
 }
 
-void TForm1::ShowNotice(const std::string& text, NoticeIcon icon, const UiBridge::Done& done) {
-  CheckEnded(Texts::Engine(text));
-  auto* box = new QMessageBox(icon == NoticeIcon::Warning ? QMessageBox::Warning : QMessageBox::Information,
-                              tr("Info"), Texts::Engine(text), QMessageBox::Ok, this);
+void TForm1::ShowNotice(Notice notice, const UiBridge::Done& done) {
+  CheckEnded(Texts::Engine(NoticeText(notice)));
+  // A check that failed warns; the others inform.
+  const QMessageBox::Icon icon = notice == Notice::Failed ? QMessageBox::Warning : QMessageBox::Information;
+  auto* box = new QMessageBox(icon, Texts::Engine(kNoticeCaption), Texts::Engine(NoticeText(notice)),
+                              QMessageBox::Ok, this);
   box->setObjectName(QStringLiteral("Notice"));
   // The main window stays usable while the job waits for the answer.
   box->setWindowModality(Qt::NonModal);
@@ -399,7 +394,8 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // leaves the screen at once even if a read takes its time.
     bridge_.Close();
     if (CurrentScan) CurrentScan->Terminate();
-    for (QMessageBox* notice : findChildren<QMessageBox*>(QStringLiteral("Notice"), Qt::FindDirectChildrenOnly))
+    for (QMessageBox* notice :
+         findChildren<QMessageBox*>(QStringLiteral("Notice"), Qt::FindDirectChildrenOnly))
       notice->close();
   }
   event->accept();
@@ -416,4 +412,4 @@ int RunMainWindow(TForm1::Options options, const std::function<void(TForm1&)>& s
   return 0;
 }
 
-}  // namespace zodizede::app
+}  // namespace zodizede::window

@@ -11,16 +11,16 @@
 
 #include "desktop/notifier.h"
 #include "desktop/sleepinhibitor.h"
-#include "drivecombobox.h"
-#include "logo.h"
 #include "platform/drives.h"
-#include "progressbar.h"
-#include "resultgrid.h"
 #include "scan/display.h"
 #include "scan/scanstate.h"
 #include "scan/scanthread.h"
-#include "taskbarprogress.h"
-#include "uibridge.h"
+#include "window/drivecombobox.h"
+#include "window/logo.h"
+#include "window/progressbar.h"
+#include "window/resultgrid.h"
+#include "window/taskbarprogress.h"
+#include "window/uibridge.h"
 
 class QAction;
 class QLabel;
@@ -28,11 +28,29 @@ class QMenu;
 class QMessageBox;
 class QPushButton;
 
-namespace zodizede::app {
+namespace zodizede::window {
 
 // The home page: the address the logo opens. Set when the program is built.
 QString HomepageAddress();
 
+// The window and its controls keep their first names (TForm1, cmdDrives,
+// Label1, ...), by which they are known; what each one is:
+//
+//   TForm1, "Form1"  the main window (Form1 is its object name)
+//   Label1           "Drive:", the drive selector's caption
+//   cmdDrives        the drive selector
+//   Label4           "Free software", the logo's caption
+//   Image1           the logo: a click opens the home page, a right click (or
+//                    Return, Space, Shift+F10, the menu key) PopupMenu1
+//   PopupMenu1       the logo's menu: About1 ("About"), HomepageItem ("Homepage: ...")
+//   Grid             the counts; headings in row 0 and column 0, then
+//                    (1,1) current file  (2,1) volume   (1,2) files checked
+//                    (2,2) megabytes read  (2,3) failed reads
+//   Label2           "File Progress:", the caption of ProgressFile, the current file's bar
+//   Label3           "Volume Progress:", the caption of ProgressDisk, the volume's bar
+//   cmdCheck         starts a check; cmdStop asks it to stop
+//   Status           the status line: used megabytes, the directory being walked, "Done"
+//   FormCreate       the set-up after the controls exist; <control>Click: its handler
 class TForm1 : public QWidget {
   Q_OBJECT
   class Display;
@@ -72,7 +90,6 @@ class TForm1 : public QWidget {
   // The job started last; joined once its run has ended, or at shutdown.
   std::unique_ptr<ScanThread> CurrentScan;
 
-  void FormCreate();
   void cmdCheckClick();
   void cmdStopClick();
   void Image1Click();
@@ -96,6 +113,8 @@ class TForm1 : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void FormCreate();
+
   // What the last display step put into the window, so that the next one
   // (one per 64 KiB block) formats only what changed: mostly the file bar.
   // Forgotten at each Check, whose own texts replace some of it.
@@ -109,7 +128,7 @@ class TForm1 : public QWidget {
   };
 
   void SetCell(int column, int row, const QString& text);
-  void ShowNotice(const std::string& text, NoticeIcon icon, const UiBridge::Done& done);
+  void ShowNotice(Notice notice, const UiBridge::Done& done);
   void RunEnded();
   // The walk is over (the first notice of a run, or its end): lets the
   // machine sleep again and, when the window is in the background, tells
@@ -127,12 +146,9 @@ class TForm1 : public QWidget {
   desktop::Notifier notifier_;
 };
 
-// The main window from its creation to the end of the program.
-extern TForm1* Form1;
-
 // The program once the application object exists: shows the window, runs the
 // event loop until it closes, then waits for a check that is still winding
 // down. `shown` runs once the window is up. Returns the exit code.
 int RunMainWindow(TForm1::Options options = {}, const std::function<void(TForm1&)>& shown = {});
 
-}  // namespace zodizede::app
+}  // namespace zodizede::window

@@ -1,0 +1,148 @@
+#include "platform/devicelabel.h"
+
+#include <blkid/blkid.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "platform/strings.h"
+
+namespace zodizede {
+namespace {
+
+// The superblock of a block device node, when we may read it (root, or a
+// member of group disk or cdrom).
+bool ProbeSuperblock(const std::string& node, DeviceLabel& out) {
+  blkid_probe probe = blkid_new_probe_from_filename(node.c_str());
+  if (probe == nullptr) return false;
+  blkid_probe_enable_superblocks(probe, 1);
+  blkid_probe_set_superblocks_flags(probe, BLKID_SUBLKS_LABEL | BLKID_SUBLKS_TYPE);
+  bool found = false;
+  if (blkid_do_safeprobe(probe) == 0) {
+    const char* value = nullptr;
+    if (blkid_probe_lookup_value(probe, "LABEL", &value, nullptr) == 0) out.label = TextOf(value);
+    if (blkid_probe_lookup_value(probe, "TYPE", &value, nullptr) == 0) out.fsType = TextOf(value);
+    found = true;
+  }
+  blkid_free_probe(probe);
+  return found;
+}
+
+// How long a label lookup waits for a medium. Reading a superblock takes
+// milliseconds; a scratched disc or a dying stick can keep the read going for
+// minutes, and neither the drive list nor a check should wait that long for
+// a label that udev or the mount point can give instead.
+constexpr std::chrono::seconds kProbeWait{3};
+
+struct PendingProbe {
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  bool found = false;
+  DeviceLabel label;
+};
+
+// Probes still waiting for their device, by node: such a device is not
+// probed again until its earlier read returns, so a drive that does not
+// answer holds one thread, not one per lookup. Never destroyed, as a probe
+// may outlive the program's static objects.
+struct ProbesInFlight {
+  std::mutex mutex;
+  std::map<std::string, std::shared_ptr<PendingProbe>> byNode;
+};
+ProbesInFlight& InFlight() {
+  static ProbesInFlight* const probes = new ProbesInFlight;
+  return *probes;
+}
+
+// ProbeSuperblock on a thread of its own, given up after kProbeWait. Only a
+// block device is probed: a missing node or any other file costs no thread.
+bool ProbeSuperblockInTime(const std::string& node, DeviceLabel& out) {
+  struct stat st {};
+  if (stat(node.c_str(), &st) != 0 || !S_ISBLK(st.st_mode)) return false;
+  ProbesInFlight& inFlight = InFlight();
+  auto probe = std::make_shared<PendingProbe>();
+  {
+    std::lock_guard lock(inFlight.mutex);
+    if (!inFlight.byNode.emplace(node, probe).second) return false;  // still waiting from before
+  }
+  std::thread([node, probe, &inFlight] {
+    DeviceLabel label;
+    const bool found = ProbeSuperblock(node, label);
+    {
+      std::lock_guard lock(inFlight.mutex);
+      inFlight.byNode.erase(node);
+    }
+    std::lock_guard lock(probe->mutex);
+    probe->label = std::move(label);
+    probe->found = found;
+    probe->done = true;
+    probe->finished.notify_all();
+  }).detach();
+  std::unique_lock lock(probe->mutex);
+  if (!probe->finished.wait_for(lock, kProbeWait, [&] { return probe->done; })) return false;
+  if (probe->found) out = probe->label;
+  return probe->found;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// udev writes ID_FS_LABEL_ENC with unsafe bytes as \xNN ("MY\x20STICK").
+std::string DecodeUdevHex(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x') {
+      const int high = HexDigit(text[i + 2]);
+      const int low = HexDigit(text[i + 3]);
+      if (high >= 0 && low >= 0) {
+        out += static_cast<char>(high * 16 + low);
+        i += 3;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+// The udev database entry of a block device, where udevd runs: it is
+// readable by every user, unlike the device node.
+bool ReadUdevDatabase(const SystemRoot& root, DeviceNumber device, DeviceLabel& out) {
+  std::ifstream in(
+      root.Join("/run/udev/data/b" + std::to_string(device.major) + ":" + std::to_string(device.minor)));
+  if (!in) return false;
+  std::string plainLabel, encodedLabel, line;
+  while (std::getline(in, line)) {
+    if (line.starts_with("E:ID_FS_LABEL_ENC="))
+      encodedLabel = DecodeUdevHex(line.substr(18));
+    else if (line.starts_with("E:ID_FS_LABEL="))
+      plainLabel = line.substr(14);
+    else if (line.starts_with("E:ID_FS_TYPE="))
+      out.fsType = line.substr(13);
+  }
+  // The plain form has spaces turned into underscores; the encoded one is exact.
+  out.label = !encodedLabel.empty() ? encodedLabel : plainLabel;
+  return true;
+}
+
+}  // namespace
+
+DeviceLabel LookUpDeviceLabel(const SystemRoot& root, const std::string& devicePath, DeviceNumber device) {
+  DeviceLabel found;
+  if (devicePath.starts_with("/dev/") && ProbeSuperblockInTime(root.Join(devicePath), found)) return found;
+  if (device.Known()) ReadUdevDatabase(root, device, found);
+  return found;
+}
+
+}  // namespace zodizede

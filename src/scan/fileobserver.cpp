@@ -1,0 +1,41 @@
+#include "scan/fileobserver.h"
+
+namespace zodizede {
+
+bool FileObservers::OrdersFiles() const {
+  for (const FileObserver* o : observers_)
+    if (o->OrdersFiles()) return true;
+  return false;
+}
+
+bool FileObservers::ReadFirst(std::string_view name) const {
+  for (const FileObserver* o : observers_)
+    if (o->ReadFirst(name)) return true;
+  return false;
+}
+
+void FileObservers::DirectoryEntered(std::string_view relativePath) {
+  for (FileObserver* o : observers_) o->DirectoryEntered(relativePath);
+}
+
+void FileObservers::EntrySkipped(std::string_view relativePath) {
+  for (FileObserver* o : observers_) o->EntrySkipped(relativePath);
+}
+
+void FileObservers::FileStarted(const FileStart& file) {
+  for (FileObserver* o : observers_) o->FileStarted(file);
+}
+
+void FileObservers::BlockRead(const char* data, std::size_t size) {
+  for (FileObserver* o : observers_) o->BlockRead(data, size);
+}
+
+void FileObservers::FileEnded(const FileEnd& end) {
+  for (FileObserver* o : observers_) o->FileEnded(end);
+}
+
+void FileObservers::WalkEnded(bool complete) {
+  for (FileObserver* o : observers_) o->WalkEnded(complete);
+}
+
+}  // namespace zodizede
