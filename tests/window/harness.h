@@ -3,7 +3,10 @@
 // ways to wait for and answer the window's boxes.
 
 #include <QMessageBox>
+#include <QList>
+#include <QObject>
 #include <QString>
+#include <QUrl>
 
 #include <chrono>
 #include <memory>
@@ -46,6 +49,16 @@ QMessageBox* WaitForBox(const char* name, std::chrono::milliseconds timeout = st
 QMessageBox* VisibleBox(const char* name);
 // Presses the box's OK button.
 void ClickOk(QMessageBox* box);
+
+// Takes the place of the desktop's browser for an address scheme:
+//   QDesktopServices::setUrlHandler(scheme, &catcher, "open");
+class UrlCatcher : public QObject {
+  Q_OBJECT
+ public:
+  QList<QUrl> opened;
+ public slots:
+  void open(const QUrl& url) { opened.append(url); }
+};
 
 // Processes events until condition() holds; false on timeout.
 bool WaitUntil(const std::function<bool()>& condition,

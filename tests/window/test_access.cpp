@@ -23,6 +23,7 @@ namespace {
 using namespace std::chrono_literals;
 using window::TForm1;
 using testing::ClickOk;
+using testing::UrlCatcher;
 using testing::WaitForBox;
 using testing::WaitUntil;
 
@@ -52,14 +53,6 @@ class Access : public ::testing::Test {
   }
 
   std::unique_ptr<TForm1> form_;
-};
-
-class UrlCatcher : public QObject {
-  Q_OBJECT
- public:
-  QList<QUrl> opened;
- public slots:
-  void open(const QUrl& url) { opened.append(url); }
 };
 
 QString Name(QObject* object) { return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Name); }

@@ -45,11 +45,22 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// Runs a program as a user with this locale starts it, and gives its output.
+testing::RunResult RunIn(const char* locale, const std::vector<std::string>& argv) {
+  testing::RunOptions options;
+  options.environment = {{"LANG", locale}};
+  options.unsetEnvironment = {"LANGUAGE", "LC_ALL", "LC_MESSAGES"};
+  return testing::Run(argv, 60s, options);
+}
+
+struct Case {
+  const char* locale;
+  const char* shown;
+};
+
 TEST(Language, WindowFollowsTheLocale) {
-  struct Case {
-    const char* locale;
-    const char* shown;  // the texts the child prints, in order
-  };
+  // What the child prints: Check, the drive list's caption, a grid heading,
+  // the notice and its caption.
   const Case cases[] = {
       {"de_DE.UTF-8", "&Prüfen\n&Laufwerk:\n Gelesen\nDer Vorgang war nicht erfolgreich.\nInfo\n"},
       {"fr_FR.UTF-8", "&Vérifier\n&Lecteur :\n Lu\nL’opération n’a pas réussi.\nInformation\n"},
@@ -59,13 +70,8 @@ TEST(Language, WindowFollowsTheLocale) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);
-    testing::RunOptions options;
-    options.environment = {{"LANG", c.locale}};
-    options.unsetEnvironment = {"LANGUAGE", "LC_ALL", "LC_MESSAGES"};
-    const testing::RunResult run =
-        testing::Run({QCoreApplication::applicationFilePath().toStdString(), "--language-child",
-                      ZODIZEDE_FIXTURES "/sysroot/fixed-and-network"},
-                     60s, options);
+    const testing::RunResult run = RunIn(c.locale, {QCoreApplication::applicationFilePath().toStdString(),
+                                                    "--language-child", ZODIZEDE_FIXTURES "/sysroot/fixed-and-network"});
     ASSERT_TRUE(run.exited) << run.err;
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, c.shown);
@@ -73,10 +79,7 @@ TEST(Language, WindowFollowsTheLocale) {
 }
 
 TEST(Language, CheckToolFollowsTheLocale) {
-  struct Case {
-    const char* locale;
-    const char* firstLine;
-  };
+  // The first line of --help.
   const Case cases[] = {
       {"de_DE.UTF-8", "Aufruf: zodizede-check [OPTION]... [ZIEL]"},
       {"fr_FR.UTF-8", "Usage : zodizede-check [OPTION]... [CIBLE]"},
@@ -85,13 +88,10 @@ TEST(Language, CheckToolFollowsTheLocale) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);
-    testing::RunOptions options;
-    options.environment = {{"LANG", c.locale}};
-    options.unsetEnvironment = {"LANGUAGE", "LC_ALL", "LC_MESSAGES"};
-    const testing::RunResult run = testing::Run({ZODIZEDE_CHECK, "--help"}, 30s, options);
+    const testing::RunResult run = RunIn(c.locale, {ZODIZEDE_CHECK, "--help"});
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), c.firstLine);
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), c.shown);
   }
 }
 

@@ -37,6 +37,7 @@ using window::TForm1;
 using testing::ClickOk;
 using testing::Fault;
 using testing::TestVolume;
+using testing::UrlCatcher;
 using testing::WaitForBox;
 using testing::WaitUntil;
 
@@ -281,15 +282,6 @@ TEST(Window, NoDriveEndsNotSuccessfulWithButtonsAtRest) {
   EXPECT_EQ(form.Cell(2, 1), QString());  // nothing known, nothing made up
   EXPECT_FALSE(std::ifstream(form.LogPath).good());
 }
-
-// Takes the place of the desktop's browser for file:// addresses.
-class UrlCatcher : public QObject {
-  Q_OBJECT
- public:
-  QList<QUrl> opened;
- public slots:
-  void open(const QUrl& url) { opened.append(url); }
-};
 
 TEST(Window, LogoOpensTheHomePageAndTheMenuOffersAbout) {
   TForm1 form(Machine(kFixtures + "fixed-and-network"));
