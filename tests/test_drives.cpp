@@ -93,13 +93,12 @@ TEST_P(CheckableDrivesOf, OnlyOpticalAndRemovableInDeviceOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Machines, CheckableDrivesOf,
-    ::testing::Values(
-        CheckableCase{"desktop", {"mmcblk0p1", "mmcblk0p2", "sdb1", "sdd", "sde", "sr0", "sr1"}},
-        // A floppy (removable, no partitions, not mounted) and an optical drive
-        // besides a fixed disk: both, the optical drive last.
-        CheckableCase{"floppy-and-cdrom", {"fd0", "sr0"}},
-        CheckableCase{"fixed-and-network", {}},
-        CheckableCase{"no-such-machine", {}}),
+    ::testing::Values(CheckableCase{"desktop",
+                                    {"mmcblk0p1", "mmcblk0p2", "sdb1", "sdd", "sde", "sr0", "sr1"}},
+                      // A floppy (removable, no partitions, not mounted) and an optical drive
+                      // besides a fixed disk: both, the optical drive last.
+                      CheckableCase{"floppy-and-cdrom", {"fd0", "sr0"}},
+                      CheckableCase{"fixed-and-network", {}}, CheckableCase{"no-such-machine", {}}),
     [](const ::testing::TestParamInfo<CheckableCase>& info) {
       std::string name = info.param.machine;
       for (char& c : name)
@@ -133,18 +132,16 @@ TEST_P(VolumeOnDesktop, LabelAndTypeOfTheMountHoldingThePath) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, VolumeOnDesktop,
-    ::testing::Values(
-        VolumeCase{"/media/user/MY STICK", "MY STICK", "vfat"},
-        VolumeCase{"/media/user/MY STICK/DCIM/100", "MY STICK", "vfat"},
-        VolumeCase{"/media/user/MY STICK/", "MY STICK", "vfat"},
-        VolumeCase{"/media/user/MY STICK/../MY STICK", "MY STICK", "vfat"},
-        // A name that merely begins like a mount point is not inside it.
-        VolumeCase{"/media/user/MY STICKER", "", "ext4"},
-        VolumeCase{"/media/user/Backup", "Backup Disk", "ext4"},
-        VolumeCase{"/media/user/CARD\tTAB", "CARD\tTAB", "vfat"},
-        VolumeCase{"/media/user/Back\\slash/README.TXT", "Back\\slash", "iso9660"},
-        VolumeCase{"/srv/photos", "photos", "vfat"},
-        VolumeCase{"relative/path", "", ""}));
+    ::testing::Values(VolumeCase{"/media/user/MY STICK", "MY STICK", "vfat"},
+                      VolumeCase{"/media/user/MY STICK/DCIM/100", "MY STICK", "vfat"},
+                      VolumeCase{"/media/user/MY STICK/", "MY STICK", "vfat"},
+                      VolumeCase{"/media/user/MY STICK/../MY STICK", "MY STICK", "vfat"},
+                      // A name that merely begins like a mount point is not inside it.
+                      VolumeCase{"/media/user/MY STICKER", "", "ext4"},
+                      VolumeCase{"/media/user/Backup", "Backup Disk", "ext4"},
+                      VolumeCase{"/media/user/CARD\tTAB", "CARD\tTAB", "vfat"},
+                      VolumeCase{"/media/user/Back\\slash/README.TXT", "Back\\slash", "iso9660"},
+                      VolumeCase{"/srv/photos", "photos", "vfat"}, VolumeCase{"relative/path", "", ""}));
 
 // ---- A real volume ----------------------------------------------------------
 
@@ -170,8 +167,7 @@ TEST(RealVolume, LabelAndTypeComeFromTheSuperblockOfTheMountHoldingThePath) {
   // The mount point itself, a directory inside, and a symbolic link to the
   // mount point from another file system. The label is the superblock's,
   // not the mount point's name.
-  for (const std::string& path :
-       {image.MountPoint(), image.Path("sub/dir"), outside.Path("link")}) {
+  for (const std::string& path : {image.MountPoint(), image.Path("sub/dir"), outside.Path("link")}) {
     const VolumeInformation info = GetVolumeInformation(path);
     EXPECT_EQ(info.label, label) << path;
     EXPECT_EQ(info.fsType, "ext4") << path;

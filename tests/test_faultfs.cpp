@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -24,211 +24,216 @@ constexpr std::size_t kBlock = 65536;
 
 // pread of `size` bytes at `offset`: the byte count, or -errno.
 long ReadAt(const std::string& path, off_t offset, std::size_t size) {
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return -errno;
-    std::string buf(size, '\0');
-    ssize_t n = pread(fd, buf.data(), size, offset);
-    long result = n < 0 ? -errno : static_cast<long>(n);
-    if (n > 0 && buf.substr(0, static_cast<std::size_t>(n)) != zt::PatternBytes(static_cast<std::uint64_t>(offset), static_cast<std::size_t>(n)))
-        result = -EBADMSG;  // wrong content
-    close(fd);
-    return result;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return -errno;
+  std::string buf(size, '\0');
+  ssize_t n = pread(fd, buf.data(), size, offset);
+  long result = n < 0 ? -errno : static_cast<long>(n);
+  if (n > 0 && buf.substr(0, static_cast<std::size_t>(n)) !=
+                   zt::PatternBytes(static_cast<std::uint64_t>(offset), static_cast<std::size_t>(n)))
+    result = -EBADMSG;  // wrong content
+  close(fd);
+  return result;
 }
 
 // Lists a directory: 0, or -errno of the failing call.
 int List(const std::string& path) {
-    DIR* dir = opendir(path.c_str());
-    if (!dir) return -errno;
-    errno = 0;
-    while (readdir(dir) != nullptr) {
-    }
-    int err = errno;
-    closedir(dir);
-    return -err;
+  DIR* dir = opendir(path.c_str());
+  if (!dir) return -errno;
+  errno = 0;
+  while (readdir(dir) != nullptr) {
+  }
+  int err = errno;
+  closedir(dir);
+  return -err;
 }
 
 }  // namespace
 
 TEST(FaultFs, FailsExactlyTheConfiguredReadsOpensAndListings) {
-    ZODIZEDE_REQUIRE_FUSE();
-    zt::TempDir src;
-    zt::MakeTree(src.Path(), {{"big", 4 * kBlock}, {"closed", 10}, {"dir/unlistable/f", 1},
-                              {"dir/unreadable/f", 1}, {"dir/fine/f", 1}, {"slow", 10}});
-    zt::FaultFs fs(src.Path(), {zt::Fault::Eio("/big", 2 * kBlock + 5, 2 * kBlock + 6),
-                                zt::Fault::OpenFail("/closed"), zt::Fault::ListFail("/dir/unlistable"),
-                                zt::Fault::ReaddirFail("/dir/unreadable"), zt::Fault::Slow("/slow", 200000)});
+  ZODIZEDE_REQUIRE_FUSE();
+  zt::TempDir src;
+  zt::MakeTree(src.Path(), {{"big", 4 * kBlock},
+                            {"closed", 10},
+                            {"dir/unlistable/f", 1},
+                            {"dir/unreadable/f", 1},
+                            {"dir/fine/f", 1},
+                            {"slow", 10}});
+  zt::FaultFs fs(src.Path(), {zt::Fault::Eio("/big", 2 * kBlock + 5, 2 * kBlock + 6),
+                              zt::Fault::OpenFail("/closed"), zt::Fault::ListFail("/dir/unlistable"),
+                              zt::Fault::ReaddirFail("/dir/unreadable"), zt::Fault::Slow("/slow", 200000)});
 
-    struct Case {
-        off_t offset;
-        std::size_t size;
-        long expected;
-    } cases[] = {
-        {0, kBlock, kBlock},                       // blocks before the range
-        {kBlock, kBlock, kBlock},
-        {2 * kBlock, kBlock, -EIO},                // the block holding the range
-        {2 * kBlock + 5, 1, -EIO},                 // the one bad byte alone
-        {2 * kBlock, 5, 5},                        // up to it, not touching
-        {2 * kBlock + 6, 10, 10},                  // right after it
-        {3 * kBlock, kBlock, kBlock},              // the block after
-        {4 * kBlock, kBlock, 0},                   // end of file
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(ReadAt(fs.Path("big"), c.offset, c.size), c.expected) << "offset " << c.offset << " size " << c.size;
+  struct Case {
+    off_t offset;
+    std::size_t size;
+    long expected;
+  } cases[] = {
+      {0, kBlock, kBlock},                                       // blocks before the range
+      {kBlock, kBlock, kBlock},     {2 * kBlock, kBlock, -EIO},  // the block holding the range
+      {2 * kBlock + 5, 1, -EIO},                                 // the one bad byte alone
+      {2 * kBlock, 5, 5},                                        // up to it, not touching
+      {2 * kBlock + 6, 10, 10},                                  // right after it
+      {3 * kBlock, kBlock, kBlock},                              // the block after
+      {4 * kBlock, kBlock, 0},                                   // end of file
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ReadAt(fs.Path("big"), c.offset, c.size), c.expected)
+        << "offset " << c.offset << " size " << c.size;
 
-    EXPECT_EQ(open(fs.Path("closed").c_str(), O_RDONLY), -1);
-    EXPECT_EQ(errno, EIO);
-    struct stat st {};
-    EXPECT_EQ(stat(fs.Path("closed").c_str(), &st), 0) << "only open fails, the entry is there";
+  EXPECT_EQ(open(fs.Path("closed").c_str(), O_RDONLY), -1);
+  EXPECT_EQ(errno, EIO);
+  struct stat st {};
+  EXPECT_EQ(stat(fs.Path("closed").c_str(), &st), 0) << "only open fails, the entry is there";
 
-    EXPECT_EQ(List(fs.Path("dir/unlistable")), -EIO);
-    EXPECT_EQ(List(fs.Path("dir/unreadable")), -EIO);
-    EXPECT_EQ(List(fs.Path("dir/fine")), 0);
-    EXPECT_EQ(List(fs.Path("dir")), 0);
+  EXPECT_EQ(List(fs.Path("dir/unlistable")), -EIO);
+  EXPECT_EQ(List(fs.Path("dir/unreadable")), -EIO);
+  EXPECT_EQ(List(fs.Path("dir/fine")), 0);
+  EXPECT_EQ(List(fs.Path("dir")), 0);
 
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(ReadAt(fs.Path("slow"), 0, 10), 10);
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 200ms);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(ReadAt(fs.Path("slow"), 0, 10), 10);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 200ms);
 
-    // Read-only for everybody, root included.
-    EXPECT_EQ(open(fs.Path("new").c_str(), O_WRONLY | O_CREAT, 0644), -1);
-    EXPECT_EQ(errno, EROFS);
-    EXPECT_EQ(unlink(fs.Path("big").c_str()), -1);
-    EXPECT_EQ(errno, EROFS);
+  // Read-only for everybody, root included.
+  EXPECT_EQ(open(fs.Path("new").c_str(), O_WRONLY | O_CREAT, 0644), -1);
+  EXPECT_EQ(errno, EROFS);
+  EXPECT_EQ(unlink(fs.Path("big").c_str()), -1);
+  EXPECT_EQ(errno, EROFS);
 }
 
 TEST(FaultFs, KilledServerFailsTheReadInFlightThenEverything) {
-    ZODIZEDE_REQUIRE_FUSE();
-    zt::TempDir src;
-    zt::WriteFile(src.Path("big"), 4 * kBlock);
-    zt::WriteFile(src.Path("other"), 10);
+  ZODIZEDE_REQUIRE_FUSE();
+  zt::TempDir src;
+  zt::WriteFile(src.Path("big"), 4 * kBlock);
+  zt::WriteFile(src.Path("other"), 10);
 
-    {  // The server dies while answering the read: the medium pulled mid-read.
-        zt::FaultFs fs(src.Path(), {zt::Fault::Die("/big", 2 * kBlock)});
-        int fd = open(fs.Path("big").c_str(), O_RDONLY);
-        ASSERT_GE(fd, 0);
-        char buf[kBlock];
-        EXPECT_EQ(pread(fd, buf, kBlock, 0), static_cast<ssize_t>(kBlock));
-        EXPECT_EQ(pread(fd, buf, kBlock, 2 * kBlock), -1);
-        EXPECT_EQ(errno, ECONNABORTED);
-        EXPECT_EQ(pread(fd, buf, kBlock, 0), -1);
-        EXPECT_EQ(errno, ENOTCONN);
-        close(fd);
-        EXPECT_EQ(ReadAt(fs.Path("other"), 0, 10), -ENOTCONN);
-        EXPECT_TRUE(zt::WaitFor([&] { return !fs.ServerRunning(); }, 5s)) << "the server should have exited";
-    }
-    {  // Killed from outside between reads.
-        zt::FaultFs fs(src.Path());
-        EXPECT_EQ(ReadAt(fs.Path("other"), 0, 10), 10);
-        fs.Kill();
-        EXPECT_EQ(ReadAt(fs.Path("other"), 0, 10), -ENOTCONN);
-        EXPECT_EQ(List(fs.MountPoint()), -ENOTCONN);
-    }
+  {  // The server dies while answering the read: the medium pulled mid-read.
+    zt::FaultFs fs(src.Path(), {zt::Fault::Die("/big", 2 * kBlock)});
+    int fd = open(fs.Path("big").c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    char buf[kBlock];
+    EXPECT_EQ(pread(fd, buf, kBlock, 0), static_cast<ssize_t>(kBlock));
+    EXPECT_EQ(pread(fd, buf, kBlock, 2 * kBlock), -1);
+    EXPECT_EQ(errno, ECONNABORTED);
+    EXPECT_EQ(pread(fd, buf, kBlock, 0), -1);
+    EXPECT_EQ(errno, ENOTCONN);
+    close(fd);
+    EXPECT_EQ(ReadAt(fs.Path("other"), 0, 10), -ENOTCONN);
+    EXPECT_TRUE(zt::WaitFor([&] { return !fs.ServerRunning(); }, 5s)) << "the server should have exited";
+  }
+  {  // Killed from outside between reads.
+    zt::FaultFs fs(src.Path());
+    EXPECT_EQ(ReadAt(fs.Path("other"), 0, 10), 10);
+    fs.Kill();
+    EXPECT_EQ(ReadAt(fs.Path("other"), 0, 10), -ENOTCONN);
+    EXPECT_EQ(List(fs.MountPoint()), -ENOTCONN);
+  }
 }
 
 TEST(FaultFs, HungReadIsReleasedByAbortAndOthersGoOnMeanwhile) {
-    ZODIZEDE_REQUIRE_FUSE();
-    zt::TempDir src;
-    zt::WriteFile(src.Path("big"), 4 * kBlock);
-    zt::WriteFile(src.Path("other"), 10);
-    zt::FaultFs fs(src.Path(), {zt::Fault::Hang("/big", kBlock)});
+  ZODIZEDE_REQUIRE_FUSE();
+  zt::TempDir src;
+  zt::WriteFile(src.Path("big"), 4 * kBlock);
+  zt::WriteFile(src.Path("other"), 10);
+  zt::FaultFs fs(src.Path(), {zt::Fault::Hang("/big", kBlock)});
 
-    std::atomic<bool> done{false};
-    long result = 0;
-    std::thread reader([&] {
-        result = ReadAt(fs.Path("big"), kBlock, kBlock);
-        done = true;
-    });
-    std::this_thread::sleep_for(300ms);
-    EXPECT_FALSE(done) << "the read should hang";
-    EXPECT_EQ(ReadAt(fs.Path("other"), 0, 10), 10) << "other requests are still served";
+  std::atomic<bool> done{false};
+  long result = 0;
+  std::thread reader([&] {
+    result = ReadAt(fs.Path("big"), kBlock, kBlock);
+    done = true;
+  });
+  std::this_thread::sleep_for(300ms);
+  EXPECT_FALSE(done) << "the read should hang";
+  EXPECT_EQ(ReadAt(fs.Path("other"), 0, 10), 10) << "other requests are still served";
 
-    fs.Abort();
-    EXPECT_TRUE(zt::WaitFor([&] { return done.load(); }, 5s));
-    reader.join();
-    EXPECT_EQ(result, -ECONNABORTED);
-    EXPECT_EQ(ReadAt(fs.Path("other"), 0, 10), -ENOTCONN);
+  fs.Abort();
+  EXPECT_TRUE(zt::WaitFor([&] { return done.load(); }, 5s));
+  reader.join();
+  EXPECT_EQ(result, -ECONNABORTED);
+  EXPECT_EQ(ReadAt(fs.Path("other"), 0, 10), -ENOTCONN);
 }
 
 TEST(FaultFs, DestructorReleasesAHungReadWithoutAbortFirst) {
-    ZODIZEDE_REQUIRE_FUSE();
-    zt::TempDir src;
-    zt::WriteFile(src.Path("big"), 2 * kBlock);
-    std::atomic<long> result{0};
-    std::thread reader;
-    {
-        zt::FaultFs fs(src.Path(), {zt::Fault::Hang("/big", 0)});
-        reader = std::thread([&, path = fs.Path("big")] { result = ReadAt(path, 0, kBlock); });
-        std::this_thread::sleep_for(200ms);
-    }
-    reader.join();
-    EXPECT_EQ(result, -ECONNABORTED);
+  ZODIZEDE_REQUIRE_FUSE();
+  zt::TempDir src;
+  zt::WriteFile(src.Path("big"), 2 * kBlock);
+  std::atomic<long> result{0};
+  std::thread reader;
+  {
+    zt::FaultFs fs(src.Path(), {zt::Fault::Hang("/big", 0)});
+    reader = std::thread([&, path = fs.Path("big")] { result = ReadAt(path, 0, kBlock); });
+    std::this_thread::sleep_for(200ms);
+  }
+  reader.join();
+  EXPECT_EQ(result, -ECONNABORTED);
 }
 
 TEST(LoopImage, MountsExt4AndSquashfsAndCountsSectorsReadFromTheDevice) {
-    ZODIZEDE_REQUIRE_LOOP();
-    ZODIZEDE_REQUIRE_PROGRAM("mkfs.ext4");
-    ZODIZEDE_REQUIRE_PROGRAM("mksquashfs");
-    zt::TempDir src;
-    constexpr std::uint64_t kSize = 4 << 20;
-    zt::MakeTree(src.Path(), {{"d/file", kSize}, {"empty/", 0}});
+  ZODIZEDE_REQUIRE_LOOP();
+  ZODIZEDE_REQUIRE_PROGRAM("mkfs.ext4");
+  ZODIZEDE_REQUIRE_PROGRAM("mksquashfs");
+  zt::TempDir src;
+  constexpr std::uint64_t kSize = 4 << 20;
+  zt::MakeTree(src.Path(), {{"d/file", kSize}, {"empty/", 0}});
 
-    for (zt::ImageType type : {zt::ImageType::Ext4, zt::ImageType::Squashfs}) {
-        SCOPED_TRACE(type == zt::ImageType::Ext4 ? "ext4" : "squashfs");
-        zt::LoopImage image(type, src.Path());
-        EXPECT_EQ(image.Device().rfind("/dev/loop", 0), 0u);
-        EXPECT_EQ(zt::ReadFile(image.Path("d/file")), zt::PatternBytes(0, kSize));
-        struct stat st {};
-        EXPECT_EQ(stat(image.Path("empty").c_str(), &st), 0);
-        EXPECT_TRUE(S_ISDIR(st.st_mode));
+  for (zt::ImageType type : {zt::ImageType::Ext4, zt::ImageType::Squashfs}) {
+    SCOPED_TRACE(type == zt::ImageType::Ext4 ? "ext4" : "squashfs");
+    zt::LoopImage image(type, src.Path());
+    EXPECT_EQ(image.Device().rfind("/dev/loop", 0), 0u);
+    EXPECT_EQ(zt::ReadFile(image.Path("d/file")), zt::PatternBytes(0, kSize));
+    struct stat st {};
+    EXPECT_EQ(stat(image.Path("empty").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
 
-        // A second read after dropping the file's pages comes from the device again.
-        zt::DropFileCache(image.Path("d/file"));
-        const std::uint64_t before = image.SectorsRead();
-        EXPECT_EQ(zt::ReadFile(image.Path("d/file")).size(), kSize);
-        EXPECT_GE(image.SectorsRead() - before, kSize / 512 * 9 / 10);
-    }
+    // A second read after dropping the file's pages comes from the device again.
+    zt::DropFileCache(image.Path("d/file"));
+    const std::uint64_t before = image.SectorsRead();
+    EXPECT_EQ(zt::ReadFile(image.Path("d/file")).size(), kSize);
+    EXPECT_GE(image.SectorsRead() - before, kSize / 512 * 9 / 10);
+  }
 }
 
 TEST(Support, TempDirRemovalStaysInsideItsTree) {
-    zt::TempDir outside;
-    zt::WriteFile(outside.Path("keep"), 3);
-    std::string path;
-    {
-        zt::TempDir dir;
-        path = dir.Path();
-        zt::MakeTree(dir.Path(), {{"a/b/c", 5}, {"locked/x", 1}});
-        ASSERT_EQ(symlink(outside.Path().c_str(), dir.Path("link").c_str()), 0);
-        ASSERT_EQ(symlink(outside.Path("keep").c_str(), dir.Path("a/filelink").c_str()), 0);
-        ASSERT_EQ(chmod(dir.Path("locked").c_str(), 0), 0);
-        // Deeper than the fd limit, with a path longer than PATH_MAX.
-        int fd = open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY);
-        for (int i = 0; i < 1200 && fd >= 0; ++i) {
-            mkdirat(fd, "deep_directory_level", 0755);
-            int next = openat(fd, "deep_directory_level", O_RDONLY | O_DIRECTORY);
-            close(fd);
-            fd = next;
-        }
-        ASSERT_GE(fd, 0);
-        close(fd);
+  zt::TempDir outside;
+  zt::WriteFile(outside.Path("keep"), 3);
+  std::string path;
+  {
+    zt::TempDir dir;
+    path = dir.Path();
+    zt::MakeTree(dir.Path(), {{"a/b/c", 5}, {"locked/x", 1}});
+    ASSERT_EQ(symlink(outside.Path().c_str(), dir.Path("link").c_str()), 0);
+    ASSERT_EQ(symlink(outside.Path("keep").c_str(), dir.Path("a/filelink").c_str()), 0);
+    ASSERT_EQ(chmod(dir.Path("locked").c_str(), 0), 0);
+    // Deeper than the fd limit, with a path longer than PATH_MAX.
+    int fd = open(dir.Path().c_str(), O_RDONLY | O_DIRECTORY);
+    for (int i = 0; i < 1200 && fd >= 0; ++i) {
+      mkdirat(fd, "deep_directory_level", 0755);
+      int next = openat(fd, "deep_directory_level", O_RDONLY | O_DIRECTORY);
+      close(fd);
+      fd = next;
     }
-    EXPECT_NE(access(path.c_str(), F_OK), 0) << "tree left behind";
-    EXPECT_EQ(zt::ReadFile(outside.Path("keep")), zt::PatternBytes(0, 3));
+    ASSERT_GE(fd, 0);
+    close(fd);
+  }
+  EXPECT_NE(access(path.c_str(), F_OK), 0) << "tree left behind";
+  EXPECT_EQ(zt::ReadFile(outside.Path("keep")), zt::PatternBytes(0, 3));
 }
 
 TEST(Support, RunCapturesOutputStatusAndTimesOut) {
-    zt::RunOptions options;
-    options.workingDirectory = "/";
-    options.environment["ZT_VAR"] = "v a l";
-    const zt::RunResult ok =
-        zt::Run({"sh", "-c", "echo out; echo err >&2; pwd; echo $ZT_VAR; exit 3"}, 10s, options);
-    EXPECT_TRUE(ok.exited);
-    EXPECT_EQ(ok.exitCode, 3);
-    EXPECT_EQ(ok.out, "out\n/\nv a l\n");
-    EXPECT_EQ(ok.err, "err\n");
+  zt::RunOptions options;
+  options.workingDirectory = "/";
+  options.environment["ZT_VAR"] = "v a l";
+  const zt::RunResult ok =
+      zt::Run({"sh", "-c", "echo out; echo err >&2; pwd; echo $ZT_VAR; exit 3"}, 10s, options);
+  EXPECT_TRUE(ok.exited);
+  EXPECT_EQ(ok.exitCode, 3);
+  EXPECT_EQ(ok.out, "out\n/\nv a l\n");
+  EXPECT_EQ(ok.err, "err\n");
 
-    const zt::RunResult slow = zt::Run({"sleep", "10"}, 100ms);
-    EXPECT_TRUE(slow.timedOut);
-    EXPECT_EQ(slow.signal, SIGKILL);
+  const zt::RunResult slow = zt::Run({"sleep", "10"}, 100ms);
+  EXPECT_TRUE(slow.timedOut);
+  EXPECT_EQ(slow.signal, SIGKILL);
 
-    EXPECT_THROW(zt::Run({"/nonexistent/program"}, 1s), std::runtime_error);
+  EXPECT_THROW(zt::Run({"/nonexistent/program"}, 1s), std::runtime_error);
 }

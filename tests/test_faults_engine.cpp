@@ -1,12 +1,14 @@
 // The engine against media that fail: read errors, directories that cannot
-// be listed, files that cannot be opened, all through the real kernel; and
-// proof that a check reads the device, not the page cache.
+// be listed, files that cannot be opened, all through the real kernel. That
+// a check reads the device, not the page cache, is the fault matrix's
+// SecondCheckBypassesPageCache.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include "recording_display.h"
 #include "scan/scanthread.h"
+#include "scan/walk.h"
 #include "support.h"
 
 namespace zodizede {
@@ -18,10 +20,11 @@ using testing::FaultFs;
 using testing::RecordingDisplay;
 using testing::TempDir;
 
-constexpr std::uint64_t kBlock = 65536;
+constexpr std::uint64_t kBlock = kBlockSize;
 
 std::string Header(const std::string& description, const RecordingDisplay& display) {
-  return "Zodizede log of " + description + ", size " + display.Texts(DisplayStep::Status).front() + " MB\n\n";
+  return "Zodizede log of " + description + ", size " + display.Texts(DisplayStep::Status).front() +
+         " MB\n\n";
 }
 
 TEST(FaultyMedium, LogOfADiscWithOneUnreadableFile) {
@@ -38,8 +41,8 @@ TEST(FaultyMedium, LogOfADiscWithOneUnreadableFile) {
   EXPECT_EQ(job.State().FilesChecked, 2);
   EXPECT_EQ(job.State().BytesRead, static_cast<std::int64_t>(4 * kBlock + 10));  // the whole size counts
   EXPECT_EQ(testing::ReadFile(logDir.Path("ravide.log")),
-            Header("MYDISC (fuse)", display) + "DIR:   " + fs.MountPoint() + "\nERROR: BAD.DAT\nDIR:   " +
-                fs.MountPoint() + "/SETUP\nAll done\n");
+            Header("MYDISC (fuse)", display) + "DIR:   " + fs.MountPoint() +
+                "\nERROR: BAD.DAT\nDIR:   " + fs.MountPoint() + "/SETUP\nAll done\n");
   // Blocks one and two were read, the third failed, the fourth was not tried.
   std::vector<int> badFile;
   for (const auto& s : display.Progress()) {
@@ -68,16 +71,36 @@ TEST(FaultyMedium, FailuresTable) {
   };
   const std::int64_t all = 3 * kBlock + 100 + 7;
   const Case cases[] = {
-      {"tail fails", {Fault::Eio("/a/big", 3 * kBlock, 3 * kBlock + 1)}, ScanOutcome::CheckedWithErrors, 1, all,
+      {"tail fails",
+       {Fault::Eio("/a/big", 3 * kBlock, 3 * kBlock + 1)},
+       ScanOutcome::CheckedWithErrors,
+       1,
+       all,
        "DIR:   <root>\nDIR:   <root>/a\nERROR: big\nAll done\n"},
-      {"open fails", {Fault::OpenFail("/a/big")}, ScanOutcome::CheckedWithErrors, 1, all - (3 * kBlock + 100),
+      {"open fails",
+       {Fault::OpenFail("/a/big")},
+       ScanOutcome::CheckedWithErrors,
+       1,
+       all - (3 * kBlock + 100),
        "DIR:   <root>\nDIR:   <root>/a\nERROR: big\nAll done\n"},
       {"root cannot be opened", {Fault::ListFail("/")}, ScanOutcome::RootFailed, 0, 0, ""},  // no log at all
-      {"root listing breaks off", {Fault::ReaddirFail("/")}, ScanOutcome::WalkFailed, 0, 0,
+      {"root listing breaks off",
+       {Fault::ReaddirFail("/")},
+       ScanOutcome::WalkFailed,
+       0,
+       0,
        "DIR:   <root>\nOperation was not successfull.\n"},
-      {"subdirectory cannot be opened", {Fault::ListFail("/a")}, ScanOutcome::WalkFailed, 0, 7,
+      {"subdirectory cannot be opened",
+       {Fault::ListFail("/a")},
+       ScanOutcome::WalkFailed,
+       0,
+       7,
        "DIR:   <root>\nOperation was not successfull.\n"},
-      {"subdirectory listing breaks off", {Fault::ReaddirFail("/a")}, ScanOutcome::WalkFailed, 0, 7,
+      {"subdirectory listing breaks off",
+       {Fault::ReaddirFail("/a")},
+       ScanOutcome::WalkFailed,
+       0,
+       7,
        "DIR:   <root>\nDIR:   <root>/a\nOperation was not successfull.\n"},
   };
   for (const auto& c : cases) {
@@ -100,7 +123,8 @@ TEST(FaultyMedium, FailuresTable) {
       continue;
     }
     std::string tail = c.logTail;
-    for (std::size_t at; (at = tail.find("<root>")) != std::string::npos;) tail.replace(at, 6, fs.MountPoint());
+    for (std::size_t at; (at = tail.find("<root>")) != std::string::npos;)
+      tail.replace(at, 6, fs.MountPoint());
     EXPECT_EQ(testing::ReadFile(logDir.Path("ravide.log")), Header("X (fuse)", display) + tail);
   }
 }
@@ -119,27 +143,6 @@ TEST(FaultyMedium, ShortReadsBeforeAnErrorLandInTheRightBlock) {
   std::vector<int> percents;
   for (const auto& s : display.Progress()) percents.push_back(s.FilePercent);
   EXPECT_EQ(percents, (std::vector<int>{0, 25, 100}));
-}
-
-TEST(ReadsReachTheMedium, SecondCheckReadsTheDeviceAgain) {
-  ZODIZEDE_REQUIRE_LOOP();
-  for (const auto type : {testing::ImageType::Ext4, testing::ImageType::Squashfs}) {
-    ZODIZEDE_REQUIRE_PROGRAM(type == testing::ImageType::Ext4 ? "mkfs.ext4" : "mksquashfs");
-    TempDir source;
-    testing::MakeTree(source.Path(), {{"a", 3 << 20}, {"d/b", 1 << 20}, {"d/c", 12345}});
-    const std::uint64_t fileBytes = (3 << 20) + (1 << 20) + 12345;
-    testing::LoopImage image(type, source.Path());
-    for (int run = 0; run < 2; ++run) {
-      SCOPED_TRACE(run);
-      const std::uint64_t before = image.SectorsRead();
-      RecordingDisplay display;
-      ScanThread job(image.MountPoint(), "", "", display);
-      job.Execute();
-      EXPECT_EQ(job.Outcome(), ScanOutcome::Checked);
-      EXPECT_EQ(job.State().BytesRead, static_cast<std::int64_t>(fileBytes));
-      EXPECT_GE((image.SectorsRead() - before) * 512, fileBytes);
-    }
-  }
 }
 
 }  // namespace

@@ -29,8 +29,12 @@ class RecordingObserver : public FileObserver {
  public:
   bool OrdersFiles() const override { return true; }
   bool ReadFirst(std::string_view name) const override { return name == "SHA256SUMS"; }
-  void DirectoryEntered(std::string_view relativePath) override { events.push_back("dir " + std::string(relativePath)); }
-  void EntrySkipped(std::string_view relativePath) override { events.push_back("skip " + std::string(relativePath)); }
+  void DirectoryEntered(std::string_view relativePath) override {
+    events.push_back("dir " + std::string(relativePath));
+  }
+  void EntrySkipped(std::string_view relativePath) override {
+    events.push_back("skip " + std::string(relativePath));
+  }
   void FileStarted(const FileStart& file) override {
     events.push_back("file " + std::string(file.relativePath));
     files.push_back({std::string(file.relativePath), file.size, {}, {}, false});
@@ -50,7 +54,8 @@ class RecordingObserver : public FileObserver {
 
 TEST(FileObserver, EveryFileOnceListsFirstWithTheBytesRead) {
   TempDir source;
-  testing::MakeTree(source.Path(), {{"a.dat", 200000}, {"SHA256SUMS", 70}, {"sub/b", 65536}, {"sub/SHA256SUMS", 5}});
+  testing::MakeTree(source.Path(),
+                    {{"a.dat", 200000}, {"SHA256SUMS", 70}, {"sub/b", 65536}, {"sub/SHA256SUMS", 5}});
   ASSERT_EQ(::symlink("a.dat", source.Path("link").c_str()), 0);
 
   RecordingDisplay display;

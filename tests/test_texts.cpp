@@ -8,14 +8,17 @@ namespace zodizede {
 namespace {
 
 TEST(ProgressTexts, VolumePercent) {
-  struct Case { std::int64_t read, used; int percent; };
+  struct Case {
+    std::int64_t read, used;
+    int percent;
+  };
   const Case cases[] = {
-      {0, 0, 0},                      // nothing measured yet: 0, not a division by zero
+      {0, 0, 0},  // nothing measured yet: 0, not a division by zero
       {5, 0, 0},
       {0, 100, 0},
       {42, 100, 42},
-      {999, 1000, 99},                // truncated
-      {150, 100, 100},                // more read than measured: kept at 100
+      {999, 1000, 99},                                     // truncated
+      {150, 100, 100},                                     // more read than measured: kept at 100
       {std::int64_t{1} << 40, std::int64_t{1} << 41, 50},  // 64-bit sizes
   };
   for (const auto& c : cases) EXPECT_EQ(VolumePercent(c.read, c.used), c.percent) << c.read << "/" << c.used;
@@ -28,7 +31,7 @@ TEST(ProgressTexts, Formats) {
   EXPECT_EQ(MegabytesText(std::int64_t{5} << 40), "5242880.0 MB");
   EXPECT_EQ(FilesText(1), "1 files");
   EXPECT_EQ(ProgressTitle(42), "42% Zodizede");
-  EXPECT_EQ(UsedMegabytesText(1048575), "0");     // truncated, no unit
+  EXPECT_EQ(UsedMegabytesText(1048575), "0");  // truncated, no unit
   EXPECT_EQ(UsedMegabytesText(681574400), "650");
   EXPECT_EQ(VolumeDescription("MYDISC", "iso9660"), "MYDISC (iso9660)");
   EXPECT_EQ(VolumeDescription("", "ext4"), "(ext4)");
@@ -37,16 +40,15 @@ TEST(ProgressTexts, Formats) {
 }
 
 TEST(ScanLogText, ControlCharactersAreEscapedOtherBytesKept) {
-  struct Case { std::string in, out; };
+  struct Case {
+    std::string in, out;
+  };
   const Case cases[] = {
-      {"plain name.txt", "plain name.txt"},
-      {"two\nlines", "two\\nlines"},
-      {"tab\there", "tab\\there"},
-      {"cr\r", "cr\\r"},
-      {"\x1b[31mred", "\\x1b[31mred"},
-      {std::string("del\x7f", 4), "del\\x7f"},
-      {"caf\xc3\xa9", "caf\xc3\xa9"},      // UTF-8 as it is
-      {"bad\xff\xfe", "bad\xff\xfe"},      // invalid UTF-8 as the file system gives it
+      {"plain name.txt", "plain name.txt"}, {"two\nlines", "two\\nlines"},
+      {"tab\there", "tab\\there"},          {"cr\r", "cr\\r"},
+      {"\x1b[31mred", "\\x1b[31mred"},      {std::string("del\x7f", 4), "del\\x7f"},
+      {"caf\xc3\xa9", "caf\xc3\xa9"},  // UTF-8 as it is
+      {"bad\xff\xfe", "bad\xff\xfe"},  // invalid UTF-8 as the file system gives it
       {"back\\slash", "back\\slash"},
   };
   for (const auto& c : cases) EXPECT_EQ(EscapeControlCharacters(c.in), c.out) << c.in;

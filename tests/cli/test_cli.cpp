@@ -3,8 +3,8 @@
 // and the JSON report.
 #include <gtest/gtest.h>
 
-#include <signal.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +22,7 @@
 #include "platform/volume.h"
 #include "scan/progress.h"
 #include "scan/scanthread.h"
+#include "scan/walk.h"
 #include "support.h"
 #include "version.h"
 
@@ -29,9 +30,12 @@ namespace zodizede {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::Exists;
 using testing::Fault;
 using testing::FaultFs;
+using testing::Lines;
 using testing::Process;
+using testing::Replace;
 using testing::RunOptions;
 using testing::RunResult;
 using testing::TempDir;
@@ -54,45 +58,6 @@ RunResult CheckTool(std::vector<std::string> args, const std::string& workingDir
   return testing::Run(args, kTimeout, options);
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-std::string Replace(std::string text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-    text.replace(at, from.size(), to);
-  return text;
-}
-
-bool Exists(const std::string& path) { return std::filesystem::exists(std::filesystem::symlink_status(path)); }
-
-// A small tmpfs to build a volume's source on: the fault filesystem reports
-// its source's space, and a shared /tmp changes its used size while the
-// tests run, which would change the logs' headers between two checks.
-// Remounted read-only, it is a place where no log can be written.
-class QuietSource {
- public:
-  QuietSource() {
-    if (::mount("zodizede-test", dir_.Path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=16m,mode=0755") != 0)
-      throw std::runtime_error(std::string("cannot mount a tmpfs: ") + std::strerror(errno));
-  }
-  ~QuietSource() { ::umount2(dir_.Path().c_str(), MNT_DETACH); }
-  QuietSource(const QuietSource&) = delete;
-  QuietSource& operator=(const QuietSource&) = delete;
-  const std::string& Path() const { return dir_.Path(); }
-  std::string Path(std::string_view relative) const { return dir_.Path(relative); }
-  void RemountReadOnly() {
-    if (::mount(nullptr, dir_.Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) != 0)
-      throw std::runtime_error(std::string("cannot remount the tmpfs read-only: ") + std::strerror(errno));
-  }
-
- private:
-  TempDir dir_;
-};
-
 // The small volume most tests check: a file in the root and two below it.
 void MakeVolume(const TempDir& source) {
   testing::MakeTree(source.Path(), {{"a.bin", 150000}, {"sub/b.bin", 70000}, {"sub/c.txt", 0}});
@@ -109,18 +74,30 @@ TEST(CheckTool, OutcomeLogAndStatusPerVolume) {
     std::string summary;               // the start of the last line
   };
   const Case cases[] = {
-      {"clean volume", {}, 0,
+      {"clean volume",
+       {},
+       0,
        {"DIR:   {root}", "DIR:   {root}/sub", "All done"},
-       "Disk checked.\n", "3 files,  0.2 MB read, 0 read errors, "},
-      {"a file that fails to read", {Fault::Eio("/sub/b.bin", 65536, 65537)}, 1,
+       "Disk checked.\n",
+       "3 files,  0.2 MB read, 0 read errors, "},
+      {"a file that fails to read",
+       {Fault::Eio("/sub/b.bin", kBlockSize, kBlockSize + 1)},
+       1,
        {"DIR:   {root}", "DIR:   {root}/sub", "ERROR: b.bin", "All done"},
-       "Disk checked.\nThere were errors. See {log} for details.\n", "3 files,  0.2 MB read, 1 read error, "},
-      {"a directory that cannot be opened", {Fault::ListFail("/sub")}, 2,
+       "Disk checked.\nThere were errors. See {log} for details.\n",
+       "3 files,  0.2 MB read, 1 read error, "},
+      {"a directory that cannot be opened",
+       {Fault::ListFail("/sub")},
+       2,
        {"DIR:   {root}", "Operation was not successfull."},
-       "Operation was not successfull.\n", "1 file,  0.1 MB read, 0 read errors, "},
-      {"a directory whose listing fails", {Fault::ReaddirFail("/sub")}, 2,
+       "Operation was not successfull.\n",
+       "1 file,  0.1 MB read, 0 read errors, "},
+      {"a directory whose listing fails",
+       {Fault::ReaddirFail("/sub")},
+       2,
        {"DIR:   {root}", "DIR:   {root}/sub", "Operation was not successfull."},
-       "Operation was not successfull.\n", "1 file,  0.1 MB read, 0 read errors, "},
+       "Operation was not successfull.\n",
+       "1 file,  0.1 MB read, 0 read errors, "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -176,7 +153,8 @@ TEST(CheckTool, ProgressLineOnlyOnATerminal) {
       continue;
     }
     ASSERT_NE(progress, std::string::npos) << result.out;
-    const std::string line = result.out.substr(progress + 1, result.out.find('\033', progress) - progress - 1);
+    const std::string line =
+        result.out.substr(progress + 1, result.out.find('\033', progress) - progress - 1);
     for (const char* part : {"volume ", " MB  ", " files  ", " errors  ", " MB/s  ", " left"})
       EXPECT_NE(line.find(part), std::string::npos) << part << " in " << line;
     // The line is wiped before the outcome is written.
@@ -208,52 +186,6 @@ TEST(CheckTool, LogOptions) {
   EXPECT_FALSE(Exists(work.Path("ravide.log")));
 }
 
-// Only a log this run wrote may be pointed to; an old one at the same place
-// is neither named nor changed.
-TEST(CheckTool, LogThatThisRunDidNotWriteIsNotNamed) {
-  ZODIZEDE_REQUIRE_FUSE();
-  ZODIZEDE_REQUIRE_ROOT();
-  TempDir source, work;
-  MakeVolume(source);
-  FaultFs fs(source.Path(), {Fault::Eio("/a.bin", 0, 1)});
-  QuietSource readOnly;
-  const std::string oldLog = "Zodizede log of an earlier run\n\nDIR:   /old\nERROR: old.bin\nAll done\n";
-  testing::WriteFile(readOnly.Path("ravide.log"), oldLog);
-  testing::WriteFile(readOnly.Path("other.log"), oldLog);
-  readOnly.RemountReadOnly();
-  struct Case {
-    const char* what;
-    std::vector<std::string> args;
-    std::string workingDirectory;
-    std::string named;  // the log as the tool names it
-  };
-  const Case cases[] = {
-      {"missing directory", {"--log", "missing/check.log"}, work.Path(), "missing/check.log"},
-      {"default log in a read-only directory holding an old one", {}, readOnly.Path(),
-       readOnly.Path("ravide.log")},
-      {"--log naming an old log on a read-only file system", {"--log=" + readOnly.Path("other.log")},
-       work.Path(), readOnly.Path("other.log")},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    std::vector<std::string> args = c.args;
-    args.insert(args.end(), {"--json", fs.MountPoint()});
-    const RunResult result = CheckTool(args, c.workingDirectory);
-    ASSERT_TRUE(result.exited) << result.err;
-    EXPECT_EQ(result.exitCode, 1) << result.err;
-    const std::vector<std::string> lines = Lines(result.err);
-    ASSERT_EQ(lines.size(), 3u) << result.err;
-    EXPECT_EQ(lines[0], "Disk checked.");
-    EXPECT_EQ(lines[1], "There were errors. The log " + c.named + " could not be written.");
-    EXPECT_EQ(lines[2].rfind("3 files, ", 0), 0u) << lines[2];
-    EXPECT_NE(result.out.find("\"log\": null"), std::string::npos) << result.out;
-    EXPECT_EQ(result.out.find(".log"), std::string::npos) << result.out;
-  }
-  EXPECT_EQ(testing::ReadFile(readOnly.Path("ravide.log")), oldLog);
-  EXPECT_EQ(testing::ReadFile(readOnly.Path("other.log")), oldLog);
-  EXPECT_FALSE(Exists(work.Path("missing")));
-}
-
 // Python's json module as an independent reader of the report.
 RunResult ReadReport(const std::string& json) {
   static const char* kScript =
@@ -274,14 +206,14 @@ TEST(CheckTool, JsonReportParsesAndAgreesWithTheLog) {
   ZODIZEDE_REQUIRE_FUSE();
   ZODIZEDE_REQUIRE_ROOT();
   ZODIZEDE_REQUIRE_PROGRAM("python3");
-  QuietSource source;
+  testing::Tmpfs source;
   TempDir work;
   // One name in UTF-8, one in Latin-1 (not UTF-8), both unreadable.
-  testing::MakeTree(source.Path(), {{"ok.bin", 200000},
-                                    {"d/\xd0\xb6.dat", 1000},
-                                    {"d/lat\xe9n.dat", 70000},
-                                    {"d/fine", 10}});
-  FaultFs fs(source.Path(), {Fault::Eio("/d/\xd0\xb6.dat", 0, 1), Fault::Eio("/d/lat\xe9n.dat", 65536, 65537)});
+  testing::MakeTree(
+      source.Path(),
+      {{"ok.bin", 200000}, {"d/\xd0\xb6.dat", 1000}, {"d/lat\xe9n.dat", 70000}, {"d/fine", 10}});
+  FaultFs fs(source.Path(), {Fault::Eio("/d/\xd0\xb6.dat", 0, 1),
+                             Fault::Eio("/d/lat\xe9n.dat", kBlockSize, kBlockSize + 1)});
 
   const RunResult result = CheckTool({"--json", "--quiet", fs.MountPoint()}, work.Path());
   ASSERT_EQ(result.exitCode, 1) << result.err;
@@ -311,24 +243,14 @@ TEST(CheckTool, JsonReportParsesAndAgreesWithTheLog) {
   // The failed files as the log names them, in the log's order, with the
   // Latin-1 byte read as U+00E9 and the UTF-8 name kept as its character.
   for (const std::string& name : errorNames)
-    expected.push_back("failed \"" + root + "/d/" +
-                       (name == "lat\xe9n.dat" ? std::string("lat\\u00e9n.dat") : std::string("\\u0436.dat")) +
-                       "\"");
+    expected.push_back(
+        "failed \"" + root + "/d/" +
+        (name == "lat\xe9n.dat" ? std::string("lat\\u00e9n.dat") : std::string("\\u0436.dat")) + "\"");
   EXPECT_EQ(Lines(parsed.out), expected);
   // The header's volume description and size are the report's.
   EXPECT_EQ(logLines[0], "Zodizede log of " + VolumeDescription(info.label, info.fsType) + ", size " +
                              UsedMegabytesText(*GetUsedBytes(root)) + " MB");
   EXPECT_EQ(result.err, "Disk checked.\nThere were errors. See " + log + " for details.\n");
-}
-
-// Whether process pid has path open.
-bool Reading(pid_t pid, const std::string& path) {
-  std::error_code ec;
-  for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
-    std::error_code linkError;
-    if (std::filesystem::read_symlink(fd.path(), linkError) == path) return true;
-  }
-  return false;
 }
 
 TEST(CheckTool, StopSignalEndsTheLogAndExits130) {
@@ -337,19 +259,20 @@ TEST(CheckTool, StopSignalEndsTheLogAndExits130) {
     SCOPED_TRACE(strsignal(sig));
     TempDir source, work;
     // 64 blocks at 50 ms each: about three seconds unless the stop works.
-    testing::MakeTree(source.Path(), {{"big", 64 * 65536}, {"sub/later", 10}});
+    testing::MakeTree(source.Path(), {{"big", 64 * kBlockSize}, {"sub/later", 10}});
     FaultFs fs(source.Path(), {Fault::Slow("/big", 50000)});
 
     RunOptions options;
     options.workingDirectory = work.Path();
     Process tool({kProgram, "--json", fs.MountPoint()}, options);
-    ASSERT_TRUE(testing::WaitFor([&] { return Reading(tool.Pid(), fs.Path("big")); }, 20s))
+    ASSERT_TRUE(testing::WaitFor([&] { return testing::OpenCount(tool.Pid(), fs.Path("big")) > 0; }, 20s))
         << "the tool never opened the large file";
     std::this_thread::sleep_for(200ms);  // a few blocks into it
     const auto signalled = std::chrono::steady_clock::now();
     tool.Signal(sig);
     const RunResult result = tool.Wait(kTimeout);
-    EXPECT_LT(std::chrono::steady_clock::now() - signalled, 2s) << "the stop was not noticed before the file's end";
+    EXPECT_LT(std::chrono::steady_clock::now() - signalled, 2s)
+        << "the stop was not noticed before the file's end";
 
     ASSERT_TRUE(result.exited) << result.err;
     EXPECT_EQ(result.exitCode, 130) << result.err;
@@ -378,15 +301,16 @@ char ProcessState(pid_t pid) {
 // without the report or the log's closing line that the stop would give.
 TEST(CheckTool, SecondStopSignalEndsAHungCheck) {
   ZODIZEDE_REQUIRE_FUSE();
-  for (const auto& [first, second] : {std::pair{SIGINT, SIGINT}, std::pair{SIGTERM, SIGINT}, std::pair{SIGINT, SIGTERM}}) {
+  for (const auto& [first, second] :
+       {std::pair{SIGINT, SIGINT}, std::pair{SIGTERM, SIGINT}, std::pair{SIGINT, SIGTERM}}) {
     SCOPED_TRACE(std::string(strsignal(first)) + ", then " + strsignal(second));
     TempDir source, work;
-    testing::MakeTree(source.Path(), {{"big", 8 * 65536}, {"sub/later", 10}});
-    FaultFs fs(source.Path(), {Fault::Hang("/big", 2 * 65536)});
+    testing::MakeTree(source.Path(), {{"big", 8 * kBlockSize}, {"sub/later", 10}});
+    FaultFs fs(source.Path(), {Fault::Hang("/big", 2 * kBlockSize)});
     RunOptions options;
     options.workingDirectory = work.Path();
     Process tool({kProgram, "--json", fs.MountPoint()}, options);
-    ASSERT_TRUE(testing::WaitFor([&] { return Reading(tool.Pid(), fs.Path("big")); }, 20s))
+    ASSERT_TRUE(testing::WaitFor([&] { return testing::OpenCount(tool.Pid(), fs.Path("big")) > 0; }, 20s))
         << "the tool never opened the large file";
     std::this_thread::sleep_for(300ms);  // into the read that does not return
     tool.Signal(first);
@@ -494,7 +418,7 @@ class SilentDisplay : public ScanDisplay {
 TEST(CheckTool, SameLogAsTheWindowsEngine) {
   ZODIZEDE_REQUIRE_FUSE();
   ZODIZEDE_REQUIRE_ROOT();
-  QuietSource source;
+  testing::Tmpfs source;
   TempDir work;
   testing::MakeTree(source.Path(), {{"a", 300000},
                                     {"bad one", 0},
@@ -534,16 +458,24 @@ TEST(CheckTool, BadUsageAndUnknownTargets) {
       {{"--log"}, 64, "zodizede-check: option '--log' needs an argument (see 'zodizede-check --help')\n"},
       {{"--log="}, 64, "zodizede-check: --log needs a file name (see 'zodizede-check --help')\n"},
       {{"one", "two"}, 64, "zodizede-check: unexpected argument 'two' (see 'zodizede-check --help')\n"},
-      {{"--list", "sr0"}, 64, "zodizede-check: --list takes no TARGET and no --json (see 'zodizede-check --help')\n"},
-      {{"--quiet=yes"}, 64, "zodizede-check: option '--quiet' takes no argument (see 'zodizede-check --help')\n"},
+      {{"--list", "sr0"},
+       64,
+       "zodizede-check: --list takes no TARGET and no --json (see 'zodizede-check --help')\n"},
+      {{"--quiet=yes"},
+       64,
+       "zodizede-check: option '--quiet' takes no argument (see 'zodizede-check --help')\n"},
       {{"--lsit=x"}, 64, "zodizede-check: unknown option '--lsit' (see 'zodizede-check --help')\n"},
       {{"--json", "-qx"}, 64, "zodizede-check: unknown option '-x' (see 'zodizede-check --help')\n"},
-      {{"/no/such/place"}, 2,
-       "zodizede-check: /no/such/place: no such drive, mount point or directory (No such file or directory)\n"},
+      {{"/no/such/place"},
+       2,
+       "zodizede-check: /no/such/place: no such drive, mount point or directory (No such file or "
+       "directory)\n"},
       {{"plain-file"}, 2, "zodizede-check: plain-file: not a drive, mount point or directory\n"},
       {{"/dev/null"}, 2, "zodizede-check: /dev/null: not a drive, mount point or directory\n"},
-      {{"bad\x1b[2Jname"}, 2,
-       "zodizede-check: bad\\x1b[2Jname: no such drive, mount point or directory (No such file or directory)\n"},
+      {{"bad\x1b[2Jname"},
+       2,
+       "zodizede-check: bad\\x1b[2Jname: no such drive, mount point or directory (No such file or "
+       "directory)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -594,12 +526,15 @@ TEST(CheckTool, ListAndDriveTargetsOfACapturedMachine) {
     const char* problem;
     const char* outcome;
   };
-  for (const Case& c : {Case{"sr0", "has no medium", "no-medium"}, Case{"mmcblk0p2", "is not mounted", "not-mounted"}}) {
+  for (const Case& c :
+       {Case{"sr0", "has no medium", "no-medium"}, Case{"mmcblk0p2", "is not mounted", "not-mounted"}}) {
     SCOPED_TRACE(c.target);
     const RunResult result = CheckTool({"--sysroot", kSysroot, "--json", c.target}, work.Path());
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(result.err, "zodizede-check: " + dev + c.target + " " + c.problem + "\nOperation was not successfull.\n");
-    EXPECT_NE(result.out.find(std::string("\"outcome\": \"") + c.outcome + "\""), std::string::npos) << result.out;
+    EXPECT_EQ(result.err,
+              "zodizede-check: " + dev + c.target + " " + c.problem + "\nOperation was not successfull.\n");
+    EXPECT_NE(result.out.find(std::string("\"outcome\": \"") + c.outcome + "\""), std::string::npos)
+        << result.out;
     EXPECT_EQ(testing::ReadFile(work.Path("ravide.log")), "earlier\n");
   }
 }

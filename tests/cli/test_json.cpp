@@ -25,22 +25,27 @@ TEST(JsonString, EscapesControlsAndInvalidUtf8) {
       // Bytes outside valid UTF-8, each on its own.
       {"lat\xe9n", R"("lat\u00e9n")"},
       {"\x80\xff", R"("\u0080\u00ff")"},
-      {"\xc0\xaf", R"("\u00c0\u00af")"},              // overlong '/'
-      {"\xe0\x80\xaf", R"("\u00e0\u0080\u00af")"},    // overlong, three bytes
-      {"\xed\xa0\x80", R"("\u00ed\u00a0\u0080")"},    // a UTF-16 surrogate
+      {"\xc0\xaf", R"("\u00c0\u00af")"},                      // overlong '/'
+      {"\xe0\x80\xaf", R"("\u00e0\u0080\u00af")"},            // overlong, three bytes
+      {"\xed\xa0\x80", R"("\u00ed\u00a0\u0080")"},            // a UTF-16 surrogate
       {"\xf4\x90\x80\x80", R"("\u00f4\u0090\u0080\u0080")"},  // beyond U+10FFFF
       {"\xf5\x80\x80\x80", R"("\u00f5\u0080\u0080\u0080")"},
-      {"cut\xe2\x82", R"("cut\u00e2\u0082")"},        // sequence cut short at the end
+      {"cut\xe2\x82", R"("cut\u00e2\u0082")"},                     // sequence cut short at the end
       {"cut\xe2\x82x\xc3\xa9", "\"cut\\u00e2\\u0082x\xc3\xa9\""},  // ... and in the middle
   };
-  for (const Case& c : cases) EXPECT_EQ(JsonString(c.in), c.out) << "input: " << ::testing::PrintToString(c.in);
+  for (const Case& c : cases)
+    EXPECT_EQ(JsonString(c.in), c.out) << "input: " << ::testing::PrintToString(c.in);
 }
 
 TEST(JsonObject, MembersInOrderAndNoNonFiniteNumbers) {
   JsonObject object;
-  object.Add("name", "x").Add("count", std::int64_t{-3}).Add("none", std::vector<std::string>{})
-      .Add("list", std::vector<std::string>{"a", "b\n"}).Add("rate", 1.26, 1)
-      .Add("nan", std::numeric_limits<double>::quiet_NaN(), 1).AddNull("log");
+  object.Add("name", "x")
+      .Add("count", std::int64_t{-3})
+      .Add("none", std::vector<std::string>{})
+      .Add("list", std::vector<std::string>{"a", "b\n"})
+      .Add("rate", 1.26, 1)
+      .Add("nan", std::numeric_limits<double>::quiet_NaN(), 1)
+      .AddNull("log");
   EXPECT_EQ(object.Text(),
             "{\n"
             "  \"name\": \"x\",\n"

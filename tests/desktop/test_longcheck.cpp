@@ -19,7 +19,7 @@
 #include "desktop/notifier.h"
 #include "desktop/sleepinhibitor.h"
 #include "fakedesktop.h"
-#include "harness.h"
+#include "window.h"
 #include "support.h"
 #include "translations/translations.h"
 

@@ -3,8 +3,8 @@
 // connection the way a dock listens.
 
 #include <QCoreApplication>
-#include <QDBusConnection>
 #include <QDBusArgument>
+#include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDeadlineTimer>
@@ -39,8 +39,9 @@ class Listener : public QObject {
   Q_OBJECT
  public:
   Listener() : bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("listener"))) {
-    connected_ = bus_.isConnected() && bus_.connect(QString(), QString(), QStringLiteral("com.canonical.Unity.LauncherEntry"),
-                                                    QStringLiteral("Update"), this, SLOT(OnUpdate(QDBusMessage)));
+    connected_ = bus_.isConnected() &&
+                 bus_.connect(QString(), QString(), QStringLiteral("com.canonical.Unity.LauncherEntry"),
+                              QStringLiteral("Update"), this, SLOT(OnUpdate(QDBusMessage)));
   }
   ~Listener() override { QDBusConnection::disconnectFromBus(QStringLiteral("listener")); }
 
@@ -50,7 +51,8 @@ class Listener : public QObject {
   std::vector<Update> For(const QString& desktopId) const {
     std::vector<Update> out;
     for (const Update& u : updates_)
-      if (u.appUri == QStringLiteral("application://") + desktopId + QStringLiteral(".desktop")) out.push_back(u);
+      if (u.appUri == QStringLiteral("application://") + desktopId + QStringLiteral(".desktop"))
+        out.push_back(u);
     return out;
   }
 
@@ -85,10 +87,10 @@ class Listener : public QObject {
   std::vector<Update> updates_;
 };
 
-#define REQUIRE_SESSION_BUS()                                                                   \
-  ZODIZEDE_REQUIRE(std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr &&                       \
-                       QDBusConnection::sessionBus().isConnected(),                             \
-                   "a session bus (run the test under dbus-run-session, Debian package dbus)")
+#define REQUIRE_SESSION_BUS()                                                                            \
+  ZODIZEDE_REQUIRE(                                                                                      \
+      std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr && QDBusConnection::sessionBus().isConnected(), \
+      "a session bus (run the test under dbus-run-session, Debian package dbus)")
 
 // Signals of one connection arrive in order: once the sentinel's update is
 // in, every update sent before it is in too, and nothing more will come.
@@ -108,21 +110,21 @@ TEST(TaskbarProgress, SendsChangesOnly) {
   ASSERT_TRUE(listener.Connected());
 
   struct Step {
-    std::optional<int> show;  // empty: Hide()
+    std::optional<int> show;     // empty: Hide()
     std::optional<double> sent;  // the progress sent; -1: a hide; empty: nothing sent
   };
   const Step steps[] = {
-      {{}, {}},       // hidden already
-      {0, 0.0},       // first show, at 0
-      {0, {}},        // same value
-      {42, 0.42},     //
-      {42, {}},       //
-      {250, 1.0},     // kept within 0-100
-      {100, {}},      // the same 100 after that
-      {{}, -1.0},     // hide
-      {{}, {}},       // hidden already
-      {-5, 0.0},      // shown again, at 0 (a hide in between: sent although 0 was sent before)
-      {{}, -1.0},     //
+      {{}, {}},    // hidden already
+      {0, 0.0},    // first show, at 0
+      {0, {}},     // same value
+      {42, 0.42},  //
+      {42, {}},    //
+      {250, 1.0},  // kept within 0-100
+      {100, {}},   // the same 100 after that
+      {{}, -1.0},  // hide
+      {{}, {}},    // hidden already
+      {-5, 0.0},   // shown again, at 0 (a hide in between: sent although 0 was sent before)
+      {{}, -1.0},  //
   };
   std::vector<double> expected;
   {
@@ -165,7 +167,8 @@ TEST(TaskbarProgress, HiddenWhenTheProgramEnds) {
   Listener listener;
   ASSERT_TRUE(listener.Connected());
 
-  const RunResult run = zodizede::testing::Run({QCoreApplication::applicationFilePath().toStdString(), "--show-and-exit=ending"}, 30s);
+  const RunResult run = zodizede::testing::Run(
+      {QCoreApplication::applicationFilePath().toStdString(), "--show-and-exit=ending"}, 30s);
   ASSERT_TRUE(run.exited) << run.err;
   ASSERT_EQ(run.exitCode, 0) << run.err;
 
@@ -184,7 +187,9 @@ TEST(TaskbarProgress, NoBusIsQuiet) {
     std::vector<std::string> unset;
   };
   const Case cases[] = {
-      {"bus address of a socket that is not there", {{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus"}}, {"DISPLAY"}},
+      {"bus address of a socket that is not there",
+       {{"DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus"}},
+       {"DISPLAY"}},
       {"no bus address and no display", {}, {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY"}},
   };
   for (const Case& c : cases) {
@@ -192,8 +197,8 @@ TEST(TaskbarProgress, NoBusIsQuiet) {
     RunOptions options;
     options.environment = c.set;
     options.unsetEnvironment = c.unset;
-    const RunResult run =
-        zodizede::testing::Run({QCoreApplication::applicationFilePath().toStdString(), "--show-and-exit=quiet"}, 30s, options);
+    const RunResult run = zodizede::testing::Run(
+        {QCoreApplication::applicationFilePath().toStdString(), "--show-and-exit=quiet"}, 30s, options);
     EXPECT_TRUE(run.exited);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.err, "");

@@ -44,10 +44,10 @@ namespace {
 enum class Kind { Eio, OpenFail, ListFail, ReaddirFail, Hang, Die, Slow, Untyped, LookupFail };
 
 struct Rule {
-    Kind kind;
-    std::string path;
-    std::uint64_t start = 0;
-    std::uint64_t end = 0;  // eio: end of range; slow: microseconds
+  Kind kind;
+  std::string path;
+  std::uint64_t start = 0;
+  std::uint64_t end = 0;  // eio: end of range; slow: microseconds
 };
 
 std::string g_source;
@@ -55,100 +55,113 @@ std::vector<Rule> g_rules;
 bool g_directIoAll = false;
 
 std::string SourcePath(const char* path) {
-    return g_source + path;  // FUSE paths always start with '/'
+  return g_source + path;  // FUSE paths always start with '/'
 }
 
 bool Has(Kind kind, const char* path) {
-    for (const Rule& r : g_rules)
-        if (r.kind == kind && r.path == path) return true;
-    return false;
+  for (const Rule& r : g_rules)
+    if (r.kind == kind && r.path == path) return true;
+  return false;
 }
 
 bool HasAnyRule(const char* path) {
-    for (const Rule& r : g_rules)
-        if (r.path == path) return true;
-    return false;
+  for (const Rule& r : g_rules)
+    if (r.path == path) return true;
+  return false;
 }
 
 bool ParseRules(const char* file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = std::string("cannot open rules file ") + file;
-        return false;
+  std::ifstream in(file);
+  if (!in) {
+    error = std::string("cannot open rules file ") + file;
+    return false;
+  }
+  std::string line;
+  int number = 0;
+  while (std::getline(in, line)) {
+    ++number;
+    std::istringstream words(line);
+    std::string verb;
+    if (!(words >> verb) || verb[0] == '#') continue;
+    Rule r{};
+    bool needStart = false, needEnd = false;
+    if (verb == "eio") {
+      r.kind = Kind::Eio;
+      needStart = needEnd = true;
+    } else if (verb == "openfail")
+      r.kind = Kind::OpenFail;
+    else if (verb == "listfail")
+      r.kind = Kind::ListFail;
+    else if (verb == "readdirfail")
+      r.kind = Kind::ReaddirFail;
+    else if (verb == "hang") {
+      r.kind = Kind::Hang;
+      needStart = true;
+    } else if (verb == "die") {
+      r.kind = Kind::Die;
+      needStart = true;
+    } else if (verb == "slow") {
+      r.kind = Kind::Slow;
+      needEnd = true;
+    } else if (verb == "untyped")
+      r.kind = Kind::Untyped;
+    else if (verb == "lookupfail")
+      r.kind = Kind::LookupFail;
+    else {
+      error = "line " + std::to_string(number) + ": unknown rule '" + verb + "'";
+      return false;
     }
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        std::istringstream words(line);
-        std::string verb;
-        if (!(words >> verb) || verb[0] == '#') continue;
-        Rule r{};
-        bool needStart = false, needEnd = false;
-        if (verb == "eio") { r.kind = Kind::Eio; needStart = needEnd = true; }
-        else if (verb == "openfail") r.kind = Kind::OpenFail;
-        else if (verb == "listfail") r.kind = Kind::ListFail;
-        else if (verb == "readdirfail") r.kind = Kind::ReaddirFail;
-        else if (verb == "hang") { r.kind = Kind::Hang; needStart = true; }
-        else if (verb == "die") { r.kind = Kind::Die; needStart = true; }
-        else if (verb == "slow") { r.kind = Kind::Slow; needEnd = true; }
-        else if (verb == "untyped") r.kind = Kind::Untyped;
-        else if (verb == "lookupfail") r.kind = Kind::LookupFail;
-        else {
-            error = "line " + std::to_string(number) + ": unknown rule '" + verb + "'";
-            return false;
-        }
-        bool ok = static_cast<bool>(words >> r.path) && r.path[0] == '/';
-        if (ok && needStart) ok = static_cast<bool>(words >> r.start);
-        if (ok && needEnd) ok = static_cast<bool>(words >> r.end);
-        std::string extra;
-        if (!ok || (words >> extra) || (r.kind == Kind::Eio && r.end <= r.start)) {
-            error = "line " + std::to_string(number) + ": malformed rule '" + line + "'";
-            return false;
-        }
-        g_rules.push_back(r);
+    bool ok = static_cast<bool>(words >> r.path) && r.path[0] == '/';
+    if (ok && needStart) ok = static_cast<bool>(words >> r.start);
+    if (ok && needEnd) ok = static_cast<bool>(words >> r.end);
+    std::string extra;
+    if (!ok || (words >> extra) || (r.kind == Kind::Eio && r.end <= r.start)) {
+      error = "line " + std::to_string(number) + ": malformed rule '" + line + "'";
+      return false;
     }
-    return true;
+    g_rules.push_back(r);
+  }
+  return true;
 }
 
 void* Init(fuse_conn_info*, fuse_config* cfg) {
-    // Keep real inode numbers (walkers compare them) and show changes made
-    // to SOURCE during a test at once.
-    cfg->use_ino = 1;
-    cfg->readdir_ino = 1;
-    cfg->entry_timeout = 0;
-    cfg->attr_timeout = 0;
-    cfg->negative_timeout = 0;
-    cfg->direct_io = g_directIoAll ? 1 : 0;
-    cfg->kernel_cache = 0;
-    return nullptr;
+  // Keep real inode numbers (walkers compare them) and show changes made
+  // to SOURCE during a test at once.
+  cfg->use_ino = 1;
+  cfg->readdir_ino = 1;
+  cfg->entry_timeout = 0;
+  cfg->attr_timeout = 0;
+  cfg->negative_timeout = 0;
+  cfg->direct_io = g_directIoAll ? 1 : 0;
+  cfg->kernel_cache = 0;
+  return nullptr;
 }
 
 int GetAttr(const char* path, struct stat* st, fuse_file_info* fi) {
-    // The kernel's lookup of a name comes here without a file; entry and
-    // attribute timeouts of 0 make every stat or open of it ask again.
-    if (!fi && Has(Kind::LookupFail, path)) return -EIO;
-    int rc = fi ? fstat(static_cast<int>(fi->fh), st) : lstat(SourcePath(path).c_str(), st);
-    return rc == 0 ? 0 : -errno;
+  // The kernel's lookup of a name comes here without a file; entry and
+  // attribute timeouts of 0 make every stat or open of it ask again.
+  if (!fi && Has(Kind::LookupFail, path)) return -EIO;
+  int rc = fi ? fstat(static_cast<int>(fi->fh), st) : lstat(SourcePath(path).c_str(), st);
+  return rc == 0 ? 0 : -errno;
 }
 
 int ReadLink(const char* path, char* buf, size_t size) {
-    if (size == 0) return -EINVAL;
-    ssize_t n = readlink(SourcePath(path).c_str(), buf, size - 1);
-    if (n < 0) return -errno;
-    buf[n] = '\0';
-    return 0;
+  if (size == 0) return -EINVAL;
+  ssize_t n = readlink(SourcePath(path).c_str(), buf, size - 1);
+  if (n < 0) return -errno;
+  buf[n] = '\0';
+  return 0;
 }
 
 int Open(const char* path, fuse_file_info* fi) {
-    if ((fi->flags & O_ACCMODE) != O_RDONLY) return -EROFS;
-    if (Has(Kind::OpenFail, path)) return -EIO;
-    int fd = open(SourcePath(path).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return -errno;
-    fi->fh = static_cast<uint64_t>(fd);
-    if (g_directIoAll || HasAnyRule(path)) fi->direct_io = 1;
-    fi->keep_cache = 0;
-    return 0;
+  if ((fi->flags & O_ACCMODE) != O_RDONLY) return -EROFS;
+  if (Has(Kind::OpenFail, path)) return -EIO;
+  int fd = open(SourcePath(path).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return -errno;
+  fi->fh = static_cast<uint64_t>(fd);
+  if (g_directIoAll || HasAnyRule(path)) fi->direct_io = 1;
+  fi->keep_cache = 0;
+  return 0;
 }
 
 // Never answers while the connection lives. libfuse keeps a worker from
@@ -156,80 +169,77 @@ int Open(const char* path, fuse_file_info* fi) {
 // session's end itself: otherwise an aborted or unmounted filesystem would
 // leave the server waiting on this thread for ever.
 int BlockUntilSessionEnds() {
-    fuse_session* session = fuse_get_session(fuse_get_context()->fuse);
-    while (!fuse_session_exited(session)) usleep(20000);
-    return -EIO;
+  fuse_session* session = fuse_get_session(fuse_get_context()->fuse);
+  while (!fuse_session_exited(session)) usleep(20000);
+  return -EIO;
 }
 
 int Read(const char* path, char* buf, size_t size, off_t offset, fuse_file_info* fi) {
-    const std::uint64_t begin = static_cast<std::uint64_t>(offset);
-    const std::uint64_t end = begin + size;
-    for (const Rule& r : g_rules) {
-        if (r.path != path) continue;
-        switch (r.kind) {
-        case Kind::Die:
-            if (size > 0 && r.start >= begin && r.start < end) _exit(3);
-            break;
-        case Kind::Hang:
-            if (size > 0 && r.start >= begin && r.start < end) return BlockUntilSessionEnds();
-            break;
-        case Kind::Eio:
-            if (begin < r.end && end > r.start) return -EIO;
-            break;
-        case Kind::Slow:
-            usleep(static_cast<useconds_t>(r.end));
-            break;
-        default:
-            break;
-        }
+  const std::uint64_t begin = static_cast<std::uint64_t>(offset);
+  const std::uint64_t end = begin + size;
+  for (const Rule& r : g_rules) {
+    if (r.path != path) continue;
+    switch (r.kind) {
+      case Kind::Die:
+        if (size > 0 && r.start >= begin && r.start < end) _exit(3);
+        break;
+      case Kind::Hang:
+        if (size > 0 && r.start >= begin && r.start < end) return BlockUntilSessionEnds();
+        break;
+      case Kind::Eio:
+        if (begin < r.end && end > r.start) return -EIO;
+        break;
+      case Kind::Slow: usleep(static_cast<useconds_t>(r.end)); break;
+      default: break;
     }
-    ssize_t n = pread(static_cast<int>(fi->fh), buf, size, offset);
-    return n < 0 ? -errno : static_cast<int>(n);
+  }
+  ssize_t n = pread(static_cast<int>(fi->fh), buf, size, offset);
+  return n < 0 ? -errno : static_cast<int>(n);
 }
 
 int Release(const char*, fuse_file_info* fi) {
-    close(static_cast<int>(fi->fh));
-    return 0;
+  close(static_cast<int>(fi->fh));
+  return 0;
 }
 
 int StatFs(const char* path, struct statvfs* st) {
-    return statvfs(SourcePath(path).c_str(), st) == 0 ? 0 : -errno;
+  return statvfs(SourcePath(path).c_str(), st) == 0 ? 0 : -errno;
 }
 
 int OpenDir(const char* path, fuse_file_info* fi) {
-    if (Has(Kind::ListFail, path) || Has(Kind::OpenFail, path)) return -EIO;
-    DIR* dir = opendir(SourcePath(path).c_str());
-    if (!dir) return -errno;
-    fi->fh = reinterpret_cast<uint64_t>(dir);
-    return 0;
+  if (Has(Kind::ListFail, path) || Has(Kind::OpenFail, path)) return -EIO;
+  DIR* dir = opendir(SourcePath(path).c_str());
+  if (!dir) return -errno;
+  fi->fh = reinterpret_cast<uint64_t>(dir);
+  return 0;
 }
 
 int ReadDir(const char* path, void* buf, fuse_fill_dir_t fill, off_t, fuse_file_info* fi,
             fuse_readdir_flags) {
-    if (Has(Kind::ReaddirFail, path)) return -EIO;
-    const bool typed = !Has(Kind::Untyped, path);
-    DIR* dir = reinterpret_cast<DIR*>(fi->fh);
-    rewinddir(dir);
-    for (;;) {
-        errno = 0;
-        dirent* e = readdir(dir);
-        if (!e) return errno ? -errno : 0;
-        struct stat st {};
-        st.st_ino = e->d_ino;
-        // No mode: the kernel passes DT_UNKNOWN on to the caller.
-        if (typed) st.st_mode = static_cast<mode_t>(DTTOIF(e->d_type));
-        if (fill(buf, e->d_name, &st, 0, static_cast<fuse_fill_dir_flags>(0))) return 0;
-    }
+  if (Has(Kind::ReaddirFail, path)) return -EIO;
+  const bool typed = !Has(Kind::Untyped, path);
+  DIR* dir = reinterpret_cast<DIR*>(fi->fh);
+  rewinddir(dir);
+  for (;;) {
+    errno = 0;
+    dirent* e = readdir(dir);
+    if (!e) return errno ? -errno : 0;
+    struct stat st {};
+    st.st_ino = e->d_ino;
+    // No mode: the kernel passes DT_UNKNOWN on to the caller.
+    if (typed) st.st_mode = static_cast<mode_t>(DTTOIF(e->d_type));
+    if (fill(buf, e->d_name, &st, 0, static_cast<fuse_fill_dir_flags>(0))) return 0;
+  }
 }
 
 int ReleaseDir(const char*, fuse_file_info* fi) {
-    closedir(reinterpret_cast<DIR*>(fi->fh));
-    return 0;
+  closedir(reinterpret_cast<DIR*>(fi->fh));
+  return 0;
 }
 
 int Access(const char* path, int mask) {
-    if (mask & W_OK) return -EROFS;
-    return access(SourcePath(path).c_str(), mask) == 0 ? 0 : -errno;
+  if (mask & W_OK) return -EROFS;
+  return access(SourcePath(path).c_str(), mask) == 0 ? 0 : -errno;
 }
 
 // Nothing is ever written through this filesystem.
@@ -248,81 +258,81 @@ int RoSetXattr(const char*, const char*, const char*, size_t, int) { return -ERO
 int RoRemoveXattr(const char*, const char*) { return -EROFS; }
 
 fuse_operations MakeOperations() {
-    fuse_operations ops{};
-    ops.init = Init;
-    ops.getattr = GetAttr;
-    ops.readlink = ReadLink;
-    ops.open = Open;
-    ops.read = Read;
-    ops.release = Release;
-    ops.statfs = StatFs;
-    ops.opendir = OpenDir;
-    ops.readdir = ReadDir;
-    ops.releasedir = ReleaseDir;
-    ops.access = Access;
-    ops.mknod = RoMknod;
-    ops.mkdir = RoPathMode;
-    ops.unlink = RoPath;
-    ops.rmdir = RoPath;
-    ops.symlink = RoTwoPaths;
-    ops.rename = RoRename;
-    ops.link = RoTwoPaths;
-    ops.chmod = RoChmod;
-    ops.chown = RoChown;
-    ops.truncate = RoTruncate;
-    ops.create = RoCreate;
-    ops.write = RoWrite;
-    ops.utimens = RoUtimens;
-    ops.setxattr = RoSetXattr;
-    ops.removexattr = RoRemoveXattr;
-    return ops;
+  fuse_operations ops{};
+  ops.init = Init;
+  ops.getattr = GetAttr;
+  ops.readlink = ReadLink;
+  ops.open = Open;
+  ops.read = Read;
+  ops.release = Release;
+  ops.statfs = StatFs;
+  ops.opendir = OpenDir;
+  ops.readdir = ReadDir;
+  ops.releasedir = ReleaseDir;
+  ops.access = Access;
+  ops.mknod = RoMknod;
+  ops.mkdir = RoPathMode;
+  ops.unlink = RoPath;
+  ops.rmdir = RoPath;
+  ops.symlink = RoTwoPaths;
+  ops.rename = RoRename;
+  ops.link = RoTwoPaths;
+  ops.chmod = RoChmod;
+  ops.chown = RoChown;
+  ops.truncate = RoTruncate;
+  ops.create = RoCreate;
+  ops.write = RoWrite;
+  ops.utimens = RoUtimens;
+  ops.setxattr = RoSetXattr;
+  ops.removexattr = RoRemoveXattr;
+  return ops;
 }
 
 int Usage(const char* self) {
-    std::fprintf(stderr, "usage: %s SOURCE MOUNTPOINT --rules FILE [--direct-io] [fuse options]\n", self);
-    return 2;
+  std::fprintf(stderr, "usage: %s SOURCE MOUNTPOINT --rules FILE [--direct-io] [fuse options]\n", self);
+  return 2;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    // Take our own arguments out; the rest (mount point, -f, -o ...) go to FUSE.
-    const char* source = nullptr;
-    const char* rules = nullptr;
-    std::vector<char*> fuseArgs{argv[0]};
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--rules") {
-            if (++i == argc) return Usage(argv[0]);
-            rules = argv[i];
-        } else if (arg == "--direct-io") {
-            g_directIoAll = true;
-        } else if (arg == "-o") {
-            fuseArgs.push_back(argv[i]);
-            if (++i == argc) return Usage(argv[0]);
-            fuseArgs.push_back(argv[i]);
-        } else if (arg[0] != '-' && !source) {
-            source = argv[i];
-        } else {
-            fuseArgs.push_back(argv[i]);
-        }
+  // Take our own arguments out; the rest (mount point, -f, -o ...) go to FUSE.
+  const char* source = nullptr;
+  const char* rules = nullptr;
+  std::vector<char*> fuseArgs{argv[0]};
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--rules") {
+      if (++i == argc) return Usage(argv[0]);
+      rules = argv[i];
+    } else if (arg == "--direct-io") {
+      g_directIoAll = true;
+    } else if (arg == "-o") {
+      fuseArgs.push_back(argv[i]);
+      if (++i == argc) return Usage(argv[0]);
+      fuseArgs.push_back(argv[i]);
+    } else if (arg[0] != '-' && !source) {
+      source = argv[i];
+    } else {
+      fuseArgs.push_back(argv[i]);
     }
-    if (!source || !rules) return Usage(argv[0]);
+  }
+  if (!source || !rules) return Usage(argv[0]);
 
-    char resolved[PATH_MAX];
-    if (!realpath(source, resolved)) {
-        std::fprintf(stderr, "%s: %s: %s\n", argv[0], source, std::strerror(errno));
-        return 1;
-    }
-    g_source = resolved;
-    if (g_source == "/") g_source.clear();  // "/" + "/x" must not become "//x"
+  char resolved[PATH_MAX];
+  if (!realpath(source, resolved)) {
+    std::fprintf(stderr, "%s: %s: %s\n", argv[0], source, std::strerror(errno));
+    return 1;
+  }
+  g_source = resolved;
+  if (g_source == "/") g_source.clear();  // "/" + "/x" must not become "//x"
 
-    std::string error;
-    if (!ParseRules(rules, error)) {
-        std::fprintf(stderr, "%s: %s: %s\n", argv[0], rules, error.c_str());
-        return 1;
-    }
+  std::string error;
+  if (!ParseRules(rules, error)) {
+    std::fprintf(stderr, "%s: %s: %s\n", argv[0], rules, error.c_str());
+    return 1;
+  }
 
-    fuse_operations ops = MakeOperations();
-    return fuse_main(static_cast<int>(fuseArgs.size()), fuseArgs.data(), &ops, nullptr);
+  fuse_operations ops = MakeOperations();
+  return fuse_main(static_cast<int>(fuseArgs.size()), fuseArgs.data(), &ops, nullptr);
 }

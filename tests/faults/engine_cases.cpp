@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <linux/limits.h>
+#include <pthread.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -53,21 +55,23 @@ void MediumDiesMidFile() {
   struct Variant {
     const char* what;
     std::initializer_list<std::pair<std::string_view, std::uint64_t>> tree;
-    const char* dying;  // the file during which the server exits, at its fourth block
+    const char* dying;                 // the file during which the server exits, at its fourth block
     std::vector<std::string> logTail;  // the log from the dying file's directory on; {root}
   };
   const Variant variants[] = {
       // Fifty files wait in the same listing and a directory after them:
       // none of them may be tried, let alone counted as unreadable.
       {"many files to come",
-       {{"big", 8 * kBlock}, {"f00", 1000}, {"f01", 1000}, {"f02", 1000}, {"f03", 1000}, {"f04", 1000},
-        {"f05", 1000}, {"f06", 1000}, {"f07", 1000}, {"f08", 1000}, {"f09", 1000}, {"f10", 1000},
-        {"f11", 1000}, {"f12", 1000}, {"f13", 1000}, {"f14", 1000}, {"f15", 1000}, {"f16", 1000},
-        {"f17", 1000}, {"f18", 1000}, {"f19", 1000}, {"sub/later", 10}},
+       {{"big", 8 * kBlock}, {"f00", 1000}, {"f01", 1000}, {"f02", 1000},    {"f03", 1000}, {"f04", 1000},
+        {"f05", 1000},       {"f06", 1000}, {"f07", 1000}, {"f08", 1000},    {"f09", 1000}, {"f10", 1000},
+        {"f11", 1000},       {"f12", 1000}, {"f13", 1000}, {"f14", 1000},    {"f15", 1000}, {"f16", 1000},
+        {"f17", 1000},       {"f18", 1000}, {"f19", 1000}, {"sub/later", 10}},
        "big",
        {"DIR:   {root}", "ERROR: big", kClosing}},
       // Nothing is left to read after it: the check must still not say "Disk checked."
-      {"the very last file", {{"top", 10}, {"d/last", 8 * kBlock}}, "d/last",
+      {"the very last file",
+       {{"top", 10}, {"d/last", 8 * kBlock}},
+       "d/last",
        {"DIR:   {root}", "DIR:   {root}/d", "ERROR: last", kClosing}},
   };
   for (const Variant& v : variants) {
@@ -108,8 +112,8 @@ void MediumKilledMidFile() {
   // Killed from the job's own display step, between two blocks: the next
   // read is the first to find the medium gone.
   display.onStep = [&](const DisplayStep& step) {
-    if (step.kind == DisplayStep::Progress && step.state.CurrentFile == "big" && step.state.FilePercent == 25 &&
-        fs.ServerRunning()) {
+    if (step.kind == DisplayStep::Progress && step.state.CurrentFile == "big" &&
+        step.state.FilePercent == 25 && fs.ServerRunning()) {
       fs.Kill();
       killed = std::chrono::steady_clock::now();
     }
@@ -123,7 +127,8 @@ void MediumKilledMidFile() {
   const std::vector<std::string> body = LogBody(logDir.Path("ravide.log"));
   ASSERT_GE(body.size(), 3u);
   EXPECT_EQ(body.front(), "DIR:   " + fs.MountPoint());
-  EXPECT_EQ(std::vector<std::string>(body.end() - 2, body.end()), (std::vector<std::string>{"ERROR: big", kClosing}));
+  EXPECT_EQ(std::vector<std::string>(body.end() - 2, body.end()),
+            (std::vector<std::string>{"ERROR: big", kClosing}));
   EXPECT_EQ(std::count(body.begin(), body.end(), "DIR:   " + fs.Path("sub")), 0);
 }
 
@@ -134,8 +139,9 @@ void FileShrinksOrGrows() {
     std::int64_t sizeAfter;  // the file's size once changed at a quarter of its read
   };
   const std::int64_t before = 8 * kBlock;
-  for (const Variant& v : {Variant{"shrinks into the block being read", 3 * kBlock + 5},
-                           Variant{"shrinks to nothing", 0}, Variant{"grows by a megabyte", before + (1 << 20)}}) {
+  for (const Variant& v :
+       {Variant{"shrinks into the block being read", 3 * kBlock + 5}, Variant{"shrinks to nothing", 0},
+        Variant{"grows by a megabyte", before + (1 << 20)}}) {
     SCOPED_TRACE(v.what);
     TempDir source, logDir;
     testing::MakeTree(source.Path(), {{"f", static_cast<std::uint64_t>(before)}, {"g", 100}});
@@ -144,7 +150,8 @@ void FileShrinksOrGrows() {
     FaultFs fs(source.Path(), {Fault::Slow("/f", 1000)});
     RecordingDisplay display;
     display.onStep = [&](const DisplayStep& step) {
-      if (step.kind == DisplayStep::Progress && step.state.CurrentFile == "f" && step.state.FilePercent == 25) {
+      if (step.kind == DisplayStep::Progress && step.state.CurrentFile == "f" &&
+          step.state.FilePercent == 25) {
         ASSERT_EQ(::truncate(source.Path("f").c_str(), v.sizeAfter), 0);
       }
     };
@@ -172,11 +179,23 @@ void RemovedDuringWalk() {
     std::vector<std::string> logBody;  // in any order; {root}
   };
   const Variant variants[] = {
-      {"a file, after its listing and before its open", false, {"{other}"}, ScanOutcome::CheckedWithErrors, 1,
+      {"a file, after its listing and before its open",
+       false,
+       {"{other}"},
+       ScanOutcome::CheckedWithErrors,
+       1,
        {"DIR:   {root}", "DIR:   {root}/b", "DIR:   {root}/c", "ERROR: {other}", "All done"}},
-      {"a directory, after its listing and before it is entered", true, {"{second}/f", "{second}"},
-       ScanOutcome::WalkFailed, 0, {"DIR:   {root}", "DIR:   {root}/{first}", kClosing}},
-      {"the directory being read", true, {"{first}/f", "{first}"}, ScanOutcome::Checked, 0,
+      {"a directory, after its listing and before it is entered",
+       true,
+       {"{second}/f", "{second}"},
+       ScanOutcome::WalkFailed,
+       0,
+       {"DIR:   {root}", "DIR:   {root}/{first}", kClosing}},
+      {"the directory being read",
+       true,
+       {"{first}/f", "{first}"},
+       ScanOutcome::Checked,
+       0,
        {"DIR:   {root}", "DIR:   {root}/b", "DIR:   {root}/c", "All done"}},
   };
   for (const Variant& v : variants) {
@@ -254,7 +273,8 @@ void UndescribableEntry() {
     EXPECT_EQ(r.state.ErrorCount, 1);
     EXPECT_EQ(r.state.BytesRead, v.bytes);
     EXPECT_EQ(display.Texts(DisplayStep::Failed), std::vector<std::string>{fs.Path("bad")});
-    EXPECT_EQ(display.Texts(DisplayStep::Notice), (std::vector<std::string>{"Disk checked.", NoticeText(Notice::ReadErrors)}));
+    EXPECT_EQ(display.Texts(DisplayStep::Notice),
+              (std::vector<std::string>{"Disk checked.", NoticeText(Notice::ReadErrors)}));
     std::vector<std::string> expected;
     for (const std::string& line : v.logBody) expected.push_back(Replace(line, "{root}", fs.MountPoint()));
     EXPECT_EQ(Sorted(LogBody(logDir.Path("ravide.log"))), Sorted(expected));
@@ -273,6 +293,25 @@ void Traps() {
   ASSERT_EQ(::mkfifo(root.Path("fifo").c_str(), 0644), 0);  // opening it for reading would block
   ASSERT_EQ(::mknod(root.Path("zero").c_str(), S_IFCHR | 0644, makedev(1, 5)), 0);  // endless bytes
   ASSERT_EQ(::mknod(root.Path("disk").c_str(), S_IFBLK | 0644, makedev(7, 0)), 0);
+  // A socket, which cannot be opened at all.
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_GE(sock, 0);
+  struct CloseSocket {
+    int fd;
+    ~CloseSocket() { ::close(fd); }
+  } closeSocket{sock};
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  const std::string socketPath = root.Path("sock");
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  std::strcpy(address.sun_path, socketPath.c_str());
+  ASSERT_EQ(::bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  // Names that would break a log line or are not UTF-8, among the traps:
+  // read like any other entry.
+  const std::string oddFile = "new\nline\tand\x1b[1mescape", oddDirectory = "bad\xff\xfe utf8";
+  testing::WriteFile(root.Path(oddFile), 7);
+  testing::MakeDirs(root.Path(oddDirectory));
+  testing::WriteFile(root.Path(oddDirectory + "/inner"), 3);
   // Another file system inside the volume, with a file that must not count.
   struct MountInside {
     std::string path;
@@ -287,11 +326,12 @@ void Traps() {
   RecordingDisplay display;
   const JobResult r = RunJob(root.Path(), logDir.Path("ravide.log"), display, 30s);
   EXPECT_EQ(r.outcome, ScanOutcome::Checked);
-  EXPECT_EQ(r.state.FilesChecked, 1);
-  EXPECT_EQ(r.state.BytesRead, 100);
+  EXPECT_EQ(r.state.FilesChecked, 3);  // real, the odd name, inner
+  EXPECT_EQ(r.state.BytesRead, 110);
   EXPECT_EQ(r.state.ErrorCount, 0);
   EXPECT_EQ(Sorted(LogBody(logDir.Path("ravide.log"))),
-            Sorted({"DIR:   " + root.Path(), "DIR:   " + root.Path("loop"), "All done"}));
+            Sorted({"DIR:   " + root.Path(), "DIR:   " + root.Path("loop"),
+                    "DIR:   " + root.Path(oddDirectory), "All done"}));
 }
 
 void HostileNames() {
@@ -300,7 +340,8 @@ void HostileNames() {
   const std::string newline = "new\nline", tab = "tab\there", escape = "esc\x1b[2J\x1b]0;title\x07",
                     latin1 = "caf\xe9", broken = "cut\xe2\x82";
   const std::string dir = "dir\nwith\x1b[31mred\xff";
-  for (const std::string& name : {newline, tab, escape, latin1, broken}) testing::WriteFile(source.Path(name), 1000);
+  for (const std::string& name : {newline, tab, escape, latin1, broken})
+    testing::WriteFile(source.Path(name), 1000);
   testing::MakeDirs(source.Path(dir));
   testing::WriteFile(source.Path(dir + "/" + tab), 70000);
   // The fault filesystem's rules are one a line: the unreadable file's name
@@ -326,7 +367,8 @@ namespace {
 int OpenDescriptors() {
   int count = 0;
   std::error_code ec;
-  for (auto it = std::filesystem::directory_iterator("/proc/self/fd", ec); !ec && it != decltype(it)(); it.increment(ec))
+  for (auto it = std::filesystem::directory_iterator("/proc/self/fd", ec); !ec && it != decltype(it)();
+       it.increment(ec))
     ++count;
   return count;
 }
@@ -349,6 +391,26 @@ struct CountingDisplay : ScanDisplay {
   void RunEnded() override { ended = true; }
 };
 
+// Lowers the descriptor limit for the length of a test: a walker that keeps
+// a descriptor per level, or per entry, runs out.
+class FdLimit {
+ public:
+  explicit FdLimit(rlim_t soft) {
+    ::getrlimit(RLIMIT_NOFILE, &saved_);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = soft;
+    ::setrlimit(RLIMIT_NOFILE, &lowered);
+  }
+  ~FdLimit() { ::setrlimit(RLIMIT_NOFILE, &saved_); }
+  FdLimit(const FdLimit&) = delete;
+  FdLimit& operator=(const FdLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+};
+
+constexpr rlim_t kFewDescriptors = 64;
+
 }  // namespace
 
 void DeepTree() {
@@ -357,6 +419,7 @@ void DeepTree() {
   testing::MakeChain(root.Path(), kLevels);
   CountingDisplay display;
   const int before = OpenDescriptors();
+  FdLimit limit(kFewDescriptors);
   const JobResult r = RunJob(root.Path(), logDir.Path("ravide.log"), display, 120s);
   // One directory open at a time, however deep: a walker keeping one per
   // level would hold thousands (or run out of them) at the bottom.
@@ -447,6 +510,7 @@ void WideDirectory() {
   }
   testing::MakeTree(root.Path(), {{"after/last", 10}});
   CountingDisplay display;
+  FdLimit limit(kFewDescriptors);
   const JobResult r = RunJob(root.Path(), logDir.Path("ravide.log"), display, 300s);
   EXPECT_EQ(r.outcome, ScanOutcome::Checked);
   EXPECT_EQ(r.state.FilesChecked, kEntries + 1);
@@ -474,11 +538,11 @@ void LogPlaces() {
     const char* what;
     std::string path;
   };
-  for (const Place& p : {Place{"read-only file system", readOnly.Path("ravide.log")},
-                         Place{"missing directory", places.Path("missing/ravide.log")},
-                         Place{"link to a file", places.Path("link.log")},
-                         Place{"dangling link", places.Path("dangling.log")},
-                         Place{"FIFO", places.Path("fifo.log")}, Place{"directory", places.Path("dir.log")}}) {
+  for (const Place& p :
+       {Place{"read-only file system", readOnly.Path("ravide.log")},
+        Place{"missing directory", places.Path("missing/ravide.log")},
+        Place{"link to a file", places.Path("link.log")}, Place{"dangling link", places.Path("dangling.log")},
+        Place{"FIFO", places.Path("fifo.log")}, Place{"directory", places.Path("dir.log")}}) {
     SCOPED_TRACE(p.what);
     RecordingDisplay display;
     const JobResult r = RunJob(root.Path(), p.path, display, 30s);
@@ -494,6 +558,8 @@ void LogPlaces() {
   struct stat st {};
   ASSERT_EQ(::lstat(places.Path("fifo.log").c_str(), &st), 0);
   EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  ASSERT_EQ(::lstat(places.Path("link.log").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
 void SecondCheckBypassesPageCache() {
@@ -506,22 +572,35 @@ void SecondCheckBypassesPageCache() {
     testing::MakeTree(source.Path(), {{"a", 3 << 20}, {"d/b", 1 << 20}, {"d/c", 12345}});
     const std::uint64_t fileBytes = (3 << 20) + (1 << 20) + 12345;
     testing::LoopImage image(type, source.Path());
+    TempDir logDir;
+    const std::string logPath = logDir.Path("ravide.log");
+    // The first check reads the device, as any read of a fresh mount does.
     RecordingDisplay first;
-    EXPECT_EQ(RunJob(image.MountPoint(), "", first, 60s).outcome, ScanOutcome::Checked);
+    std::uint64_t before = image.SectorsRead();
+    const JobResult firstRun = RunJob(image.MountPoint(), logPath, first, 60s);
+    EXPECT_EQ(firstRun.outcome, ScanOutcome::Checked);
+    EXPECT_EQ(firstRun.state.BytesRead, static_cast<std::int64_t>(fileBytes));
+    EXPECT_GE((image.SectorsRead() - before) * 512, fileBytes);
+    const std::string firstLog = testing::ReadFile(logPath);
 
     // Everything read again the plain way, which leaves it in the page
     // cache: a third plain read does not touch the device.
     for (const char* name : {"a", "d/b", "d/c"}) testing::ReadFile(image.Path(name));
     const std::uint64_t cached = image.SectorsRead();
     for (const char* name : {"a", "d/b", "d/c"}) testing::ReadFile(image.Path(name));
-    ASSERT_LT((image.SectorsRead() - cached) * 512, fileBytes / 10) << "the files did not stay in the page cache";
+    ASSERT_LT((image.SectorsRead() - cached) * 512, fileBytes / 10)
+        << "the files did not stay in the page cache";
 
     RecordingDisplay second;
-    const std::uint64_t before = image.SectorsRead();
-    const JobResult r = RunJob(image.MountPoint(), "", second, 60s);
+    before = image.SectorsRead();
+    const JobResult r = RunJob(image.MountPoint(), logPath, second, 60s);
     EXPECT_EQ(r.outcome, ScanOutcome::Checked);
     EXPECT_EQ(r.state.BytesRead, static_cast<std::int64_t>(fileBytes));
     EXPECT_GE((image.SectorsRead() - before) * 512, fileBytes);
+    // It starts from zero and replaces the log: the same tree, the same log.
+    ASSERT_FALSE(second.Progress().empty());
+    EXPECT_EQ(second.Progress().front().FilesChecked, 1);
+    EXPECT_EQ(testing::ReadFile(logPath), firstLog);
   }
 }
 

@@ -1,17 +1,13 @@
 // The fault matrix binary. Without arguments it runs the matrix as
 // GoogleTest tests; --markdown prints the "What happens when..." page made
-// from the same table; --window-child plays the whole window program for the
-// cases that close it mid-check.
-#include <gtest/gtest.h>
-
-#include <QApplication>
-
+// from the same table; --close-child plays the whole window program for the
+// cases that close it mid-check (tests/support/window.h).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "matrix.h"
-#include "translations/translations.h"
+#include "window.h"
 
 #ifdef ZODIZEDE_TSAN_SUPPRESSIONS
 // Read by ThreadSanitizer at start-up, in this binary and its window children;
@@ -29,14 +25,5 @@ int main(int argc, char** argv) {
     std::fwrite(page.data(), 1, page.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
   }
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  // The window as the program shows it, in English whatever the machine's
-  // locale (the children and zodizede-check inherit it).
-  unsetenv("LANGUAGE");
-  setenv("LC_ALL", "C.UTF-8", 1);
-  QApplication application(argc, argv);
-  zodizede::InstallTranslations();
-  if (argc > 1 && std::strcmp(argv[1], "--window-child") == 0) return zodizede::faults::RunWindowChild(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  return zodizede::testing::WindowTestMain(argc, argv);
 }

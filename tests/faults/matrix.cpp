@@ -3,7 +3,8 @@
 namespace zodizede::faults {
 
 namespace {
-constexpr const char* kPulled = "The medium goes away in the middle of a file (USB stick pulled out, drive gone)";
+constexpr const char* kPulled =
+    "The medium goes away in the middle of a file (USB stick pulled out, drive gone)";
 constexpr const char* kHang = "A read never returns (a drive that stops answering)";
 constexpr const char* kLogPlace =
     "The log cannot be written where it goes (read-only or missing directory, a link at its place)";
@@ -14,20 +15,22 @@ constexpr const char* kUndescribable =
 const std::vector<Case>& Matrix() {
   static const std::vector<Case> cases = {
       {"MediumDiesMidFile", kPulled, Where::Engine,
-       "That file counts as one read error and the log names it; the check ends at once with \"Operation was not "
+       "That file counts as one read error and the log names it; the check ends at once with \"Operation was "
+       "not "
        "successfull.\" instead of counting every file still to come as unreadable. The log keeps every line "
        "written before and ends with the same line.",
        MediumDiesMidFile},
       {"MediumKilledMidFile", kPulled, Where::Engine,
        "The same when the medium goes between two blocks of a file.", MediumKilledMidFile},
-      {"MediumDiesCli", kPulled, Where::Cli, "zodizede-check exits with status 2 (JSON outcome \"walk-failed\").",
-       MediumDiesCli},
+      {"MediumDiesCli", kPulled, Where::Cli,
+       "zodizede-check exits with status 2 (JSON outcome \"walk-failed\").", MediumDiesCli},
       {"MediumDiesWindow", kPulled, Where::Window,
        "The window shows \"Operation was not successfull.\" and returns to rest: Check on, Stop off, status "
        "\"Done\".",
        MediumDiesWindow},
       {"HangStopWindow", kHang, Where::Window,
-       "The window stays responsive. Stop shows \"PLEASE WAIT, terminating the scan\" at once; the check ends "
+       "The window stays responsive. Stop shows \"PLEASE WAIT, terminating the scan\" at once; the check "
+       "ends "
        "with \"Operation was not successfull.\" as soon as the system gives the read up.",
        HangStopWindow},
       {"HangCloseProgram", kHang, Where::Program,
@@ -35,45 +38,58 @@ const std::vector<Case>& Matrix() {
        "read up.",
        HangCloseProgram},
       {"HangStopCli", kHang, Where::Cli,
-       "Ctrl+C or SIGTERM is taken at once; zodizede-check exits with status 130 as soon as the system gives the "
+       "Ctrl+C or SIGTERM is taken at once; zodizede-check exits with status 130 as soon as the system gives "
+       "the "
        "read up.",
        HangStopCli},
       {"ListingFailsHalfwayDownWindow", "A directory deep in the tree cannot be listed", Where::Window,
-       "Files read so far stay counted; the check ends with \"Operation was not successfull.\", the log names "
+       "Files read so far stay counted; the check ends with \"Operation was not successfull.\", the log "
+       "names "
        "every directory entered up to that one. zodizede-check exits with status 2.",
        ListingFailsHalfwayDownWindow},
       {"OpenFailsWindow", "A file cannot be opened", Where::Window,
-       "It counts as a read error and the log names it; the check goes on to the end: \"Disk checked.\", then "
+       "It counts as a read error and the log names it; the check goes on to the end: \"Disk checked.\", "
+       "then "
        "\"There were errors. See ravide.log for details.\"",
        OpenFailsWindow},
       {"FileShrinksOrGrows", "A file shrinks or grows while it is read", Where::Engine,
-       "No read error: the file is read to its end as it is then, and counts with the size it has when its read "
+       "No read error: the file is read to its end as it is then, and counts with the size it has when its "
+       "read "
        "ends.",
        FileShrinksOrGrows},
       {"RemovedDuringWalk", "A file or directory is removed during the check", Where::Engine,
        "A file removed before it is read counts as a read error and the check goes on; a directory removed "
-       "before it is entered ends the check with \"Operation was not successfull.\"; the directory being read "
+       "before it is entered ends the check with \"Operation was not successfull.\"; the directory being "
+       "read "
        "may go, the check goes on from its parent.",
        RemovedDuringWalk},
       {"UndescribableEntry", kUndescribable, Where::Engine,
-       "It counts as one read error and the log names it; an entry that is a directory counts as one unreadable "
-       "entry, its contents are not reached. The check goes on to the end: \"Disk checked.\", then \"There were "
+       "It counts as one read error and the log names it; an entry that is a directory counts as one "
+       "unreadable "
+       "entry, its contents are not reached. The check goes on to the end: \"Disk checked.\", then \"There "
+       "were "
        "errors. See ravide.log for details.\"",
        UndescribableEntry},
-      {"UndescribableEntryCli", kUndescribable, Where::Cli, "zodizede-check exits with status 1 (JSON outcome "
+      {"UndescribableEntryCli", kUndescribable, Where::Cli,
+       "zodizede-check exits with status 1 (JSON outcome "
        "\"read-errors\").",
        UndescribableEntryCli},
-      {"Traps", "Symbolic link loops, links out of the volume, FIFOs, device nodes, a file system mounted inside the "
-                "volume",
+      {"Traps",
+       "Symbolic link loops, links out of the volume, FIFOs, sockets, device nodes, a file system mounted "
+       "inside the volume",
        Where::Engine,
-       "Links are never followed; FIFOs and device nodes are never opened; the mounted file system is "
+       "Links are never followed; FIFOs, sockets and device nodes are never opened; the mounted file system "
+       "is "
        "not entered. They are not counted, and the check ends \"Disk checked.\"",
        Traps},
-      {"HostileNames", "Names with newlines, tabs, escape sequences or bytes that are not UTF-8", Where::Engine,
-       "Read like any other file. The log writes control characters as \\n, \\t, \\x1b so that each entry stays "
+      {"HostileNames", "Names with newlines, tabs, escape sequences or bytes that are not UTF-8",
+       Where::Engine,
+       "Read like any other file. The log writes control characters as \\n, \\t, \\x1b so that each entry "
+       "stays "
        "on one line, and keeps other bytes as they are.",
        HostileNames},
-      {"DeepTree", "A tree 5,000 directories deep, whose paths are longer than the system allows", Where::Engine,
+      {"DeepTree", "A tree 5,000 directories deep, whose paths are longer than the system allows",
+       Where::Engine,
        "Walked to the bottom with one directory open at a time; the log holds every directory's full path.",
        DeepTree},
       {"DeeperThanTheStack", "A tree tens of thousands of directories deep (a crafted medium)", Where::Engine,
@@ -89,11 +105,15 @@ const std::vector<Case>& Matrix() {
        "zodizede-check says \"The log ... could not be written\" instead of pointing to it; its exit status "
        "tells the check's outcome as usual.",
        LogPlacesCli},
-      {"LogPlaceReadOnlyWindow", kLogPlace, Where::Window, "The window shows the check's notices as usual (the one about errors still names ravide.log).",
+      {"LogPlaceReadOnlyWindow", kLogPlace, Where::Window,
+       "The window shows the check's notices as usual (the one about errors still names ravide.log).",
        LogPlaceReadOnlyWindow},
-      {"AnotherDriveHangsWindow", "Another drive's medium does not answer when Check is pressed (a scratched "
-       "disc that keeps the drive busy)", Where::Window,
-       "Check does not wait for it: the window stays usable and the selected drive is checked as usual. After "
+      {"AnotherDriveHangsWindow",
+       "Another drive's medium does not answer when Check is pressed (a scratched "
+       "disc that keeps the drive busy)",
+       Where::Window,
+       "Check does not wait for it: the window stays usable and the selected drive is checked as usual. "
+       "After "
        "a few seconds the drive list shows that drive without its label, and it keeps following the machine.",
        AnotherDriveHangsWindow},
       {"RapidCheckStopCheckWindow", "Check, Stop and Check pressed in quick succession", Where::Window,
@@ -105,7 +125,8 @@ const std::vector<Case>& Matrix() {
        "returns to rest.",
        StopDuringFinalNoticesWindow},
       {"NoDriveWindow", "Check pressed with no drive (again and again)", Where::Window,
-       "Each press ends with \"Operation was not successfull.\"; no log is written and an earlier one is kept.",
+       "Each press ends with \"Operation was not successfull.\"; no log is written and an earlier one is "
+       "kept.",
        NoDriveWindow},
       {"SecondCheckBypassesPageCache", "A second check while the files are still in memory from the first",
        Where::Engine,

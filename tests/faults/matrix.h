@@ -2,7 +2,8 @@
 // The fault matrix: every way a medium, a tree or the surroundings of a
 // check can go wrong that we guard against, where it is exercised and what
 // must come of it. The same table drives the tests and the user-facing
-// "What happens when..." page (docs/what-happens-when.md).
+// "What happens when..." section of README.md, which scripts/faults-table
+// regenerates from it (test_matrix.cpp fails while the two disagree).
 
 #include <chrono>
 #include <ostream>
@@ -64,9 +65,5 @@ void RapidCheckStopCheckWindow();
 void StopDuringFinalNoticesWindow();
 void NoDriveWindow();
 void SecondCheckBypassesPageCache();
-
-// The whole window program for HangCloseProgram: argv after
-// "--window-child" is <system root> <log path>.
-int RunWindowChild(int argc, char** argv);
 
 }  // namespace zodizede::faults

@@ -15,7 +15,9 @@ class FaultMatrix : public ::testing::TestWithParam<Case> {};
 TEST_P(FaultMatrix, Case) { GetParam().run(); }
 
 INSTANTIATE_TEST_SUITE_P(Matrix, FaultMatrix, ::testing::ValuesIn(Matrix()),
-                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(FaultMatrixPage, IsGeneratedFromTheTable) {
   std::set<std::string> names;

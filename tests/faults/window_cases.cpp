@@ -15,45 +15,26 @@
 #include <thread>
 
 #include "common.h"
-#include "window/mainwindow.h"
-#include "harness.h"
+#include "machine.h"
 #include "matrix.h"
+#include "window.h"
+#include "window/mainwindow.h"
 
 namespace zodizede::faults {
 
 using namespace std::chrono_literals;
-using window::TForm1;
-using testing::ClickOk;
+using testing::AnswerNotices;
 using testing::Fault;
+using testing::Machine;
 using testing::WaitUntil;
+using window::TForm1;
 
 namespace {
 
-const QString kFailed = QStringLiteral("Operation was not successfull.");
-const QString kChecked = QStringLiteral("Disk checked.");
-const QString kErrors = QStringLiteral("There were errors. See ravide.log for details.");
-
-TForm1::Options Machine(const std::string& root) {
-  TForm1::Options options;
-  options.systemRoot.path = root;
-  return options;
-}
-
-// Answers every notice until the run has ended and returns their texts.
-// whileUp runs while each notice is shown.
-QStringList AnswerNotices(TForm1& form, const std::function<void(QMessageBox*)>& whileUp = {}) {
-  QStringList notices;
-  while (form.ScanRunning() && notices.size() < 5) {
-    QMessageBox* box = nullptr;
-    WaitUntil([&] { return (box = testing::VisibleBox("Notice")) != nullptr || !form.ScanRunning(); }, 60s);
-    if (box == nullptr) break;
-    notices << box->text();
-    if (whileUp) whileUp(box);
-    ClickOk(box);
-  }
-  EXPECT_TRUE(WaitUntil([&] { return !form.ScanRunning(); }, 60s));
-  return notices;
-}
+using Notices = std::vector<testing::Notice>;
+const testing::Notice& kFailed = testing::kNoticeFailed;
+const testing::Notice& kChecked = testing::kNoticeChecked;
+const testing::Notice& kErrors = testing::kNoticeErrors;
 
 // Check on, Stop off, no job left.
 void ExpectAtRest(TForm1& form) {
@@ -67,8 +48,8 @@ void ExpectAtRest(TForm1& form) {
 
 void MediumDiesWindow() {
   ZODIZEDE_REQUIRE_FUSE();
-  FaultVolume volume({{"a", 100 * 1024}, {"dir/big", 8 * kBlock}, {"dir/after", 10}, {"dir/sub/later", 10}},
-                     {Fault::Die("/dir/big", 3 * kBlock)});
+  TestVolume volume({{"a", 100 * 1024}, {"dir/big", 8 * kBlock}, {"dir/after", 10}, {"dir/sub/later", 10}},
+                    {Fault::Die("/dir/big", 3 * kBlock)});
   TForm1 form(Machine(volume.Root()));
   form.LogPath = volume.LogPath();
   form.show();
@@ -77,7 +58,7 @@ void MediumDiesWindow() {
   QMessageBox* notice = testing::WaitForBox("Notice", 60s);
   ASSERT_NE(notice, nullptr);
   EXPECT_LT(std::chrono::steady_clock::now() - start, kPrompt);
-  EXPECT_EQ(AnswerNotices(form), QStringList{kFailed});
+  EXPECT_EQ(AnswerNotices(form), Notices{kFailed});
   ExpectAtRest(form);
   EXPECT_EQ(form.Status->text(), QStringLiteral("Done"));
   EXPECT_EQ(form.Cell(2, 3), QStringLiteral("1"));
@@ -90,7 +71,7 @@ void MediumDiesWindow() {
 
 void HangStopWindow() {
   ZODIZEDE_REQUIRE_FUSE();
-  FaultVolume volume({{"big", 8 * kBlock}, {"sub/later", 10}}, {Fault::Hang("/big", 2 * kBlock)});
+  TestVolume volume({{"big", 8 * kBlock}, {"sub/later", 10}}, {Fault::Hang("/big", 2 * kBlock)});
   TForm1 form(Machine(volume.Root()));
   form.LogPath = volume.LogPath();
   form.show();
@@ -104,7 +85,7 @@ void HangStopWindow() {
   form.About1->trigger();
   QMessageBox* about = testing::WaitForBox("AboutBox", 2s);
   ASSERT_NE(about, nullptr);
-  ClickOk(about);
+  testing::ClickOk(about);
 
   const auto pressed = std::chrono::steady_clock::now();
   QTest::mouseClick(form.cmdStop, Qt::LeftButton);
@@ -119,7 +100,7 @@ void HangStopWindow() {
   volume.Fs().Abort();
   ASSERT_NE(testing::WaitForBox("Notice", 60s), nullptr);
   EXPECT_LT(std::chrono::steady_clock::now() - released, kPrompt);
-  EXPECT_EQ(AnswerNotices(form), QStringList{kFailed});
+  EXPECT_EQ(AnswerNotices(form), Notices{kFailed});
   ExpectAtRest(form);
   EXPECT_EQ(form.Status->text(), QStringLiteral("Done"));
   const std::vector<std::string> body = LogBody(volume.LogPath());
@@ -127,35 +108,11 @@ void HangStopWindow() {
   EXPECT_EQ(body.back(), "Operation was not successfull.");
 }
 
-int RunWindowChild(int argc, char** argv) {
-  if (argc != 4) return 2;
-  const std::string logPath = argv[3];
-  return window::RunMainWindow(Machine(argv[2]), [logPath](TForm1& form) {
-    form.LogPath = logPath;
-    form.cmdCheck->click();
-    auto* poll = new QTimer(&form);
-    QObject::connect(poll, &QTimer::timeout, &form, [&form, poll] {
-      if (form.ProgressFile->value() != 25) return;
-      poll->stop();
-      // Two blocks read; give the third time to get stuck, then close.
-      QTimer::singleShot(300, &form, [&form] {
-        std::printf("closing\n");
-        std::fflush(stdout);
-        form.close();
-        std::printf(form.isVisible() ? "visible\n" : "hidden\n");
-        std::fflush(stdout);
-      });
-    });
-    poll->start(1);
-  });
-}
-
 void HangCloseProgram() {
   ZODIZEDE_REQUIRE_FUSE();
-  FaultVolume volume({{"big", 8 * kBlock}, {"sub/later", 10}}, {Fault::Hang("/big", 2 * kBlock)});
-  char self[4096] = {};
-  ASSERT_GT(::readlink("/proc/self/exe", self, sizeof self - 1), 0);
-  testing::Process child({self, "--window-child", volume.Root(), volume.LogPath()});
+  TestVolume volume({{"big", 8 * kBlock}, {"sub/later", 10}}, {Fault::Hang("/big", 2 * kBlock)});
+  const std::unique_ptr<testing::Process> started = testing::StartCloseChild("quarter", volume);
+  testing::Process& child = *started;
   const auto closeTold = [&] {
     const std::string out = child.Out();
     return out.find("hidden\n") != std::string::npos || out.find("visible\n") != std::string::npos;
@@ -180,12 +137,12 @@ void HangCloseProgram() {
 void ListingFailsHalfwayDownWindow() {
   ZODIZEDE_REQUIRE_FUSE();
   // One directory per level, so the order is fixed: c cannot be listed.
-  FaultVolume volume({{"top", 10}, {"a/f", 100}, {"a/b/f", 100}, {"a/b/c/f", 100}, {"a/b/c/d/f", 100}},
-                     {Fault::ReaddirFail("/a/b/c")});
+  TestVolume volume({{"top", 10}, {"a/f", 100}, {"a/b/f", 100}, {"a/b/c/f", 100}, {"a/b/c/d/f", 100}},
+                    {Fault::ReaddirFail("/a/b/c")});
   TForm1 form(Machine(volume.Root()));
   form.LogPath = volume.LogPath();
   QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
-  EXPECT_EQ(AnswerNotices(form), QStringList{kFailed});
+  EXPECT_EQ(AnswerNotices(form), Notices{kFailed});
   ExpectAtRest(form);
   EXPECT_EQ(form.Cell(1, 2), QStringLiteral("3 files"));
   EXPECT_EQ(form.Cell(2, 3), QStringLiteral("0"));
@@ -197,29 +154,29 @@ void ListingFailsHalfwayDownWindow() {
 
 void OpenFailsWindow() {
   ZODIZEDE_REQUIRE_FUSE();
-  FaultVolume volume({{"a", 1000}, {"dir/locked", 70000}, {"dir/ok", 10}}, {Fault::OpenFail("/dir/locked")});
+  TestVolume volume({{"a", 1000}, {"dir/locked", 70000}, {"dir/ok", 10}}, {Fault::OpenFail("/dir/locked")});
   TForm1 form(Machine(volume.Root()));
   form.LogPath = volume.LogPath();
   QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
-  EXPECT_EQ(AnswerNotices(form), (QStringList{kChecked, kErrors}));
+  EXPECT_EQ(AnswerNotices(form), (Notices{kChecked, kErrors}));
   ExpectAtRest(form);
   EXPECT_EQ(form.Cell(1, 2), QStringLiteral("3 files"));
   EXPECT_EQ(form.Cell(2, 3), QStringLiteral("1"));
   const std::string root = volume.MountPoint();
   EXPECT_EQ(LogBody(volume.LogPath()), (std::vector<std::string>{"DIR:   " + root, "DIR:   " + root + "/dir",
-                                                                  "ERROR: locked", "All done"}));
+                                                                 "ERROR: locked", "All done"}));
 }
 
 void LogPlaceReadOnlyWindow() {
   ZODIZEDE_REQUIRE_FUSE();
   ZODIZEDE_REQUIRE_ROOT();
-  FaultVolume volume({{"a", 1000}, {"b", 70000}}, {Fault::Eio("/b", 0, 1)});
+  TestVolume volume({{"a", 1000}, {"b", 70000}}, {Fault::Eio("/b", 0, 1)});
   Tmpfs readOnly;
   readOnly.RemountReadOnly();
   TForm1 form(Machine(volume.Root()));
   form.LogPath = readOnly.Path("ravide.log");
   QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
-  EXPECT_EQ(AnswerNotices(form), (QStringList{kChecked, kErrors}));
+  EXPECT_EQ(AnswerNotices(form), (Notices{kChecked, kErrors}));
   ExpectAtRest(form);
   EXPECT_EQ(form.Cell(1, 2), QStringLiteral("2 files"));
   EXPECT_FALSE(Exists(form.LogPath));
@@ -228,7 +185,7 @@ void LogPlaceReadOnlyWindow() {
 void AnotherDriveHangsWindow() {
   ZODIZEDE_REQUIRE_FUSE();
   ZODIZEDE_REQUIRE_LOOP();
-  FaultVolume volume({{"a", 100 * 1024}});
+  TestVolume volume({{"a", 100 * 1024}});
   testing::TempDir otherSource;
   testing::WriteFile(otherSource.Path("disc"), std::uint64_t{1} << 20);
   testing::FaultFs other(otherSource.Path(), {Fault::Hang("/disc", 0)});
@@ -266,17 +223,14 @@ void AnotherDriveHangsWindow() {
 
   // The drive comes in after the list was drawn.
   const std::string root = volume.Root();
-  testing::MakeDirs(root + "/sys/block/sdy");
-  testing::WriteFile(root + "/sys/block/sdy/dev", "8:240\n");
-  testing::WriteFile(root + "/sys/block/sdy/removable", "1\n");
-  testing::WriteFile(root + "/sys/block/sdy/size", "2048\n");
+  testing::WriteDisk(root, {"sdy", "8:240"});
   testing::MakeDirs(root + "/dev");
   ASSERT_EQ(::symlink(loop.c_str(), (root + "/dev/sdy").c_str()), 0);
 
   const auto pressed = std::chrono::steady_clock::now();
   QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
   EXPECT_LT(std::chrono::steady_clock::now() - pressed, 2s) << "Check waited for the other drive";
-  EXPECT_EQ(AnswerNotices(form), QStringList{kChecked});
+  EXPECT_EQ(AnswerNotices(form), Notices{kChecked});
   ExpectAtRest(form);
   EXPECT_EQ(form.Cell(2, 1), QStringLiteral("TESTVOL (vfat)"));
   EXPECT_EQ(form.Cell(1, 2), QStringLiteral("1 file"));
@@ -284,28 +238,25 @@ void AnotherDriveHangsWindow() {
   // The list still follows the machine: the hung drive is listed without its
   // label once the lookup gives up on it, and a stick plugged in afterwards
   // shows up, while the hung drive's first read has still not returned.
-  testing::MakeDirs(root + "/sys/block/sdx");
-  testing::WriteFile(root + "/sys/block/sdx/dev", "8:256\n");
-  testing::WriteFile(root + "/sys/block/sdx/removable", "1\n");
-  testing::WriteFile(root + "/sys/block/sdx/size", "2048\n");
+  testing::WriteDisk(root, {"sdx", "8:256"});
   EXPECT_TRUE(WaitUntil([&] { return form.cmdDrives->count() == 3; }, 15s))
       << "the list stopped following the machine: " << form.cmdDrives->count() << " entries";
-  EXPECT_TRUE(form.cmdDrives->currentText().startsWith(QStringLiteral("/dev/sdz"))) << form.cmdDrives->currentText().toStdString();
+  EXPECT_TRUE(form.cmdDrives->currentText().startsWith(QStringLiteral("/dev/sdz")))
+      << form.cmdDrives->currentText().toStdString();
   EXPECT_FALSE(released) << "the list needed the hung read released";
 }
 
 void RapidCheckStopCheckWindow() {
   ZODIZEDE_REQUIRE_FUSE();
-  FaultVolume volume({{"big", 16 * kBlock}, {"d/small", 1000}}, {Fault::Slow("/big", 20000)});
+  TestVolume volume({{"big", 16 * kBlock}, {"d/small", 1000}}, {Fault::Slow("/big", 20000)});
   TForm1 form(Machine(volume.Root()));
   form.LogPath = volume.LogPath();
   form.show();
   // Watches, all through the test, how many jobs have the large file open.
   int mostOpen = 0;
   QTimer watch;
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    mostOpen = std::max(mostOpen, OpenCount(::getpid(), volume.Fs().Path("big")));
-  });
+  QObject::connect(&watch, &QTimer::timeout,
+                   [&] { mostOpen = std::max(mostOpen, OpenCount(::getpid(), volume.Fs().Path("big"))); });
   watch.start(1);
 
   for (int round = 0; round < 5; ++round) {
@@ -319,12 +270,12 @@ void RapidCheckStopCheckWindow() {
     form.cmdCheckClick();
     EXPECT_EQ(form.CurrentScan.get(), job);
     if (round % 2 == 1) QTest::qWait(100);  // sometimes in the middle of the file
-    EXPECT_EQ(AnswerNotices(form), QStringList{kFailed});
+    EXPECT_EQ(AnswerNotices(form), Notices{kFailed});
     EXPECT_FALSE(form.cmdStop->isEnabled());
     // Check is taken again the moment the run has ended.
   }
   QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
-  EXPECT_EQ(AnswerNotices(form), QStringList{kChecked});
+  EXPECT_EQ(AnswerNotices(form), Notices{kChecked});
   ExpectAtRest(form);
   watch.stop();
   // From zero: the counts of one whole check.
@@ -337,16 +288,16 @@ void RapidCheckStopCheckWindow() {
 
 void StopDuringFinalNoticesWindow() {
   ZODIZEDE_REQUIRE_FUSE();
-  FaultVolume volume({{"a", 1000}, {"b", 70000}}, {Fault::Eio("/b", 65536, 65537)});
+  TestVolume volume({{"a", 1000}, {"b", 70000}}, {Fault::Eio("/b", kBlock, kBlock + 1)});
   TForm1 form(Machine(volume.Root()));
   form.LogPath = volume.LogPath();
   QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
-  const QStringList notices = AnswerNotices(form, [&](QMessageBox*) {
+  const Notices notices = AnswerNotices(form, [&](QMessageBox*) {
     ASSERT_TRUE(form.cmdStop->isEnabled());
     QTest::mouseClick(form.cmdStop, Qt::LeftButton);
     EXPECT_EQ(form.Status->text(), QStringLiteral("PLEASE WAIT, terminating the scan"));
   });
-  EXPECT_EQ(notices, (QStringList{kChecked, kErrors}));
+  EXPECT_EQ(notices, (Notices{kChecked, kErrors}));
   ExpectAtRest(form);
   EXPECT_EQ(form.Status->text(), QStringLiteral("Done"));
   EXPECT_EQ(form.Cell(2, 3), QStringLiteral("1"));
@@ -355,7 +306,7 @@ void StopDuringFinalNoticesWindow() {
 
 void NoDriveWindow() {
   testing::TempDir machine, logDir;
-  testing::WriteMachine(machine.Path(), "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n", {});
+  testing::WriteMachine(machine.Path(), testing::kRootMountLine, {});
   const std::string logPath = logDir.Path("ravide.log");
   testing::WriteFile(logPath, std::string_view("earlier\n"));
   TForm1 form(Machine(machine.Path()));
@@ -366,7 +317,7 @@ void NoDriveWindow() {
     QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
     QTest::mouseClick(form.cmdStop, Qt::LeftButton);
     QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
-    EXPECT_EQ(AnswerNotices(form), QStringList{kFailed});
+    EXPECT_EQ(AnswerNotices(form), Notices{kFailed});
     ExpectAtRest(form);
   }
   EXPECT_EQ(testing::ReadFile(logPath), "earlier\n");

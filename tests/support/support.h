@@ -1,7 +1,8 @@
 // Test support: temporary trees, the fault filesystem, loop-mounted images
 // and running programs. Everything here works on the real kernel; helpers
 // that cannot do their job throw std::runtime_error with the reason (GoogleTest
-// reports it as the test's failure).
+// reports it as the test's failure). Fake machine trees are in machine.h,
+// the window's helpers (notices, the close-mid-check child) in window.h.
 //
 //   TEST(Walk, FailingBlock) {
 //     ZODIZEDE_REQUIRE_FUSE();
@@ -34,7 +35,7 @@ namespace zodizede::testing {
 // of the ZODIZEDE_REQUIRE macros: it is skipped with the reason when the
 // requirement is missing, but fails when CI=true, where nothing may be missing.
 
-bool InCi();      // getenv("CI") is "true"
+bool InCi();  // getenv("CI") is "true"
 bool IsRoot();
 
 // Each returns an empty string when everything is there, else what is missing.
@@ -47,27 +48,28 @@ std::string FindProgram(std::string_view program);
 
 // Skip (or fail under CI) the current test unless `condition` holds.
 // Usable only where GTEST_SKIP is: in a test body or SetUp(), returning void.
-#define ZODIZEDE_REQUIRE(condition, reason)                                        \
-    do {                                                                           \
-        if (!(condition)) {                                                        \
-            if (::zodizede::testing::InCi())                                       \
-                GTEST_FAIL() << "missing in CI (CI=true): " << (reason);          \
-            else                                                                   \
-                GTEST_SKIP() << "skipped, missing: " << (reason);                 \
-        }                                                                          \
-    } while (0)
+#define ZODIZEDE_REQUIRE(condition, reason)                      \
+  do {                                                           \
+    if (!(condition)) {                                          \
+      if (::zodizede::testing::InCi())                           \
+        GTEST_FAIL() << "missing in CI (CI=true): " << (reason); \
+      else                                                       \
+        GTEST_SKIP() << "skipped, missing: " << (reason);        \
+    }                                                            \
+  } while (0)
 
-#define ZODIZEDE_REQUIRE_MISSING_NOTHING(missing)                                  \
-    do {                                                                           \
-        const std::string zodizede_missing_ = (missing);                           \
-        ZODIZEDE_REQUIRE(zodizede_missing_.empty(), zodizede_missing_);            \
-    } while (0)
+#define ZODIZEDE_REQUIRE_MISSING_NOTHING(missing)                   \
+  do {                                                              \
+    const std::string zodizede_missing_ = (missing);                \
+    ZODIZEDE_REQUIRE(zodizede_missing_.empty(), zodizede_missing_); \
+  } while (0)
 
-#define ZODIZEDE_REQUIRE_ROOT() ZODIZEDE_REQUIRE(::zodizede::testing::IsRoot(), "root (run the tests as root)")
+#define ZODIZEDE_REQUIRE_ROOT() \
+  ZODIZEDE_REQUIRE(::zodizede::testing::IsRoot(), "root (run the tests as root)")
 #define ZODIZEDE_REQUIRE_FUSE() ZODIZEDE_REQUIRE_MISSING_NOTHING(::zodizede::testing::FuseMissing())
 #define ZODIZEDE_REQUIRE_LOOP() ZODIZEDE_REQUIRE_MISSING_NOTHING(::zodizede::testing::LoopMissing())
 #define ZODIZEDE_REQUIRE_PROGRAM(name) \
-    ZODIZEDE_REQUIRE_MISSING_NOTHING(::zodizede::testing::ProgramMissing(name))
+  ZODIZEDE_REQUIRE_MISSING_NOTHING(::zodizede::testing::ProgramMissing(name))
 
 // ---------------------------------------------------------------------------
 // Files and trees.
@@ -77,17 +79,17 @@ std::string FindProgram(std::string_view program);
 // another file system mounted below it (and unmounts nothing), copes with
 // paths longer than PATH_MAX and with directories left without permissions.
 class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
 
-    const std::string& Path() const { return path_; }
-    std::string Path(std::string_view relative) const;  // Path() + "/" + relative
+  const std::string& Path() const { return path_; }
+  std::string Path(std::string_view relative) const;  // Path() + "/" + relative
 
-private:
-    std::string path_;
+ private:
+  std::string path_;
 };
 
 // Remove a tree the way ~TempDir does. Returns false if anything was left.
@@ -118,53 +120,83 @@ void MakeTree(const std::string& root,
 // Drop a file's clean pages from the page cache so the next read hits the device.
 void DropFileCache(const std::string& path);
 
+// All lines of a text, without their newlines.
+std::vector<std::string> Lines(const std::string& text);
+// `text` with every `from` replaced by `to`.
+std::string Replace(std::string text, const std::string& from, const std::string& to);
+// Whether anything is at `path`, without following a link there.
+bool Exists(const std::string& path);
+
+// A small tmpfs mounted at a fresh directory, unmounted lazily on
+// destruction. A source on it keeps the used size the fault filesystem
+// reports steady (a shared /tmp changes under other tests); remounted
+// read-only it is a place where nothing can be written. Needs root.
+class Tmpfs {
+ public:
+  Tmpfs();
+  ~Tmpfs();
+  Tmpfs(const Tmpfs&) = delete;
+  Tmpfs& operator=(const Tmpfs&) = delete;
+
+  const std::string& Path() const { return dir_.Path(); }
+  std::string Path(std::string_view relative) const { return dir_.Path(relative); }
+  void RemountReadOnly();
+
+ private:
+  TempDir dir_;
+};
+
 // ---------------------------------------------------------------------------
 // Running programs (no shell involved).
 struct RunOptions {
-    std::string workingDirectory;                    // empty: inherit
-    std::map<std::string, std::string> environment;  // set in the child (on top of ours)
-    std::vector<std::string> unsetEnvironment;       // removed in the child
-    std::string input;                               // stdin; /dev/null when empty
+  std::string workingDirectory;                    // empty: inherit
+  std::map<std::string, std::string> environment;  // set in the child (on top of ours)
+  std::vector<std::string> unsetEnvironment;       // removed in the child
+  std::string input;                               // stdin; /dev/null when empty
 };
 
 struct RunResult {
-    bool started = false;   // exec succeeded
-    bool exited = false;    // ended by exit(): see exitCode
-    int exitCode = -1;
-    int signal = 0;         // the signal that ended it, if any
-    bool timedOut = false;  // killed (SIGKILL) after the timeout
-    std::string out;
-    std::string err;
+  bool started = false;  // exec succeeded
+  bool exited = false;   // ended by exit(): see exitCode
+  int exitCode = -1;
+  int signal = 0;         // the signal that ended it, if any
+  bool timedOut = false;  // killed (SIGKILL) after the timeout
+  std::string out;
+  std::string err;
 };
 
 // A child process whose stdout and stderr are captured in memory files, so
 // it never blocks on a full pipe even when nobody reads while it runs.
 class Process {
-public:
-    // argv[0] is a path or a name looked up on PATH. Throws if it cannot start.
-    explicit Process(const std::vector<std::string>& argv, const RunOptions& options = {});
-    ~Process();  // SIGKILLs and reaps a process still running
-    Process(const Process&) = delete;
-    Process& operator=(const Process&) = delete;
+ public:
+  // argv[0] is a path or a name looked up on PATH. Throws if it cannot start.
+  explicit Process(const std::vector<std::string>& argv, const RunOptions& options = {});
+  ~Process();  // SIGKILLs and reaps a process still running
+  Process(const Process&) = delete;
+  Process& operator=(const Process&) = delete;
 
-    pid_t Pid() const { return pid_; }
-    std::string Out() const;  // captured so far
-    std::string Err() const;
-    void Signal(int sig);
-    bool Running();
-    // Wait for the end; after `timeout` SIGKILL it (timedOut set) and wait a
-    // little more. A process stuck in the kernel may outlive that: then
-    // neither exited nor signal is set.
-    RunResult Wait(std::chrono::milliseconds timeout);
+  pid_t Pid() const { return pid_; }
+  std::string Out() const;  // captured so far
+  std::string Err() const;
+  void Signal(int sig);
+  bool Running();
+  // Wait for the end; after `timeout` SIGKILL it (timedOut set) and wait a
+  // little more. A process stuck in the kernel may outlive that: then
+  // neither exited nor signal is set.
+  RunResult Wait(std::chrono::milliseconds timeout);
 
-private:
-    bool Poll();  // reaps if ended
-    pid_t pid_ = -1;
-    int outFd_ = -1;
-    int errFd_ = -1;
-    bool execFailed_ = false;
-    std::optional<int> status_;
+ private:
+  bool Poll();  // reaps if ended
+  pid_t pid_ = -1;
+  int outFd_ = -1;
+  int errFd_ = -1;
+  bool execFailed_ = false;
+  std::optional<int> status_;
 };
+
+// How many descriptors of process `pid` refer to `path` (0 once it has
+// closed it, or has not opened it yet).
+int OpenCount(pid_t pid, const std::string& path);
 
 // Run a program to its end (or the timeout) and collect its output.
 RunResult Run(const std::vector<std::string>& argv, std::chrono::milliseconds timeout,
@@ -175,66 +207,65 @@ RunResult Run(const std::vector<std::string>& argv, std::chrono::milliseconds ti
 // FUSE and fails where the faults say. Paths are relative to the source with
 // a leading "/", offsets in bytes.
 struct Fault {
-    std::string line;  // one line of the rules file
+  std::string line;  // one line of the rules file
 
-    // Reads touching bytes [start, end) fail with EIO.
-    static Fault Eio(std::string_view path, std::uint64_t start, std::uint64_t end);
-    // open() of the file (or directory) fails with EIO.
-    static Fault OpenFail(std::string_view path);
-    // Opening the directory for listing fails with EIO.
-    static Fault ListFail(std::string_view path);
-    // The directory opens but reading its entries fails with EIO.
-    static Fault ReaddirFail(std::string_view path);
-    // A read touching byte `at` never returns until the connection is
-    // aborted (FaultFs::Abort) or the server killed.
-    static Fault Hang(std::string_view path, std::uint64_t at);
-    // The server process exits when a read touches byte `at`: the read in
-    // flight fails with ECONNABORTED, every later call with ENOTCONN.
-    static Fault Die(std::string_view path, std::uint64_t at);
-    // Every read of the file takes `micros` longer.
-    static Fault Slow(std::string_view path, std::uint64_t micros);
+  // Reads touching bytes [start, end) fail with EIO.
+  static Fault Eio(std::string_view path, std::uint64_t start, std::uint64_t end);
+  // open() of the file (or directory) fails with EIO.
+  static Fault OpenFail(std::string_view path);
+  // Opening the directory for listing fails with EIO.
+  static Fault ListFail(std::string_view path);
+  // The directory opens but reading its entries fails with EIO.
+  static Fault ReaddirFail(std::string_view path);
+  // A read touching byte `at` never returns until the connection is
+  // aborted (FaultFs::Abort) or the server killed.
+  static Fault Hang(std::string_view path, std::uint64_t at);
+  // The server process exits when a read touches byte `at`: the read in
+  // flight fails with ECONNABORTED, every later call with ENOTCONN.
+  static Fault Die(std::string_view path, std::uint64_t at);
+  // Every read of the file takes `micros` longer.
+  static Fault Slow(std::string_view path, std::uint64_t micros);
 };
 
 struct FaultFsOptions {
-    bool directIoAll = false;  // direct_io for every file, not only those with faults
+  bool directIoAll = false;  // direct_io for every file, not only those with faults
 };
 
 // Mounts the fault filesystem over `source` at a fresh mount point and waits
 // until it is live. The destructor unmounts (lazily if files are still open),
 // releases reads that hang and reaps the server; it never blocks for long.
 class FaultFs {
-public:
-    FaultFs(const std::string& source, const std::vector<Fault>& faults = {},
-            FaultFsOptions options = {});
-    ~FaultFs();
-    FaultFs(const FaultFs&) = delete;
-    FaultFs& operator=(const FaultFs&) = delete;
+ public:
+  FaultFs(const std::string& source, const std::vector<Fault>& faults = {}, FaultFsOptions options = {});
+  ~FaultFs();
+  FaultFs(const FaultFs&) = delete;
+  FaultFs& operator=(const FaultFs&) = delete;
 
-    const std::string& MountPoint() const { return mountPoint_; }
-    std::string Path(std::string_view relative) const;  // MountPoint() + "/" + relative
-    pid_t ServerPid() const;
-    // The FUSE connection number: /sys/fs/fuse/connections/<n>.
-    unsigned Connection() const { return connection_; }
-    // What the server wrote to stderr so far (its error messages).
-    std::string ServerLog() const;
+  const std::string& MountPoint() const { return mountPoint_; }
+  std::string Path(std::string_view relative) const;  // MountPoint() + "/" + relative
+  pid_t ServerPid() const;
+  // The FUSE connection number: /sys/fs/fuse/connections/<n>.
+  unsigned Connection() const { return connection_; }
+  // What the server wrote to stderr so far (its error messages).
+  std::string ServerLog() const;
 
-    // SIGKILL the server, as if the medium were pulled. The mount stays,
-    // failing every call with ENOTCONN, until destruction.
-    void Kill();
-    // Abort the FUSE connection (mounting fusectl if needed): hung reads
-    // return at once with ECONNABORTED, later calls fail with ENOTCONN.
-    void Abort();
-    // True while the server process runs.
-    bool ServerRunning();
+  // SIGKILL the server, as if the medium were pulled. The mount stays,
+  // failing every call with ENOTCONN, until destruction.
+  void Kill();
+  // Abort the FUSE connection (mounting fusectl if needed): hung reads
+  // return at once with ECONNABORTED, later calls fail with ENOTCONN.
+  void Abort();
+  // True while the server process runs.
+  bool ServerRunning();
 
-private:
-    TempDir work_;
-    std::string mountPoint_;
-    std::unique_ptr<Process> server_;
-    unsigned connection_ = 0;
-    bool mounted_ = false;
-    bool aborted_ = false;
-    bool hangs_ = false;
+ private:
+  TempDir work_;
+  std::string mountPoint_;
+  std::unique_ptr<Process> server_;
+  unsigned connection_ = 0;
+  bool mounted_ = false;
+  bool aborted_ = false;
+  bool hangs_ = false;
 };
 
 // Abort FUSE connection `n` through fusectl. Throws if it cannot.
@@ -245,9 +276,9 @@ void AbortFuseConnection(unsigned n);
 enum class ImageType { Ext4, Squashfs };
 
 struct LoopImageOptions {
-    std::string label = "ZODITEST";   // ext4 only; squashfs has no label
-    bool directIo = true;             // losetup --direct-io=on: keep the image out of the host's cache
-    std::uint64_t sizeBytes = 0;      // ext4 image size; 0 picks one from the tree's size
+  std::string label = "ZODITEST";  // ext4 only; squashfs has no label
+  bool directIo = true;            // losetup --direct-io=on: keep the image out of the host's cache
+  std::uint64_t sizeBytes = 0;     // ext4 image size; 0 picks one from the tree's size
 };
 
 // Makes an image of `sourceDir` (mkfs.ext4 -d or mksquashfs), attaches it to a
@@ -256,26 +287,48 @@ struct LoopImageOptions {
 // Needs ZODIZEDE_REQUIRE_LOOP() plus the mkfs program
 // (ZODIZEDE_REQUIRE_PROGRAM("mkfs.ext4") or ("mksquashfs")).
 class LoopImage {
-public:
-    LoopImage(ImageType type, const std::string& sourceDir, LoopImageOptions options = {});
-    ~LoopImage();
-    LoopImage(const LoopImage&) = delete;
-    LoopImage& operator=(const LoopImage&) = delete;
+ public:
+  LoopImage(ImageType type, const std::string& sourceDir, LoopImageOptions options = {});
+  ~LoopImage();
+  LoopImage(const LoopImage&) = delete;
+  LoopImage& operator=(const LoopImage&) = delete;
 
-    const std::string& Device() const { return device_; }  // /dev/loopN
-    const std::string& MountPoint() const { return mountPoint_; }
-    std::string Path(std::string_view relative) const;
-    const std::string& ImageFile() const { return image_; }
-    // 512-byte sectors read from the loop device since it was attached
-    // (field 3 of /sys/block/loopN/stat).
-    std::uint64_t SectorsRead() const;
+  const std::string& Device() const { return device_; }  // /dev/loopN
+  const std::string& MountPoint() const { return mountPoint_; }
+  std::string Path(std::string_view relative) const;
+  const std::string& ImageFile() const { return image_; }
+  // 512-byte sectors read from the loop device since it was attached
+  // (field 3 of /sys/block/loopN/stat).
+  std::uint64_t SectorsRead() const;
 
-private:
-    TempDir work_;
-    std::string image_;
-    std::string device_;
-    std::string mountPoint_;
-    bool mounted_ = false;
+ private:
+  TempDir work_;
+  std::string image_;
+  std::string device_;
+  std::string mountPoint_;
+  bool mounted_ = false;
+};
+
+// A tree served by the fault filesystem, plus a fake machine tree
+// (machine.h) whose only drive is the removable disk "sdz" mounted there,
+// labelled TESTVOL, type vfat: a window or zodizede-check given Root() as its
+// system root lists that one drive and checks the mount.
+class TestVolume {
+ public:
+  TestVolume(std::initializer_list<std::pair<std::string_view, std::uint64_t>> tree,
+             const std::vector<Fault>& faults = {});
+
+  const std::string& Root() const { return sysroot_.Path(); }
+  const std::string& MountPoint() const { return fs_->MountPoint(); }
+  std::string LogPath() const { return logDir_.Path("ravide.log"); }
+  std::string Source(std::string_view relative) const { return source_.Path(relative); }
+  FaultFs& Fs() { return *fs_; }
+
+ private:
+  TempDir source_;
+  TempDir sysroot_;
+  TempDir logDir_;
+  std::unique_ptr<FaultFs> fs_;
 };
 
 // The built fault filesystem program.
@@ -291,10 +344,10 @@ bool WaitFor(Condition condition, std::chrono::milliseconds timeout);
 
 template <typename Condition>
 bool zodizede::testing::WaitFor(Condition condition, std::chrono::milliseconds timeout) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;) {
-        if (condition()) return true;
-        if (std::chrono::steady_clock::now() >= deadline) return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (condition()) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
 }

@@ -15,7 +15,7 @@
 #include <QUrl>
 
 #include "window/mainwindow.h"
-#include "harness.h"
+#include "window.h"
 
 namespace zodizede {
 namespace {

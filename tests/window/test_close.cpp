@@ -13,36 +13,7 @@
 #include <cstdio>
 #include <string>
 
-#include "window/mainwindow.h"
-#include "harness.h"
-
-using zodizede::window::RunMainWindow;
-using zodizede::window::TForm1;
-
-// argv: --close-child <when> <system root> <log path>. Presses Check, then
-// closes the window once <when> is reached; prints "closing" just before.
-int RunCloseChild(int argc, char** argv) {
-  if (argc != 5) return 2;
-  const std::string when = argv[2];
-  TForm1::Options options;
-  options.systemRoot.path = argv[3];
-  const std::string logPath = argv[4];
-  return RunMainWindow(options, [when, logPath](TForm1& form) {
-    form.LogPath = logPath;
-    form.cmdCheck->click();
-    auto* poll = new QTimer(&form);
-    QObject::connect(poll, &QTimer::timeout, &form, [&form, when, poll] {
-      const bool reading = form.Cell(1, 2) == QStringLiteral("1 file") && form.ProgressFile->value() > 0;
-      const bool ready = when == "notice" ? zodizede::testing::VisibleBox("Notice") != nullptr : reading;
-      if (!ready) return;
-      poll->stop();
-      std::printf("closing\n");
-      std::fflush(stdout);
-      form.close();
-    });
-    poll->start(1);
-  });
-}
+#include "window.h"
 
 namespace zodizede {
 namespace {
@@ -71,11 +42,10 @@ TEST_P(CloseDuringCheck, EndsWithinTwoSecondsWithExitZero) {
   TestVolume volume({{"dir/", 0}}, faults);
   testing::WriteSparseFile(volume.Source("big"), c.fileSize);
 
-  char self[4096] = {};
-  ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
-  testing::Process child({self, "--close-child", c.when, volume.Root(), volume.LogPath()});
-  ASSERT_TRUE(testing::WaitFor([&] { return child.Out().find("closing") != std::string::npos || !child.Running(); },
-                               60s))
+  const std::unique_ptr<testing::Process> started = testing::StartCloseChild(c.when, volume);
+  testing::Process& child = *started;
+  ASSERT_TRUE(testing::WaitFor(
+      [&] { return child.Out().find("closing") != std::string::npos || !child.Running(); }, 60s))
       << child.Err();
   ASSERT_NE(child.Out().find("closing"), std::string::npos) << child.Err();
   const auto closed = std::chrono::steady_clock::now();

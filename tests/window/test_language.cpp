@@ -4,41 +4,9 @@
 // process with the locale in its environment, exactly as a user starts it.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QLabel>
-#include <QMessageBox>
-#include <QPushButton>
-#include <QTimer>
+#include <QCoreApplication>
 
-#include <cstdio>
-
-#include "window/mainwindow.h"
-#include "harness.h"
-
-using zodizede::window::TForm1;
-
-// The child: checks a machine without drives (the check fails at once with
-// a notice) and prints what the window shows, one text a line.
-int RunLanguageChild(int argc, char** argv) {
-  if (argc != 3) return 2;
-  TForm1::Options options;
-  options.systemRoot.path = argv[2];
-  return RunMainWindow(options, [](TForm1& form) {
-    form.cmdCheck->click();
-    auto* poll = new QTimer(&form);
-    QObject::connect(poll, &QTimer::timeout, &form, [&form, poll] {
-      QMessageBox* notice = zodizede::testing::VisibleBox("Notice");
-      if (notice == nullptr) return;
-      poll->stop();
-      for (const QString& text : {form.cmdCheck->text(), form.Label1->text(), form.Cell(0, 2), notice->text(),
-                                  notice->windowTitle()})
-        std::printf("%s\n", text.toUtf8().constData());
-      std::fflush(stdout);
-      form.close();
-    });
-    poll->start(5);
-  });
-}
+#include "window.h"
 
 namespace zodizede {
 namespace {
@@ -71,7 +39,7 @@ TEST(Language, WindowFollowsTheLocale) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);
     const testing::RunResult run = RunIn(c.locale, {QCoreApplication::applicationFilePath().toStdString(),
-                                                    "--language-child", ZODIZEDE_FIXTURES "/sysroot/fixed-and-network"});
+                                                    testing::kLanguageChildFlag, ZODIZEDE_FIXTURES "/sysroot/fixed-and-network"});
     ASSERT_TRUE(run.exited) << run.err;
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, c.shown);

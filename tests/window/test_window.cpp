@@ -8,8 +8,8 @@
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMenu>
-#include <QPushButton>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
@@ -22,32 +22,30 @@
 #include <fstream>
 #include <sstream>
 
-#include "window/applicationtitle.h"
-#include "version.h"
-#include "window/mainwindow.h"
-#include "harness.h"
+#include "machine.h"
 #include "platform/volume.h"
 #include "scan/progress.h"
+#include "scan/walk.h"
+#include "version.h"
+#include "window.h"
+#include "window/applicationtitle.h"
+#include "window/mainwindow.h"
 
 namespace zodizede {
 namespace {
 
 using namespace std::chrono_literals;
-using window::TForm1;
+using testing::AnswerNotices;
 using testing::ClickOk;
 using testing::Fault;
+using testing::Machine;
 using testing::TestVolume;
 using testing::UrlCatcher;
 using testing::WaitForBox;
 using testing::WaitUntil;
+using window::TForm1;
 
 const std::string kFixtures = ZODIZEDE_FIXTURES "/sysroot/";
-
-TForm1::Options Machine(const std::string& root) {
-  TForm1::Options options;
-  options.systemRoot.path = root;
-  return options;
-}
 
 std::string ReadText(const std::string& path) {
   std::ifstream in(path);
@@ -56,38 +54,10 @@ std::string ReadText(const std::string& path) {
   return text.str();
 }
 
-struct Notice {
-  QString text;
-  QMessageBox::Icon icon;
-  bool operator==(const Notice&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& out, const Notice& n) {
-  return out << '"' << n.text.toStdString() << "\" icon " << int(n.icon);
-}
-
-// Answers every notice until the run has ended, and returns them in order.
-// checkWhileUp runs while each notice is up.
-std::vector<Notice> AnswerNotices(TForm1& form, const std::function<void(QMessageBox*)>& checkWhileUp = {}) {
-  std::vector<Notice> notices;
-  while (form.ScanRunning()) {
-    QMessageBox* box = nullptr;
-    WaitUntil([&] { return (box = testing::VisibleBox("Notice")) != nullptr || !form.ScanRunning(); }, 30s);
-    if (box == nullptr) break;
-    EXPECT_EQ(box->windowTitle(), QStringLiteral("Info"));
-    EXPECT_EQ(box->windowModality(), Qt::NonModal);
-    notices.push_back({box->text(), box->icon()});
-    if (checkWhileUp) checkWhileUp(box);
-    ClickOk(box);
-    if (notices.size() > 5) break;
-  }
-  EXPECT_TRUE(WaitUntil([&] { return !form.ScanRunning(); }, 30s));
-  return notices;
-}
-
-const Notice kChecked{"Disk checked.", QMessageBox::Information};
-const Notice kErrors{"There were errors. See ravide.log for details.", QMessageBox::Information};
-const Notice kFailed{"Operation was not successfull.", QMessageBox::Warning};
+using Notice = testing::Notice;
+const Notice& kChecked = testing::kNoticeChecked;
+const Notice& kErrors = testing::kNoticeErrors;
+const Notice& kFailed = testing::kNoticeFailed;
 
 TEST(Window, StartState) {
   TForm1 form(Machine(kFixtures + "floppy-and-cdrom"));
@@ -105,10 +75,8 @@ TEST(Window, StartState) {
   EXPECT_EQ(form.ProgressDisk->value(), 0);
   EXPECT_FALSE(form.LogPath.empty());
 
-  const char* cells[4][3] = {{"", " File", " Drive"},
-                             {" Name", "", ""},
-                             {" Read", "", ""},
-                             {" Errors", "", ""}};
+  const char* cells[4][3] = {
+      {"", " File", " Drive"}, {" Name", "", ""}, {" Read", "", ""}, {" Errors", "", ""}};
   for (int row = 0; row < 4; ++row)
     for (int column = 0; column < 3; ++column)
       EXPECT_EQ(form.Cell(column, row).toStdString(), cells[row][column]) << "cell " << column << "," << row;
@@ -117,10 +85,11 @@ TEST(Window, StartState) {
     QWidget* widget;
     QRect rect;
   };
-  for (const Place& p : {Place{form.cmdDrives, {16, 24, 145, 19}}, Place{form.Image1, {179, 22, 163, 25}},
-                         Place{form.Grid, {16, 64, 329, 89}}, Place{form.ProgressFile, {16, 184, 329, 17}},
-                         Place{form.ProgressDisk, {16, 232, 329, 17}}, Place{form.cmdCheck, {16, 264, 75, 25}},
-                         Place{form.cmdStop, {270, 264, 75, 25}}, Place{form.Status, {0, 303, 362, 19}}})
+  for (const Place& p :
+       {Place{form.cmdDrives, {16, 24, 145, 19}}, Place{form.Image1, {179, 22, 163, 25}},
+        Place{form.Grid, {16, 64, 329, 89}}, Place{form.ProgressFile, {16, 184, 329, 17}},
+        Place{form.ProgressDisk, {16, 232, 329, 17}}, Place{form.cmdCheck, {16, 264, 75, 25}},
+        Place{form.cmdStop, {270, 264, 75, 25}}, Place{form.Status, {0, 303, 362, 19}}})
     EXPECT_EQ(p.widget->geometry(), p.rect) << p.widget->metaObject()->className();
   EXPECT_EQ(form.Image1->sizeHint(), QSize(163, 25));
   // The heading column, then the two columns the check fills.
@@ -178,7 +147,8 @@ TEST(Window, DriveFilterOnCapturedMachines) {
     SCOPED_TRACE(c.machine);
     TForm1 form(Machine(kFixtures + c.machine));
     std::vector<std::string> entries;
-    for (int i = 0; i < form.cmdDrives->count(); ++i) entries.push_back(form.cmdDrives->itemText(i).toStdString());
+    for (int i = 0; i < form.cmdDrives->count(); ++i)
+      entries.push_back(form.cmdDrives->itemText(i).toStdString());
     EXPECT_EQ(entries, c.entries);
     EXPECT_EQ(form.cmdDrives->currentIndex(), c.selected);
   }
@@ -186,15 +156,14 @@ TEST(Window, DriveFilterOnCapturedMachines) {
 
 TEST(Window, DriveListFollowsTheMachineAndKeepsTheChoice) {
   testing::TempDir machine;
-  testing::WriteMachine(machine.Path(), "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n", {{"sdb", "1"}, {"sdc", "1"}});
+  testing::WriteMachine(machine.Path(), testing::kRootMountLine, {{"sdb", "8:224"}, {"sdc", "8:225"}});
   TForm1 form(Machine(machine.Path()));
   ASSERT_EQ(form.cmdDrives->count(), 2);
   EXPECT_EQ(form.cmdDrives->currentIndex(), 1);
   form.cmdDrives->setCurrentIndex(0);  // the user picks sdb
 
   // A stick is plugged in: it shows up, and sdb stays selected.
-  testing::WriteMachine(machine.Path(), "22 1 8:1 / / rw - ext4 /dev/sda1 rw\n",
-                        {{"sdb", "1"}, {"sdc", "1"}, {"sdd", "1"}});
+  testing::WriteDisk(machine.Path(), {"sdd", "8:226"});
   ASSERT_TRUE(WaitUntil([&] { return form.cmdDrives->count() == 3; }, 10s));
   EXPECT_TRUE(form.cmdDrives->currentText().startsWith(QStringLiteral("/dev/sdb")));
 
@@ -218,7 +187,7 @@ class WindowCheck : public ::testing::TestWithParam<CheckCase> {};
 TEST_P(WindowCheck, RunsToTheEnd) {
   ZODIZEDE_REQUIRE_FUSE();
   const CheckCase& c = GetParam();
-  TestVolume volume({{"a", 100 * 1024}, {"dir/b", 3 * 65536}, {"dir/sub/c", 0}}, c.faults);
+  TestVolume volume({{"a", 100 * 1024}, {"dir/b", 3 * kBlockSize}, {"dir/sub/c", 0}}, c.faults);
   TForm1 form(Machine(volume.Root()));
   form.LogPath = volume.LogPath();
   form.show();
@@ -263,11 +232,13 @@ TEST_P(WindowCheck, RunsToTheEnd) {
   EXPECT_TRUE(WaitUntil([&] { return form.CurrentScan == nullptr; }, 5s));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Window, WindowCheck,
-    ::testing::Values(CheckCase{"Clean", {}, {kChecked}, "0"},
-                      CheckCase{"ReadErrors", {Fault::Eio("/dir/b", 65536, 65537)}, {kChecked, kErrors}, "1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Window, WindowCheck,
+                         ::testing::Values(CheckCase{"Clean", {}, {kChecked}, "0"},
+                                           CheckCase{"ReadErrors",
+                                                     {Fault::Eio("/dir/b", kBlockSize, kBlockSize + 1)},
+                                                     {kChecked, kErrors},
+                                                     "1"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Window, NoDriveEndsNotSuccessfulWithButtonsAtRest) {
   TForm1 form(Machine(kFixtures + "fixed-and-network"));
@@ -343,7 +314,7 @@ TEST(Window, StopMidWalk) {
 
 TEST(Window, SecondCheckShowsThePreviousCountsUntilItsFirstFile) {
   ZODIZEDE_REQUIRE_FUSE();
-  TestVolume first({{"d/a", 65536}, {"d/b", 65536}, {"d/c", 2 * 65536}});
+  TestVolume first({{"d/a", kBlockSize}, {"d/b", kBlockSize}, {"d/c", 2 * kBlockSize}});
   struct Shown {
     QString files, megabytes, errors;
     int fileBar;

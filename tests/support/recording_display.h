@@ -11,8 +11,8 @@ namespace zodizede::testing {
 
 struct DisplayStep {
   enum Kind { Progress, Directory, Status, Title, Notice, Ended, Failed } kind;
-  ScanState state;   // as it was at the step
-  std::string text;  // path, status, title or notice text
+  ScanState state;                                     // as it was at the step
+  std::string text;                                    // path, status, title or notice text
   zodizede::Notice notice = zodizede::Notice::Failed;  // for a notice
 };
 

@@ -1,0 +1,29 @@
+#include <sys/mount.h>
+
+#include "internal.h"
+#include "machine.h"
+#include "support.h"
+
+namespace zodizede::testing {
+
+Tmpfs::Tmpfs() {
+  if (::mount("zodizede-test", dir_.Path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=16m,mode=0755") != 0)
+    detail::ThrowErrno("cannot mount a tmpfs");
+}
+
+Tmpfs::~Tmpfs() { ::umount2(dir_.Path().c_str(), MNT_DETACH); }
+
+void Tmpfs::RemountReadOnly() {
+  if (::mount(nullptr, dir_.Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV,
+              nullptr) != 0)
+    detail::ThrowErrno("cannot remount the tmpfs read-only");
+}
+
+TestVolume::TestVolume(std::initializer_list<std::pair<std::string_view, std::uint64_t>> tree,
+                       const std::vector<Fault>& faults) {
+  MakeTree(source_.Path(), tree);
+  fs_ = std::make_unique<FaultFs>(source_.Path(), faults);
+  WriteSingleDriveMachine(sysroot_.Path(), fs_->MountPoint(), "vfat", "TESTVOL");
+}
+
+}  // namespace zodizede::testing
