@@ -1,5 +1,6 @@
 // zodizede-bench-window: one check of a mount point through the real main
-// window, offscreen, with every display step the window makes. The window
+// window, with every display step the window makes: offscreen, or on the
+// platform QT_QPA_PLATFORM names (xcb on an X server). The window
 // is given a machine tree whose only drive is mounted at that path (written
 // by the tests' support library, tests/support/machine.h), Check is pressed,
 // every notice is answered with OK, and the program exits when the run has
@@ -42,7 +43,8 @@ int main(int argc, char** argv) {
   const std::string fsType = argc > 2 ? argv[2] : "ext4";
   const std::string logPath = argc > 3 ? argv[3] : "";
 
-  // No display is needed; the offscreen platform paints into memory.
+  // No display is needed unless asked for; the offscreen platform paints
+  // into memory.
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   QApplication application(argc, argv);
 
@@ -60,7 +62,9 @@ int main(int argc, char** argv) {
 
   int status = 0;
   {
-    zodizede::window::TForm1 form(zodizede::window::TForm1::Options{zodizede::SystemRoot{machine.string()}});
+    zodizede::window::TForm1::Options options;
+    options.systemRoot.path = machine.string();
+    zodizede::window::TForm1 form(options);
     form.LogPath = logPath;
     form.show();
 

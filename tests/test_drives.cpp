@@ -82,29 +82,56 @@ TEST(ListDrives, DevicePathAndSizeComeFromTheRoot) {
 struct CheckableCase {
   std::string machine;
   std::vector<std::string> names;
+  std::string selected;  // chosen when nobody chose: the last with a mounted medium, else the last
 };
 void PrintTo(const CheckableCase& c, std::ostream* os) { *os << c.machine; }
 
 class CheckableDrivesOf : public ::testing::TestWithParam<CheckableCase> {};
 
 TEST_P(CheckableDrivesOf, OnlyOpticalAndRemovableInDeviceOrder) {
-  EXPECT_EQ(Names(CheckableDrives({MachineRoot(GetParam().machine)})), GetParam().names);
+  const std::vector<Drive> drives = CheckableDrives({MachineRoot(GetParam().machine)});
+  EXPECT_EQ(Names(drives), GetParam().names);
+  const int selected = DefaultDriveIndex(drives);
+  EXPECT_EQ(selected < 0 ? std::string() : drives[std::size_t(selected)].name, GetParam().selected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Machines, CheckableDrivesOf,
-    ::testing::Values(CheckableCase{"desktop",
-                                    {"mmcblk0p1", "mmcblk0p2", "sdb1", "sdd", "sde", "sr0", "sr1"}},
-                      // A floppy (removable, no partitions, not mounted) and an optical drive
-                      // besides a fixed disk: both, the optical drive last.
-                      CheckableCase{"floppy-and-cdrom", {"fd0", "sr0"}},
-                      CheckableCase{"fixed-and-network", {}}, CheckableCase{"no-such-machine", {}}),
+    ::testing::Values(
+        CheckableCase{"desktop", {"mmcblk0p1", "mmcblk0p2", "sdb1", "sdd", "sde", "sr0", "sr1"}, "sr1"},
+        // A floppy (removable, no partitions, not mounted) and an optical drive
+        // besides a fixed disk: both, the optical drive last.
+        CheckableCase{"floppy-and-cdrom", {"fd0", "sr0"}, "sr0"},
+        // A mounted stick, a card reader's four empty slots, and a disc
+        // nobody mounted: the stick, not the last drive.
+        CheckableCase{"card-reader", {"sdb1", "sdc", "sdd", "sde", "sdf", "sr0"}, "sdb1"},
+        CheckableCase{"fixed-and-network", {}, ""},
+        CheckableCase{"no-such-machine", {}, ""}),
     [](const ::testing::TestParamInfo<CheckableCase>& info) {
       std::string name = info.param.machine;
       for (char& c : name)
         if (c == '-') c = '_';
       return name;
     });
+
+// Vendor and model from the disk's device in /sys (a partition takes its
+// disk's), else from the udev database; the medium's size from /sys.
+TEST(ListDrives, CardReaderMachineNamesEachDrivesMakeAndItsMediumsSize) {
+  using Row = std::tuple<std::string, std::string, std::string, bool, std::int64_t>;
+  const std::vector<Row> expected = {
+      {"sda1", "ATA", "Samsung SSD 870", true, std::int64_t{500116144} * 512},
+      {"sdb1", "SanDisk", "Cruzer Blade", true, std::int64_t{31264768} * 512},
+      {"sdc", "Generic-", "SD/MMC", false, 0},
+      {"sdd", "Generic-", "Compact Flash", false, 0},
+      {"sde", "Generic-", "SM/xD-Picture", false, 0},
+      {"sdf", "Generic-", "MS/MS-Pro", false, 0},
+      {"sr0", "HL-DT-ST", "DVDRAM GH24NSD1", true, std::int64_t{1331200} * 512},
+  };
+  std::vector<Row> rows;
+  for (const Drive& d : ListDrives({MachineRoot("card-reader")}))
+    rows.emplace_back(d.name, d.vendor, d.model, d.hasMedium, d.sizeBytes);
+  EXPECT_EQ(rows, expected);
+}
 
 TEST(ListDrives, FixedAndNetworkMachineHasOnlyOtherDrives) {
   const std::vector<DriveRow> expected = {

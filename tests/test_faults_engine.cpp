@@ -141,7 +141,8 @@ TEST(FaultyMedium, ShortReadsBeforeAnErrorLandInTheRightBlock) {
   job.Execute();
   EXPECT_EQ(job.State().ErrorCount, 1);
   std::vector<int> percents;
-  for (const auto& s : display.Progress()) percents.push_back(s.FilePercent);
+  for (const auto& s : display.Progress())
+    if (!s.Walked) percents.push_back(s.FilePercent);
   EXPECT_EQ(percents, (std::vector<int>{0, 25, 100}));
 }
 

@@ -39,7 +39,7 @@ TEST(ProgressTexts, Formats) {
   EXPECT_EQ(VolumeDescription("", ""), "");
 }
 
-TEST(ScanLogText, ControlCharactersAreEscapedOtherBytesKept) {
+TEST(ScanLogText, ControlCharactersAndBackslashAreEscapedOtherBytesKept) {
   struct Case {
     std::string in, out;
   };
@@ -49,7 +49,13 @@ TEST(ScanLogText, ControlCharactersAreEscapedOtherBytesKept) {
       {"\x1b[31mred", "\\x1b[31mred"},      {std::string("del\x7f", 4), "del\\x7f"},
       {"caf\xc3\xa9", "caf\xc3\xa9"},  // UTF-8 as it is
       {"bad\xff\xfe", "bad\xff\xfe"},  // invalid UTF-8 as the file system gives it
-      {"back\\slash", "back\\slash"},
+      // A backslash is doubled, so that a name holding backslash and n
+      // never reads like a name holding a newline.
+      {"back\\slash", "back\\\\slash"},
+      {"a\\nb", "a\\\\nb"},
+      {"a\nb", "a\\nb"},
+      {"\\x1b", "\\\\x1b"},
+      {"end\\", "end\\\\"},
   };
   for (const auto& c : cases) EXPECT_EQ(EscapeControlCharacters(c.in), c.out) << c.in;
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "recording_display.h"
+#include "scan/progress.h"
 #include "scan/scanthread.h"
 #include "scan/walk.h"
 #include "support.h"
@@ -32,9 +33,11 @@ CheckResult Check(const std::string& root, const std::string& logPath, Recording
   return {job.State(), job.Outcome()};
 }
 
+// The steps of the files, without the one that marks the walk's end.
 std::vector<int> FilePercents(const RecordingDisplay& display) {
   std::vector<int> out;
-  for (const auto& s : display.Progress()) out.push_back(s.FilePercent);
+  for (const auto& s : display.Progress())
+    if (!s.Walked) out.push_back(s.FilePercent);
   return out;
 }
 
@@ -44,13 +47,14 @@ std::string UsedText(const RecordingDisplay& display) { return display.Texts(Dis
 TEST(Walk, DisplayStepsAndCountsPerFileSize) {
   struct Case {
     std::uint64_t size;
-    std::vector<int> percents;  // FilePercent at each display step of the file
+    std::vector<int> percents;           // FilePercent at each display step of the file
+    std::vector<std::int64_t> bytesDone; // BytesDone there: the blocks read so far count
   };
   const Case cases[] = {
-      {131072, {0, 50, 100, 100}},  // two full blocks, no tail
-      {100, {0, 100}},              // a tail only
-      {0, {0, 100}},                // nothing to read, still counted
-      {3 * kBlock + 1, {0, 33, 66, 100, 100}},
+      {131072, {0, 50, 100, 100}, {0, kBlock, 2 * kBlock, 2 * kBlock}},  // two full blocks, no tail
+      {100, {0, 100}, {0, 100}},                                         // a tail only
+      {0, {0, 100}, {0, 0}},                                             // nothing to read, still counted
+      {3 * kBlock + 1, {0, 33, 66, 100, 100}, {0, kBlock, 2 * kBlock, 3 * kBlock, 3 * kBlock + 1}},
   };
   for (const auto& c : cases) {
     TempDir root;
@@ -58,6 +62,16 @@ TEST(Walk, DisplayStepsAndCountsPerFileSize) {
     RecordingDisplay display;
     const auto result = Check(root.Path(), "", display);
     EXPECT_EQ(FilePercents(display), c.percents) << c.size;
+    const std::vector<ScanState> steps = display.Progress();
+    ASSERT_EQ(steps.size(), c.percents.size() + 1) << c.size;
+    std::vector<std::int64_t> bytesDone;
+    for (std::size_t i = 0; i + 1 < steps.size(); ++i) bytesDone.push_back(BytesDone(steps[i]));
+    EXPECT_EQ(bytesDone, c.bytesDone) << c.size;
+    // One more step once the walk is over: the volume bar ends full, though
+    // the used space (the file system's own blocks) is more than the file.
+    EXPECT_TRUE(steps.back().Walked);
+    EXPECT_LT(VolumePercent(steps.back().BytesRead, steps.back().UsedBytes), 100) << c.size;
+    EXPECT_EQ(VolumePercent(steps.back()), 100);
     EXPECT_EQ(result.state.FilesChecked, 1);
     EXPECT_EQ(result.state.BytesRead, static_cast<std::int64_t>(c.size));
     EXPECT_EQ(result.state.ErrorCount, 0);
@@ -83,7 +97,8 @@ TEST(Walk, OrderNoticesAndLog) {
   std::vector<std::string> order;
   for (const auto& step : display.steps) {
     if (step.kind == DisplayStep::Directory) order.push_back("DIR " + step.text);
-    if (step.kind == DisplayStep::Progress && (order.empty() || order.back() != step.state.CurrentFile))
+    if (step.kind == DisplayStep::Progress && !step.state.Walked &&
+        (order.empty() || order.back() != step.state.CurrentFile))
       order.push_back(step.state.CurrentFile);
   }
   const std::string r = root.Path();
@@ -186,7 +201,7 @@ TEST(Walk, SparseFileOverFourGigabytesIsReadToTheEnd) {
   ScanThread countingJob(root.Path(), "", "", counting);
   countingJob.Execute();
   EXPECT_EQ(countingJob.State().BytesRead, static_cast<std::int64_t>(size));
-  EXPECT_EQ(counting.progress, (size >> 16) + 2);
+  EXPECT_EQ(counting.progress, (size >> 16) + 3);  // the file's steps, then the walk's end
   EXPECT_EQ(counting.last.FilePercent, 100);
 }
 

@@ -106,12 +106,61 @@ JsonObject& JsonObject::Add(std::string_view key, double value, int decimals) {
 
 JsonObject& JsonObject::AddNull(std::string_view key) { return Raw(key, "null"); }
 
+JsonObject& JsonObject::AddBool(std::string_view key, bool value) {
+  return Raw(key, value ? "true" : "false");
+}
+
 JsonObject& JsonObject::Add(std::string_view key, const std::vector<std::string>& values) {
   if (values.empty()) return Raw(key, "[]");
   std::string array = "[\n";
   for (std::size_t i = 0; i < values.size(); ++i) {
     array += "    " + JsonString(values[i]);
     array += i + 1 < values.size() ? ",\n" : "\n";
+  }
+  array += "  ]";
+  return Raw(key, std::move(array));
+}
+
+namespace {
+
+// text, a value printed at the top level, moved in by indent spaces.
+std::string Indented(std::string text, std::size_t indent) {
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  const std::string margin(indent, ' ');
+  std::string out;
+  for (const char c : text) {
+    out += c;
+    if (c == '\n') out += margin;
+  }
+  return out;
+}
+
+}  // namespace
+
+JsonObject& JsonObject::Add(std::string_view key, const JsonObject& value) {
+  return Raw(key, Indented(value.Text(), 2));
+}
+
+JsonObject& JsonObject::Add(std::string_view key, const std::vector<JsonObject>& values) {
+  if (values.empty()) return Raw(key, "[]");
+  std::string array = "[\n";
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    array += "    " + Indented(values[i].Text(), 4);
+    array += i + 1 < values.size() ? ",\n" : "\n";
+  }
+  array += "  ]";
+  return Raw(key, std::move(array));
+}
+
+JsonObject& JsonObject::Add(std::string_view key, const std::vector<std::pair<std::int64_t, std::int64_t>>& pairs) {
+  if (pairs.empty()) return Raw(key, "[]");
+  std::string array = "[\n";
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    char pair[48];
+    std::snprintf(pair, sizeof pair, "[%lld, %lld]", static_cast<long long>(pairs[i].first),
+                  static_cast<long long>(pairs[i].second));
+    array += std::string("    ") + pair;
+    array += i + 1 < pairs.size() ? ",\n" : "\n";
   }
   array += "  ]";
   return Raw(key, std::move(array));

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace zodizede::cli {
@@ -22,7 +23,12 @@ class JsonObject {
   JsonObject& Add(std::string_view key, std::int64_t value);
   JsonObject& Add(std::string_view key, double value, int decimals);
   JsonObject& AddNull(std::string_view key);
+  JsonObject& AddBool(std::string_view key, bool value);
   JsonObject& Add(std::string_view key, const std::vector<std::string>& values);
+  JsonObject& Add(std::string_view key, const JsonObject& value);
+  JsonObject& Add(std::string_view key, const std::vector<JsonObject>& values);
+  // Pairs of numbers as two-element arrays, one a line.
+  JsonObject& Add(std::string_view key, const std::vector<std::pair<std::int64_t, std::int64_t>>& pairs);
   // The object, pretty-printed with two-space indents, ending in a newline.
   std::string Text() const;
 

@@ -22,12 +22,15 @@
 #include "cli/terminaldisplay.h"
 #include "desktop/sleepinhibitor.h"
 #include "log/scanlog.h"
+#include "mount/udisks.h"
 #include "platform/drives.h"
 #include "platform/volume.h"
 #include "scan/progress.h"
 #include "scan/scanthread.h"
+#include "scan/walk.h"
 #include "translations/texts.h"
 #include "translations/translations.h"
+#include "verify/verifier.h"
 #include "version.h"
 
 namespace {
@@ -79,11 +82,14 @@ QString HelpText() {
       "zodizede-check",
       "Usage: zodizede-check [OPTION]... [TARGET]\n"
       "Read every file of a volume to its end and report the files that cannot be read.\n"
-      "Nothing is written to the volume.\n"
+      "Nothing is written to the volume. Files named by the checksum lists the\n"
+      "volume carries (md5sum.txt, SHA256SUMS, *.sha256, *.sfv and the like) are\n"
+      "compared with them from the same reads.\n"
       "\n"
       "TARGET is a mount point, a directory, or a drive's device (/dev/sr0, sdb1);\n"
       "a drive is checked at its mount point. Without TARGET the last optical or\n"
-      "removable drive is checked, as the window selects it.\n"
+      "removable drive with a mounted medium (else the last one) is checked, as\n"
+      "the window selects it.\n"
       "\n"
       "      --list        list the optical and removable drives, one a line:\n"
       "                    device, kind, label, file system, mount point or\n"
@@ -92,11 +98,20 @@ QString HelpText() {
       "                    current directory)\n"
       "      --no-log      write no scan log\n"
       "      --json        print a JSON report of the check on standard output\n"
+      "      --map         read each damaged file on past its failures to its end\n"
+      "                    and report its unreadable and untried byte ranges\n"
+      "                    (with --json); slow on a badly damaged medium\n"
+      "      --no-verify   do not compare files with the volume's checksum lists\n"
       "  -q, --quiet       no progress line and no summary line\n"
+      "      --mount       a drive whose medium is not mounted is mounted read-only\n"
+      "                    through UDisks2 (as a file manager does; polkit may ask\n"
+      "                    for a password), checked, and unmounted again\n"
       "      --sysroot=DIR read /sys, /proc and /dev below DIR to find drives\n"
       "  -h, --help        display this help and exit\n"
       "  -V, --version     output version information and exit\n"
       "\n"
+      "Without --json, standard output lists the full path of each file that fails,\n"
+      "one a line, as it is found (control characters escaped as in the log).\n"
       "While a check runs, standard error shows a progress line if it is a terminal.\n"
       "SIGINT (Ctrl+C) or SIGTERM stops the check after the current block; the log\n"
       "then ends with \"Operation was not successfull.\". A second one ends the\n"
@@ -105,20 +120,24 @@ QString HelpText() {
       "\n"
       "Exit status:\n"
       "  0    the volume was walked and every file read\n"
-      "  1    the volume was walked and some files failed to read\n"
+      "  1    the volume was walked and some files failed to read, differ from a\n"
+      "       checksum list of the volume, or are named by one and missing\n"
       "  2    the check failed: no medium, not mounted, a directory that could not\n"
       "       be listed, or an unknown TARGET\n"
       "  64   bad usage\n"
       "  130  stopped by SIGINT or SIGTERM\n"
-      "A --json report that cannot be written also gives 2.\n");
+      "A --json report or a list of files that cannot be written also gives 2.\n");
 }
 
 struct Options {
   bool list = false;
   bool json = false;
+  bool map = false;
   bool quiet = false;
   bool noLog = false;
+  bool noVerify = false;
   std::optional<std::string> logPath;
+  bool mount = false;
   std::string sysroot;
   std::optional<std::string> target;
 };
@@ -136,7 +155,7 @@ int Usage(const QString& problem) {
 std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   // Every long option has a value of its own, above any character, so that
   // an error can tell "--quiet=x" from "-q".
-  enum { kList = 256, kLog, kNoLog, kJson, kQuiet, kSysroot, kHelpOption, kVersionOption };
+  enum { kList = 256, kLog, kNoLog, kJson, kQuiet, kSysroot, kHelpOption, kVersionOption, kMap, kNoVerify, kMount };
   static const option kLongOptions[] = {
       {"list", no_argument, nullptr, kList},
       {"log", required_argument, nullptr, kLog},
@@ -146,6 +165,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       {"sysroot", required_argument, nullptr, kSysroot},
       {"help", no_argument, nullptr, kHelpOption},
       {"version", no_argument, nullptr, kVersionOption},
+      {"map", no_argument, nullptr, kMap},
+      {"mount", no_argument, nullptr, kMount},
+      {"no-verify", no_argument, nullptr, kNoVerify},
       {nullptr, 0, nullptr, 0},
   };
   const auto longName = [](int value) {
@@ -170,9 +192,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         options.logPath.reset();
         break;
       case kJson: options.json = true; break;
+      case kMap: options.map = true; break;
+      case kNoVerify: options.noVerify = true; break;
       case 'q':
       case kQuiet: options.quiet = true; break;
       case kSysroot: options.sysroot = optarg; break;
+      case kMount: options.mount = true; break;
       case 'h':
       case kHelpOption:
         std::fputs(Say(HelpText()).c_str(), stdout);
@@ -196,18 +221,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   if (optind < argc) return Usage(QCoreApplication::translate("zodizede-check", "unexpected argument '%1'").arg(Arg(argv[optind])));
   if (options.list && (options.target || options.json))
     return Usage(QCoreApplication::translate("zodizede-check", "--list takes no TARGET and no --json"));
+  if (options.list && options.map) return Usage(QCoreApplication::translate("zodizede-check", "--list takes no --map"));
   return std::nullopt;
 }
 
-// One tab-separated field: control characters escaped as in the log, and
-// backslashes doubled so that an escape cannot be mistaken for a name.
-std::string Field(const std::string& text) {
-  if (text.empty()) return "-";
-  std::string out;
-  for (const char c : text)
-    out += c == '\\' ? std::string("\\\\") : EscapeControlCharacters(std::string_view(&c, 1));
-  return out;
-}
+// One tab-separated field: escaped as in the log, "-" when empty.
+std::string Field(const std::string& text) { return text.empty() ? "-" : EscapeControlCharacters(text); }
 
 int ListCheckable(const SystemRoot& root) {
   for (const Drive& drive : CheckableDrives(root)) {
@@ -236,6 +255,81 @@ Result ResultOf(ScanOutcome outcome, bool stopped, const Target& target) {
     case ScanOutcome::NotRun: break;
   }
   return Result::NotRun;
+}
+
+// [start, end) byte offsets, one range a line.
+std::vector<std::pair<std::int64_t, std::int64_t>> Ranges(const std::vector<ByteRange>& ranges) {
+  std::vector<std::pair<std::int64_t, std::int64_t>> out;
+  for (const ByteRange& range : ranges) out.emplace_back(range.begin, range.end);
+  return out;
+}
+
+// Per damaged file: where it fails and how much of it reads; with a map,
+// which ranges failed and which were not tried.
+std::vector<JsonObject> DamagedFilesJson(const std::vector<DamagedFile>& files) {
+  std::vector<JsonObject> out;
+  for (const DamagedFile& file : files) {
+    JsonObject object;
+    object.Add("path", file.path);
+    if (file.firstBadOffset < 0) {  // could not be opened
+      object.AddNull("size").AddNull("first_bad_offset");
+    } else {
+      object.Add("size", file.size).Add("first_bad_offset", file.firstBadOffset);
+    }
+    object.Add("readable_bytes", file.readableBytes);
+    if (file.mapped) object.Add("unreadable", Ranges(file.unreadable)).Add("untried", Ranges(file.untried));
+    out.push_back(std::move(object));
+  }
+  return out;
+}
+
+std::vector<JsonObject> WeakFilesJson(const std::vector<WeakFile>& files) {
+  std::vector<JsonObject> out;
+  for (const WeakFile& file : files) {
+    JsonObject object;
+    object.Add("path", file.path)
+        .Add("size", file.size)
+        .Add("slowest_block_seconds", static_cast<double>(file.slowestBlockNs) / 1e9, 3)
+        .Add("slowest_block_offset", file.slowestBlockOffset)
+        .Add("slow_blocks", static_cast<std::int64_t>(file.slowBlocks));
+    out.push_back(std::move(object));
+  }
+  return out;
+}
+
+// Paths below the root as the report gives paths: in full.
+std::vector<std::string> FullPaths(const std::string& root, const std::vector<std::string>& relative) {
+  std::vector<std::string> paths;
+  paths.reserve(relative.size());
+  for (const std::string& path : relative) paths.push_back(JoinPath(root, path));
+  return paths;
+}
+
+JsonObject ChecksumReport(const std::string& root, const ChecksumFindings& findings) {
+  std::vector<JsonObject> lists;
+  for (const ChecksumListFound& list : findings.lists) {
+    JsonObject entry;
+    entry.Add("path", JoinPath(root, list.path)).Add("algorithm", list.algorithm);
+    entry.AddBool("read_error", list.readError);
+    lists.push_back(std::move(entry));
+  }
+  JsonObject report;
+  report.Add("lists", lists)
+      .Add("files_verified", findings.verified)
+      .Add("files_mismatched", static_cast<std::int64_t>(findings.mismatched.size()));
+  if (findings.missingKnown)
+    report.Add("files_missing", static_cast<std::int64_t>(findings.missing.size()));
+  else
+    report.AddNull("files_missing");
+  report.Add("files_unreadable", static_cast<std::int64_t>(findings.unreadable.size()))
+      .Add("malformed_lines", findings.malformedLines)
+      .Add("mismatched_files", FullPaths(root, findings.mismatched));
+  if (findings.missingKnown)
+    report.Add("missing_files", FullPaths(root, findings.missing));
+  else
+    report.AddNull("missing_files");
+  report.Add("unreadable_files", FullPaths(root, findings.unreadable));
+  return report;
 }
 
 bool Walked(ScanOutcome outcome) {
@@ -280,6 +374,27 @@ int main(int argc, char** argv) {
                                  : QCoreApplication::translate("zodizede-check", "checking %1 at %2").arg(name, Arg(EscapeControlCharacters(target.rootPath)));
     std::fprintf(stderr, "%s: %s\n", kProgram, Say(checking).c_str());
   }
+  std::optional<DriveNow> mountedHere;
+  if (options.mount && target.drive && target.drive->hasMedium && target.rootPath.empty()) {
+    const DriveNow now = CurrentDriveState(target.drive->name, systemRoot);
+    const std::string& device = target.name;
+    const mount::MountResult mounted = mount::MountReadOnly(now.major, now.minor);
+    if (mounted.status == mount::MountStatus::Mounted) {
+      target.rootPath = mounted.mountPoint;
+      target.problem.clear();
+      mountedHere = now;
+      std::fprintf(stderr, "%s: %s\n", kProgram,
+                   Say(QCoreApplication::translate("zodizede-check", "mounted %1 at %2")
+                           .arg(Arg(EscapeControlCharacters(device)), Arg(EscapeControlCharacters(mounted.mountPoint))))
+                       .c_str());
+    } else {
+      const std::string text = mounted.status == mount::MountStatus::NoService
+                                   ? mount::NotMountedText(device, Texts::Book())
+                                   : mount::MountFailedText(device, mounted.error, Texts::Book());
+      std::fprintf(stderr, "%s: %s\n", kProgram, EscapeControlCharacters(text).c_str());
+      target.problem.clear();
+    }
+  }
   if (!target.problem.empty())
     std::fprintf(stderr, "%s: %s %s\n", kProgram, EscapeControlCharacters(target.name).c_str(),
                  target.problem.c_str());
@@ -294,14 +409,18 @@ int main(int argc, char** argv) {
   }
 
   TerminalDisplay display(stderr, !options.quiet && ::isatty(STDERR_FILENO) == 1, logPath);
+  if (!options.json) display.ListDamagedFilesOn(stdout);
   ScanThread scan(target.rootPath, description, logPath, display);
+  scan.MapDamage(options.map);
+  Verifier verifier;
+  if (!options.noVerify) scan.Observe(verifier);
   display.ReportLogOf(scan);
   // Until here a signal simply ends the program: nothing is open yet. From
   // now on it asks the job to stop. Declared after scan, so the waiting
   // thread is gone before scan is destroyed; blocking happens before the
   // job's thread starts, which inherits the mask.
-  StopSignals signals;
-  signals.Watch([&scan](int) { scan.Terminate(); }, kExitStopped);
+  StopSignals stopSignals;
+  stopSignals.Watch([&scan](int) { scan.Terminate(); }, kExitStopped);
   // The machine stays awake until the check ends, however it ends (a second
   // signal ends the program, and the kernel closes the lock with it).
   desktop::SleepInhibitor inhibitor(QString::fromLatin1(kApplicationTitle));
@@ -311,10 +430,22 @@ int main(int argc, char** argv) {
   scan.WaitFor();
   inhibitor.Release();
 
+  // Only what this run mounted is unmounted, and only once the walk has let
+  // go of the volume.
+  if (mountedHere) {
+    const std::string error = mount::Unmount(mountedHere->major, mountedHere->minor);
+    if (!error.empty())
+      std::fprintf(stderr, "%s: %s\n", kProgram,
+                   Say(QCoreApplication::translate("zodizede-check", "could not unmount %1: %2")
+                           .arg(Arg(EscapeControlCharacters(target.rootPath)), Arg(EscapeControlCharacters(error))))
+                       .c_str());
+  }
+
   const ScanOutcome outcome = scan.Outcome();
-  const bool stopped = signals.Received() != 0 && !Walked(outcome);
+  const bool stopped = stopSignals.Received() != 0 && !Walked(outcome);
   const ResultReport& result = ReportOf(ResultOf(outcome, stopped, target));
   const ScanState& state = scan.State();
+  const ChecksumFindings& checksums = verifier.Findings();
   const double seconds = display.Seconds();
   const double megabytesPerSecond =
       seconds > 0 ? static_cast<double>(state.BytesRead) / static_cast<double>(kMegabyte) / seconds : 0;
@@ -326,6 +457,16 @@ int main(int argc, char** argv) {
                                      Texts::ReadErrors(state.ErrorCount), locale.toString(seconds, 'f', 1),
                                      locale.toString(megabytesPerSecond, 'f', 1));
     std::fprintf(stderr, "%s\n", Say(summary).c_str());
+    if (!checksums.lists.empty()) {
+      QString line = QCoreApplication::translate("zodizede-check", "checksum lists: %1, files verified: %2, differ: %3")
+                         .arg(locale.toString(qulonglong(checksums.lists.size())),
+                              locale.toString(qlonglong(checksums.verified)),
+                              locale.toString(qulonglong(checksums.mismatched.size())));
+      if (checksums.missingKnown)
+        line += QCoreApplication::translate("zodizede-check", ", missing: %1")
+                    .arg(locale.toString(qulonglong(checksums.missing.size())));
+      std::fprintf(stderr, "%s\n", Say(line).c_str());
+    }
   }
 
   if (options.json) {
@@ -344,6 +485,13 @@ int main(int argc, char** argv) {
     else
       report.AddNull("log");
     report.Add("seconds", seconds, 3).Add("mb_per_second", megabytesPerSecond, 1);
+    report.AddBool("map", options.map)
+        .Add("damaged_files", DamagedFilesJson(scan.Damage().Damaged()))
+        .Add("weak_files", WeakFilesJson(scan.Damage().Weak()));
+    if (options.noVerify)
+      report.AddNull("checksums");
+    else
+      report.Add("checksums", ChecksumReport(target.rootPath, checksums));
     const std::string text = report.Text();
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
@@ -353,5 +501,15 @@ int main(int argc, char** argv) {
     }
   }
 
+  if (display.ListError() != 0) {
+    std::fprintf(stderr, "%s: %s\n", kProgram,
+                 Say(QCoreApplication::translate("zodizede-check", "cannot write the list of damaged files: %1")
+                         .arg(Arg(std::strerror(display.ListError()))))
+                     .c_str());
+    return kExitFailed;
+  }
+  // Files that differ from a checksum list, or are missing, fail a check
+  // as read errors do; the JSON outcome keeps saying how the walk went.
+  if (result.result == Result::Checked && checksums.Differ()) return kExitReadErrors;
   return result.exitStatus;
 }

@@ -75,8 +75,9 @@ std::optional<Target> ResolveTarget(const std::string& arg, std::string& error, 
 
 std::optional<Target> DefaultTarget(const SystemRoot& root) {
   const std::vector<Drive> drives = CheckableDrives(root);
-  if (drives.empty()) return std::nullopt;
-  return FromDrive(drives.back());
+  const int chosen = DefaultDriveIndex(drives);
+  if (chosen < 0) return std::nullopt;
+  return FromDrive(drives[static_cast<std::size_t>(chosen)]);
 }
 
 }  // namespace zodizede::cli

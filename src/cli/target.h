@@ -23,7 +23,7 @@ struct Target {
 std::optional<Target> ResolveTarget(const std::string& arg, std::string& error, const SystemRoot& root = {});
 
 // The drive the window selects by default: the last optical or removable
-// drive. Nothing when there is none.
+// drive with a mounted medium, else the last one. Nothing when there is none.
 std::optional<Target> DefaultTarget(const SystemRoot& root = {});
 
 }  // namespace zodizede::cli

@@ -3,6 +3,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <utility>
 
 #include <QLocale>
@@ -63,27 +64,17 @@ std::string TerminalDisplay::ProgressLine(int filePercent, int volumePercent, st
                       Arg(speed), Arg(left)));
 }
 
-void TerminalDisplay::UpdateProgress(const ScanState& state) {
-  if (state.FilesChecked != fileNumber_) {
-    fileNumber_ = state.FilesChecked;
-    bytesBefore_ = state.BytesRead;
-    bytesInFile_ = 0;
-  } else if (state.BytesRead != bytesBefore_) {
-    bytesBefore_ = state.BytesRead;
-    bytesInFile_ = 0;
-  } else {
-    bytesInFile_ += static_cast<std::int64_t>(kBlockSize);
-  }
-  Draw(state, false);
-}
+const Phrasebook& TerminalDisplay::Book() const { return Texts::Book(); }
+
+void TerminalDisplay::UpdateProgress(const ScanState& state) { Draw(state, false); }
 
 void TerminalDisplay::Draw(const ScanState& state, bool force) {
   if (!showProgress_) return;
   const auto now = Clock::now();
   if (!force && lineShown_ && now - lastDraw_ < kRedrawInterval) return;
   lastDraw_ = now;
-  const std::int64_t done = state.BytesRead + bytesInFile_;
-  std::string line = ProgressLine(state.FilePercent, VolumePercent(done, state.UsedBytes), done,
+  const std::int64_t done = BytesDone(state);
+  std::string line = ProgressLine(state.FilePercent, VolumePercent(state), done,
                                   state.FilesChecked, state.ErrorCount, Seconds(), state.UsedBytes);
   // A line longer than the terminal would wrap, and \r would then redraw
   // only its last part.
@@ -113,16 +104,25 @@ void TerminalDisplay::SetTitle(const std::string& text) { (void)text; }
 void TerminalDisplay::ShowNotice(Notice notice) {
   ClearProgress();
   // The read-errors notice names the log this run really wrote, not the
-  // default file name.
+  // default file name, or says why there is none.
   QString text;
-  if (notice == Notice::ReadErrors && logPath_.empty())
-    text = Texts::Engine(kReadErrorsNoLog);
-  else if (notice == Notice::ReadErrors)
-    text = Texts::Engine(LogWritten() ? kReadErrorsSeeLogFormat : kReadErrorsLogUnwritableFormat)
-               .replace(QStringLiteral("%s"), Arg(EscapeControlCharacters(logPath_)));
-  else
+  if (notice == Notice::ReadErrors && LogWritten()) {
+    text = Texts::Engine(kReadErrorsSeeLogFormat).replace(QStringLiteral("%s"), Arg(EscapeControlCharacters(logPath_)));
+  } else if (notice == Notice::ReadErrors) {
+    text = Texts::Engine(kReadErrorsWithoutLogFormat).replace(QStringLiteral("%s"), Arg(LogNotWritten()));
+    logInUseShown_ = LogInUse();
+  } else {
     text = Texts::Engine(NoticeText(notice));
+  }
   std::fprintf(err_, "%s\n", Say(text).c_str());
+  std::fflush(err_);
+}
+
+void TerminalDisplay::ShowFilesNotice(Notice notice, const std::string& text, const std::string& details) {
+  (void)details;
+  if (notice != Notice::SlowFiles) return ShowNotice(notice);
+  ClearProgress();
+  std::fprintf(err_, "%s\n", text.c_str());
   std::fflush(err_);
 }
 
@@ -130,13 +130,37 @@ void TerminalDisplay::RunEnded() {
   ClearProgress();
   end_ = Clock::now();
   ended_ = true;
+  // Said whatever the outcome: a script that reads the log must know this
+  // run left it to another check.
+  if (LogInUse() && !logInUseShown_) {
+    std::fprintf(err_, "%s\n", LogNotWritten().c_str());
+    std::fflush(err_);
+  }
+}
+
+bool TerminalDisplay::LogInUse() const {
+  return !logPath_.empty() && scan_ != nullptr && scan_->LogOpen() == LogOpenResult::InUse;
+}
+
+std::string TerminalDisplay::LogNotWritten() const {
+  return LogNotWrittenText(scan_ != nullptr ? scan_->LogOpen() : LogOpenResult::Failed,
+                           EscapeControlCharacters(logPath_), Texts::Book());
 }
 
 bool TerminalDisplay::LogWritten() const {
   return !logPath_.empty() && scan_ != nullptr && scan_->LogOpened();
 }
 
-void TerminalDisplay::ReadFailed(const std::string& fullPath) { failedFiles_.push_back(fullPath); }
+void TerminalDisplay::ReadFailed(const std::string& fullPath) {
+  failedFiles_.push_back(fullPath);
+  if (list_ == nullptr) return;
+  // Both may be the same terminal.
+  ClearProgress();
+  const std::string line = EscapeControlCharacters(fullPath) + "\n";
+  if ((std::fwrite(line.data(), 1, line.size(), list_) != line.size() || std::fflush(list_) != 0) &&
+      listError_ == 0)
+    listError_ = errno != 0 ? errno : EIO;
+}
 
 double TerminalDisplay::Seconds() const {
   const auto end = ended_ ? end_ : Clock::now();

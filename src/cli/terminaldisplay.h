@@ -25,11 +25,22 @@ class TerminalDisplay : public ScanDisplay {
   // "" when no log is written.
   TerminalDisplay(std::FILE* err, bool showProgress, std::string logPath);
 
+  // Where each damaged file's full path goes as it is found, one a line,
+  // escaped as in the log (standard output unless it carries the JSON
+  // report); nullptr for nowhere.
+  void ListDamagedFilesOn(std::FILE* out) { list_ = out; }
+  // errno of the first failed write of that list; 0 while none failed.
+  int ListError() const noexcept { return listError_; }
+
+  // The user's language (translations/).
+  const Phrasebook& Book() const override;
   void UpdateProgress(const ScanState& state) override;
   void ShowCurrentDirectory(const ScanState& state, const std::string& path) override;
   void SetStatus(const std::string& text) override;
   void SetTitle(const std::string& text) override;
   void ShowNotice(Notice notice) override;
+  // The count of slow files goes into their line; the lists stay in the JSON report.
+  void ShowFilesNotice(Notice notice, const std::string& text, const std::string& details) override;
   void RunEnded() override;
   void ReadFailed(const std::string& fullPath) override;
 
@@ -38,6 +49,8 @@ class TerminalDisplay : public ScanDisplay {
   // Whether the job has created its log at the path given: only such a log
   // may be pointed to, not one an earlier run left there.
   bool LogWritten() const;
+  // Whether another check held the log, so that this one wrote none.
+  bool LogInUse() const;
 
   // Wipes the progress line so that other text can be written.
   void ClearProgress();
@@ -53,6 +66,7 @@ class TerminalDisplay : public ScanDisplay {
 
  private:
   void Draw(const ScanState& state, bool force);
+  std::string LogNotWritten() const;
 
   std::FILE* err_;
   bool showProgress_;
@@ -63,12 +77,10 @@ class TerminalDisplay : public ScanDisplay {
   bool ended_ = false;
   Clock::time_point lastDraw_{};
   bool lineShown_ = false;
-  // The engine counts a file's bytes only when the file is done; the blocks
-  // of the current file are counted here so that speed and time left move.
-  std::int32_t fileNumber_ = -1;
-  std::int64_t bytesBefore_ = 0;
-  std::int64_t bytesInFile_ = 0;
   std::vector<std::string> failedFiles_;
+  std::FILE* list_ = nullptr;
+  int listError_ = 0;
+  bool logInUseShown_ = false;
 };
 
 }  // namespace zodizede::cli

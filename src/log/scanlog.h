@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "scan/phrasebook.h"
+
 namespace zodizede {
 
 // "<current directory>/ravide.log", fixed once at start-up so that the log
@@ -15,8 +17,22 @@ namespace zodizede {
 std::string DefaultLogPath();
 
 // Names as the file system gives their bytes, but with control characters
-// written as \n, \t, \r or \xHH, so that one entry stays one line.
+// written as \n, \t, \r or \xHH, so that one entry stays one line, and a
+// backslash written as \\, so that every escaped name maps back to exactly
+// one name.
 std::string EscapeControlCharacters(std::string_view text);
+
+// How opening a log went.
+enum class LogOpenResult {
+  Opened,
+  InUse,   // another check holds the log's lock: nothing was written to it
+  Failed,  // no path, or it cannot be created or written
+};
+
+// Why a check has no log to point to, in one sentence naming shownPath (the
+// log's path as the reader is shown it; "" when no log was asked for), from
+// texts.h as book says it; "" when Opened.
+std::string LogNotWrittenText(LogOpenResult result, const std::string& shownPath, const Phrasebook& book);
 
 class ScanLog {
  public:
@@ -25,10 +41,12 @@ class ScanLog {
   ScanLog(const ScanLog&) = delete;
   ScanLog& operator=(const ScanLog&) = delete;
 
-  // Creates or truncates the log at path. A symbolic link there is not
-  // followed (the open fails instead), nor does a FIFO block it. False,
-  // and every later write skipped, when it cannot be opened.
-  bool Open(const std::string& path);
+  // Creates or truncates the log at path and holds an exclusive lock on it
+  // until Finish or destruction, so that two checks never mix their lines
+  // in one file: a log another check holds is left untouched (InUse). A
+  // symbolic link there is not followed (the open fails instead), nor does
+  // a FIFO block it. Unless Opened, every later write is skipped.
+  LogOpenResult Open(const std::string& path);
   bool IsOpen() const noexcept { return file_ != nullptr; }
 
   // "Zodizede log of %s, size %s MB" and an empty line.
@@ -37,6 +55,9 @@ class ScanLog {
   void Directory(const std::string& path);
   // "ERROR: %s": a file that failed to read, by name.
   void Error(const std::string& name);
+  // "MISMATCH: %s": a file that read well but differs from a checksum list
+  // of the volume, by name, among the ERROR: lines of its directory.
+  void Mismatch(const std::string& name);
   // "All done" or "Operation was not successfull.", then the log is closed.
   void Finish(bool walked);
 

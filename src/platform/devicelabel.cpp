@@ -98,7 +98,24 @@ int HexDigit(char c) {
   return -1;
 }
 
-// udev writes ID_FS_LABEL_ENC with unsafe bytes as \xNN ("MY\x20STICK").
+// The udev database entry of a block device, where udevd runs: it is
+// readable by every user, unlike the device node.
+bool ReadUdevDatabase(const SystemRoot& root, DeviceNumber device, DeviceLabel& out) {
+  const std::map<std::string, std::string> properties = UdevProperties(root, device);
+  if (properties.empty()) return false;
+  const auto value = [&](const char* key) {
+    const auto found = properties.find(key);
+    return found != properties.end() ? found->second : std::string();
+  };
+  out.fsType = value("ID_FS_TYPE");
+  // The plain form has spaces turned into underscores; the encoded one is exact.
+  const std::string encoded = DecodeUdevHex(value("ID_FS_LABEL_ENC"));
+  out.label = !encoded.empty() ? encoded : value("ID_FS_LABEL");
+  return true;
+}
+
+}  // namespace
+
 std::string DecodeUdevHex(const std::string& text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -116,27 +133,19 @@ std::string DecodeUdevHex(const std::string& text) {
   return out;
 }
 
-// The udev database entry of a block device, where udevd runs: it is
-// readable by every user, unlike the device node.
-bool ReadUdevDatabase(const SystemRoot& root, DeviceNumber device, DeviceLabel& out) {
+std::map<std::string, std::string> UdevProperties(const SystemRoot& root, DeviceNumber device) {
+  std::map<std::string, std::string> properties;
+  if (!device.Known()) return properties;
   std::ifstream in(
       root.Join("/run/udev/data/b" + std::to_string(device.major) + ":" + std::to_string(device.minor)));
-  if (!in) return false;
-  std::string plainLabel, encodedLabel, line;
+  std::string line;
   while (std::getline(in, line)) {
-    if (line.starts_with("E:ID_FS_LABEL_ENC="))
-      encodedLabel = DecodeUdevHex(line.substr(18));
-    else if (line.starts_with("E:ID_FS_LABEL="))
-      plainLabel = line.substr(14);
-    else if (line.starts_with("E:ID_FS_TYPE="))
-      out.fsType = line.substr(13);
+    if (!line.starts_with("E:")) continue;
+    const std::size_t equals = line.find('=');
+    if (equals != std::string::npos) properties[line.substr(2, equals - 2)] = line.substr(equals + 1);
   }
-  // The plain form has spaces turned into underscores; the encoded one is exact.
-  out.label = !encodedLabel.empty() ? encodedLabel : plainLabel;
-  return true;
+  return properties;
 }
-
-}  // namespace
 
 DeviceLabel LookUpDeviceLabel(const SystemRoot& root, const std::string& devicePath, DeviceNumber device) {
   DeviceLabel found;

@@ -2,6 +2,7 @@
 // A block device's volume label and file-system type, from its superblock
 // or the udev database.
 
+#include <map>
 #include <string>
 
 #include "platform/systemroot.h"
@@ -17,5 +18,12 @@ struct DeviceLabel {
 // block device, and it answers within three seconds) or else the udev
 // database says of label and type. Empty fields where neither knows.
 DeviceLabel LookUpDeviceLabel(const SystemRoot& root, const std::string& devicePath, DeviceNumber device);
+
+// The properties ("ID_MODEL" -> "Cruzer_Blade") of a block device in the
+// udev database under the root; empty where udevd does not run.
+std::map<std::string, std::string> UdevProperties(const SystemRoot& root, DeviceNumber device);
+
+// udev's *_ENC form with unsafe bytes as \xNN ("MY\x20STICK") decoded.
+std::string DecodeUdevHex(const std::string& text);
 
 }  // namespace zodizede

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 #include "platform/devicelabel.h"
@@ -117,8 +118,28 @@ std::string SysDirectory(const std::string& disk, const std::string& partition =
   return "/sys/block/" + disk + (partition.empty() ? "" : "/" + partition);
 }
 
+// Maker and model: what the disk's device says in /sys (SCSI INQUIRY
+// fields, blank-padded; an MMC card has only a name), else what udev has
+// (from the USB descriptors).
+void GatherMakeAndModel(const SystemRoot& root, const std::string& diskDir, DeviceNumber number, Drive& drive) {
+  drive.vendor = root.ReadAttribute(diskDir, "device/vendor");
+  drive.model = root.ReadAttribute(diskDir, "device/model");
+  if (drive.model.empty()) drive.model = root.ReadAttribute(diskDir, "device/name");
+  if (!drive.vendor.empty() && !drive.model.empty()) return;
+  const std::map<std::string, std::string> udev = UdevProperties(root, number);
+  const auto value = [&](const std::string& key) {
+    auto found = udev.find(key + "_ENC");
+    std::string text = found != udev.end() ? DecodeUdevHex(found->second) : std::string();
+    if (found == udev.end() && (found = udev.find(key)) != udev.end()) text = found->second;
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+    return text;
+  };
+  if (drive.vendor.empty()) drive.vendor = value("ID_VENDOR");
+  if (drive.model.empty()) drive.model = value("ID_MODEL");
+}
+
 Drive GatherDrive(const SystemRoot& root, const std::vector<mounts::Mount>& mountTable,
-                  const std::string& name, const std::string& sysDir, DriveKind kind) {
+                  const std::string& name, const std::string& sysDir, const std::string& diskDir, DriveKind kind) {
   Drive drive;
   drive.name = name;
   const std::string node = "/dev/" + name;
@@ -140,6 +161,7 @@ Drive GatherDrive(const SystemRoot& root, const std::vector<mounts::Mount>& moun
     if (drive.fsType.empty()) drive.fsType = found.fsType;
   }
   if (drive.label.empty() && !drive.mountPoint.empty()) drive.label = LastPathComponent(drive.mountPoint);
+  GatherMakeAndModel(root, diskDir, number, drive);
   return drive;
 }
 
@@ -156,17 +178,24 @@ std::vector<Drive> ListDrives(const SystemRoot& root) {
     // A partitioned disk holds its volumes in the partitions; an unpartitioned
     // one (an optical disc, a superfloppy stick, an empty reader) is the volume.
     const std::vector<std::string> partitions = PartitionNames(root, diskDir);
-    if (partitions.empty()) drives.push_back(GatherDrive(root, mountTable, disk, diskDir, kind));
+    if (partitions.empty()) drives.push_back(GatherDrive(root, mountTable, disk, diskDir, diskDir, kind));
     for (const std::string& partition : partitions)
-      drives.push_back(GatherDrive(root, mountTable, partition, SysDirectory(disk, partition), kind));
+      drives.push_back(GatherDrive(root, mountTable, partition, SysDirectory(disk, partition), diskDir, kind));
   }
   std::sort(drives.begin(), drives.end(),
             [](const Drive& a, const Drive& b) { return NaturalLess(a.name, b.name); });
   return drives;
 }
 
-std::string CurrentMountPoint(const std::string& name, const SystemRoot& root) {
-  if (name.empty() || name.find('/') != std::string::npos || IsNeverADrive(name)) return {};
+int DefaultDriveIndex(const std::vector<Drive>& drives) {
+  for (std::size_t i = drives.size(); i-- > 0;)
+    if (drives[i].hasMedium && !drives[i].mountPoint.empty()) return static_cast<int>(i);
+  return static_cast<int>(drives.size()) - 1;
+}
+
+DriveNow CurrentDriveState(const std::string& name, const SystemRoot& root) {
+  DriveNow now;
+  if (name.empty() || name.find('/') != std::string::npos || IsNeverADrive(name)) return now;
   std::string sysDir;
   for (const std::string& disk : SubdirectoryNames(root.Join("/sys/block"))) {
     if (disk == name) {
@@ -178,12 +207,21 @@ std::string CurrentMountPoint(const std::string& name, const SystemRoot& root) {
       break;
     }
   }
-  if (sysDir.empty()) return {};  // the drive has gone
+  if (sysDir.empty()) return now;  // the drive has gone
+  now.present = true;
+  now.hasMedium = ParseSizeBytes(root.ReadAttribute(sysDir, "size")) > 0;
   DeviceNumber number;
   if (!ParseDeviceNumber(root.ReadAttribute(sysDir, "dev"), number)) number = {};
+  now.major = number.major;
+  now.minor = number.minor;
   const std::vector<mounts::Mount> mountTable = mounts::ReadMountTable(root);
   const mounts::Mount* mount = mounts::FindDeviceMount(mountTable, number, "/dev/" + name);
-  return mount != nullptr ? mount->target : std::string();
+  if (mount != nullptr) now.mountPoint = mount->target;
+  return now;
+}
+
+std::string CurrentMountPoint(const std::string& name, const SystemRoot& root) {
+  return CurrentDriveState(name, root).mountPoint;
 }
 
 std::vector<Drive> CheckableDrives(const SystemRoot& root) {

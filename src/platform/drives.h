@@ -25,7 +25,9 @@ struct Drive {
   std::string mountPoint;  // empty when not mounted
   std::string fsType;      // from the mount table, else from the device
   std::string label;       // volume label; the mount point's last component when unknown
-  std::int64_t sizeBytes = 0;
+  std::int64_t sizeBytes = 0;  // the medium's size; 0 without a medium
+  std::string vendor;          // the drive's maker and model as it reports them:
+  std::string model;           // "SanDisk", "Cruzer Blade"; "" where unknown
 };
 
 // Every block device and partition that is a drive of interest or not,
@@ -37,9 +39,23 @@ std::vector<Drive> ListDrives(const SystemRoot& root = {});
 // order (the last one is the default selection).
 std::vector<Drive> CheckableDrives(const SystemRoot& root = {});
 
-// Where the drive with this kernel name ("sr0", "sdb1") is mounted now, from
-// /sys and the mount table alone; "" when it is not mounted or has gone.
-// Reads no device, so a drive that does not answer cannot hold it up.
+// The drive selected when nothing else was chosen: the last one with a
+// mounted medium, or else the last one; -1 for an empty list.
+int DefaultDriveIndex(const std::vector<Drive>& drives);
+
+// A drive as it is now, from /sys and the mount table alone: reads no
+// device, so a drive that does not answer cannot hold it up.
+struct DriveNow {
+  bool present = false;    // still in /sys
+  bool hasMedium = false;  // a disc or card is in it
+  unsigned major = 0;      // its device number
+  unsigned minor = 0;
+  std::string mountPoint;  // "" when not mounted
+};
+DriveNow CurrentDriveState(const std::string& name, const SystemRoot& root = {});
+
+// Where the drive with this kernel name ("sr0", "sdb1") is mounted now;
+// "" when it is not mounted or has gone.
 std::string CurrentMountPoint(const std::string& name, const SystemRoot& root = {});
 
 const char* DriveKindName(DriveKind kind);  // "cdrom", "removable", "other"

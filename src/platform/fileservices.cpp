@@ -166,6 +166,14 @@ std::int64_t ReadOnlyFile::ModifiedNs() const {
 }
 
 ReadOnlyFile::ReadResult ReadOnlyFile::Read(void* buffer, std::size_t count) {
+  return ReadFrom(buffer, count, -1);
+}
+
+ReadOnlyFile::ReadResult ReadOnlyFile::ReadAt(void* buffer, std::size_t count, std::int64_t offset) {
+  return ReadFrom(buffer, count, offset);
+}
+
+ReadOnlyFile::ReadResult ReadOnlyFile::ReadFrom(void* buffer, std::size_t count, std::int64_t offset) {
   ReadResult result;
   if (fd_ < 0) {
     result.failed = true;
@@ -173,7 +181,11 @@ ReadOnlyFile::ReadResult ReadOnlyFile::Read(void* buffer, std::size_t count) {
   }
   auto* at = static_cast<char*>(buffer);
   while (result.bytes < count) {
-    const ssize_t got = ::read(fd_, at + result.bytes, count - result.bytes);
+    const std::size_t want = count - result.bytes;
+    const ssize_t got = offset < 0
+                            ? ::read(fd_, at + result.bytes, want)
+                            : ::pread(fd_, at + result.bytes, want,
+                                      static_cast<off_t>(offset + static_cast<std::int64_t>(result.bytes)));
     if (got < 0) {
       if (errno == EINTR) continue;
       error_ = errno;

@@ -95,6 +95,9 @@ class ReadOnlyFile {
   // Reads up to count bytes, looping over short reads and EINTR until
   // count bytes or end of file.
   ReadResult Read(void* buffer, std::size_t count);
+  // The same from offset, leaving the file position alone: for reading on
+  // past a failure, where the position stays at the failed read.
+  ReadResult ReadAt(void* buffer, std::size_t count, std::int64_t offset);
   // errno of the failed open or the last failed read; 0 when neither failed.
   int Error() const noexcept { return error_; }
   // Lets go of this file's pages in the page cache, so that the next read
@@ -104,6 +107,7 @@ class ReadOnlyFile {
   void AdviseSequential() const;
 
  private:
+  ReadResult ReadFrom(void* buffer, std::size_t count, std::int64_t offset);  // offset -1: the position
   int fd_ = -1;
   int error_ = 0;
 };

@@ -34,6 +34,10 @@ void FileObservers::FileEnded(const FileEnd& end) {
   for (FileObserver* o : observers_) o->FileEnded(end);
 }
 
+void FileObservers::DirectoryFilesEnded(ScanLog& log) {
+  for (FileObserver* o : observers_) o->DirectoryFilesEnded(log);
+}
+
 void FileObservers::WalkEnded(bool complete) {
   for (FileObserver* o : observers_) o->WalkEnded(complete);
 }

@@ -12,12 +12,21 @@
 
 namespace zodizede {
 
+class ScanLog;
+
 // A regular file the walk is about to read.
 struct FileStart {
   std::string_view name;          // as its directory lists it
   std::string_view relativePath;  // below the root, '/'-separated, no leading '/'
   std::int64_t size = -1;         // at its open; -1 when it could not be opened
   std::int64_t modifiedNs = 0;    // modification time, nanoseconds since the epoch
+};
+
+// Bytes [begin, end) of a file.
+struct ByteRange {
+  std::int64_t begin = 0;
+  std::int64_t end = 0;
+  bool operator==(const ByteRange&) const = default;
 };
 
 // How the read of that file ended.
@@ -27,6 +36,26 @@ struct FileEnd {
   std::int64_t size = -1;            // as the file is once its read has ended; -1 when unknown
   std::int64_t bytesRead = 0;        // the bytes handed to BlockRead
   std::int64_t firstBadOffset = -1;  // the first byte that could not be read; -1 when none
+  // The bytes that came off the medium: bytesRead, plus with a damage map
+  // those read past the file's failures.
+  std::int64_t readableBytes = 0;
+
+  // Reads that succeeded but took long enough to be a drive retrying (see
+  // blocktimes.h); a failed read is never counted here. The slowest one is
+  // given for every file whose blocks were timed; 0 and -1 when none was.
+  std::int32_t slowBlocks = 0;
+  std::int64_t slowestBlockNs = 0;
+  std::int64_t slowestBlockOffset = -1;
+
+  // A damage map (zodizede-check --map): a failed file read on past its
+  // failures to its end. Both lists are ascending and never overlap; what
+  // lies in neither, from firstBadOffset on, was read.
+  bool mapped = false;
+  std::vector<ByteRange> unreadable;  // reads of these bytes failed
+  std::vector<ByteRange> untried;     // skipped after repeated failures, or left by a stop
+
+  // Read to its end, but with a slow block: the medium may be wearing out.
+  bool Weak() const noexcept { return complete && slowBlocks > 0; }
 };
 
 class FileObserver {
@@ -55,6 +84,10 @@ class FileObserver {
     (void)size;
   }
   virtual void FileEnded(const FileEnd& end) { (void)end; }
+  // The files of the directory entered last have all been read, or the walk
+  // stopped among them. Lines an observer adds to the log about them go in
+  // here: under that directory's DIR: line, before the next one.
+  virtual void DirectoryFilesEnded(ScanLog& log) { (void)log; }
   // The walk is over; complete when every directory was walked to its end.
   virtual void WalkEnded(bool complete) { (void)complete; }
 };
@@ -72,6 +105,7 @@ class FileObservers final : public FileObserver {
   void FileStarted(const FileStart& file) override;
   void BlockRead(const char* data, std::size_t size) override;
   void FileEnded(const FileEnd& end) override;
+  void DirectoryFilesEnded(ScanLog& log) override;
   void WalkEnded(bool complete) override;
 
  private:

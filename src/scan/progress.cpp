@@ -12,6 +12,12 @@ int VolumePercent(std::int64_t bytesRead, std::int64_t usedBytes) {
   return position < 0 ? 0 : position > 100 ? 100 : position;
 }
 
+std::int64_t BytesDone(const ScanState& state) { return state.BytesRead + state.FileBytesRead; }
+
+int VolumePercent(const ScanState& state) {
+  return state.Walked ? 100 : VolumePercent(BytesDone(state), state.UsedBytes);
+}
+
 std::string ProgressTitle(int volumePercent) {
   return std::to_string(volumePercent) + "% " + kApplicationTitle;
 }
@@ -30,6 +36,18 @@ std::string FilesText(std::int32_t files) {
 }
 
 std::string UsedMegabytesText(std::int64_t usedBytes) { return std::to_string(usedBytes / 1024 / 1024); }
+
+std::string FillIn(const char* format, std::initializer_list<std::string> values) {
+  std::string text = format;
+  std::size_t at = 0;
+  for (const std::string& value : values) {
+    at = text.find("%s", at);
+    if (at == std::string::npos) break;
+    text.replace(at, 2, value);
+    at += value.size();
+  }
+  return text;
+}
 
 std::string VolumeDescription(const std::string& label, const std::string& fsType) {
   if (fsType.empty()) return label;

@@ -3,6 +3,7 @@
 // and the command-line tool show the same numbers.
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "scan/scanstate.h"
@@ -14,6 +15,13 @@ inline constexpr std::int64_t kMegabyte = 1024 * 1024;
 
 // BytesRead * 100 / UsedBytes, kept within 0-100; 0 while UsedBytes is 0.
 int VolumePercent(std::int64_t bytesRead, std::int64_t usedBytes);
+// What the display shows as read: the files done plus the part of the
+// current file read so far, so that one large file moves the count.
+std::int64_t BytesDone(const ScanState& state);
+// The volume bar's position: VolumePercent of BytesDone, and 100 once the
+// walk has reached its end (the used space counts the file system's own
+// data, which no file holds).
+int VolumePercent(const ScanState& state);
 // "42% Zodizede"
 std::string ProgressTitle(int volumePercent);
 // "%4.1f MB": " 0.0 MB", " 1.5 MB", "650.0 MB"
@@ -22,6 +30,8 @@ std::string MegabytesText(std::int64_t bytes);
 std::string FilesText(std::int32_t files);
 // Used size in whole megabytes, truncated: "650"
 std::string UsedMegabytesText(std::int64_t usedBytes);
+// A text of texts.h with each "%s" replaced by the next value, in turn.
+std::string FillIn(const char* format, std::initializer_list<std::string> values);
 // "%s (%s)" from label and type; with only one of them known, that one.
 std::string VolumeDescription(const std::string& label, const std::string& fsType);
 

@@ -1,5 +1,7 @@
 #include "scan/scanthread.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <system_error>
 #include <utility>
 
@@ -31,6 +33,13 @@ namespace {
 // the pages a deep tree touches are ever backed by memory.
 constexpr std::size_t kJobStackBytes = std::size_t{256} << 20;
 
+// ZODIZEDE_BLOCK_TIMING=0 turns the timing of blocks off, for measuring
+// what it costs (bench/run); no file is found weak then.
+bool TimeBlocks() {
+  const char* value = std::getenv("ZODIZEDE_BLOCK_TIMING");
+  return value == nullptr || std::strcmp(value, "0") != 0;
+}
+
 void* RunExecute(void* scan) {
   static_cast<ScanThread*>(scan)->Execute();
   return nullptr;
@@ -58,19 +67,35 @@ void ScanThread::WaitFor() {
 }
 
 void ScanThread::Execute() {
+  std::string problem;
+  std::function<void()> release;
   if (findTarget_) {
     ScanTarget target = findTarget_();
     state_.RootPath = std::move(target.rootPath);
     volumeDescription_ = std::move(target.volumeDescription);
+    problem = std::move(target.problem);
+    release = std::move(target.release);
     display_.ShowVolume(volumeDescription_);
   }
+  const auto releaseTarget = [&release] {
+    if (!release) return;
+    const std::function<void()> once = std::move(release);
+    release = nullptr;
+    once();
+  };
   state_.FilesChecked = 0;
   state_.BytesRead = 0;
+  state_.FileBytesRead = 0;
   state_.FilePercent = 0;
+  state_.Walked = false;
 
   const auto used = GetUsedBytes(state_.RootPath);
   if (!used) {
-    display_.ShowNotice(Notice::Failed);
+    releaseTarget();
+    if (problem.empty())
+      display_.ShowNotice(Notice::Failed);
+    else
+      display_.ShowUnavailable(problem);
     outcome_ = ScanOutcome::NoMedium;
     display_.RunEnded();
     return;
@@ -82,6 +107,7 @@ void ScanThread::Execute() {
 
   DirectoryHandle root = DirectoryHandle::Open(state_.RootPath);
   if (!root.Valid()) {
+    releaseTarget();
     display_.ShowNotice(Notice::Failed);
     outcome_ = ScanOutcome::RootFailed;
     display_.RunEnded();
@@ -91,26 +117,42 @@ void ScanThread::Execute() {
   // The log is created or truncated only now that the root is entered: a
   // check that fails earlier leaves the previous log as it was.
   ScanLog log;
-  logOpened_ = log.Open(logPath_);
+  logOpen_ = log.Open(logPath_);
   log.Header(volumeDescription_, usedText);
   std::string path = state_.RootPath;
   log.Directory(path);
   display_.ShowCurrentDirectory(state_, path);
 
-  Walk walk(state_, terminated_, display_, log, root.Device(), observers_);
+  damage_.Clear();
+  Walk walk(state_, terminated_, display_, log, root.Device(), observers_, damage_, {mapDamage_, TimeBlocks()});
   const WalkResult result = walk.ScanDirectory(root, path);
   const bool walked = result == WalkResult::Done;
   // Before the notices: observers finish their work (hashing still queued)
   // so that what they found is whole when the displays report it.
   observers_.WalkEnded(walked);
+  if (walked) {
+    state_.Walked = true;
+    display_.UpdateProgress(state_);
+  }
+  // Nothing on the volume stays open: a medium mounted for the check is
+  // unmounted before the person is told the outcome.
+  root = DirectoryHandle();
+  releaseTarget();
 
   display_.SetTitle(kApplicationTitle);
   if (!walked) {
     display_.ShowNotice(Notice::Failed);
   } else {
     display_.ShowNotice(Notice::Checked);
-    if (state_.ErrorCount != 0) display_.ShowNotice(Notice::ReadErrors);
+    if (state_.ErrorCount != 0)
+      display_.ShowFilesNotice(Notice::ReadErrors, display_.Book().Say(NoticeText(Notice::ReadErrors)),
+                               DamagedFilesText(damage_.Damaged(), display_.Book()));
   }
+  // After the others, and after a walk cut short too: what was found slow
+  // is worth knowing either way.
+  if (!damage_.Weak().empty())
+    display_.ShowFilesNotice(Notice::SlowFiles, SlowFilesNotice(damage_.Weak().size(), display_.Book()),
+                             WeakFilesText(damage_.Weak(), display_.Book()));
   log.Finish(walked);
   outcome_ = !walked                  ? ScanOutcome::WalkFailed
              : state_.ErrorCount != 0 ? ScanOutcome::CheckedWithErrors

@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "scan/damagereport.h"
+#include "log/scanlog.h"
 #include "scan/display.h"
 #include "scan/fileobserver.h"
 #include "scan/scanstate.h"
@@ -29,6 +31,13 @@ enum class ScanOutcome {
 struct ScanTarget {
   std::string rootPath;
   std::string volumeDescription;
+  // Why rootPath is "" (no drive, no medium, not mounted), told in the
+  // notice in place of "Operation was not successfull."; "" keeps that one.
+  std::string problem;
+  // Undoes what finding the target did (unmounts a medium mounted for the
+  // check). Run once on the job's thread when the walk is over or the check
+  // has failed, with nothing on the volume held open, before the notices.
+  std::function<void()> release;
 };
 
 class ScanThread {
@@ -48,6 +57,12 @@ class ScanThread {
   // Adds a listener to every file the walk reads (damage details, checksum
   // lists, history). Before Start; the observer must outlive the run.
   void Observe(FileObserver& observer) { observers_.Add(observer); }
+  // Reads a damaged file on past its failures to its end (zodizede-check
+  // --map); before Start. Off, a file's read ends at its first failure.
+  void MapDamage(bool on) noexcept { mapDamage_ = on; }
+  // The damaged and weak files of the last run; read only between runs or
+  // inside a display step.
+  const DamageReport& Damage() const noexcept { return damage_; }
 
   void Start();    // runs Execute on a new thread, with a deep stack
   void Execute();  // the whole run, on the calling thread
@@ -59,7 +74,12 @@ class ScanThread {
   ScanOutcome Outcome() const noexcept { return outcome_.load(); }
   // Whether this run created its log: a log left at the place by an earlier
   // run, or one that could not be written, must not be pointed to.
-  bool LogOpened() const noexcept { return logOpened_.load(); }
+  const std::string& LogPath() const noexcept { return logPath_; }
+  bool LogOpened() const noexcept { return logOpen_.load() == LogOpenResult::Opened; }
+  // How this run's log came out: InUse when another check was writing the
+  // same log, which is then left to that check. Failed before the run opens
+  // its log.
+  LogOpenResult LogOpen() const noexcept { return logOpen_.load(); }
 
  private:
   ScanState state_;
@@ -68,9 +88,11 @@ class ScanThread {
   std::string logPath_;
   ScanDisplay& display_;
   FileObservers observers_;
+  DamageReport damage_;
+  bool mapDamage_ = false;
   std::atomic<bool> terminated_{false};
   std::atomic<ScanOutcome> outcome_{ScanOutcome::NotRun};
-  std::atomic<bool> logOpened_{false};
+  std::atomic<LogOpenResult> logOpen_{LogOpenResult::Failed};
   pthread_t thread_{};
   bool started_ = false;
 };

@@ -13,6 +13,9 @@
 #ifndef QT_TRANSLATE_NOOP
 #define QT_TRANSLATE_NOOP(scope, x) x  // as Qt defines it
 #endif
+#ifndef QT_TRANSLATE_N_NOOP
+#define QT_TRANSLATE_N_NOOP(scope, x) x
+#endif
 
 namespace zodizede {
 
@@ -23,6 +26,7 @@ enum class Notice {
   Failed,      // no medium, the root could not be entered, or the walk failed or was stopped
   Checked,     // the walk reached its end
   ReadErrors,  // after Checked, when some files failed to read
+  SlowFiles,   // last, when some files read to their end only slowly
 };
 
 // Also the log's closing line of a walk that failed; the spelling is kept.
@@ -33,9 +37,52 @@ constexpr const char* NoticeText(Notice notice) {
     case Notice::Failed: return kNotSuccessful;
     case Notice::Checked: return QT_TRANSLATE_NOOP("zodizede::Texts", "Disk checked.");
     case Notice::ReadErrors: return QT_TRANSLATE_NOOP("zodizede::Texts", "There were errors. See ravide.log for details.");
+    case Notice::SlowFiles:
+      return QT_TRANSLATE_NOOP("zodizede::Texts",
+                               "Some files were slow to read. The medium may be wearing out: copy your files from it soon.");
   }
   return kNotSuccessful;
 }
+
+// A text with a count (%n), as English says it for one and for any other
+// count. The displays show the translation of `other`, the text marked for
+// the translators, in the form the count takes in the user's language.
+struct CountedText {
+  const char* one;
+  const char* other;
+};
+
+// The slow-files notice with its count.
+inline constexpr CountedText kSlowFiles = {
+    "1 file was slow to read. The medium may be wearing out: copy your files from it soon.",
+    QT_TRANSLATE_N_NOOP("zodizede::Texts",
+                        "%n files were slow to read. The medium may be wearing out: copy your files from it soon.")};
+
+// The lists behind a notice's details: the damaged files with how much of
+// each reads, the slow files with their slowest block (FillIn's %s: the
+// file's path, then the numbers).
+inline constexpr const char* kDamagedFilesHeading = QT_TRANSLATE_NOOP("zodizede::Texts", "Damaged files (readable bytes):");
+inline constexpr const char* kDamagedFileFormat =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "%s: %s of %s bytes (%s%), unreadable from byte %s");
+inline constexpr const char* kUnopenedFileFormat = QT_TRANSLATE_NOOP("zodizede::Texts", "%s: could not be opened");
+inline constexpr CountedText kSlowFileFormat = {
+    "%s: slowest block %s s at byte %s, 1 slow block",
+    QT_TRANSLATE_N_NOOP("zodizede::Texts", "%s: slowest block %s s at byte %s, %n slow blocks")};
+
+// The checksum notice: the files that differ from the medium's checksum
+// lists, those named by them and missing (after the first sentence, "them"
+// are the lists), and the headings of its details.
+inline constexpr CountedText kChecksumDiffer = {
+    "1 file differs from the checksum lists on the medium.",
+    QT_TRANSLATE_N_NOOP("zodizede::Texts", "%n files differ from the checksum lists on the medium.")};
+inline constexpr CountedText kChecksumMissing = {
+    "1 file named by the checksum lists on the medium is missing.",
+    QT_TRANSLATE_N_NOOP("zodizede::Texts", "%n files named by the checksum lists on the medium are missing.")};
+inline constexpr CountedText kChecksumAlsoMissing = {
+    "1 file named by them is missing.",
+    QT_TRANSLATE_N_NOOP("zodizede::Texts", "%n files named by them are missing.")};
+inline constexpr const char* kChecksumDifferHeading = QT_TRANSLATE_NOOP("zodizede::Texts", "Differ:");
+inline constexpr const char* kChecksumMissingHeading = QT_TRANSLATE_NOOP("zodizede::Texts", "Missing:");
 
 // The caption of every notice box.
 inline constexpr const char* kNoticeCaption = QT_TRANSLATE_NOOP("zodizede::Texts", "Info");
@@ -57,15 +104,41 @@ inline constexpr const char* kLogFileName = "ravide.log";
 inline constexpr const char* kLogHeaderFormat = "Zodizede log of %s, size %s MB\n\n";
 inline constexpr const char* kLogDirectoryPrefix = "DIR:   ";
 inline constexpr const char* kLogErrorPrefix = "ERROR: ";
+// A file that read but differs from a checksum list of the volume.
+inline constexpr const char* kLogMismatchPrefix = "MISMATCH: ";
 inline constexpr const char* kLogWalked = "All done";
 inline constexpr const char* kLogFailed = kNotSuccessful;
 
 // The read-errors notice as the command-line tool gives it, naming the log
-// this run really wrote instead of the default file name.
-inline constexpr const char* kReadErrorsNoLog = QT_TRANSLATE_NOOP("zodizede::Texts", "There were errors. No log was written.");
-inline constexpr const char* kReadErrorsLogUnwritableFormat =
-    QT_TRANSLATE_NOOP("zodizede::Texts", "There were errors. The log %s could not be written.");
+// this run really wrote instead of the default file name, or saying why
+// there is none (one of the texts below).
 inline constexpr const char* kReadErrorsSeeLogFormat =
     QT_TRANSLATE_NOOP("zodizede::Texts", "There were errors. See %s for details.");
+inline constexpr const char* kReadErrorsWithoutLogFormat = QT_TRANSLATE_NOOP("zodizede::Texts", "There were errors. %s");
+
+// Why a check has no log to point to (the tool's messages, the details of
+// the window's read-errors notice), and where the log is.
+inline constexpr const char* kNoLogWritten = QT_TRANSLATE_NOOP("zodizede::Texts", "No log was written.");
+inline constexpr const char* kLogUnwritableFormat = QT_TRANSLATE_NOOP("zodizede::Texts", "The log %s could not be written.");
+inline constexpr const char* kLogInUseFormat =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "The log %s is in use by another check; this check wrote none.");
+inline constexpr const char* kLogDetailsFormat = QT_TRANSLATE_NOOP("zodizede::Texts", "Log: %s");
+inline constexpr const char* kOpenLog = QT_TRANSLATE_NOOP("zodizede::Texts", "Open Log");
+
+// Check with nothing to check: the empty drive list's placeholder, and the
+// notice.
+inline constexpr const char* kNoDrivePlaceholder = QT_TRANSLATE_NOOP("zodizede::Texts", "No CD, DVD, USB or card drive found");
+inline constexpr const char* kNoDriveNotice = QT_TRANSLATE_NOOP(
+    "zodizede::Texts",
+    "There is no CD, DVD, USB or card drive to check. Insert a disc, or plug in a USB stick or a card "
+    "reader, and choose it in the Drive list.");
+// A drive that cannot be checked as it is (%s: its device).
+inline constexpr const char* kNoMediumFormat = QT_TRANSLATE_NOOP("zodizede::Texts", "There is no medium in %s.");
+inline constexpr const char* kNotMountedFormat = QT_TRANSLATE_NOOP(
+    "zodizede::Texts",
+    "The medium in %s is not mounted, and there is no UDisks2 service to mount it. Mount it with the file "
+    "manager, or as root: mount -o ro %s /mnt, then check it again.");
+inline constexpr const char* kMountFailedFormat =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "The medium in %s is not mounted and could not be mounted: %s");
 
 }  // namespace zodizede

@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <chrono>
 #include <vector>
 
 namespace zodizede {
@@ -34,13 +35,15 @@ std::string JoinPath(const std::string& path, const std::string& name) {
 }
 
 Walk::Walk(ScanState& state, const std::atomic<bool>& terminated, ScanDisplay& display, ScanLog& log,
-           dev_t rootDevice, FileObservers& observers)
+           dev_t rootDevice, FileObservers& observers, DamageReport& damage, WalkOptions options)
     : state_(state),
       terminated_(terminated),
       display_(display),
       log_(log),
       rootDevice_(rootDevice),
       observers_(observers),
+      damage_(damage),
+      options_(options),
       rootLength_(state.RootPath.size()),
       block_(new char[kBlockSize]),
       stackLimit_(StackLimit()) {}
@@ -56,13 +59,144 @@ std::string Walk::RelativePath(const std::string& path, const std::string& name)
   return relative.empty() ? name : relative + "/" + name;
 }
 
+namespace {
+
+// Adds [begin, end) to ascending ranges that all lie before begin.
+void Append(std::vector<ByteRange>& ranges, std::int64_t begin, std::int64_t end) {
+  if (end <= begin) return;
+  if (!ranges.empty() && ranges.back().end == begin)
+    ranges.back().end = end;
+  else
+    ranges.push_back({begin, end});
+}
+
+std::int64_t AlignDown(std::int64_t offset, std::int64_t unit) { return offset / unit * unit; }
+
+}  // namespace
+
+ReadOnlyFile::ReadResult Walk::TimedRead(ReadOnlyFile& file, std::size_t count, std::int64_t offset, bool at,
+                                         FileEnd& end) {
+  const auto read = [&] {
+    return at ? file.ReadAt(block_.get(), count, offset) : file.Read(block_.get(), count);
+  };
+  if (!options_.timeBlocks) return read();
+  using Clock = std::chrono::steady_clock;  // the monotonic clock, read through the vDSO
+  const Clock::time_point start = Clock::now();
+  const ReadOnlyFile::ReadResult got = read();
+  if (!got.failed) {
+    const std::int64_t ns =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+    if (blockTimes_.Slow(ns)) ++end.slowBlocks;
+    if (ns > end.slowestBlockNs) {
+      end.slowestBlockNs = ns;
+      end.slowestBlockOffset = offset;
+    }
+  }
+  return got;
+}
+
+bool Walk::MapDamage(ReadOnlyFile& file, std::int64_t size, FileEnd& end) {
+  end.mapped = true;
+  std::int64_t at = end.firstBadOffset;
+  int failures = 0;  // in a row
+  std::int64_t skip = kMapFirstSkip;
+  bool cut = false;
+  // Forward, page by page past each failure, skipping ahead in growing steps
+  // once failures keep coming.
+  while (at < size) {
+    if (Stopped()) {
+      cut = true;
+      break;
+    }
+    const auto count = static_cast<std::size_t>(std::min<std::int64_t>(kBlockSize, size - at));
+    const ReadOnlyFile::ReadResult got = TimedRead(file, count, at, true, end);
+    end.readableBytes += static_cast<std::int64_t>(got.bytes);
+    at += static_cast<std::int64_t>(got.bytes);
+    if (!got.failed) {
+      if (got.bytes < count) break;  // the file shrank
+      failures = 0;
+      skip = kMapFirstSkip;
+    } else if (MediumGone(file.Error())) {
+      cut = true;
+      break;
+    } else {
+      const std::int64_t next = std::min(size, AlignDown(at, kMapPage) + kMapPage);
+      Append(end.unreadable, at, next);
+      at = next;
+      if (++failures >= kMapFailuresBeforeSkip && at < size) {
+        const std::int64_t to = std::min(size, at + skip);
+        Append(end.untried, at, to);
+        at = to;
+        skip = std::min(skip * 2, kMapLargestSkip);
+      }
+    }
+    state_.FilePercent = static_cast<std::int32_t>(at * 100 / size);
+    display_.UpdateProgress(state_);
+  }
+  if (cut) {
+    Append(end.untried, at, size);
+    return false;
+  }
+  // Back into each skipped range from the readable bytes after it, to give
+  // back what the skip stepped over beyond the dead zone.
+  bool trimmed = true;
+  for (ByteRange& range : end.untried) {
+    if (!TrimBack(file, range, end)) {
+      trimmed = false;
+      break;
+    }
+  }
+  std::erase_if(end.untried, [](const ByteRange& r) { return r.end <= r.begin; });
+  std::sort(end.unreadable.begin(), end.unreadable.end(),
+            [](const ByteRange& a, const ByteRange& b) { return a.begin < b.begin; });
+  std::vector<ByteRange> merged;
+  for (const ByteRange& r : end.unreadable) Append(merged, r.begin, r.end);
+  end.unreadable = std::move(merged);
+  return trimmed;
+}
+
+bool Walk::TrimBack(ReadOnlyFile& file, ByteRange& range, FileEnd& end) {
+  // The last page first: inside a dead zone that one failed read ends it.
+  // Then whole blocks while they read, then pages again up to the failure.
+  bool pages = true;
+  bool first = true;
+  while (range.end > range.begin) {
+    if (Stopped()) return false;
+    const std::int64_t unit = pages ? kMapPage : static_cast<std::int64_t>(kBlockSize);
+    const std::int64_t begin = std::max(range.begin, AlignDown(range.end - 1, unit));
+    const ReadOnlyFile::ReadResult got =
+        TimedRead(file, static_cast<std::size_t>(range.end - begin), begin, true, end);
+    if (!got.failed && static_cast<std::int64_t>(got.bytes) == range.end - begin) {
+      end.readableBytes += range.end - begin;
+      range.end = begin;
+      if (first) pages = false;
+      first = false;
+      continue;
+    }
+    if (got.failed && MediumGone(file.Error())) return false;
+    first = false;
+    if (!pages) {  // somewhere in this block: find it from its end
+      pages = true;
+      continue;
+    }
+    // A failed page (or the file shrank): its good start read, the rest not.
+    end.readableBytes += static_cast<std::int64_t>(got.bytes);
+    end.unreadable.push_back({begin + static_cast<std::int64_t>(got.bytes), range.end});
+    range.end = begin;
+    return true;
+  }
+  return true;
+}
+
 WalkResult Walk::ScanDirectory(DirectoryHandle& dir, std::string& path) {
   if (Stopped()) return WalkResult::Failed;
   // A tree deeper than the stack holds (a crafted medium) fails like a
   // directory that cannot be entered, instead of overflowing it.
   if (StackNearlyFull()) return WalkResult::Failed;
   if (!observers_.Empty()) observers_.DirectoryEntered(RelativePath(path));
-  if (CheckDirectoryFiles(dir, path) == WalkResult::Failed) return WalkResult::Failed;
+  const WalkResult files = CheckDirectoryFiles(dir, path);
+  if (!observers_.Empty()) observers_.DirectoryFilesEnded(log_);
+  if (files == WalkResult::Failed) return WalkResult::Failed;
 
   // The subdirectories' names are taken first and the listing closed, so
   // that a deep tree holds no listing per level: one directory handle is
@@ -140,6 +274,7 @@ WalkResult Walk::CheckDirectoryFiles(const DirectoryHandle& dir, const std::stri
 WalkResult Walk::CheckFile(const DirectoryHandle& dir, const std::string& name, const std::string& path) {
   ++state_.FilesChecked;
   state_.CurrentFile = name;
+  state_.FileBytesRead = 0;
   if (Stopped()) return WalkResult::Failed;
 
   ReadOnlyFile file(dir, name);
@@ -161,12 +296,13 @@ WalkResult Walk::CheckFile(const DirectoryHandle& dir, const std::string& name, 
   // Every file an observer heard start also ends for it, a stopped one too.
   const auto stop = [&] {
     end.size = file.Size();
+    end.readableBytes = end.bytesRead;
     if (observed) observers_.FileEnded(end);
     return WalkResult::Failed;
   };
   // One read of at most count bytes; false when it failed.
   const auto read = [&](std::size_t count) {
-    const ReadOnlyFile::ReadResult got = file.Read(block_.get(), count);
+    const ReadOnlyFile::ReadResult got = TimedRead(file, count, end.bytesRead, false, end);
     if (got.bytes > 0 && observed) observers_.BlockRead(block_.get(), got.bytes);
     end.bytesRead += static_cast<std::int64_t>(got.bytes);
     if (got.failed) end.firstBadOffset = end.bytesRead;
@@ -187,32 +323,39 @@ WalkResult Walk::CheckFile(const DirectoryHandle& dir, const std::string& name, 
         break;
       }
       state_.FilePercent = static_cast<std::int32_t>((k * 100 + 100) / full);
+      state_.FileBytesRead += static_cast<std::int64_t>(kBlockSize);
       display_.UpdateProgress(state_);
     }
     if (!failed && tail > 0 && !read(static_cast<std::size_t>(tail))) failed = true;
   }
+  end.readableBytes = end.bytesRead;
   if (failed) {
     ++state_.ErrorCount;
     log_.Error(name);
     display_.ReadFailed(JoinPath(path, name));
   }
+  // The map reads on past the failure; a stop or a medium that goes during
+  // it ends the walk as it would have during the first read.
+  bool cut = false;
+  if (failed && options_.mapDamage && end.firstBadOffset >= 0 && !MediumGone(file.Error()))
+    cut = !MapDamage(file, size, end);
 
   state_.FilePercent = 100;
   // The size asked again, as the file is now; a file that could not be
   // opened adds nothing.
   const std::int64_t sizeNow = file.Size();
   if (sizeNow > 0) state_.BytesRead += sizeNow;
-  if (observed) {
-    end.failed = failed;
-    end.complete = !failed;
-    end.size = sizeNow;
-    observers_.FileEnded(end);
-  }
+  state_.FileBytesRead = 0;
+  end.failed = failed;
+  end.complete = !failed;
+  end.size = sizeNow;
+  if (failed || end.Weak()) damage_.FileEnded(JoinPath(path, name), end);
+  if (observed) observers_.FileEnded(end);
   display_.UpdateProgress(state_);
   file.DropCache();
   // A medium that has gone fails every file still to come: end the walk
   // here instead of counting each of them as unreadable.
-  return failed && MediumGone(file.Error()) ? WalkResult::Failed : WalkResult::Done;
+  return cut || (failed && MediumGone(file.Error())) ? WalkResult::Failed : WalkResult::Done;
 }
 
 }  // namespace zodizede

@@ -9,6 +9,8 @@
 
 #include "log/scanlog.h"
 #include "platform/fileservices.h"
+#include "scan/blocktimes.h"
+#include "scan/damagereport.h"
 #include "scan/display.h"
 #include "scan/fileobserver.h"
 #include "scan/scanstate.h"
@@ -21,13 +23,20 @@ inline constexpr std::size_t kBlockSize = 65536;
 // listed or entered, the medium went, or the check was stopped.
 enum class WalkResult { Done, Failed };
 
+struct WalkOptions {
+  // Read a failed file on past its failures to its end (zodizede-check --map).
+  bool mapDamage = false;
+  // Time every block read, to find weak files. Off only to measure its cost.
+  bool timeBlocks = true;
+};
+
 class Walk {
  public:
   // Directories on another device than rootDevice (mounts inside the
   // volume) are not entered.
   // observers hear of every file, block and skipped entry.
   Walk(ScanState& state, const std::atomic<bool>& terminated, ScanDisplay& display, ScanLog& log,
-       dev_t rootDevice, FileObservers& observers);
+       dev_t rootDevice, FileObservers& observers, DamageReport& damage, WalkOptions options = {});
 
   // Walks dir, whose full path is path, and everything below it on the same
   // file system: first its files, then each subdirectory, depth first.
@@ -45,6 +54,16 @@ class Walk {
   bool StackNearlyFull() const noexcept;
   // path (a directory's full path) and name below the root: "" for the root.
   std::string RelativePath(const std::string& path, const std::string& name = {}) const;
+  // One timed read into block_; the time goes into end when the read succeeded.
+  ReadOnlyFile::ReadResult TimedRead(ReadOnlyFile& file, std::size_t count, std::int64_t offset, bool at,
+                                     FileEnd& end);
+  // Reads a failed file of size bytes on from its first failure to its end,
+  // filling end's map. False when stopped or when the medium has gone.
+  bool MapDamage(ReadOnlyFile& file, std::int64_t size, FileEnd& end);
+  // Reads [range.begin, range.end), which follows failures and lies before
+  // readable bytes, back from its end to its first failure; range keeps
+  // what is still untried. False when stopped or when the medium has gone.
+  bool TrimBack(ReadOnlyFile& file, ByteRange& range, FileEnd& end);
 
   ScanState& state_;
   const std::atomic<bool>& terminated_;
@@ -52,6 +71,9 @@ class Walk {
   ScanLog& log_;
   dev_t rootDevice_;
   FileObservers& observers_;
+  DamageReport& damage_;
+  WalkOptions options_;
+  BlockTimes blockTimes_;
   std::size_t rootLength_;
   std::unique_ptr<char[]> block_;
   std::uintptr_t stackLimit_ = 0;  // lowest frame address a directory level may have

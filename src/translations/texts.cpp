@@ -26,4 +26,25 @@ QString Texts::Megabytes(std::int64_t bytes) {
   return QCoreApplication::translate("zodizede::Texts", "%1 MB").arg(text, 4);
 }
 
+namespace {
+
+class TranslatedPhrasebook : public Phrasebook {
+ public:
+  std::string Say(const char* text) const override { return Bytes(Texts::Engine(text)); }
+  std::string Say(const CountedText& text, std::int64_t count) const override {
+    return Bytes(QCoreApplication::translate("zodizede::Texts", text.other, nullptr, int(count)));
+  }
+  std::string Seconds(double seconds) const override { return Bytes(QLocale().toString(seconds, 'f', 1)); }
+
+ private:
+  static std::string Bytes(const QString& text) { return text.toLocal8Bit().toStdString(); }
+};
+
+}  // namespace
+
+const Phrasebook& Texts::Book() {
+  static const TranslatedPhrasebook book;
+  return book;
+}
+
 }  // namespace zodizede

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "scan/phrasebook.h"
+
 namespace zodizede {
 
 class Texts {
@@ -22,6 +24,9 @@ class Texts {
   static QString ReadErrors(std::int64_t errors);
   // Megabytes with one decimal, at least four characters wide: " 1.5 MB"
   static QString Megabytes(std::int64_t bytes);
+  // The engine's phrasebook in the user's language, in the locale's
+  // encoding (as names and paths are): for the texts the engine composes.
+  static const Phrasebook& Book();
 };
 
 }  // namespace zodizede

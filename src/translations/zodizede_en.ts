@@ -27,5 +27,40 @@
             <numerusform>%Ln read errors</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n files were slow to read. The medium may be wearing out: copy your files from it soon.</source>
+        <translation>
+            <numerusform>%n file was slow to read. The medium may be wearing out: copy your files from it soon.</numerusform>
+            <numerusform>%n files were slow to read. The medium may be wearing out: copy your files from it soon.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%s: slowest block %s s at byte %s, %n slow blocks</source>
+        <translation>
+            <numerusform>%s: slowest block %s s at byte %s, %n slow block</numerusform>
+            <numerusform>%s: slowest block %s s at byte %s, %n slow blocks</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files differ from the checksum lists on the medium.</source>
+        <translation>
+            <numerusform>%n file differs from the checksum lists on the medium.</numerusform>
+            <numerusform>%n files differ from the checksum lists on the medium.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files named by the checksum lists on the medium are missing.</source>
+        <translation>
+            <numerusform>%n file named by the checksum lists on the medium is missing.</numerusform>
+            <numerusform>%n files named by the checksum lists on the medium are missing.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files named by them are missing.</source>
+        <translation>
+            <numerusform>%n file named by them is missing.</numerusform>
+            <numerusform>%n files named by them are missing.</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

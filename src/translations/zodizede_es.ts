@@ -4,82 +4,7 @@
 <context>
     <name>zodizede-check</name>
     <message>
-        <source>Usage: zodizede-check [OPTION]... [TARGET]
-Read every file of a volume to its end and report the files that cannot be read.
-Nothing is written to the volume.
-
-TARGET is a mount point, a directory, or a drive's device (/dev/sr0, sdb1);
-a drive is checked at its mount point. Without TARGET the last optical or
-removable drive is checked, as the window selects it.
-
-      --list        list the optical and removable drives, one a line:
-                    device, kind, label, file system, mount point or
-                    "no medium" / "not mounted", used size (tab-separated)
-      --log=FILE    write the scan log to FILE (default: ravide.log in the
-                    current directory)
-      --no-log      write no scan log
-      --json        print a JSON report of the check on standard output
-  -q, --quiet       no progress line and no summary line
-      --sysroot=DIR read /sys, /proc and /dev below DIR to find drives
-  -h, --help        display this help and exit
-  -V, --version     output version information and exit
-
-While a check runs, standard error shows a progress line if it is a terminal.
-SIGINT (Ctrl+C) or SIGTERM stops the check after the current block; the log
-then ends with "Operation was not successfull.". A second one ends the
-program at once, without waiting for the read in progress; the log then
-keeps the lines written so far.
-
-Exit status:
-  0    the volume was walked and every file read
-  1    the volume was walked and some files failed to read
-  2    the check failed: no medium, not mounted, a directory that could not
-       be listed, or an unknown TARGET
-  64   bad usage
-  130  stopped by SIGINT or SIGTERM
-A --json report that cannot be written also gives 2.
-</source>
-        <translation>Uso: zodizede-check [OPCIÓN]... [DESTINO]
-Lee cada archivo de un volumen hasta el final e informa de los archivos que no
-se pueden leer. No se escribe nada en el volumen.
-
-DESTINO es un punto de montaje, un directorio o el dispositivo de una unidad
-(/dev/sr0, sdb1); una unidad se comprueba en su punto de montaje. Sin DESTINO
-se comprueba la última unidad óptica o extraíble, como la elige la ventana.
-
-      --list        listar las unidades ópticas y extraíbles, una por línea:
-                    dispositivo, tipo, etiqueta, sistema de archivos, punto de
-                    montaje o "no medium" / "not mounted", tamaño ocupado
-                    (separados por tabuladores)
-      --log=ARCHIVO escribir el registro de la comprobación en ARCHIVO (por
-                    omisión: ravide.log en el directorio actual)
-      --no-log      no escribir ningún registro
-      --json        escribir un informe JSON de la comprobación en la salida
-                    estándar
-  -q, --quiet       sin línea de progreso ni línea de resumen
-      --sysroot=DIR leer /sys, /proc y /dev bajo DIR para encontrar unidades
-  -h, --help        mostrar esta ayuda y salir
-  -V, --version     mostrar la versión y salir
-
-Mientras dura una comprobación, la salida de errores muestra una línea de
-progreso si es un terminal. SIGINT (Ctrl+C) o SIGTERM detiene la comprobación
-tras el bloque en curso; el registro termina entonces con
-"Operation was not successfull.". Una segunda señal termina el programa en el
-acto, sin esperar a la lectura en curso; el registro conserva entonces las
-líneas escritas hasta ese momento.
-
-Estado de salida:
-  0    se recorrió el volumen y se leyó cada archivo
-  1    se recorrió el volumen y algunos archivos no se pudieron leer
-  2    la comprobación falló: sin soporte, sin montar, un directorio que no se
-       pudo listar o un DESTINO desconocido
-  64   uso incorrecto
-  130  detenido por SIGINT o SIGTERM
-Un informe --json que no se puede escribir también da 2.
-</translation>
-    </message>
-    <message>
-        <source>%1: %2 (see '%1 --help')</source>
+        <source>%1: %2 (see &apos;%1 --help&apos;)</source>
         <translation>%1: %2 (véase «%1 --help»)</translation>
     </message>
     <message>
@@ -87,19 +12,19 @@ Un informe --json que no se puede escribir también da 2.
         <translation>--log necesita un nombre de archivo</translation>
     </message>
     <message>
-        <source>option '%1' needs an argument</source>
+        <source>option &apos;%1&apos; needs an argument</source>
         <translation>la opción «%1» necesita un argumento</translation>
     </message>
     <message>
-        <source>option '%1' takes no argument</source>
+        <source>option &apos;%1&apos; takes no argument</source>
         <translation>la opción «%1» no admite argumentos</translation>
     </message>
     <message>
-        <source>unknown option '%1'</source>
+        <source>unknown option &apos;%1&apos;</source>
         <translation>opción desconocida «%1»</translation>
     </message>
     <message>
-        <source>unexpected argument '%1'</source>
+        <source>unexpected argument &apos;%1&apos;</source>
         <translation>argumento inesperado «%1»</translation>
     </message>
     <message>
@@ -147,7 +72,7 @@ Un informe --json que no se puede escribir también da 2.
         <translation>%1: no es una unidad que se pueda comprobar; indique en su lugar su punto de montaje</translation>
     </message>
     <message>
-        <source>%1: cannot resolve the directory's path (%2)</source>
+        <source>%1: cannot resolve the directory&apos;s path (%2)</source>
         <translation>%1: no se puede resolver la ruta del directorio (%2)</translation>
     </message>
     <message>
@@ -168,6 +93,137 @@ Un informe --json que no se puede escribir también da 2.
             <numerusform>%Ln error</numerusform>
             <numerusform>%Ln errores</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Usage: zodizede-check [OPTION]... [TARGET]
+Read every file of a volume to its end and report the files that cannot be read.
+Nothing is written to the volume. Files named by the checksum lists the
+volume carries (md5sum.txt, SHA256SUMS, *.sha256, *.sfv and the like) are
+compared with them from the same reads.
+
+TARGET is a mount point, a directory, or a drive&apos;s device (/dev/sr0, sdb1);
+a drive is checked at its mount point. Without TARGET the last optical or
+removable drive with a mounted medium (else the last one) is checked, as
+the window selects it.
+
+      --list        list the optical and removable drives, one a line:
+                    device, kind, label, file system, mount point or
+                    &quot;no medium&quot; / &quot;not mounted&quot;, used size (tab-separated)
+      --log=FILE    write the scan log to FILE (default: ravide.log in the
+                    current directory)
+      --no-log      write no scan log
+      --json        print a JSON report of the check on standard output
+      --map         read each damaged file on past its failures to its end
+                    and report its unreadable and untried byte ranges
+                    (with --json); slow on a badly damaged medium
+      --no-verify   do not compare files with the volume&apos;s checksum lists
+  -q, --quiet       no progress line and no summary line
+      --mount       a drive whose medium is not mounted is mounted read-only
+                    through UDisks2 (as a file manager does; polkit may ask
+                    for a password), checked, and unmounted again
+      --sysroot=DIR read /sys, /proc and /dev below DIR to find drives
+  -h, --help        display this help and exit
+  -V, --version     output version information and exit
+
+Without --json, standard output lists the full path of each file that fails,
+one a line, as it is found (control characters escaped as in the log).
+While a check runs, standard error shows a progress line if it is a terminal.
+SIGINT (Ctrl+C) or SIGTERM stops the check after the current block; the log
+then ends with &quot;Operation was not successfull.&quot;. A second one ends the
+program at once, without waiting for the read in progress; the log then
+keeps the lines written so far.
+
+Exit status:
+  0    the volume was walked and every file read
+  1    the volume was walked and some files failed to read, differ from a
+       checksum list of the volume, or are named by one and missing
+  2    the check failed: no medium, not mounted, a directory that could not
+       be listed, or an unknown TARGET
+  64   bad usage
+  130  stopped by SIGINT or SIGTERM
+A --json report or a list of files that cannot be written also gives 2.
+</source>
+        <translation>Uso: zodizede-check [OPCIÓN]... [DESTINO]
+Lee cada archivo de un volumen hasta el final e informa de los archivos que no
+se pueden leer. No se escribe nada en el volumen. Los archivos nombrados en las
+listas de sumas de comprobación que lleva el volumen (md5sum.txt, SHA256SUMS,
+*.sha256, *.sfv y similares) se comparan con ellas a partir de las mismas
+lecturas.
+
+DESTINO es un punto de montaje, un directorio o el dispositivo de una unidad
+(/dev/sr0, sdb1); una unidad se comprueba en su punto de montaje. Sin DESTINO
+se comprueba la última unidad óptica o extraíble con un soporte montado (si
+no, la última), como la elige la ventana.
+
+      --list        listar las unidades ópticas y extraíbles, una por línea:
+                    dispositivo, tipo, etiqueta, sistema de archivos, punto de
+                    montaje o &quot;no medium&quot; / &quot;not mounted&quot;, tamaño ocupado
+                    (separados por tabuladores)
+      --log=ARCHIVO escribir el registro de la comprobación en ARCHIVO (por
+                    omisión: ravide.log en el directorio actual)
+      --no-log      no escribir ningún registro
+      --json        escribir un informe JSON de la comprobación en la salida
+                    estándar
+      --map         leer cada archivo dañado más allá de sus fallos hasta el
+                    final e informar de sus rangos de bytes ilegibles y no
+                    intentados (con --json); lento en un soporte muy dañado
+      --no-verify   no comparar los archivos con las listas de sumas de
+                    comprobación del volumen
+  -q, --quiet       sin línea de progreso ni línea de resumen
+      --mount       una unidad cuyo soporte no está montado se monta en solo
+                    lectura mediante UDisks2 (como hace un gestor de archivos;
+                    polkit puede pedir una contraseña), se comprueba y se
+                    vuelve a desmontar
+      --sysroot=DIR leer /sys, /proc y /dev bajo DIR para encontrar unidades
+  -h, --help        mostrar esta ayuda y salir
+  -V, --version     mostrar la versión y salir
+
+Sin --json, la salida estándar lista la ruta completa de cada archivo que
+falla, uno por línea, en cuanto se encuentra (caracteres de control escapados
+como en el registro).
+Mientras dura una comprobación, la salida de errores muestra una línea de
+progreso si es un terminal. SIGINT (Ctrl+C) o SIGTERM detiene la comprobación
+tras el bloque en curso; el registro termina entonces con
+&quot;Operation was not successfull.&quot;. Una segunda señal termina el programa en el
+acto, sin esperar a la lectura en curso; el registro conserva entonces las
+líneas escritas hasta ese momento.
+
+Estado de salida:
+  0    se recorrió el volumen y se leyó cada archivo
+  1    se recorrió el volumen y algunos archivos no se pudieron leer, difieren
+       de una lista de sumas de comprobación del volumen o figuran en una y
+       faltan
+  2    la comprobación falló: sin soporte, sin montar, un directorio que no se
+       pudo listar o un DESTINO desconocido
+  64   uso incorrecto
+  130  detenido por SIGINT o SIGTERM
+Un informe --json o una lista de archivos que no se puede escribir también da
+2.
+</translation>
+    </message>
+    <message>
+        <source>--list takes no --map</source>
+        <translation>--list no admite --map</translation>
+    </message>
+    <message>
+        <source>mounted %1 at %2</source>
+        <translation>%1 montado en %2</translation>
+    </message>
+    <message>
+        <source>could not unmount %1: %2</source>
+        <translation>no se pudo desmontar %1: %2</translation>
+    </message>
+    <message>
+        <source>checksum lists: %1, files verified: %2, differ: %3</source>
+        <translation>listas de sumas de comprobación: %1, archivos verificados: %2, difieren: %3</translation>
+    </message>
+    <message>
+        <source>, missing: %1</source>
+        <translation>, faltan: %1</translation>
+    </message>
+    <message>
+        <source>cannot write the list of damaged files: %1</source>
+        <translation>no se puede escribir la lista de archivos dañados: %1</translation>
     </message>
 </context>
 <context>
@@ -223,16 +279,111 @@ Un informe --json que no se puede escribir también da 2.
         <translation>Comprobando…</translation>
     </message>
     <message>
-        <source>There were errors. No log was written.</source>
-        <translation>Hubo errores. No se escribió ningún registro.</translation>
-    </message>
-    <message>
-        <source>There were errors. The log %s could not be written.</source>
-        <translation>Hubo errores. No se pudo escribir el registro %s.</translation>
-    </message>
-    <message>
         <source>There were errors. See %s for details.</source>
         <translation>Hubo errores. Consulte %s para ver los detalles.</translation>
+    </message>
+    <message>
+        <source>Some files were slow to read. The medium may be wearing out: copy your files from it soon.</source>
+        <translation>Algunos archivos tardaron en leerse. Puede que el soporte se esté desgastando: copie pronto sus archivos.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files were slow to read. The medium may be wearing out: copy your files from it soon.</source>
+        <translation>
+            <numerusform>%n archivo tardó en leerse. Puede que el soporte se esté desgastando: copie pronto sus archivos.</numerusform>
+            <numerusform>%n archivos tardaron en leerse. Puede que el soporte se esté desgastando: copie pronto sus archivos.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Damaged files (readable bytes):</source>
+        <translation>Archivos dañados (bytes legibles):</translation>
+    </message>
+    <message>
+        <source>%s: %s of %s bytes (%s%), unreadable from byte %s</source>
+        <translation>%s: %s de %s bytes (%s %), ilegible desde el byte %s</translation>
+    </message>
+    <message>
+        <source>%s: could not be opened</source>
+        <translation>%s: no se pudo abrir</translation>
+    </message>
+    <message numerus="yes">
+        <source>%s: slowest block %s s at byte %s, %n slow blocks</source>
+        <translation>
+            <numerusform>%s: bloque más lento %s s en el byte %s, %n bloque lento</numerusform>
+            <numerusform>%s: bloque más lento %s s en el byte %s, %n bloques lentos</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files differ from the checksum lists on the medium.</source>
+        <translation>
+            <numerusform>%n archivo difiere de las listas de sumas de comprobación del soporte.</numerusform>
+            <numerusform>%n archivos difieren de las listas de sumas de comprobación del soporte.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files named by the checksum lists on the medium are missing.</source>
+        <translation>
+            <numerusform>Falta %n archivo nombrado en las listas de sumas de comprobación del soporte.</numerusform>
+            <numerusform>Faltan %n archivos nombrados en las listas de sumas de comprobación del soporte.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files named by them are missing.</source>
+        <translation>
+            <numerusform>Falta %n archivo nombrado en ellas.</numerusform>
+            <numerusform>Faltan %n archivos nombrados en ellas.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Differ:</source>
+        <translation>Difieren:</translation>
+    </message>
+    <message>
+        <source>Missing:</source>
+        <translation>Faltan:</translation>
+    </message>
+    <message>
+        <source>There were errors. %s</source>
+        <translation>Hubo errores. %s</translation>
+    </message>
+    <message>
+        <source>No log was written.</source>
+        <translation>No se escribió ningún registro.</translation>
+    </message>
+    <message>
+        <source>The log %s could not be written.</source>
+        <translation>No se pudo escribir el registro %s.</translation>
+    </message>
+    <message>
+        <source>The log %s is in use by another check; this check wrote none.</source>
+        <translation>Otra comprobación está usando el registro %s; esta comprobación no escribió ninguno.</translation>
+    </message>
+    <message>
+        <source>Log: %s</source>
+        <translation>Registro: %s</translation>
+    </message>
+    <message>
+        <source>Open Log</source>
+        <translation>Abrir registro</translation>
+    </message>
+    <message>
+        <source>No CD, DVD, USB or card drive found</source>
+        <translation>No se encontró ninguna unidad de CD, DVD, USB o tarjetas</translation>
+    </message>
+    <message>
+        <source>There is no CD, DVD, USB or card drive to check. Insert a disc, or plug in a USB stick or a card reader, and choose it in the Drive list.</source>
+        <translation>No hay ninguna unidad de CD, DVD, USB o tarjetas que comprobar. Inserte un disco, o conecte una memoria USB o un lector de tarjetas, y elíjalo en la lista «Unidad».</translation>
+    </message>
+    <message>
+        <source>There is no medium in %s.</source>
+        <translation>No hay ningún soporte en %s.</translation>
+    </message>
+    <message>
+        <source>The medium in %s is not mounted, and there is no UDisks2 service to mount it. Mount it with the file manager, or as root: mount -o ro %s /mnt, then check it again.</source>
+        <translation>El soporte de %s no está montado y no hay ningún servicio UDisks2 que lo monte. Móntelo con el gestor de archivos, o como root: mount -o ro %s /mnt, y vuelva a comprobarlo.</translation>
+    </message>
+    <message>
+        <source>The medium in %s is not mounted and could not be mounted: %s</source>
+        <translation>El soporte de %s no está montado y no se pudo montar: %s</translation>
     </message>
 </context>
 <context>
@@ -240,6 +391,25 @@ Un informe --json que no se puede escribir también da 2.
     <message>
         <source>Checking a volume for readability</source>
         <translation>Comprobando si un volumen se puede leer</translation>
+    </message>
+</context>
+<context>
+    <name>zodizede::window::DriveComboBox</name>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source> (no medium)</source>
+        <translation> (sin soporte)</translation>
+    </message>
+    <message>
+        <source> (not mounted)</source>
+        <translation> (sin montar)</translation>
     </message>
 </context>
 <context>
@@ -301,7 +471,7 @@ Un informe --json que no se puede escribir también da 2.
         <translation>Progreso del volumen</translation>
     </message>
     <message>
-        <source>How much of the volume's used space has been read</source>
+        <source>How much of the volume&apos;s used space has been read</source>
         <translation>Cuánto del espacio ocupado del volumen se ha leído</translation>
     </message>
     <message>

@@ -4,82 +4,7 @@
 <context>
     <name>zodizede-check</name>
     <message>
-        <source>Usage: zodizede-check [OPTION]... [TARGET]
-Read every file of a volume to its end and report the files that cannot be read.
-Nothing is written to the volume.
-
-TARGET is a mount point, a directory, or a drive's device (/dev/sr0, sdb1);
-a drive is checked at its mount point. Without TARGET the last optical or
-removable drive is checked, as the window selects it.
-
-      --list        list the optical and removable drives, one a line:
-                    device, kind, label, file system, mount point or
-                    "no medium" / "not mounted", used size (tab-separated)
-      --log=FILE    write the scan log to FILE (default: ravide.log in the
-                    current directory)
-      --no-log      write no scan log
-      --json        print a JSON report of the check on standard output
-  -q, --quiet       no progress line and no summary line
-      --sysroot=DIR read /sys, /proc and /dev below DIR to find drives
-  -h, --help        display this help and exit
-  -V, --version     output version information and exit
-
-While a check runs, standard error shows a progress line if it is a terminal.
-SIGINT (Ctrl+C) or SIGTERM stops the check after the current block; the log
-then ends with "Operation was not successfull.". A second one ends the
-program at once, without waiting for the read in progress; the log then
-keeps the lines written so far.
-
-Exit status:
-  0    the volume was walked and every file read
-  1    the volume was walked and some files failed to read
-  2    the check failed: no medium, not mounted, a directory that could not
-       be listed, or an unknown TARGET
-  64   bad usage
-  130  stopped by SIGINT or SIGTERM
-A --json report that cannot be written also gives 2.
-</source>
-        <translation>Usage : zodizede-check [OPTION]... [CIBLE]
-Lit chaque fichier d’un volume jusqu’au bout et signale les fichiers
-illisibles. Rien n’est écrit sur le volume.
-
-CIBLE est un point de montage, un répertoire ou le périphérique d’un lecteur
-(/dev/sr0, sdb1) ; un lecteur est vérifié à son point de montage. Sans CIBLE,
-le dernier lecteur optique ou amovible est vérifié, comme la fenêtre le choisit.
-
-      --list        lister les lecteurs optiques et amovibles, un par ligne :
-                    périphérique, type, étiquette, système de fichiers, point
-                    de montage ou "no medium" / "not mounted", taille occupée
-                    (séparés par des tabulations)
-      --log=FICHIER écrire le journal de vérification dans FICHIER (par
-                    défaut : ravide.log dans le répertoire courant)
-      --no-log      n’écrire aucun journal
-      --json        écrire un rapport JSON de la vérification sur la sortie
-                    standard
-  -q, --quiet       ni ligne de progression ni ligne de résumé
-      --sysroot=RÉP lire /sys, /proc et /dev sous RÉP pour trouver les lecteurs
-  -h, --help        afficher cette aide et quitter
-  -V, --version     afficher la version et quitter
-
-Pendant une vérification, la sortie d’erreur affiche une ligne de progression
-si c’est un terminal. SIGINT (Ctrl+C) ou SIGTERM arrête la vérification après
-le bloc en cours ; le journal se termine alors par
-"Operation was not successfull.". Un second signal termine le programme
-aussitôt, sans attendre la lecture en cours ; le journal garde alors les
-lignes déjà écrites.
-
-Code de sortie :
-  0    le volume a été parcouru et chaque fichier lu
-  1    le volume a été parcouru et des fichiers n’ont pas pu être lus
-  2    la vérification a échoué : pas de support, non monté, un répertoire
-       impossible à lister, ou une CIBLE inconnue
-  64   mauvais usage
-  130  arrêté par SIGINT ou SIGTERM
-Un rapport --json qui ne peut pas être écrit donne aussi 2.
-</translation>
-    </message>
-    <message>
-        <source>%1: %2 (see '%1 --help')</source>
+        <source>%1: %2 (see &apos;%1 --help&apos;)</source>
         <translation>%1 : %2 (voir « %1 --help »)</translation>
     </message>
     <message>
@@ -87,19 +12,19 @@ Un rapport --json qui ne peut pas être écrit donne aussi 2.
         <translation>--log demande un nom de fichier</translation>
     </message>
     <message>
-        <source>option '%1' needs an argument</source>
+        <source>option &apos;%1&apos; needs an argument</source>
         <translation>l’option « %1 » demande un argument</translation>
     </message>
     <message>
-        <source>option '%1' takes no argument</source>
+        <source>option &apos;%1&apos; takes no argument</source>
         <translation>l’option « %1 » n’accepte pas d’argument</translation>
     </message>
     <message>
-        <source>unknown option '%1'</source>
+        <source>unknown option &apos;%1&apos;</source>
         <translation>option inconnue « %1 »</translation>
     </message>
     <message>
-        <source>unexpected argument '%1'</source>
+        <source>unexpected argument &apos;%1&apos;</source>
         <translation>argument inattendu « %1 »</translation>
     </message>
     <message>
@@ -147,7 +72,7 @@ Un rapport --json qui ne peut pas être écrit donne aussi 2.
         <translation>%1 : pas un lecteur vérifiable ; indiquez plutôt son point de montage</translation>
     </message>
     <message>
-        <source>%1: cannot resolve the directory's path (%2)</source>
+        <source>%1: cannot resolve the directory&apos;s path (%2)</source>
         <translation>%1 : impossible de résoudre le chemin du répertoire (%2)</translation>
     </message>
     <message>
@@ -168,6 +93,136 @@ Un rapport --json qui ne peut pas être écrit donne aussi 2.
             <numerusform>%Ln erreur</numerusform>
             <numerusform>%Ln erreurs</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Usage: zodizede-check [OPTION]... [TARGET]
+Read every file of a volume to its end and report the files that cannot be read.
+Nothing is written to the volume. Files named by the checksum lists the
+volume carries (md5sum.txt, SHA256SUMS, *.sha256, *.sfv and the like) are
+compared with them from the same reads.
+
+TARGET is a mount point, a directory, or a drive&apos;s device (/dev/sr0, sdb1);
+a drive is checked at its mount point. Without TARGET the last optical or
+removable drive with a mounted medium (else the last one) is checked, as
+the window selects it.
+
+      --list        list the optical and removable drives, one a line:
+                    device, kind, label, file system, mount point or
+                    &quot;no medium&quot; / &quot;not mounted&quot;, used size (tab-separated)
+      --log=FILE    write the scan log to FILE (default: ravide.log in the
+                    current directory)
+      --no-log      write no scan log
+      --json        print a JSON report of the check on standard output
+      --map         read each damaged file on past its failures to its end
+                    and report its unreadable and untried byte ranges
+                    (with --json); slow on a badly damaged medium
+      --no-verify   do not compare files with the volume&apos;s checksum lists
+  -q, --quiet       no progress line and no summary line
+      --mount       a drive whose medium is not mounted is mounted read-only
+                    through UDisks2 (as a file manager does; polkit may ask
+                    for a password), checked, and unmounted again
+      --sysroot=DIR read /sys, /proc and /dev below DIR to find drives
+  -h, --help        display this help and exit
+  -V, --version     output version information and exit
+
+Without --json, standard output lists the full path of each file that fails,
+one a line, as it is found (control characters escaped as in the log).
+While a check runs, standard error shows a progress line if it is a terminal.
+SIGINT (Ctrl+C) or SIGTERM stops the check after the current block; the log
+then ends with &quot;Operation was not successfull.&quot;. A second one ends the
+program at once, without waiting for the read in progress; the log then
+keeps the lines written so far.
+
+Exit status:
+  0    the volume was walked and every file read
+  1    the volume was walked and some files failed to read, differ from a
+       checksum list of the volume, or are named by one and missing
+  2    the check failed: no medium, not mounted, a directory that could not
+       be listed, or an unknown TARGET
+  64   bad usage
+  130  stopped by SIGINT or SIGTERM
+A --json report or a list of files that cannot be written also gives 2.
+</source>
+        <translation>Usage : zodizede-check [OPTION]... [CIBLE]
+Lit chaque fichier d’un volume jusqu’au bout et signale les fichiers
+illisibles. Rien n’est écrit sur le volume. Les fichiers nommés par les listes
+de sommes de contrôle que porte le volume (md5sum.txt, SHA256SUMS, *.sha256,
+*.sfv et autres) sont comparés avec elles à partir des mêmes lectures.
+
+CIBLE est un point de montage, un répertoire ou le périphérique d’un lecteur
+(/dev/sr0, sdb1) ; un lecteur est vérifié à son point de montage. Sans CIBLE,
+le dernier lecteur optique ou amovible dont le support est monté (sinon le
+dernier) est vérifié, comme la fenêtre le choisit.
+
+      --list        lister les lecteurs optiques et amovibles, un par ligne :
+                    périphérique, type, étiquette, système de fichiers, point
+                    de montage ou &quot;no medium&quot; / &quot;not mounted&quot;, taille occupée
+                    (séparés par des tabulations)
+      --log=FICHIER écrire le journal de vérification dans FICHIER (par
+                    défaut : ravide.log dans le répertoire courant)
+      --no-log      n’écrire aucun journal
+      --json        écrire un rapport JSON de la vérification sur la sortie
+                    standard
+      --map         lire chaque fichier endommagé au-delà de ses erreurs
+                    jusqu’au bout et signaler ses plages d’octets illisibles et
+                    non tentées (avec --json) ; lent sur un support très abîmé
+      --no-verify   ne pas comparer les fichiers avec les listes de sommes de
+                    contrôle du volume
+  -q, --quiet       ni ligne de progression ni ligne de résumé
+      --mount       un lecteur dont le support n’est pas monté est monté en
+                    lecture seule par UDisks2 (comme le fait un gestionnaire de
+                    fichiers ; polkit peut demander un mot de passe), vérifié,
+                    puis démonté
+      --sysroot=RÉP lire /sys, /proc et /dev sous RÉP pour trouver les lecteurs
+  -h, --help        afficher cette aide et quitter
+  -V, --version     afficher la version et quitter
+
+Sans --json, la sortie standard donne le chemin complet de chaque fichier en
+échec, un par ligne, dès qu’il est trouvé (caractères de contrôle échappés
+comme dans le journal).
+Pendant une vérification, la sortie d’erreur affiche une ligne de progression
+si c’est un terminal. SIGINT (Ctrl+C) ou SIGTERM arrête la vérification après
+le bloc en cours ; le journal se termine alors par
+&quot;Operation was not successfull.&quot;. Un second signal termine le programme
+aussitôt, sans attendre la lecture en cours ; le journal garde alors les
+lignes déjà écrites.
+
+Code de sortie :
+  0    le volume a été parcouru et chaque fichier lu
+  1    le volume a été parcouru et des fichiers n’ont pas pu être lus,
+       diffèrent d’une liste de sommes de contrôle du volume, ou y sont
+       nommés et manquent
+  2    la vérification a échoué : pas de support, non monté, un répertoire
+       impossible à lister, ou une CIBLE inconnue
+  64   mauvais usage
+  130  arrêté par SIGINT ou SIGTERM
+Un rapport --json ou une liste de fichiers qui ne peut pas être écrit donne
+aussi 2.
+</translation>
+    </message>
+    <message>
+        <source>--list takes no --map</source>
+        <translation>--list ne prend pas --map</translation>
+    </message>
+    <message>
+        <source>mounted %1 at %2</source>
+        <translation>%1 monté sur %2</translation>
+    </message>
+    <message>
+        <source>could not unmount %1: %2</source>
+        <translation>impossible de démonter %1 : %2</translation>
+    </message>
+    <message>
+        <source>checksum lists: %1, files verified: %2, differ: %3</source>
+        <translation>listes de sommes de contrôle : %1, fichiers vérifiés : %2, différents : %3</translation>
+    </message>
+    <message>
+        <source>, missing: %1</source>
+        <translation>, manquants : %1</translation>
+    </message>
+    <message>
+        <source>cannot write the list of damaged files: %1</source>
+        <translation>impossible d’écrire la liste des fichiers endommagés : %1</translation>
     </message>
 </context>
 <context>
@@ -223,16 +278,111 @@ Un rapport --json qui ne peut pas être écrit donne aussi 2.
         <translation>Vérification…</translation>
     </message>
     <message>
-        <source>There were errors. No log was written.</source>
-        <translation>Il y a eu des erreurs. Aucun journal n’a été écrit.</translation>
-    </message>
-    <message>
-        <source>There were errors. The log %s could not be written.</source>
-        <translation>Il y a eu des erreurs. Le journal %s n’a pas pu être écrit.</translation>
-    </message>
-    <message>
         <source>There were errors. See %s for details.</source>
         <translation>Il y a eu des erreurs. Voir %s pour les détails.</translation>
+    </message>
+    <message>
+        <source>Some files were slow to read. The medium may be wearing out: copy your files from it soon.</source>
+        <translation>Certains fichiers ont été lents à lire. Le support s’use peut-être : copiez-en vos fichiers bientôt.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files were slow to read. The medium may be wearing out: copy your files from it soon.</source>
+        <translation>
+            <numerusform>%n fichier a été lent à lire. Le support s’use peut-être : copiez-en vos fichiers bientôt.</numerusform>
+            <numerusform>%n fichiers ont été lents à lire. Le support s’use peut-être : copiez-en vos fichiers bientôt.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Damaged files (readable bytes):</source>
+        <translation>Fichiers endommagés (octets lisibles) :</translation>
+    </message>
+    <message>
+        <source>%s: %s of %s bytes (%s%), unreadable from byte %s</source>
+        <translation>%s : %s sur %s octets (%s %), illisible à partir de l’octet %s</translation>
+    </message>
+    <message>
+        <source>%s: could not be opened</source>
+        <translation>%s : n’a pas pu être ouvert</translation>
+    </message>
+    <message numerus="yes">
+        <source>%s: slowest block %s s at byte %s, %n slow blocks</source>
+        <translation>
+            <numerusform>%s : bloc le plus lent %s s à l’octet %s, %n bloc lent</numerusform>
+            <numerusform>%s : bloc le plus lent %s s à l’octet %s, %n blocs lents</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files differ from the checksum lists on the medium.</source>
+        <translation>
+            <numerusform>%n fichier diffère des listes de sommes de contrôle du support.</numerusform>
+            <numerusform>%n fichiers diffèrent des listes de sommes de contrôle du support.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files named by the checksum lists on the medium are missing.</source>
+        <translation>
+            <numerusform>%n fichier nommé par les listes de sommes de contrôle du support manque.</numerusform>
+            <numerusform>%n fichiers nommés par les listes de sommes de contrôle du support manquent.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files named by them are missing.</source>
+        <translation>
+            <numerusform>%n fichier qu’elles nomment manque.</numerusform>
+            <numerusform>%n fichiers qu’elles nomment manquent.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Differ:</source>
+        <translation>Différents :</translation>
+    </message>
+    <message>
+        <source>Missing:</source>
+        <translation>Manquants :</translation>
+    </message>
+    <message>
+        <source>There were errors. %s</source>
+        <translation>Il y a eu des erreurs. %s</translation>
+    </message>
+    <message>
+        <source>No log was written.</source>
+        <translation>Aucun journal n’a été écrit.</translation>
+    </message>
+    <message>
+        <source>The log %s could not be written.</source>
+        <translation>Le journal %s n’a pas pu être écrit.</translation>
+    </message>
+    <message>
+        <source>The log %s is in use by another check; this check wrote none.</source>
+        <translation>Le journal %s est utilisé par une autre vérification ; celle-ci n’en a écrit aucun.</translation>
+    </message>
+    <message>
+        <source>Log: %s</source>
+        <translation>Journal : %s</translation>
+    </message>
+    <message>
+        <source>Open Log</source>
+        <translation>Ouvrir le journal</translation>
+    </message>
+    <message>
+        <source>No CD, DVD, USB or card drive found</source>
+        <translation>Aucun lecteur CD, DVD, USB ou de cartes trouvé</translation>
+    </message>
+    <message>
+        <source>There is no CD, DVD, USB or card drive to check. Insert a disc, or plug in a USB stick or a card reader, and choose it in the Drive list.</source>
+        <translation>Il n’y a aucun lecteur CD, DVD, USB ou de cartes à vérifier. Insérez un disque, ou branchez une clé USB ou un lecteur de cartes, et choisissez-le dans la liste « Lecteur ».</translation>
+    </message>
+    <message>
+        <source>There is no medium in %s.</source>
+        <translation>Il n’y a pas de support dans %s.</translation>
+    </message>
+    <message>
+        <source>The medium in %s is not mounted, and there is no UDisks2 service to mount it. Mount it with the file manager, or as root: mount -o ro %s /mnt, then check it again.</source>
+        <translation>Le support dans %s n’est pas monté, et aucun service UDisks2 n’est là pour le monter. Montez-le avec le gestionnaire de fichiers, ou en root : mount -o ro %s /mnt, puis vérifiez-le de nouveau.</translation>
+    </message>
+    <message>
+        <source>The medium in %s is not mounted and could not be mounted: %s</source>
+        <translation>Le support dans %s n’est pas monté et n’a pas pu être monté : %s</translation>
     </message>
 </context>
 <context>
@@ -240,6 +390,25 @@ Un rapport --json qui ne peut pas être écrit donne aussi 2.
     <message>
         <source>Checking a volume for readability</source>
         <translation>Vérification de la lisibilité d’un volume</translation>
+    </message>
+</context>
+<context>
+    <name>zodizede::window::DriveComboBox</name>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 Mo</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 Go</translation>
+    </message>
+    <message>
+        <source> (no medium)</source>
+        <translation> (pas de support)</translation>
+    </message>
+    <message>
+        <source> (not mounted)</source>
+        <translation> (non monté)</translation>
     </message>
 </context>
 <context>
@@ -301,7 +470,7 @@ Un rapport --json qui ne peut pas être écrit donne aussi 2.
         <translation>Progression du volume</translation>
     </message>
     <message>
-        <source>How much of the volume's used space has been read</source>
+        <source>How much of the volume&apos;s used space has been read</source>
         <translation>Quelle part de l’espace occupé du volume a été lue</translation>
     </message>
     <message>

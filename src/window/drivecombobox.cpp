@@ -1,7 +1,10 @@
 #include "window/drivecombobox.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QIcon>
+#include <QLocale>
+#include <QScreen>
 #include <QSocketNotifier>
 
 #include <algorithm>
@@ -9,6 +12,8 @@
 #include <thread>
 #include <utility>
 
+#include "scan/texts.h"
+#include "translations/texts.h"
 #include "window/localtext.h"
 
 namespace zodizede::window {
@@ -20,12 +25,15 @@ namespace {
 constexpr int kDeviceRescanMs = 2000;
 // How often a running rescan is looked at for its result.
 constexpr int kCollectMs = 20;
+// The open list's widest, where the screen is not known.
+constexpr int kFallbackListWidth = 640;
 
 bool SameEntries(const std::vector<Drive>& a, const std::vector<Drive>& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     if (a[i].name != b[i].name || a[i].kind != b[i].kind || a[i].hasMedium != b[i].hasMedium ||
-        a[i].mountPoint != b[i].mountPoint || a[i].label != b[i].label)
+        a[i].mountPoint != b[i].mountPoint || a[i].label != b[i].label || a[i].sizeBytes != b[i].sizeBytes ||
+        a[i].vendor != b[i].vendor || a[i].model != b[i].model)
       return false;
   }
   return true;
@@ -35,6 +43,8 @@ bool SameEntries(const std::vector<Drive>& a, const std::vector<Drive>& b) {
 
 DriveComboBox::DriveComboBox(SystemRoot root, QWidget* parent)
     : QComboBox(parent), root_(std::move(root)), mountTable_(root_) {
+  setPlaceholderText(Texts::Engine(kNoDrivePlaceholder));
+  connect(this, &QComboBox::currentIndexChanged, this, [this] { ShowCurrentTooltip(); });
   Rescan();
 
   if (mountTable_.Fd() >= 0) {
@@ -53,15 +63,36 @@ DriveComboBox::~DriveComboBox() {
   delete mountWatch_;  // before the watch closes its descriptor
 }
 
+namespace {
+
+// text: marked with QT_TRANSLATE_NOOP and this context, for lupdate.
+QString Translate(const char* text) { return QCoreApplication::translate("zodizede::window::DriveComboBox", text); }
+
+}  // namespace
+
+QString DriveComboBox::SizeText(std::int64_t bytes) {
+  constexpr double kMegabyte = 1024.0 * 1024;
+  const double megabytes = static_cast<double>(bytes) / kMegabyte;
+  const QLocale locale;
+  if (megabytes < 10) return Translate(QT_TRANSLATE_NOOP("zodizede::window::DriveComboBox", "%1 MB")).arg(locale.toString(megabytes, 'f', 1));  // a floppy: 1.4 MB
+  if (megabytes < 1024) return Translate(QT_TRANSLATE_NOOP("zodizede::window::DriveComboBox", "%1 MB")).arg(locale.toString(bytes / (1024 * 1024)));
+  return Translate(QT_TRANSLATE_NOOP("zodizede::window::DriveComboBox", "%1 GB")).arg(locale.toString(megabytes / 1024, 'f', 1));
+}
+
 QString DriveComboBox::EntryText(const Drive& drive) {
   QString text = QStringLiteral("/dev/") + Local(drive.name);
   if (!drive.label.empty()) text += QLatin1Char(' ') + Local(drive.label);
   if (!drive.hasMedium)
-    text += QStringLiteral(" (no medium)");
+    text += Translate(QT_TRANSLATE_NOOP("zodizede::window::DriveComboBox", " (no medium)"));
   else if (drive.mountPoint.empty())
-    text += QStringLiteral(" (not mounted)");
+    text += Translate(QT_TRANSLATE_NOOP("zodizede::window::DriveComboBox", " (not mounted)"));
   else
     text += QStringLiteral(" (") + Local(drive.mountPoint) + QLatin1Char(')');
+  // Which drive it is, and how large its medium: what tells a card reader's
+  // slots and two sticks apart.
+  const QString makeAndModel = (Local(drive.vendor) + QLatin1Char(' ') + Local(drive.model)).trimmed();
+  if (!makeAndModel.isEmpty()) text += QStringLiteral(" - ") + makeAndModel;
+  if (drive.hasMedium) text += (makeAndModel.isEmpty() ? QStringLiteral(" - ") : QStringLiteral(", ")) + SizeText(drive.sizeBytes);
   return text;
 }
 
@@ -129,14 +160,34 @@ void DriveComboBox::ShowDrives(std::vector<Drive> drives) {
     addItem(icon, EntryText(drive));
     if (selected && drive.name == selected->name) keep = int(i);
   }
-  // The entries are longer than the selector is wide: the open list shows
-  // them whole.
+  // The entries are longer than the selector is wide: the open list is as
+  // wide as the widest entry, within the screen. An entry wider than that
+  // gets its whole text as a tooltip.
+  const int padding = iconSize().width() + 24;
   int widest = 0;
   for (int i = 0; i < count(); ++i) widest = std::max(widest, fontMetrics().horizontalAdvance(itemText(i)));
-  view()->setMinimumWidth(widest + iconSize().width() + 24);
+  const int listWidth = std::min(widest + padding, MaxListWidth());
+  view()->setMinimumWidth(listWidth);
+  for (int i = 0; i < count(); ++i) {
+    const bool fits = fontMetrics().horizontalAdvance(itemText(i)) + padding <= listWidth;
+    setItemData(i, fits ? QVariant() : QVariant(itemText(i)), Qt::ToolTipRole);
+  }
 
-  // The last drive is the default, as at start; -1 when there is none.
-  setCurrentIndex(keep >= 0 ? keep : count() - 1);
+  // The default, as at start: the last drive with a mounted medium, else
+  // the last one; -1 when there is none.
+  setCurrentIndex(keep >= 0 ? keep : DefaultDriveIndex(drives_));
+  ShowCurrentTooltip();
+}
+
+int DriveComboBox::MaxListWidth() const {
+  const QScreen* shown = screen();
+  return shown != nullptr ? std::max(width(), shown->availableGeometry().width()) : kFallbackListWidth;
+}
+
+void DriveComboBox::ShowCurrentTooltip() {
+  // The closed selector shows little of its entry: the whole of it on hover.
+  const QString text = currentText();
+  setToolTip(fontMetrics().horizontalAdvance(text) + iconSize().width() + 24 > width() ? text : QString());
 }
 
 }  // namespace zodizede::window

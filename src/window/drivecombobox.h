@@ -1,6 +1,6 @@
 #pragma once
 // The drive selector: the machine's optical and removable drives, in
-// device-name order, the last one selected at start. It follows the machine
+// device-name order, the last one with a mounted medium selected at start. It follows the machine
 // while the program runs (media mounted or unmounted, sticks plugged in or
 // pulled out) and keeps the user's choice while that drive is still there.
 
@@ -18,6 +18,7 @@ class QSocketNotifier;
 
 namespace zodizede::window {
 
+
 class DriveComboBox : public QComboBox {
  public:
   // root: where /sys, /proc and /dev are read; a captured tree in tests.
@@ -32,8 +33,11 @@ class DriveComboBox : public QComboBox {
   void Rescan();
   // Shows a list, keeping the selection where that drive is still listed.
   void ShowDrives(std::vector<Drive> drives);
-  // Entry text: "/dev/sr0 MYDISC (/media/cdrom)", "/dev/sr0 (no medium)".
+  // Entry text: "/dev/sdb1 STICK (/media/user/STICK) - SanDisk Cruzer Blade,
+  // 14.9 GB", "/dev/sr0 (no medium) - HL-DT-ST DVDRAM GH24NSD1".
   static QString EntryText(const Drive& drive);
+  // "1.4 MB", "650 MB", "14.9 GB" (units of 1024, as everywhere in the window).
+  static QString SizeText(std::int64_t bytes);
 
  private:
   // Reading the drives may touch the devices (label probes), which can take
@@ -42,6 +46,8 @@ class DriveComboBox : public QComboBox {
   struct PendingScan;
   void RescanInBackground();
   void CollectRescan();
+  int MaxListWidth() const;
+  void ShowCurrentTooltip();
 
   SystemRoot root_;
   std::vector<Drive> drives_;

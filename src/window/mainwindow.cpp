@@ -16,10 +16,15 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <mutex>
+#include <optional>
+
 #include "log/scanlog.h"
+#include "mount/udisks.h"
 #include "platform/volume.h"
 #include "scan/progress.h"
 #include "translations/texts.h"
+#include "verify/notice.h"
 #include "version.h"
 #include "window/accessibility.h"
 #include "window/applicationtitle.h"
@@ -49,62 +54,115 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y) {
 
 }  // namespace
 
-// The job's view of the window: each call is carried out on the UI thread
-// while the job waits.
+// The job's view of the window. Progress, directories, status and title are
+// published and shown with the next frame; the job goes on at once. Notices
+// and the end of the run are carried out on the UI thread while it waits.
 class TForm1::Display : public ScanDisplay {
  public:
   explicit Display(TForm1& form) : form_(form) {}
 
-  // A step that would change nothing on the screen (most blocks of a large
-  // file move no bar by a whole percent) is complete without a hand-over:
-  // waking the UI thread for it would cost more than reading the block.
   void UpdateProgress(const ScanState& state) override {
-    const Step step{state.FilePercent, VolumePercent(state.BytesRead, state.UsedBytes), state.BytesRead,
-                    state.FilesChecked, state.ErrorCount};
-    if (handed_ && step == last_ && state.CurrentFile == lastFile_) return;
-    handed_ = true;
-    last_ = step;
-    lastFile_ = state.CurrentFile;
-    form_.bridge_.Run([&] { form_.UpdateProgress(state); });
+    {
+      std::lock_guard lock(mutex_);
+      ScanState& to = published_.state;
+      // Field by field: the root path is never shown.
+      to.CurrentFile = state.CurrentFile;
+      to.BytesRead = state.BytesRead;
+      to.FileBytesRead = state.FileBytesRead;
+      to.FilesChecked = state.FilesChecked;
+      to.FilePercent = state.FilePercent;
+      to.ErrorCount = state.ErrorCount;
+      to.UsedBytes = state.UsedBytes;
+      to.Walked = state.Walked;
+      published_.progress = true;
+    }
+    form_.bridge_.FrameDue();
   }
-  // Before each job starts (on the UI thread, before the job's thread
-  // exists): its first step is always handed over.
-  void Reset() { handed_ = false; }
   void ShowVolume(const std::string& description) override {
-    form_.bridge_.Run([&] { form_.SetCell(2, 1, Local(description)); });
+    Publish([&](Published& p) { p.volume = description; });
   }
-  void ShowCurrentDirectory(const ScanState& state, const std::string& path) override {
-    form_.bridge_.Run([&] { form_.ShowCurrentDirectory(state, path); });
-  }
-  void SetStatus(const std::string& text) override {
-    form_.bridge_.Run([&] { form_.Status->setText(Texts::Engine(text)); });
-  }
-  void SetTitle(const std::string& text) override {
-    form_.bridge_.Run([&] {
-      ApplicationTitle::Set(Local(text));
-      form_.taskbar_.Hide();  // the walk is over
+  void ShowCurrentDirectory(const ScanState&, const std::string& path) override {
+    Publish([&](Published& p) {
+      p.status = Local(path);  // the job has written its log line already
     });
   }
-  void ShowNotice(Notice notice) override {
-    form_.bridge_.RunUntilDone([&](const UiBridge::Done& done) { form_.ShowNotice(notice, done); });
+  void SetStatus(const std::string& text) override {
+    Publish([&](Published& p) { p.status = Texts::Engine(text); });
+  }
+  void SetTitle(const std::string& text) override {
+    Publish([&](Published& p) { p.title = text; });
+  }
+  const Phrasebook& Book() const override { return Texts::Book(); }
+  void ShowNotice(Notice notice) override { ShowFilesNotice(notice, Book().Say(NoticeText(notice)), {}); }
+  void ShowFilesNotice(Notice notice, const std::string& text, const std::string& details) override {
+    form_.bridge_.RunUntilDone([&](const UiBridge::Done& done) {
+      // A check that failed warns; the others inform.
+      QMessageBox* box = form_.ShowNotice(Local(text),
+                                          notice == Notice::Failed ? QMessageBox::Warning : QMessageBox::Information,
+                                          details, done);
+      if (notice == Notice::ReadErrors && form_.CurrentScan) form_.AddLogTo(*box, *form_.CurrentScan);
+    });
+  }
+  void ShowUnavailable(const std::string& reason) override {
+    form_.bridge_.RunUntilDone(
+        [&](const UiBridge::Done& done) { form_.ShowNotice(Local(reason), QMessageBox::Warning, {}, done); });
   }
   void RunEnded() override {
     form_.bridge_.Run([&] { form_.RunEnded(); });
   }
 
+  // UI thread, before each job starts (before its thread exists): nothing
+  // of an earlier run is left to show.
+  void Reset() {
+    std::lock_guard lock(mutex_);
+    published_ = {};
+  }
+
+  // UI thread: one frame. The newest of everything published since the
+  // last frame; what was overtaken in between is never shown.
+  void ShowNewest() {
+    Published p;
+    {
+      std::lock_guard lock(mutex_);
+      p = published_;
+      published_.progress = false;
+      published_.volume.reset();
+      published_.status.reset();
+      published_.title.reset();
+    }
+    if (p.volume) form_.SetCell(2, 1, Local(*p.volume));
+    if (p.progress) form_.UpdateProgress(p.state);
+    if (p.status) form_.ShowStatus(*p.status);
+    if (p.title) {
+      ApplicationTitle::Set(Local(*p.title));
+      form_.taskbar_.Hide();  // the walk is over
+    }
+  }
+
  private:
-  struct Step {
-    std::int32_t filePercent;
-    int volumePercent;
-    std::int64_t bytesRead;
-    std::int32_t filesChecked;
-    std::int32_t errorCount;
-    bool operator==(const Step&) const = default;
+  // The job's newest state. Status and directory share the status line, so
+  // the later of the two wins; the title comes only after the walk, so it
+  // is shown after the progress of the same frame.
+  struct Published {
+    ScanState state;
+    bool progress = false;
+    std::optional<std::string> volume;
+    std::optional<QString> status;
+    std::optional<std::string> title;
   };
+
+  template <typename Change>
+  void Publish(const Change& change) {
+    {
+      std::lock_guard lock(mutex_);
+      change(published_);
+    }
+    form_.bridge_.FrameDue();
+  }
+
   TForm1& form_;
-  bool handed_ = false;
-  Step last_{};
-  std::string lastFile_;
+  std::mutex mutex_;
+  Published published_;
 };
 
 TForm1::TForm1(Options options, QWidget* parent)
@@ -116,6 +174,7 @@ TForm1::TForm1(Options options, QWidget* parent)
       notifier_(QString::fromLatin1(kApplicationTitle), QStringLiteral("zodizede"), QGuiApplication::desktopFileName()) {
   InitResources();
   InstallAccessibleInterfaces();
+  bridge_.SetFrame([this] { display_->ShowNewest(); });
   // The program's icon, for this window, its boxes and the task bar.
   QApplication::setWindowIcon(
       QIcon::fromTheme(QStringLiteral("zodizede"), QIcon(QStringLiteral(":/zodizede/zodizede.png"))));
@@ -131,6 +190,7 @@ TForm1::TForm1(Options options, QWidget* parent)
   // Alt+D focuses the drive list.
   Label1 = MakeLabel(this, tr("&Drive:"), 16, 8);
 
+  MountMedia = options.mountMedia.value_or(options.systemRoot.path.empty() || options.systemRoot.path == "/");
   cmdDrives = new DriveComboBox(std::move(options.systemRoot), this);
   cmdDrives->setGeometry(16, 24, 145, 19);
   Label1->setBuddy(cmdDrives);
@@ -243,27 +303,55 @@ void TForm1::cmdCheckClick() {
 
   cmdCheck->setEnabled(false);
   cmdStop->setEnabled(true);
+  stopping_ = false;
+  heldStatus_.reset();
   shown_ = {};
   display_->Reset();
   SetCell(1, 1, Texts::Engine(kScanning));
 
   // The volume is looked up on the job's thread, as it is now (the medium
   // may have been changed since the list was drawn): its label and type come
-  // from the device, and a drive that does not answer must not freeze the
-  // window. No drive, or one without a mounted volume, gives an empty root,
-  // which the job reports as not successful.
+  // from the device, mounting it may wait for a password, and a drive that
+  // does not answer must not freeze the window. Where there is nothing to
+  // check, the notice says why.
   std::string driveName;
   if (const std::optional<Drive> drive = cmdDrives->SelectedDrive()) driveName = drive->name;
-  auto findTarget = [driveName, root = cmdDrives->Root()] {
+  auto findTarget = [driveName, root = cmdDrives->Root(), mountMedia = MountMedia] {
     ScanTarget target;
-    if (!driveName.empty()) target.rootPath = CurrentMountPoint(driveName, root);
+    if (driveName.empty()) {
+      target.problem = Texts::Book().Say(kNoDriveNotice);
+      return target;
+    }
+    const DriveNow now = CurrentDriveState(driveName, root);
+    const std::string device = "/dev/" + driveName;
+    target.rootPath = now.mountPoint;
+    if (now.present && !now.hasMedium) {
+      target.problem = mount::NoMediumText(device, Texts::Book());
+    } else if (now.present && now.mountPoint.empty()) {
+      mount::MountResult mounted;
+      if (mountMedia)
+        mounted = mount::MountReadOnly(now.major, now.minor);
+      else
+        mounted.status = mount::MountStatus::NoService;
+      switch (mounted.status) {
+        case mount::MountStatus::Mounted:
+          target.rootPath = mounted.mountPoint;
+          // Only what this check mounted is unmounted again.
+          target.release = [major = now.major, minor = now.minor] { mount::Unmount(major, minor); };
+          break;
+        case mount::MountStatus::NoService: target.problem = mount::NotMountedText(device, Texts::Book()); break;
+        case mount::MountStatus::Failed: target.problem = mount::MountFailedText(device, mounted.error, Texts::Book()); break;
+      }
+    }
     VolumeInformation info;
     if (!target.rootPath.empty()) info = GetVolumeInformation(target.rootPath, root);
     target.volumeDescription = VolumeDescription(info.label, info.fsType);
     return target;
   };
 
+  CurrentVerifier = std::make_unique<Verifier>();
   CurrentScan = std::make_unique<ScanThread>(std::move(findTarget), LogPath, *display_);
+  CurrentScan->Observe(*CurrentVerifier);
   scanRunning_ = true;
   checkEnded_ = false;
   inhibitor_.Acquire(desktop::CheckReason());
@@ -272,6 +360,7 @@ void TForm1::cmdCheckClick() {
 
 void TForm1::cmdStopClick() {
   Status->setText(Texts::Engine(kStatusStopping));
+  stopping_ = scanRunning_;
   if (CurrentScan) CurrentScan->Terminate();
 }
 
@@ -296,19 +385,26 @@ void TForm1::About1Click() {
 }
 
 void TForm1::UpdateProgress(const ScanState& state) {
+  if (state.Walked && state.FilesChecked == 0) {
+    // The walk's end fills the volume bar; a volume without files never
+    // reached a file, so the cells keep the previous check's counts.
+    ProgressDisk->setValue(VolumePercent(state));
+    return;
+  }
   const bool all = !shown_.anything;
   shown_.anything = true;
   ProgressFile->setValue(state.FilePercent);
-  ProgressDisk->setValue(VolumePercent(state.BytesRead, state.UsedBytes));
+  ProgressDisk->setValue(VolumePercent(state));
   taskbar_.Show(ProgressDisk->value());
   // The title carries the bar's position as read back from the bar.
   if (all || ProgressDisk->value() != shown_.volumePercent) {
     shown_.volumePercent = ProgressDisk->value();
     ApplicationTitle::Set(QString::fromStdString(ProgressTitle(shown_.volumePercent)));
   }
-  if (all || state.BytesRead != shown_.bytesRead) {
-    shown_.bytesRead = state.BytesRead;
-    SetCell(2, 2, Texts::Megabytes(state.BytesRead));
+  const std::int64_t bytesDone = BytesDone(state);
+  if (all || bytesDone != shown_.bytesRead) {
+    shown_.bytesRead = bytesDone;
+    SetCell(2, 2, Texts::Megabytes(bytesDone));
   }
   if (all || state.CurrentFile != shown_.currentFile) {
     shown_.currentFile = state.CurrentFile;
@@ -324,31 +420,76 @@ void TForm1::UpdateProgress(const ScanState& state) {
   }
 }
 
-void TForm1::ShowCurrentDirectory(const ScanState&, const std::string& path) {
-  // The job has written the directory's log line already.
-  Status->setText(Local(path));
+void TForm1::ShowStatus(const QString& text) {
+  if (stopping_)
+    heldStatus_ = text;
+  else
+    Status->setText(text);
 }
 
-void TForm1::ShowNotice(Notice notice, const UiBridge::Done& done) {
-  CheckEnded(Texts::Engine(NoticeText(notice)));
-  // A check that failed warns; the others inform.
-  const QMessageBox::Icon icon = notice == Notice::Failed ? QMessageBox::Warning : QMessageBox::Information;
-  auto* box = new QMessageBox(icon, Texts::Engine(kNoticeCaption), Texts::Engine(NoticeText(notice)),
-                              QMessageBox::Ok, this);
+QMessageBox* TForm1::ShowNotice(const QString& text, QMessageBox::Icon icon, const std::string& details,
+                                const UiBridge::Done& done) {
+  CheckEnded(text);
+  auto* box = new QMessageBox(icon, Texts::Engine(kNoticeCaption), text, QMessageBox::Ok, this);
   box->setObjectName(QStringLiteral("Notice"));
+  // The files the notice is about, behind "Show Details...".
+  if (!details.empty()) box->setDetailedText(Local(details));
   // The main window stays usable while the job waits for the answer.
   box->setWindowModality(Qt::NonModal);
   box->setAttribute(Qt::WA_DeleteOnClose);
   connect(box, &QMessageBox::finished, &bridge_, [done] { done(); });
   box->show();
+  return box;
+}
+
+void TForm1::AddLogTo(QMessageBox& box, const ScanThread& scan) {
+  // The notice's text names the log by its file name only; where it lies
+  // (the folder the program was started from) and whether this check
+  // wrote it are told here.
+  const std::string& path = scan.LogPath();
+  const QString files = box.detailedText();
+  const auto setDetails = [&](const QString& log) {
+    // One empty line between the files and the log.
+    if (files.isEmpty())
+      box.setDetailedText(log);
+    else
+      box.setDetailedText(files + (files.endsWith(u'\n') ? QStringLiteral("\n") : QStringLiteral("\n\n")) + log);
+  };
+  if (!scan.LogOpened()) {
+    setDetails(Local(LogNotWrittenText(scan.LogOpen(), path, Texts::Book())));
+    return;
+  }
+  setDetails(Local(FillIn(Texts::Book().Say(kLogDetailsFormat).c_str(), {path})));
+  QPushButton* open = box.addButton(Texts::Engine(kOpenLog), QMessageBox::ActionRole);
+  open->setObjectName(QStringLiteral("OpenLog"));
+  const QUrl url = QUrl::fromLocalFile(Local(path));
+  connect(open, &QPushButton::clicked, this, [url] { QDesktopServices::openUrl(url); });
+}
+
+void TForm1::ShowChecksumNotice(const ChecksumFindings& findings, const std::string& root) {
+  auto* box = new QMessageBox(QMessageBox::Warning, Texts::Engine(kNoticeCaption),
+                              Local(ChecksumNoticeText(findings, Texts::Book())), QMessageBox::Ok, this);
+  box->setObjectName(QStringLiteral("ChecksumNotice"));
+  box->setDetailedText(Local(ChecksumNoticeDetails(findings, root, Texts::Book())));
+  box->setWindowModality(Qt::NonModal);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->show();
 }
 
 void TForm1::RunEnded() {
   CheckEnded(QString());
+  if (stopping_) {
+    stopping_ = false;
+    if (heldStatus_) ShowStatus(*heldStatus_);
+    heldStatus_.reset();
+  }
   taskbar_.Hide();
   cmdCheck->setEnabled(true);
   cmdStop->setEnabled(false);
   scanRunning_ = false;
+  // The job has dismissed its notices and wrote its findings before this step.
+  if (CurrentVerifier && CurrentScan && CurrentVerifier->Findings().Differ())
+    ShowChecksumNotice(CurrentVerifier->Findings(), CurrentScan->State().RootPath);
   // The job returns from this call and ends; its thread is joined once this
   // display step is over (joining here would wait for ourselves).
   QTimer::singleShot(0, this, [this] {

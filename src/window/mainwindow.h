@@ -2,11 +2,13 @@
 // The main window: drive selector, Check and Stop, the grid of counts, the
 // two progress bars, the status line, and the logo with its menu.
 
+#include <QMessageBox>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "desktop/notifier.h"
@@ -15,6 +17,7 @@
 #include "scan/display.h"
 #include "scan/scanstate.h"
 #include "scan/scanthread.h"
+#include "verify/verifier.h"
 #include "window/drivecombobox.h"
 #include "window/logo.h"
 #include "window/progressbar.h"
@@ -25,7 +28,6 @@
 class QAction;
 class QLabel;
 class QMenu;
-class QMessageBox;
 class QPushButton;
 
 namespace zodizede::window {
@@ -63,6 +65,9 @@ class TForm1 : public QWidget {
   struct Options {
     // Where the drive selector reads /sys, /proc and /dev.
     SystemRoot systemRoot;
+    // Whether Check mounts a medium that is not mounted, through UDisks2.
+    // Unset: only on the machine's own tree, never on a captured one.
+    std::optional<bool> mountMedia;
   };
 
   explicit TForm1(Options options = {}, QWidget* parent = nullptr);
@@ -85,8 +90,13 @@ class TForm1 : public QWidget {
   QAction* About1 = nullptr;
   QAction* HomepageItem = nullptr;
 
+  // Whether Check mounts a medium that is not mounted; from the options.
+  bool MountMedia = true;
   // Where the scan log goes; fixed at start-up.
   std::string LogPath;
+  // What the job started last found against the medium's checksum lists;
+  // declared before the job, which holds it until joined.
+  std::unique_ptr<Verifier> CurrentVerifier;
   // The job started last; joined once its run has ended, or at shutdown.
   std::unique_ptr<ScanThread> CurrentScan;
 
@@ -96,9 +106,8 @@ class TForm1 : public QWidget {
   void HomepageItemClick();
   void About1Click();
 
-  // Display routines; UI thread, while the job waits.
+  // Shows the job's newest counts and names; UI thread, once a frame.
   void UpdateProgress(const ScanState& state);
-  void ShowCurrentDirectory(const ScanState& state, const std::string& path);
 
   // True from Check until the job's run has ended.
   bool ScanRunning() const { return scanRunning_; }
@@ -128,16 +137,33 @@ class TForm1 : public QWidget {
   };
 
   void SetCell(int column, int row, const QString& text);
-  void ShowNotice(Notice notice, const UiBridge::Done& done);
+  // The status line as the job sets it: the directory being walked, the
+  // space in use, "Done".
+  void ShowStatus(const QString& text);
+  // A notice box, non-modal and shown; details: the files it is about,
+  // behind "Show Details...", "" for none; done() runs when it is dismissed.
+  QMessageBox* ShowNotice(const QString& text, QMessageBox::Icon icon, const std::string& details,
+                          const UiBridge::Done& done);
+  // The read-errors notice's log: where it lies (or why there is none) after
+  // the notice's details, and its Open Log button.
+  void AddLogTo(QMessageBox& box, const ScanThread& scan);
   void RunEnded();
   // The walk is over (the first notice of a run, or its end): lets the
   // machine sleep again and, when the window is in the background, tells
   // the desktop how the check ended (`outcome`: the notice's text).
   void CheckEnded(const QString& outcome);
   void RaiseFromNotification();
+  // After the job's notices: files that differ from the medium's checksum
+  // lists, or are missing, with the list in the details.
+  void ShowChecksumNotice(const ChecksumFindings& findings, const std::string& root);
 
   bool scanRunning_ = false;
   bool checkEnded_ = true;
+  // From Stop to the run's end the status line says that the scan is being
+  // terminated; what the job sets meanwhile waits here, and the last of it
+  // is shown when the run ends.
+  bool stopping_ = false;
+  std::optional<QString> heldStatus_;
   Shown shown_;
   // After the job in destruction order: a bar still shown is hidden once
   // the job has been joined.

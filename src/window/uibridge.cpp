@@ -1,6 +1,7 @@
 #include "window/uibridge.h"
 
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -17,11 +18,28 @@ UiBridge::UiBridge(QObject* parent) : QObject(parent) {
   if (wakeFd_ < 0) throw std::runtime_error("eventfd failed: cannot hand work to the window");
   wakeNotifier_ = new QSocketNotifier(wakeFd_, QSocketNotifier::Read, this);
   connect(wakeNotifier_, &QSocketNotifier::activated, this, &UiBridge::Deliver);
+  frameTimer_ = new QTimer(this);
+  frameTimer_->setSingleShot(true);
+  frameTimer_->setTimerType(Qt::PreciseTimer);
+  connect(frameTimer_, &QTimer::timeout, this, &UiBridge::ShowFrame);
 }
 
 UiBridge::~UiBridge() {
   delete wakeNotifier_;
   ::close(wakeFd_);
+}
+
+void UiBridge::SetFrame(std::function<void()> showNewest) { showNewest_ = std::move(showNewest); }
+
+void UiBridge::Wake() {
+  const std::uint64_t one = 1;
+  while (::write(wakeFd_, &one, sizeof one) < 0 && errno == EINTR) {
+  }
+}
+
+void UiBridge::FrameDue() {
+  // One wake-up per frame at most: the rest find the flag set.
+  if (!frameDue_.exchange(true)) Wake();
 }
 
 void UiBridge::Run(const std::function<void()>& step) {
@@ -41,16 +59,29 @@ void UiBridge::RunUntilDone(const std::function<void(const Done&)>& start) {
     if (closed_) return;
     calls_.push_back(call);
   }
-  const std::uint64_t one = 1;
-  while (::write(wakeFd_, &one, sizeof one) < 0 && errno == EINTR) {
-  }
+  Wake();
   std::unique_lock lock(mutex_);
   changed_.wait(lock, [&] { return call->finished || closed_; });
+}
+
+void UiBridge::ShowFrame() {
+  frameTimer_->stop();
+  if (!frameDue_.exchange(false)) return;
+  lastFrame_ = std::chrono::steady_clock::now();
+  if (!Closed() && showNewest_) showNewest_();
 }
 
 void UiBridge::Deliver() {
   std::uint64_t count = 0;
   while (::read(wakeFd_, &count, sizeof count) < 0 && errno == EINTR) {
+  }
+  if (Closed()) return;
+  if (frameDue_.load() && !frameTimer_->isActive()) {
+    const auto since = std::chrono::steady_clock::now() - lastFrame_;
+    if (since >= kFrame)
+      ShowFrame();
+    else
+      frameTimer_->start(std::chrono::duration_cast<std::chrono::milliseconds>(kFrame - since));
   }
   for (;;) {
     std::shared_ptr<Call> call;
@@ -61,6 +92,8 @@ void UiBridge::Deliver() {
       call = std::move(calls_.front());
       calls_.pop_front();
     }
+    // What the job published before the call is shown before it.
+    ShowFrame();
     (*call->start)([this, call] {
       {
         std::lock_guard lock(mutex_);
@@ -77,6 +110,7 @@ void UiBridge::Close() {
     closed_ = true;
     calls_.clear();
   }
+  frameTimer_->stop();
   changed_.notify_all();
 }
 

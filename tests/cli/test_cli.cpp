@@ -72,6 +72,7 @@ TEST(CheckTool, OutcomeLogAndStatusPerVolume) {
     std::vector<std::string> logBody;  // after the header; {root} is the mount point
     std::string notices;               // {log} is the log's path
     std::string summary;               // the start of the last line
+    std::string out;                   // standard output: the damaged files
   };
   const Case cases[] = {
       {"clean volume",
@@ -79,25 +80,29 @@ TEST(CheckTool, OutcomeLogAndStatusPerVolume) {
        0,
        {"DIR:   {root}", "DIR:   {root}/sub", "All done"},
        "Disk checked.\n",
-       "3 files,  0.2 MB read, 0 read errors, "},
+       "3 files,  0.2 MB read, 0 read errors, ",
+       ""},
       {"a file that fails to read",
        {Fault::Eio("/sub/b.bin", kBlockSize, kBlockSize + 1)},
        1,
        {"DIR:   {root}", "DIR:   {root}/sub", "ERROR: b.bin", "All done"},
        "Disk checked.\nThere were errors. See {log} for details.\n",
-       "3 files,  0.2 MB read, 1 read error, "},
+       "3 files,  0.2 MB read, 1 read error, ",
+       "{root}/sub/b.bin\n"},
       {"a directory that cannot be opened",
        {Fault::ListFail("/sub")},
        2,
        {"DIR:   {root}", "Operation was not successfull."},
        "Operation was not successfull.\n",
-       "1 file,  0.1 MB read, 0 read errors, "},
+       "1 file,  0.1 MB read, 0 read errors, ",
+       ""},
       {"a directory whose listing fails",
        {Fault::ReaddirFail("/sub")},
        2,
        {"DIR:   {root}", "DIR:   {root}/sub", "Operation was not successfull."},
        "Operation was not successfull.\n",
-       "1 file,  0.1 MB read, 0 read errors, "},
+       "1 file,  0.1 MB read, 0 read errors, ",
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -109,7 +114,7 @@ TEST(CheckTool, OutcomeLogAndStatusPerVolume) {
     const RunResult result = CheckTool({fs.MountPoint()}, work.Path());
     ASSERT_TRUE(result.exited) << result.err;
     EXPECT_EQ(result.exitCode, c.exitCode) << result.err;
-    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.out, Replace(c.out, "{root}", fs.MountPoint()));
     // Not a terminal: no progress line, only the outcome and the summary.
     const std::vector<std::string> errLines = Lines(result.err);
     ASSERT_FALSE(errLines.empty());
@@ -253,6 +258,49 @@ TEST(CheckTool, JsonReportParsesAndAgreesWithTheLog) {
   EXPECT_EQ(result.err, "Disk checked.\nThere were errors. See " + log + " for details.\n");
 }
 
+TEST(CheckTool, ChecksumListsInSummaryReportAndExitStatus) {
+  ZODIZEDE_REQUIRE_PROGRAM("python3");
+  TempDir volume, work;
+  testing::MakeTree(volume.Path(), {{"a", 1000}, {"sub/b", 70000}, {"gone", 5}});
+  testing::WriteFile(
+      volume.Path("SHA256SUMS"),
+      testing::Run({"sha256sum", "a", "sub/b", "gone"}, kTimeout, {volume.Path(), {}, {}, {}}).out);
+  const RunResult clean = CheckTool({"--no-log", volume.Path()}, work.Path());
+  EXPECT_EQ(clean.exitCode, 0) << clean.err;
+  EXPECT_NE(clean.err.find("\nchecksum lists: 1, files verified: 3, differ: 0, missing: 0\n"),
+            std::string::npos)
+      << clean.err;
+
+  testing::WriteFile(volume.Path("sub/b"), 70001);
+  ASSERT_EQ(::unlink(volume.Path("gone").c_str()), 0);
+  const RunResult result = CheckTool({"--no-log", "--json", volume.Path()}, work.Path());
+  EXPECT_EQ(result.exitCode, 1) << result.err;
+  EXPECT_NE(result.err.find("\nchecksum lists: 1, files verified: 1, differ: 1, missing: 1\n"),
+            std::string::npos)
+      << result.err;
+  static const char* kScript =
+      "import json, sys\n"
+      "c = json.load(sys.stdin)['checksums']\n"
+      "print([(l['path'], l['algorithm'], l['read_error']) for l in c['lists']])\n"
+      "print(c['files_verified'], c['files_mismatched'], c['files_missing'], c['files_unreadable'], "
+      "c['malformed_lines'])\n"
+      "print(c['mismatched_files'], c['missing_files'], c['unreadable_files'])\n";
+  RunOptions options;
+  options.input = result.out;
+  const RunResult parsed = testing::Run({"python3", "-c", kScript}, kTimeout, options);
+  ASSERT_EQ(parsed.exitCode, 0) << parsed.err << result.out;
+  const std::string root = volume.Path();
+  EXPECT_EQ(Lines(parsed.out),
+            (std::vector<std::string>{"[('" + root + "/SHA256SUMS', 'SHA256', False)]", "1 1 1 0 0",
+                                      "['" + root + "/sub/b'] ['" + root + "/gone'] []"}));
+
+  // Turned off: the old status, no summary of lists, and a null member.
+  const RunResult off = CheckTool({"--no-log", "--json", "--no-verify", volume.Path()}, work.Path());
+  EXPECT_EQ(off.exitCode, 0) << off.err;
+  EXPECT_EQ(off.err.find("checksum"), std::string::npos) << off.err;
+  EXPECT_NE(off.out.find("\"checksums\": null"), std::string::npos) << off.out;
+}
+
 TEST(CheckTool, StopSignalEndsTheLogAndExits130) {
   ZODIZEDE_REQUIRE_FUSE();
   for (const int sig : {SIGINT, SIGTERM}) {
@@ -387,7 +435,7 @@ TEST(CheckTool, ReaderGoneBeforeTheEnd) {
     int exitCode;  // as --help has it
   };
   const Case cases[] = {
-      {{}, 1},          // only the notices and the summary are lost
+      {{}, 2},          // the list of damaged files cannot be written
       {{"--json"}, 2},  // the report cannot be written
   };
   for (const Case& c : cases) {
@@ -461,6 +509,7 @@ TEST(CheckTool, BadUsageAndUnknownTargets) {
       {{"--list", "sr0"},
        64,
        "zodizede-check: --list takes no TARGET and no --json (see 'zodizede-check --help')\n"},
+      {{"--list", "--map"}, 64, "zodizede-check: --list takes no --map (see 'zodizede-check --help')\n"},
       {{"--quiet=yes"},
        64,
        "zodizede-check: option '--quiet' takes no argument (see 'zodizede-check --help')\n"},

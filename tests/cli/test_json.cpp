@@ -61,5 +61,32 @@ TEST(JsonObject, MembersInOrderAndNoNonFiniteNumbers) {
             "}\n");
 }
 
+TEST(JsonObject, NestedObjectsKeepTheirIndent) {
+  JsonObject item;
+  item.Add("path", "/m/SUMS").AddBool("read_error", false);
+  JsonObject inner;
+  inner.Add("lists", std::vector<JsonObject>{item})
+      .Add("none", std::vector<JsonObject>{})
+      .Add("files", std::vector<std::string>{"a"});
+  JsonObject object;
+  object.Add("checksums", inner).AddBool("done", true);
+  EXPECT_EQ(object.Text(),
+            "{\n"
+            "  \"checksums\": {\n"
+            "    \"lists\": [\n"
+            "      {\n"
+            "        \"path\": \"/m/SUMS\",\n"
+            "        \"read_error\": false\n"
+            "      }\n"
+            "    ],\n"
+            "    \"none\": [],\n"
+            "    \"files\": [\n"
+            "      \"a\"\n"
+            "    ]\n"
+            "  },\n"
+            "  \"done\": true\n"
+            "}\n");
+}
+
 }  // namespace
 }  // namespace zodizede::cli

@@ -1,22 +1,29 @@
-// zodizede-faultfs SOURCE MOUNTPOINT --rules FILE [--direct-io] [fuse options]
+// zodizede-faultfs SOURCE MOUNTPOINT --rules FILE [--direct-io | --page-cache] [fuse options]
 //
 // Serves SOURCE read-only at MOUNTPOINT and misbehaves where the rules file
 // says so. One rule a line, paths relative to SOURCE with a leading "/",
 // offsets in bytes; blank lines and lines starting with '#' are ignored:
-//   eio PATH START END     reads touching [START, END) fail with EIO
+//   eio PATH START END [USEC]
+//                          reads touching [START, END) fail with EIO, after
+//                          USEC microseconds (a drive retrying) if given
 //   openfail PATH          open (or opendir) fails with EIO
 //   listfail PATH          opendir of the directory fails with EIO
 //   readdirfail PATH       opendir works, reading the listing fails with EIO
 //   hang PATH START        a read touching START never answers
 //   die PATH START         the server _exits when a read touches START
-//   slow PATH USEC         every read of PATH takes USEC microseconds longer
+//   slow PATH USEC [START END]
+//                          every read of PATH, or every one touching
+//                          [START, END), takes USEC microseconds longer
 //   untyped PATH           the listing of directory PATH gives no entry types
 //                          (DT_UNKNOWN, as iso9660 and UDF do)
 //   lookupfail PATH        looking PATH up (stat, open) fails with EIO, while
 //                          its directory still lists it
 // Files with rules are opened with direct_io so that the kernel passes each
 // read through as asked (no read-ahead, no page retries); --direct-io does it
-// for every file.
+// for every file. --page-cache does it for none: reads then go through the
+// page cache as on a block device, the kernel reads ahead and, when that
+// fails, retries page by page, so a read returns the good pages before a
+// failing one.
 #define FUSE_USE_VERSION 31
 
 #include <fuse.h>
@@ -47,12 +54,15 @@ struct Rule {
   Kind kind;
   std::string path;
   std::uint64_t start = 0;
-  std::uint64_t end = 0;  // eio: end of range; slow: microseconds
+  std::uint64_t end = 0;     // eio, slow: end of the range
+  std::uint64_t micros = 0;  // eio, slow: the delay
+  bool ranged = false;       // slow: only reads touching [start, end)
 };
 
 std::string g_source;
 std::vector<Rule> g_rules;
 bool g_directIoAll = false;
+bool g_pageCache = false;
 
 std::string SourcePath(const char* path) {
   return g_source + path;  // FUSE paths always start with '/'
@@ -111,11 +121,38 @@ bool ParseRules(const char* file, std::string& error) {
       error = "line " + std::to_string(number) + ": unknown rule '" + verb + "'";
       return false;
     }
+    // The path, then numbers only.
+    std::vector<std::uint64_t> numbers;
     bool ok = static_cast<bool>(words >> r.path) && r.path[0] == '/';
-    if (ok && needStart) ok = static_cast<bool>(words >> r.start);
-    if (ok && needEnd) ok = static_cast<bool>(words >> r.end);
-    std::string extra;
-    if (!ok || (words >> extra) || (r.kind == Kind::Eio && r.end <= r.start)) {
+    for (std::string word; ok && words >> word;) {
+      char* stop = nullptr;
+      errno = 0;
+      const unsigned long long n = std::strtoull(word.c_str(), &stop, 10);
+      ok = word[0] != '-' && *stop == '\0' && errno == 0;
+      numbers.push_back(n);
+    }
+    std::size_t wanted = (needStart ? 1 : 0) + (needEnd ? 1 : 0);
+    if (ok && r.kind == Kind::Eio && numbers.size() == 3) {
+      r.micros = numbers[2];  // a delay before the failure
+      numbers.pop_back();
+    }
+    if (ok && r.kind == Kind::Slow && numbers.size() == 3) {
+      r.ranged = true;  // slow PATH USEC START END
+      wanted = 3;
+    }
+    ok = ok && numbers.size() == wanted;
+    if (ok && r.kind == Kind::Slow) {
+      r.micros = numbers[0];
+      if (r.ranged) {
+        r.start = numbers[1];
+        r.end = numbers[2];
+      }
+    } else if (ok) {
+      std::size_t i = 0;
+      if (needStart) r.start = numbers[i++];
+      if (needEnd) r.end = numbers[i++];
+    }
+    if (!ok || ((r.kind == Kind::Eio || r.ranged) && r.end <= r.start)) {
       error = "line " + std::to_string(number) + ": malformed rule '" + line + "'";
       return false;
     }
@@ -159,7 +196,7 @@ int Open(const char* path, fuse_file_info* fi) {
   int fd = open(SourcePath(path).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return -errno;
   fi->fh = static_cast<uint64_t>(fd);
-  if (g_directIoAll || HasAnyRule(path)) fi->direct_io = 1;
+  if (g_directIoAll || (HasAnyRule(path) && !g_pageCache)) fi->direct_io = 1;
   fi->keep_cache = 0;
   return 0;
 }
@@ -187,9 +224,14 @@ int Read(const char* path, char* buf, size_t size, off_t offset, fuse_file_info*
         if (size > 0 && r.start >= begin && r.start < end) return BlockUntilSessionEnds();
         break;
       case Kind::Eio:
-        if (begin < r.end && end > r.start) return -EIO;
+        if (begin < r.end && end > r.start) {
+          if (r.micros > 0) usleep(static_cast<useconds_t>(r.micros));
+          return -EIO;
+        }
         break;
-      case Kind::Slow: usleep(static_cast<useconds_t>(r.end)); break;
+      case Kind::Slow:
+        if (!r.ranged || (begin < r.end && end > r.start)) usleep(static_cast<useconds_t>(r.micros));
+        break;
       default: break;
     }
   }
@@ -289,7 +331,8 @@ fuse_operations MakeOperations() {
 }
 
 int Usage(const char* self) {
-  std::fprintf(stderr, "usage: %s SOURCE MOUNTPOINT --rules FILE [--direct-io] [fuse options]\n", self);
+  std::fprintf(
+      stderr, "usage: %s SOURCE MOUNTPOINT --rules FILE [--direct-io | --page-cache] [fuse options]\n", self);
   return 2;
 }
 
@@ -307,6 +350,8 @@ int main(int argc, char* argv[]) {
       rules = argv[i];
     } else if (arg == "--direct-io") {
       g_directIoAll = true;
+    } else if (arg == "--page-cache") {
+      g_pageCache = true;
     } else if (arg == "-o") {
       fuseArgs.push_back(argv[i]);
       if (++i == argc) return Usage(argv[0]);

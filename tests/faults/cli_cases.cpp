@@ -76,6 +76,35 @@ void HangStopCli() {
   EXPECT_EQ(std::count(body.begin(), body.end(), "DIR:   " + fs.Path("sub")), 0);
 }
 
+void ChecksumMismatchCli() {
+  ZODIZEDE_REQUIRE_FUSE();
+  TempDir work;
+  const std::string source = work.Path("volume");
+  testing::MakeTree(source, {{"ok", 1000}, {"d/stale", 3 * kBlock}, {"bad", 2 * kBlock}});
+  testing::WriteFile(work.Path("outside"), 10);
+  const RunResult sums = testing::Run({"sha256sum", "ok", "d/stale", "bad", "../outside"}, 30s, In(source));
+  ASSERT_EQ(sums.exitCode, 0) << sums.err;
+  testing::WriteFile(source + "/SHA256SUMS", sums.out);
+  std::string stale = testing::ReadFile(source + "/d/stale");
+  stale[kBlock + 7] ^= 0x20;
+  testing::WriteFile(source + "/d/stale", stale);
+  FaultFs fs(source, {Fault::Eio("/bad", kBlock, kBlock + 1)});
+
+  const RunResult result = testing::Run({CheckProgram(), "--json", fs.MountPoint()}, 60s, In(work.Path()));
+  ASSERT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.exitCode, 1) << result.err;
+  EXPECT_NE(result.err.find("\nchecksum lists: 1, files verified: 1, differ: 1, missing: 0\n"),
+            std::string::npos)
+      << result.err;
+  EXPECT_NE(result.out.find("\"mismatched_files\": [\n      \"" + fs.Path("d/stale") + "\"\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_NE(result.out.find("\"malformed_lines\": 1,"), std::string::npos) << result.out;
+  EXPECT_EQ(LogBody(work.Path("ravide.log")),
+            (std::vector<std::string>{"DIR:   " + fs.MountPoint(), "ERROR: bad", "DIR:   " + fs.Path("d"),
+                                      "MISMATCH: stale", "All done"}));
+}
+
 void UndescribableEntryCli() {
   ZODIZEDE_REQUIRE_FUSE();
   TempDir source, work;
@@ -93,6 +122,115 @@ void UndescribableEntryCli() {
   EXPECT_NE(result.out.find("\"read_errors\": 1,"), std::string::npos) << result.out;
   EXPECT_EQ(LogBody(work.Path("ravide.log")),
             (std::vector<std::string>{"DIR:   " + fs.MountPoint(), "ERROR: bad", "All done"}));
+}
+
+void ScratchedFileCli() {
+  ZODIZEDE_REQUIRE_FUSE();
+  TempDir source, work;
+  // A name with an escape character: listed as the log writes it.
+  const std::string name = "esc\x1bname";
+  testing::MakeTree(source.Path(), {{"a/ok", 1000}});
+  testing::WriteFile(source.Path("a/" + name), 3 * kBlock);
+  FaultFs fs(source.Path(), {Fault::Eio("/a/" + name, kBlock + 100, kBlock + 101)}, {.pageCache = true});
+
+  // A plain run lists the damaged file on standard output, and nothing else.
+  const RunResult plain = testing::Run({CheckProgram(), "--no-log", fs.MountPoint()}, 60s, In(work.Path()));
+  ASSERT_TRUE(plain.exited) << plain.err;
+  EXPECT_EQ(plain.exitCode, 1) << plain.err;
+  EXPECT_EQ(plain.out, fs.Path("a") + "/esc\\x1bname\n");
+  EXPECT_EQ(plain.err.find("esc"), std::string::npos) << plain.err;
+
+  const RunResult json =
+      testing::Run({CheckProgram(), "--no-log", "--json", fs.MountPoint()}, 60s, In(work.Path()));
+  EXPECT_EQ(json.exitCode, 1) << json.err;
+  EXPECT_NE(json.out.find("\"path\": \"" + fs.Path("a") +
+                          "/esc\\u001bname\",\n      \"size\": 196608,\n"
+                          "      \"first_bad_offset\": 65536,\n      \"readable_bytes\": 65536\n"),
+            std::string::npos)
+      << json.out;
+  EXPECT_NE(json.out.find("\"map\": false,"), std::string::npos) << json.out;
+
+  // The map reads on: everything but the one page.
+  const RunResult map =
+      testing::Run({CheckProgram(), "--no-log", "--json", "--map", fs.MountPoint()}, 60s, In(work.Path()));
+  EXPECT_EQ(map.exitCode, 1) << map.err;
+  EXPECT_NE(
+      map.out.find("\"first_bad_offset\": 65536,\n      \"readable_bytes\": 192512,\n"
+                   "      \"unreadable\": [\n        [65536, 69632]\n      ],\n      \"untried\": []\n"),
+      std::string::npos)
+      << map.out;
+}
+
+void DeadZoneMapCli() {
+  ZODIZEDE_REQUIRE_FUSE();
+  TempDir source, work;
+  testing::WriteSparseFile(source.Path("disc.iso"), std::uint64_t{64} << 20);
+  // 48 MiB where every read fails after 20 ms: page by page, over eight minutes.
+  FaultFs fs(source.Path(), {Fault::Eio("/disc.iso", 4 << 20, 52 << 20, 20000)}, {.pageCache = true});
+  const auto start = std::chrono::steady_clock::now();
+  const RunResult result =
+      testing::Run({CheckProgram(), "--no-log", "--json", "--map", fs.MountPoint()}, 120s, In(work.Path()));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 60s);
+  ASSERT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.exitCode, 1) << result.err;
+  EXPECT_NE(result.out.find("\"first_bad_offset\": 4194304,\n      \"readable_bytes\": 16777216,\n"),
+            std::string::npos)
+      << result.out;
+  EXPECT_EQ(result.out.find("\"untried\": []"), std::string::npos) << result.out;
+}
+
+void StopDuringMapCli() {
+  ZODIZEDE_REQUIRE_FUSE();
+  TempDir source, work;
+  testing::WriteSparseFile(source.Path("disc.iso"), std::uint64_t{64} << 20);
+  testing::MakeTree(source.Path(), {{"sub/later", 10}});
+  FaultFs fs(source.Path(), {Fault::Eio("/disc.iso", 1 << 20, 60 << 20, 200000)}, {.pageCache = true});
+  testing::Process tool({CheckProgram(), "--map", fs.MountPoint()}, In(work.Path()));
+  // Listed as soon as it fails; the map goes on from there.
+  ASSERT_TRUE(testing::WaitFor([&] { return !tool.Out().empty() || !tool.Running(); }, 30s));
+  EXPECT_EQ(tool.Out(), fs.Path("disc.iso") + "\n");
+  std::this_thread::sleep_for(500ms);
+  ASSERT_TRUE(tool.Running());
+  const auto stopped = std::chrono::steady_clock::now();
+  tool.Signal(SIGINT);
+  const RunResult result = tool.Wait(60s);
+  EXPECT_LT(std::chrono::steady_clock::now() - stopped, kPrompt);
+  ASSERT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.exitCode, 130) << result.err;
+  const std::vector<std::string> body = LogBody(work.Path("ravide.log"));
+  ASSERT_GE(body.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(body.end() - 2, body.end()),
+            (std::vector<std::string>{"ERROR: disc.iso", "Operation was not successfull."}));
+}
+
+void SlowBlockCli() {
+  ZODIZEDE_REQUIRE_FUSE();
+  TempDir worn, slow, work;
+  testing::MakeTree(worn.Path(), {{"photo.jpg", 16 * kBlock}, {"fine", 4 * kBlock}});
+  FaultFs wornFs(worn.Path(), {Fault::Slow("/photo.jpg", 8 * kBlock, 8 * kBlock + 1, 700000)});
+  const RunResult result =
+      testing::Run({CheckProgram(), "--no-log", "--json", wornFs.MountPoint()}, 60s, In(work.Path()));
+  ASSERT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(Lines(result.err).at(1),
+            "1 file was slow to read. The medium may be wearing out: copy your files from it soon.");
+  const std::string member =
+      "\"weak_files\": [\n    {\n      \"path\": \"" + wornFs.Path("photo.jpg") + "\",\n";
+  const std::size_t at = result.out.find(member);
+  ASSERT_NE(at, std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\"slowest_block_offset\": 524288,\n      \"slow_blocks\": 1\n    }\n  ]", at),
+            std::string::npos)
+      << result.out;
+
+  // A medium slow all over: every read past the floor, none weak.
+  testing::MakeTree(slow.Path(), {{"p", kBlock}, {"q", kBlock}, {"r", kBlock}});
+  FaultFs slowFs(slow.Path(),
+                 {Fault::Slow("/p", 550000), Fault::Slow("/q", 550000), Fault::Slow("/r", 550000)});
+  const RunResult uniform =
+      testing::Run({CheckProgram(), "--no-log", "--json", slowFs.MountPoint()}, 60s, In(work.Path()));
+  EXPECT_EQ(uniform.exitCode, 0) << uniform.err;
+  EXPECT_EQ(Lines(uniform.err).size(), 2u) << uniform.err;  // "Disk checked." and the summary
+  EXPECT_NE(uniform.out.find("\"weak_files\": []"), std::string::npos) << uniform.out;
 }
 
 void LogPlacesCli() {
@@ -158,6 +296,62 @@ void LogPlacesCli() {
   EXPECT_EQ(testing::ReadFile(readOnlyWithOldLogs.Path("other.log")), oldLog);
   EXPECT_FALSE(Exists(places.Path("missing")));
   EXPECT_FALSE(Exists(readOnly.Path("ravide.log")));
+}
+
+// Two checks started in one folder share its ravide.log: the one that has
+// it keeps it whole, the other writes none and says why, on standard error
+// and as "log": null. Once the first is done, the log is free again.
+void LogInUseCli() {
+  ZODIZEDE_REQUIRE_FUSE();
+  TempDir slowSource, source, work;
+  testing::MakeTree(slowSource.Path(), {{"big", 64 * 65536}, {"sub/later", 10}});
+  testing::MakeTree(source.Path(), {{"a.bin", 150000}, {"sub/b.bin", 70000}, {"sub/c.txt", 0}});
+  FaultFs slow(slowSource.Path(), {Fault::Slow("/big", 50000)});
+  FaultFs clean(source.Path());
+  FaultFs failing(source.Path(), {Fault::Eio("/a.bin", 0, 1)});
+  const std::string log = work.Path("ravide.log");
+  const std::string inUse = "The log " + log + " is in use by another check; this check wrote none.";
+
+  RunOptions options;
+  options.workingDirectory = work.Path();
+  testing::Process first({CheckProgram(), slow.MountPoint()}, options);
+  ASSERT_TRUE(testing::WaitFor([&] { return OpenCount(first.Pid(), slow.Path("big")) > 0; }, 20s))
+      << "the first check never opened its large file";
+  struct Case {
+    const char* what;
+    const FaultFs& volume;
+    int exitCode;
+    std::vector<std::string> errLines;  // before the summary
+  };
+  const Case cases[] = {
+      {"clean volume", clean, 0, {"Disk checked.", inUse}},
+      {"a file that fails", failing, 1, {"Disk checked.", "There were errors. " + inUse}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const RunResult second = testing::Run({CheckProgram(), "--json", c.volume.MountPoint()}, 60s, In(work.Path()));
+    ASSERT_TRUE(second.exited) << second.err;
+    EXPECT_EQ(second.exitCode, c.exitCode) << second.err;
+    std::vector<std::string> lines = Lines(second.err);
+    ASSERT_FALSE(lines.empty());
+    lines.pop_back();
+    EXPECT_EQ(lines, c.errLines);
+    EXPECT_NE(second.out.find("\"log\": null"), std::string::npos) << second.out;
+  }
+  ASSERT_TRUE(first.Running()) << "the first check ended before the second ones: make its file slower";
+
+  const RunResult firstResult = first.Wait(60s);
+  ASSERT_TRUE(firstResult.exited) << firstResult.err;
+  EXPECT_EQ(firstResult.exitCode, 0) << firstResult.err;
+  std::vector<std::string> logLines = Lines(testing::ReadFile(log));
+  ASSERT_EQ(logLines.size(), 5u) << testing::ReadFile(log);
+  EXPECT_EQ(std::vector<std::string>(logLines.begin() + 2, logLines.end()),
+            (std::vector<std::string>{"DIR:   " + slow.MountPoint(), "DIR:   " + slow.Path("sub"), "All done"}));
+
+  const RunResult third = testing::Run({CheckProgram(), failing.MountPoint()}, 60s, In(work.Path()));
+  EXPECT_EQ(third.exitCode, 1) << third.err;
+  EXPECT_NE(third.err.find("There were errors. See " + log + " for details.\n"), std::string::npos) << third.err;
+  EXPECT_NE(testing::ReadFile(log).find("ERROR: a.bin\n"), std::string::npos);
 }
 
 }  // namespace zodizede::faults

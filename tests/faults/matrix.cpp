@@ -12,6 +12,11 @@ constexpr const char* kUndescribable =
     "An entry the medium cannot describe (its directory lists it, looking it up fails)";
 }  // namespace
 
+constexpr const char* kScratched = "A file has unreadable spots (a scratched disc, worn flash)";
+constexpr const char* kDeadZone =
+    "A large part of a file cannot be read and every failed read takes the drive long (a badly damaged disc)";
+constexpr const char* kSlowBlock = "A block reads only after the drive has retried it (a medium wearing out)";
+
 const std::vector<Case>& Matrix() {
   static const std::vector<Case> cases = {
       {"MediumDiesMidFile", kPulled, Where::Engine,
@@ -74,6 +79,14 @@ const std::vector<Case>& Matrix() {
        "zodizede-check exits with status 1 (JSON outcome "
        "\"read-errors\").",
        UndescribableEntryCli},
+      {"ChecksumMismatchCli",
+       "A file reads without an error but is not what a checksum list on the medium says "
+       "(stale blocks, a bad copy)",
+       Where::Cli,
+       "zodizede-check names it in a MISMATCH: line under its directory in the log and in the JSON "
+       "report, says how many files differ, and exits with status 1. A listed file that cannot be read "
+       "is one read error and no mismatch; a name in a list that leads out of the volume is never opened.",
+       ChecksumMismatchCli},
       {"Traps",
        "Symbolic link loops, links out of the volume, FIFOs, sockets, device nodes, a file system mounted "
        "inside the volume",
@@ -125,13 +138,59 @@ const std::vector<Case>& Matrix() {
        "returns to rest.",
        StopDuringFinalNoticesWindow},
       {"NoDriveWindow", "Check pressed with no drive (again and again)", Where::Window,
-       "Each press ends with \"Operation was not successfull.\"; no log is written and an earlier one is "
-       "kept.",
+       "The drive list says that no CD, DVD, USB or card drive was found; each press ends with a notice that "
+       "says so and what to do; no log is written and an earlier one is kept.",
        NoDriveWindow},
+      {"NothingMountedWindow", "Check pressed on a drive without a medium, or with one that is not mounted",
+       Where::Window,
+       "The notice says that there is no medium in that drive, or, where no UDisks2 service runs to mount it, "
+       "that the medium is not mounted and how to mount it. Nothing is read and no log is written.",
+       NothingMountedWindow},
+      {"LogInUseCli", "Two checks write the same log at the same time (started in the same folder)", Where::Cli,
+       "The first keeps the log to itself and whole; the second writes none and says so on standard error "
+       "(JSON \"log\": null); the window says so in the errors notice's details.",
+       LogInUseCli},
       {"SecondCheckBypassesPageCache", "A second check while the files are still in memory from the first",
        Where::Engine,
        "Each file's cached pages are dropped before it is read, so the second check reads the medium again.",
        SecondCheckBypassesPageCache},
+      {"ScratchedFileCli", kScratched, Where::Cli,
+       "It counts as one read error and the log names it, as always. Standard output lists its full path as "
+       "soon "
+       "as it fails; --json gives its size, the offset of its first unreadable byte (to the 4 KiB page) and "
+       "how "
+       "many bytes read before it. With --map the file is read on past its failures to its end, and --json "
+       "gives "
+       "its unreadable byte ranges and the bytes that still read.",
+       ScratchedFileCli},
+      {"ScratchedFileWindow", kScratched, Where::Window,
+       "\"There were errors. See ravide.log for details.\" keeps its text; its details list each damaged "
+       "file with "
+       "how many of its bytes read and where it first fails.",
+       ScratchedFileWindow},
+      {"DeadZoneMapCli", kDeadZone, Where::Cli,
+       "Without --map the file's read stops at its first failure. With --map, after 16 failed reads in a row "
+       "the "
+       "map skips ahead in doubling steps, then reads back into each skipped range from its far side; --json "
+       "names the ranges not tried. 48 MiB of 20 ms failures, over eight minutes page by page, map in "
+       "seconds.",
+       DeadZoneMapCli},
+      {"StopDuringMapCli", kDeadZone, Where::Cli,
+       "Ctrl+C during a --map is taken at the next read: exit status 130, the log ends with \"Operation was "
+       "not "
+       "successfull.\"",
+       StopDuringMapCli},
+      {"SlowBlockWindow", kSlowBlock, Where::Window,
+       "A file with a block that took half a second or more, and ten times the check's typical block, is "
+       "weak. "
+       "After the other notices one more (\"Info\") says how many files were slow to read and that the "
+       "medium "
+       "may be wearing out; its details list them with their slowest block.",
+       SlowBlockWindow},
+      {"SlowBlockCli", kSlowBlock, Where::Cli,
+       "Standard error says the same in one line and --json lists the weak files with their slowest block. A "
+       "medium slow all over makes no file weak.",
+       SlowBlockCli},
   };
   return cases;
 }

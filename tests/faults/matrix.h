@@ -52,6 +52,7 @@ void FileShrinksOrGrows();
 void RemovedDuringWalk();
 void UndescribableEntry();
 void UndescribableEntryCli();
+void ChecksumMismatchCli();
 void Traps();
 void HostileNames();
 void DeepTree();
@@ -64,6 +65,14 @@ void AnotherDriveHangsWindow();
 void RapidCheckStopCheckWindow();
 void StopDuringFinalNoticesWindow();
 void NoDriveWindow();
+void NothingMountedWindow();
+void LogInUseCli();
 void SecondCheckBypassesPageCache();
+void ScratchedFileCli();
+void ScratchedFileWindow();
+void DeadZoneMapCli();
+void StopDuringMapCli();
+void SlowBlockWindow();
+void SlowBlockCli();
 
 }  // namespace zodizede::faults

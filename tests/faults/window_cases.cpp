@@ -167,6 +167,60 @@ void OpenFailsWindow() {
                                                                  "ERROR: locked", "All done"}));
 }
 
+void ScratchedFileWindow() {
+  ZODIZEDE_REQUIRE_FUSE();
+  // Read through the page cache, as a disc is: the failure is found to the page.
+  TestVolume volume({{"ok", 1000}, {"photos/scratched.jpg", 4 * kBlock}},
+                    {Fault::Eio("/photos/scratched.jpg", kBlock + 5000, kBlock + 5001)}, {.pageCache = true});
+  TForm1 form(Machine(volume.Root()));
+  form.LogPath = volume.LogPath();
+  QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
+  QStringList details;
+  EXPECT_EQ(AnswerNotices(form, [&](QMessageBox* box) { details << box->detailedText(); }),
+            (Notices{kChecked, kErrors}));
+  ExpectAtRest(form);
+  EXPECT_EQ(details,
+            (QStringList{QString(), QStringLiteral("Damaged files (readable bytes):\n") +
+                                        QString::fromStdString(volume.MountPoint()) +
+                                        QStringLiteral("/photos/scratched.jpg: 69632 of 262144 bytes "
+                                                       "(26%), unreadable from byte 69632\n\nLog: ") +
+                                        QString::fromStdString(volume.LogPath())}));
+  // The log keeps its lines.
+  const std::string root = volume.MountPoint();
+  EXPECT_EQ(LogBody(volume.LogPath()),
+            (std::vector<std::string>{"DIR:   " + root, "DIR:   " + root + "/photos", "ERROR: scratched.jpg",
+                                      "All done"}));
+}
+
+void SlowBlockWindow() {
+  ZODIZEDE_REQUIRE_FUSE();
+  TestVolume volume({{"a/photo.jpg", 16 * kBlock}, {"a/fine", 4 * kBlock}},
+                    {Fault::Slow("/a/photo.jpg", 8 * kBlock, 8 * kBlock + 1, 700000)});
+  TForm1 form(Machine(volume.Root()));
+  form.LogPath = volume.LogPath();
+  QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
+  QStringList details, captions;
+  EXPECT_EQ(AnswerNotices(form,
+                          [&](QMessageBox* box) {
+                            details << box->detailedText();
+                            captions << box->windowTitle();
+                          }),
+            (Notices{kChecked,
+                     {QStringLiteral("1 file was slow to read. The medium may be wearing out: copy your files "
+                                     "from it soon."),
+                      QMessageBox::Information}}));
+  ExpectAtRest(form);
+  ASSERT_EQ(details.size(), 2);
+  EXPECT_EQ(captions.last(), QStringLiteral("Info"));
+  // "<path>: slowest block 0.7 s at byte 524288, 1 slow block"
+  const QString line = details.last();
+  EXPECT_TRUE(line.startsWith(QString::fromStdString(volume.MountPoint()) +
+                              QStringLiteral("/a/photo.jpg: slowest block ")))
+      << line.toStdString();
+  EXPECT_TRUE(line.endsWith(QStringLiteral(" s at byte 524288, 1 slow block\n"))) << line.toStdString();
+  EXPECT_EQ(line.count(QLatin1Char('\n')), 1);
+}
+
 void LogPlaceReadOnlyWindow() {
   ZODIZEDE_REQUIRE_FUSE();
   ZODIZEDE_REQUIRE_ROOT();
@@ -317,10 +371,36 @@ void NoDriveWindow() {
     QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
     QTest::mouseClick(form.cmdStop, Qt::LeftButton);
     QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
-    EXPECT_EQ(AnswerNotices(form), Notices{kFailed});
+    EXPECT_EQ(AnswerNotices(form), (Notices{{QString::fromLatin1(kNoDriveNotice), QMessageBox::Warning}}));
     ExpectAtRest(form);
   }
+  EXPECT_EQ(form.cmdDrives->placeholderText(), QString::fromLatin1(kNoDrivePlaceholder));
   EXPECT_EQ(testing::ReadFile(logPath), "earlier\n");
+}
+
+void NothingMountedWindow() {
+  testing::TempDir machine, logDir;
+  // An empty card reader, and a stick nobody mounted.
+  testing::WriteMachine(machine.Path(), testing::kRootMountLine,
+                        {{"sdb", "8:224", true, 0}, {"sdc", "8:225", true, 2048}});
+  TForm1::Options options = Machine(machine.Path());
+  options.mountMedia = false;  // as where no UDisks2 runs
+  TForm1 form(options);
+  form.LogPath = logDir.Path("ravide.log");
+  ASSERT_EQ(form.cmdDrives->count(), 2);
+  const QString expected[] = {
+      QStringLiteral("There is no medium in /dev/sdb."),
+      QStringLiteral("The medium in /dev/sdc is not mounted, and there is no UDisks2 service to mount it. Mount it "
+                     "with the file manager, or as root: mount -o ro /dev/sdc /mnt, then check it again."),
+  };
+  for (int drive = 0; drive < 2; ++drive) {
+    SCOPED_TRACE(drive);
+    form.cmdDrives->setCurrentIndex(drive);
+    QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
+    EXPECT_EQ(AnswerNotices(form), (Notices{{expected[drive], QMessageBox::Warning}}));
+    ExpectAtRest(form);
+  }
+  EXPECT_FALSE(Exists(form.LogPath));
 }
 
 }  // namespace zodizede::faults

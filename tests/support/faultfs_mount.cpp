@@ -38,8 +38,10 @@ std::string NumberLine(const char* verb, std::string_view path, std::uint64_t a)
 
 }  // namespace
 
-Fault Fault::Eio(std::string_view path, std::uint64_t start, std::uint64_t end) {
-  return {NumberLine("eio", path, start) + " " + std::to_string(end)};
+Fault Fault::Eio(std::string_view path, std::uint64_t start, std::uint64_t end, std::uint64_t micros) {
+  std::string line = NumberLine("eio", path, start) + " " + std::to_string(end);
+  if (micros > 0) line += " " + std::to_string(micros);
+  return {line};
 }
 Fault Fault::OpenFail(std::string_view path) { return {"openfail " + std::string(path)}; }
 Fault Fault::ListFail(std::string_view path) { return {"listfail " + std::string(path)}; }
@@ -47,6 +49,9 @@ Fault Fault::ReaddirFail(std::string_view path) { return {"readdirfail " + std::
 Fault Fault::Hang(std::string_view path, std::uint64_t at) { return {NumberLine("hang", path, at)}; }
 Fault Fault::Die(std::string_view path, std::uint64_t at) { return {NumberLine("die", path, at)}; }
 Fault Fault::Slow(std::string_view path, std::uint64_t micros) { return {NumberLine("slow", path, micros)}; }
+Fault Fault::Slow(std::string_view path, std::uint64_t start, std::uint64_t end, std::uint64_t micros) {
+  return {NumberLine("slow", path, micros) + " " + std::to_string(start) + " " + std::to_string(end)};
+}
 
 void AbortFuseConnection(unsigned n) {
   const std::string abortFile = std::string(kFuseControl) + "/" + std::to_string(n) + "/abort";
@@ -81,6 +86,7 @@ FaultFs::FaultFs(const std::string& source, const std::vector<Fault>& faults, Fa
   std::vector<std::string> argv{FaultFsProgram(), source, mountPoint_, "--rules",
                                 rulesFile,        "-f",   "-o",        mountOptions};
   if (options.directIoAll) argv.push_back("--direct-io");
+  if (options.pageCache) argv.push_back("--page-cache");
   server_ = std::make_unique<Process>(argv);
 
   const bool live =

@@ -69,6 +69,7 @@ LoopImage::LoopImage(ImageType type, const std::string& sourceDir, LoopImageOpti
   while (!device_.empty() && (device_.back() == '\n' || device_.back() == ' ')) device_.pop_back();
   if (device_.rfind("/dev/loop", 0) != 0) Throw("losetup printed no device: " + device_);
 
+  if (!options.mount) return;
   if (mount(device_.c_str(), mountPoint_.c_str(), fsType, MS_RDONLY | MS_NODEV | MS_NOSUID, nullptr) != 0) {
     const int saved = errno;
     Run({"losetup", "--detach", device_}, std::chrono::seconds(30));

@@ -14,6 +14,7 @@ struct DisplayStep {
   ScanState state;                                     // as it was at the step
   std::string text;                                    // path, status, title or notice text
   zodizede::Notice notice = zodizede::Notice::Failed;  // for a notice
+  std::string details;                                 // a notice's
 };
 
 class RecordingDisplay : public ScanDisplay {
@@ -27,6 +28,12 @@ class RecordingDisplay : public ScanDisplay {
   void ShowNotice(zodizede::Notice notice) override {
     Record(DisplayStep::Notice, {}, NoticeText(notice));
     steps.back().notice = notice;
+  }
+  void ShowFilesNotice(zodizede::Notice notice, const std::string& text,
+                       const std::string& details) override {
+    Record(DisplayStep::Notice, {}, text);
+    steps.back().notice = notice;
+    steps.back().details = details;
   }
   void RunEnded() override { Record(DisplayStep::Ended, {}, {}); }
   void ReadFailed(const std::string& fullPath) override { Record(DisplayStep::Failed, {}, fullPath); }
@@ -51,7 +58,7 @@ class RecordingDisplay : public ScanDisplay {
 
  private:
   void Record(DisplayStep::Kind kind, const ScanState& state, const std::string& text) {
-    steps.push_back({kind, state, text});
+    steps.push_back({kind, state, text, zodizede::Notice::Failed, {}});
     if (onStep) onStep(steps.back());
   }
 };

@@ -209,8 +209,9 @@ RunResult Run(const std::vector<std::string>& argv, std::chrono::milliseconds ti
 struct Fault {
   std::string line;  // one line of the rules file
 
-  // Reads touching bytes [start, end) fail with EIO.
-  static Fault Eio(std::string_view path, std::uint64_t start, std::uint64_t end);
+  // Reads touching bytes [start, end) fail with EIO, each after `micros`
+  // (a drive retrying before it gives up).
+  static Fault Eio(std::string_view path, std::uint64_t start, std::uint64_t end, std::uint64_t micros = 0);
   // open() of the file (or directory) fails with EIO.
   static Fault OpenFail(std::string_view path);
   // Opening the directory for listing fails with EIO.
@@ -225,10 +226,16 @@ struct Fault {
   static Fault Die(std::string_view path, std::uint64_t at);
   // Every read of the file takes `micros` longer.
   static Fault Slow(std::string_view path, std::uint64_t micros);
+  // Every read touching bytes [start, end) takes `micros` longer.
+  static Fault Slow(std::string_view path, std::uint64_t start, std::uint64_t end, std::uint64_t micros);
 };
 
 struct FaultFsOptions {
   bool directIoAll = false;  // direct_io for every file, not only those with faults
+  // No direct_io at all: files with faults are read through the page cache
+  // as on a block device, and a read returns the good pages before a
+  // failing one (the kernel retries a failed read-ahead page by page).
+  bool pageCache = false;
 };
 
 // Mounts the fault filesystem over `source` at a fresh mount point and waits
@@ -279,6 +286,7 @@ struct LoopImageOptions {
   std::string label = "ZODITEST";  // ext4 only; squashfs has no label
   bool directIo = true;            // losetup --direct-io=on: keep the image out of the host's cache
   std::uint64_t sizeBytes = 0;     // ext4 image size; 0 picks one from the tree's size
+  bool mount = true;               // false: attached only, as a medium nobody has mounted yet
 };
 
 // Makes an image of `sourceDir` (mkfs.ext4 -d or mksquashfs), attaches it to a
@@ -294,7 +302,7 @@ class LoopImage {
   LoopImage& operator=(const LoopImage&) = delete;
 
   const std::string& Device() const { return device_; }  // /dev/loopN
-  const std::string& MountPoint() const { return mountPoint_; }
+  const std::string& MountPoint() const { return mountPoint_; }  // an empty directory when not mounted
   std::string Path(std::string_view relative) const;
   const std::string& ImageFile() const { return image_; }
   // 512-byte sectors read from the loop device since it was attached
@@ -313,19 +321,25 @@ class LoopImage {
 // (machine.h) whose only drive is the removable disk "sdz" mounted there,
 // labelled TESTVOL, type vfat: a window or zodizede-check given Root() as its
 // system root lists that one drive and checks the mount.
+// quietSource: the tree lies on a Tmpfs of its own, so that the volume's used
+// space is about what its files hold (needs root).
 class TestVolume {
  public:
   TestVolume(std::initializer_list<std::pair<std::string_view, std::uint64_t>> tree,
-             const std::vector<Fault>& faults = {});
+             const std::vector<Fault>& faults = {}, FaultFsOptions options = {},
+             bool quietSource = false);
 
   const std::string& Root() const { return sysroot_.Path(); }
   const std::string& MountPoint() const { return fs_->MountPoint(); }
   std::string LogPath() const { return logDir_.Path("ravide.log"); }
-  std::string Source(std::string_view relative) const { return source_.Path(relative); }
+  std::string Source(std::string_view relative) const {
+    return quiet_ ? quiet_->Path(relative) : source_.Path(relative);
+  }
   FaultFs& Fs() { return *fs_; }
 
  private:
   TempDir source_;
+  std::unique_ptr<Tmpfs> quiet_;
   TempDir sysroot_;
   TempDir logDir_;
   std::unique_ptr<FaultFs> fs_;

@@ -20,9 +20,11 @@ void Tmpfs::RemountReadOnly() {
 }
 
 TestVolume::TestVolume(std::initializer_list<std::pair<std::string_view, std::uint64_t>> tree,
-                       const std::vector<Fault>& faults) {
-  MakeTree(source_.Path(), tree);
-  fs_ = std::make_unique<FaultFs>(source_.Path(), faults);
+                       const std::vector<Fault>& faults, FaultFsOptions options, bool quietSource) {
+  if (quietSource) quiet_ = std::make_unique<Tmpfs>();
+  const std::string source = quiet_ ? quiet_->Path() : source_.Path();
+  MakeTree(source, tree);
+  fs_ = std::make_unique<FaultFs>(source, faults, options);
   WriteSingleDriveMachine(sysroot_.Path(), fs_->MountPoint(), "vfat", "TESTVOL");
 }
 

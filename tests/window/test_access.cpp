@@ -159,7 +159,7 @@ TEST_F(Access, NamesAndRoles) {
   };
   const Expected controls[] = {
       // On Linux a list's name is its current entry; its label names the list.
-      {form.cmdDrives, QAccessible::ComboBox, "/dev/sr0 cdrom (/media/cdrom)"},
+      {form.cmdDrives, QAccessible::ComboBox, "/dev/sr0 cdrom (/media/cdrom) - 700 MB"},
       {form.cmdCheck, QAccessible::Button, "Check"},
       {form.cmdStop, QAccessible::Button, "Stop"},
       {form.Image1, QAccessible::Button, "Zodizede"},
@@ -240,4 +240,3 @@ TEST_F(Access, GridHeadings) {
 }  // namespace
 }  // namespace zodizede
 
-#include "test_access.moc"

@@ -5,6 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTranslator>
+
+#include <string>
+
+#include "scan/texts.h"
 
 #include "window.h"
 
@@ -28,13 +33,23 @@ struct Case {
 
 TEST(Language, WindowFollowsTheLocale) {
   // What the child prints: Check, the drive list's caption, a grid heading,
-  // the notice and its caption.
+  // the notice (a machine without a drive to check) and its caption.
   const Case cases[] = {
-      {"de_DE.UTF-8", "&Prüfen\n&Laufwerk:\n Gelesen\nDer Vorgang war nicht erfolgreich.\nInfo\n"},
-      {"fr_FR.UTF-8", "&Vérifier\n&Lecteur :\n Lu\nL’opération n’a pas réussi.\nInformation\n"},
-      {"es_ES.UTF-8", "&Comprobar\n&Unidad:\n Leído\nLa operación no se completó.\nInformación\n"},
+      {"de_DE.UTF-8",
+       "&Prüfen\n&Laufwerk:\n Gelesen\nEs gibt kein CD-, DVD-, USB- oder Kartenlaufwerk zu prüfen. Legen Sie eine "
+       "Disc ein oder stecken Sie einen USB-Stick oder ein Kartenlesegerät an, und wählen Sie es in der Liste "
+       "„Laufwerk“.\nInfo\n"},
+      {"fr_FR.UTF-8",
+       "&Vérifier\n&Lecteur :\n Lu\nIl n’y a aucun lecteur CD, DVD, USB ou de cartes à vérifier. Insérez un "
+       "disque, ou branchez une clé USB ou un lecteur de cartes, et choisissez-le dans la liste « Lecteur ».\n"
+       "Information\n"},
+      {"es_ES.UTF-8",
+       "&Comprobar\n&Unidad:\n Leído\nNo hay ninguna unidad de CD, DVD, USB o tarjetas que comprobar. Inserte un "
+       "disco, o conecte una memoria USB o un lector de tarjetas, y elíjalo en la lista «Unidad».\nInformación\n"},
       // No translation for the language: English, as the program is written.
-      {"ja_JP.UTF-8", "&Check\n&Drive:\n Read\nOperation was not successfull.\nInfo\n"},
+      {"ja_JP.UTF-8",
+       "&Check\n&Drive:\n Read\nThere is no CD, DVD, USB or card drive to check. Insert a disc, or plug in a USB "
+       "stick or a card reader, and choose it in the Drive list.\nInfo\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);
@@ -60,6 +75,34 @@ TEST(Language, CheckToolFollowsTheLocale) {
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out.substr(0, run.out.find('\n')), c.shown);
+  }
+}
+
+// Every text with a count, in every language shipped, has its forms: a
+// missing one would show the English source, "1 files were slow".
+TEST(Language, CountedTextsHaveTheirFormsInEveryLanguage) {
+  const CountedText counted[] = {kSlowFiles, kSlowFileFormat, kChecksumDiffer, kChecksumMissing, kChecksumAlsoMissing};
+  const auto english = [](const char* text, int count) {
+    return QString::fromUtf8(text).replace(QStringLiteral("%n"), QString::number(count));
+  };
+  for (const char* language : {"de", "fr", "es", "en"}) {
+    SCOPED_TRACE(language);
+    QTranslator translator;
+    ASSERT_TRUE(translator.load(QStringLiteral(":/zodizede/translations/zodizede_%1.qm").arg(QLatin1String(language))));
+    for (const CountedText& text : counted) {
+      SCOPED_TRACE(text.other);
+      const QString one = translator.translate("zodizede::Texts", text.other, nullptr, 1);
+      const QString many = translator.translate("zodizede::Texts", text.other, nullptr, 2);
+      ASSERT_FALSE(one.isEmpty());
+      ASSERT_FALSE(many.isEmpty());
+      EXPECT_TRUE(one.contains(QStringLiteral("%n")) && many.contains(QStringLiteral("%n")));
+      EXPECT_NE(one, many);
+      if (std::string(language) == "en") {
+        // English's forms are the engine's own, word for word.
+        EXPECT_EQ(QString(one).replace(QStringLiteral("%n"), QStringLiteral("1")), english(text.one, 1));
+        EXPECT_EQ(QString(many).replace(QStringLiteral("%n"), QStringLiteral("2")), english(text.other, 2));
+      }
+    }
   }
 }
 

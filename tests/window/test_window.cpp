@@ -1,18 +1,22 @@
 // The main window on the offscreen platform: its start state, the drive
 // selector on captured machines, and whole checks of volumes served by the
-// fault filesystem, driven through the window's own buttons.
+// fault filesystem, driven through the window's own buttons, also with a UI
+// thread that is busy or held.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 
 #include <QHeaderView>
@@ -20,8 +24,11 @@
 
 #include <cmath>
 #include <fstream>
+#include <set>
 #include <sstream>
+#include <thread>
 
+#include "log/scanlog.h"
 #include "machine.h"
 #include "platform/volume.h"
 #include "scan/progress.h"
@@ -36,6 +43,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::AnswerNotices;
+using window::DriveComboBox;
 using testing::ClickOk;
 using testing::Fault;
 using testing::Machine;
@@ -58,6 +66,41 @@ using Notice = testing::Notice;
 const Notice& kChecked = testing::kNoticeChecked;
 const Notice& kErrors = testing::kNoticeErrors;
 const Notice& kFailed = testing::kNoticeFailed;
+const Notice kNoDrive{kNoDriveNotice, QMessageBox::Warning};
+
+TEST(Window, ChecksumNoticeAfterTheOthersWithTheFilesInItsDetails) {
+  TestVolume volume({{"a", 1000}, {"d/b", 70000}, {"d/c", 10}, {"gone", 3}});
+  testing::RunOptions options;
+  options.workingDirectory = volume.Source("");
+  const auto sums = testing::Run({"sha256sum", "a", "d/b", "d/c", "gone"}, 30s, options);
+  ASSERT_EQ(sums.exitCode, 0) << sums.err;
+  testing::WriteFile(volume.Source("SHA256SUMS"), sums.out);
+  // Same size, other bytes: what a stick returning stale blocks looks like.
+  testing::WriteFile(volume.Source("d/b"), std::string(70000, 'x'));
+  ASSERT_EQ(::unlink(volume.Source("gone").c_str()), 0);
+
+  TForm1 form(Machine(volume.Root()));
+  form.LogPath = volume.LogPath();
+  QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
+  EXPECT_EQ(AnswerNotices(form), std::vector<Notice>{kChecked});
+  QMessageBox* box = WaitForBox("ChecksumNotice");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->windowTitle(), QStringLiteral("Info"));
+  EXPECT_EQ(box->icon(), QMessageBox::Warning);
+  EXPECT_EQ(box->text(), QStringLiteral("1 file differs from the checksum lists on the medium. "
+                                        "1 file named by them is missing."));
+  const QString root = QString::fromStdString(volume.MountPoint());
+  EXPECT_EQ(box->detailedText(), "Differ:\n" + root + "/d/b\n\nMissing:\n" + root + "/gone\n");
+  // The grid's Errors count stays the failed reads.
+  EXPECT_EQ(form.Cell(2, 3), QStringLiteral("0"));
+  ClickOk(box);
+
+  // Nothing differs: no such notice.
+  testing::WriteFile(volume.Source("SHA256SUMS"), std::string_view("# nothing listed\n"));
+  QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
+  EXPECT_EQ(AnswerNotices(form), std::vector<Notice>{kChecked});
+  EXPECT_EQ(WaitForBox("ChecksumNotice", 500ms), nullptr);
+}
 
 TEST(Window, StartState) {
   TForm1 form(Machine(kFixtures + "floppy-and-cdrom"));
@@ -135,13 +178,22 @@ TEST(Window, LogoIsSharpAtTwiceTheScale) {
 TEST(Window, DriveFilterOnCapturedMachines) {
   struct Case {
     const char* machine;
-    std::vector<std::string> entries;  // leading part of each entry
+    std::vector<std::string> entries;
     int selected;
   };
+  const std::string photos = "PHOTOS OF THE SUMMER HOLIDAY AT THE SEASIDE WITH THE WHOLE FAMILY";
   const Case cases[] = {
       // A floppy and an optical drive beside a fixed disk.
-      {"floppy-and-cdrom", {"/dev/fd0 (not mounted)", "/dev/sr0 cdrom (/media/cdrom)"}, 1},
+      {"floppy-and-cdrom", {"/dev/fd0 (not mounted) - 1.4 MB", "/dev/sr0 cdrom (/media/cdrom) - 700 MB"}, 1},
       {"fixed-and-network", {}, -1},
+      // A mounted stick before a card reader's empty slots and an optical
+      // drive whose disc nobody mounted: the stick is the one to check.
+      {"card-reader",
+       {"/dev/sdb1 " + photos + " (/media/user/" + photos + ") - SanDisk Cruzer Blade, 14.9 GB",
+        "/dev/sdc (no medium) - Generic- SD/MMC", "/dev/sdd (no medium) - Generic- Compact Flash",
+        "/dev/sde (no medium) - Generic- SM/xD-Picture", "/dev/sdf (no medium) - Generic- MS/MS-Pro",
+        "/dev/sr0 HOLIDAY 2026 (not mounted) - HL-DT-ST DVDRAM GH24NSD1, 650 MB"},
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.machine);
@@ -152,6 +204,36 @@ TEST(Window, DriveFilterOnCapturedMachines) {
     EXPECT_EQ(entries, c.entries);
     EXPECT_EQ(form.cmdDrives->currentIndex(), c.selected);
   }
+}
+
+// The open list is wide enough for the entries that fit on the screen; the
+// one that does not, and the closed selector (which shows little of any
+// entry), carry the whole text as a tooltip. With no drive at all, the
+// selector says so.
+TEST(Window, DriveEntriesFitOrCarryTheirTextAsATooltip) {
+  TForm1 form(Machine(kFixtures + "card-reader"));
+  form.show();
+  DriveComboBox& drives = *form.cmdDrives;
+  ASSERT_EQ(drives.count(), 6);
+  const QFontMetrics metrics = drives.fontMetrics();
+  for (int i = 0; i < drives.count(); ++i) {
+    SCOPED_TRACE(drives.itemText(i).toStdString());
+    const QVariant tip = drives.itemData(i, Qt::ToolTipRole);
+    if (i == 0) {
+      EXPECT_GT(metrics.horizontalAdvance(drives.itemText(i)), drives.view()->minimumWidth());
+      EXPECT_EQ(tip.toString(), drives.itemText(i));
+    } else {
+      EXPECT_LT(metrics.horizontalAdvance(drives.itemText(i)), drives.view()->minimumWidth());
+      EXPECT_FALSE(tip.isValid());
+    }
+  }
+  EXPECT_EQ(drives.toolTip(), drives.itemText(0));
+  drives.setCurrentIndex(5);
+  EXPECT_EQ(drives.toolTip(), drives.itemText(5));
+
+  TForm1 empty(Machine(kFixtures + "fixed-and-network"));
+  EXPECT_EQ(empty.cmdDrives->currentIndex(), -1);
+  EXPECT_EQ(empty.cmdDrives->placeholderText(), QStringLiteral("No CD, DVD, USB or card drive found"));
 }
 
 TEST(Window, DriveListFollowsTheMachineAndKeepsTheChoice) {
@@ -245,7 +327,8 @@ TEST(Window, NoDriveEndsNotSuccessfulWithButtonsAtRest) {
   testing::TempDir logDir;
   form.LogPath = logDir.Path("ravide.log");
   QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
-  EXPECT_EQ(AnswerNotices(form), std::vector<Notice>{kFailed});
+  // Not the bare failure: what is missing, and what to do.
+  EXPECT_EQ(AnswerNotices(form), std::vector<Notice>{kNoDrive});
   EXPECT_TRUE(form.cmdCheck->isEnabled());
   EXPECT_FALSE(form.cmdStop->isEnabled());
   EXPECT_EQ(form.Status->text(), QStringLiteral("Ready"));  // the job never measured anything
@@ -280,6 +363,101 @@ TEST(Window, LogoOpensTheHomePageAndTheMenuOffersAbout) {
   EXPECT_TRUE(about->text().startsWith(QStringLiteral("Zodizede " ZODIZEDE_VERSION)));
   EXPECT_TRUE(about->text().endsWith(address));
   ClickOk(about);
+}
+
+// The errors notice keeps its text; its details say where the log is, or
+// why this check has none, and Open Log hands the log to the desktop.
+TEST(Window, ErrorsNoticeNamesTheLogAndOpensIt) {
+  ZODIZEDE_REQUIRE_FUSE();
+  TestVolume volume({{"a", 1000}, {"b", 1000}}, {Fault::Eio("/b", 0, 1)});
+  UrlCatcher catcher;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+  for (const bool inUse : {false, true}) {
+    SCOPED_TRACE(inUse ? "log in use by another check" : "log written");
+    TForm1 form(Machine(volume.Root()));
+    form.LogPath = volume.LogPath();
+    form.show();
+    // Another check holding the log, as a second program would.
+    ScanLog other;
+    if (inUse) {
+      ASSERT_EQ(other.Open(volume.LogPath()), LogOpenResult::Opened);
+    }
+    catcher.opened.clear();
+
+    QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
+    ASSERT_TRUE(WaitUntil([] { return testing::VisibleBox("Notice") != nullptr; }, 30s));
+    EXPECT_EQ(testing::VisibleBox("Notice")->text(), kChecked.text);
+    ClickOk(testing::VisibleBox("Notice"));
+    ASSERT_TRUE(WaitUntil([] { return testing::VisibleBox("Notice") != nullptr; }, 30s));
+    QMessageBox* errors = testing::VisibleBox("Notice");
+    EXPECT_EQ(errors->text(), kErrors.text);
+    auto* open = errors->findChild<QPushButton*>(QStringLiteral("OpenLog"));
+    const QString path = QString::fromStdString(volume.LogPath());
+    if (inUse) {
+      // The damaged files first, then what became of the log.
+      EXPECT_TRUE(errors->detailedText().startsWith(QStringLiteral("Damaged files")));
+      EXPECT_TRUE(errors->detailedText().endsWith(
+          QStringLiteral("\n\nThe log ") + path + QStringLiteral(" is in use by another check; this check wrote none.")));
+      EXPECT_EQ(open, nullptr);
+      ClickOk(errors);
+    } else {
+      EXPECT_TRUE(errors->detailedText().startsWith(QStringLiteral("Damaged files")));
+      EXPECT_TRUE(errors->detailedText().endsWith(QStringLiteral("\n\nLog: ") + path));
+      ASSERT_NE(open, nullptr);
+      EXPECT_EQ(open->text(), QStringLiteral("Open Log"));
+      open->click();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+      EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+    }
+    ASSERT_TRUE(WaitUntil([&] { return !form.ScanRunning(); }, 30s));
+    const std::string log = ReadText(volume.LogPath());
+    if (inUse)
+      EXPECT_EQ(log, "");  // the other check's, untouched
+    else
+      EXPECT_NE(log.find("ERROR: b\n"), std::string::npos) << log;
+  }
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
+// One large file on the volume: the volume bar, the title and the Read cell
+// move while it is read, not only at its end, and a walk that reached its
+// end leaves the bar full.
+TEST(Window, ProgressMovesWithinALargeFileAndEndsFull) {
+  ZODIZEDE_REQUIRE_FUSE();
+  ZODIZEDE_REQUIRE_ROOT();  // the volume's own tmpfs
+  // 64 blocks of 20 ms each.
+  TestVolume volume({{"big", 4 << 20}}, {Fault::Slow("/big", 20000)}, {}, true);
+  TForm1 form(Machine(volume.Root()));
+  form.LogPath = volume.LogPath();
+  form.show();
+  struct Sample {
+    int bar;
+    QString read, title;
+  };
+  std::vector<Sample> duringFile;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    if (form.Cell(1, 1) == QStringLiteral("big") && form.ProgressFile->value() < 100)
+      duringFile.push_back({form.ProgressDisk->value(), form.Cell(2, 2), form.windowTitle()});
+  });
+  watch.start(10);
+  QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
+  EXPECT_EQ(AnswerNotices(form), std::vector<Notice>{kChecked});
+  watch.stop();
+
+  std::set<int> bars;
+  std::set<QString> reads, titles;
+  for (const Sample& s : duringFile) {
+    if (s.bar > 0 && s.bar < 100) bars.insert(s.bar);
+    if (s.read != QStringLiteral(" 0.0 MB")) reads.insert(s.read);
+    if (s.title != QStringLiteral("0% Zodizede")) titles.insert(s.title);
+  }
+  EXPECT_GE(bars.size(), 3u) << duringFile.size() << " samples";
+  EXPECT_GE(reads.size(), 3u);
+  EXPECT_GE(titles.size(), 3u);
+  EXPECT_EQ(form.ProgressDisk->value(), 100);
+  EXPECT_EQ(form.Cell(2, 2), QStringLiteral(" 4.0 MB"));
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Zodizede"));
 }
 
 TEST(Window, StopMidWalk) {
@@ -346,7 +524,123 @@ TEST(Window, SecondCheckShowsThePreviousCountsUntilItsFirstFile) {
   EXPECT_EQ(form.Cell(1, 1), QStringLiteral("Scanning..."));
 }
 
+// The job publishes what the window shows and reads on; the window shows the
+// newest of it once a frame. A window that is slow, or not running its event
+// loop at all, must not hold up the reading, and must still end up showing
+// the right counts and title.
+
+// `count` files of 1-4 KiB spread over `directories` directories, added to
+// the volume's source. Returns their bytes.
+std::int64_t AddSmallFiles(const TestVolume& volume, int count, int directories) {
+  std::int64_t total = 0;
+  for (int d = 0; d < directories; ++d) testing::MakeDirs(volume.Source("d" + std::to_string(d)));
+  for (int i = 0; i < count; ++i) {
+    const std::uint64_t size = 1024 + (i * 997) % 3072;
+    testing::WriteFile(volume.Source("d" + std::to_string(i % directories) + "/f" + std::to_string(i)), size);
+    total += std::int64_t(size);
+  }
+  return total;
+}
+
+// Bytes the fault filesystem's server has read from its source: every byte
+// the job reads passes through it, as the job drops each file's cached pages.
+std::int64_t ServerBytesRead(pid_t server) {
+  std::ifstream io("/proc/" + std::to_string(server) + "/io");
+  std::string key;
+  std::int64_t value = 0;
+  while (io >> key >> value)
+    if (key == "rchar:") return value;
+  return -1;
+}
+
+// What a finished check of `files` files and `bytes` bytes without a failed
+// read leaves in the window.
+void ExpectFinished(TForm1& form, int files, std::int64_t bytes) {
+  EXPECT_EQ(form.Cell(2, 1), QStringLiteral("TESTVOL (vfat)"));
+  // English plural, the locale's digit grouping ("1,501 files").
+  EXPECT_EQ(form.Cell(1, 2), QStringLiteral("%1 files").arg(QLocale().toString(files)));
+  EXPECT_EQ(form.Cell(2, 2), QString::fromStdString(MegabytesText(bytes)));
+  EXPECT_EQ(form.Cell(2, 3), QStringLiteral("0"));
+  EXPECT_EQ(form.ProgressFile->value(), 100);
+  EXPECT_EQ(form.Status->text(), QStringLiteral("Done"));
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("Zodizede"));
+  EXPECT_TRUE(form.cmdCheck->isEnabled());
+  EXPECT_FALSE(form.cmdStop->isEnabled());
+}
+
+TEST(WindowFrames, JobReadsEveryFileWhileTheWindowRunsNoEventLoop) {
+  ZODIZEDE_REQUIRE_FUSE();
+  TestVolume volume({{"top", 8 * 65536}});
+  const std::int64_t bytes = 8 * 65536 + AddSmallFiles(volume, 300, 6);
+  TForm1 form(Machine(volume.Root()));
+  form.LogPath = volume.LogPath();
+  form.show();
+  const pid_t server = volume.Fs().ServerPid();
+  const std::int64_t before = ServerBytesRead(server);
+  ASSERT_GE(before, 0);
+
+  QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
+  // The UI thread is held from here until the job has read every byte (or
+  // for half a minute, the case of a job that waits for the window): no
+  // event is processed, so no display step can be carried out meanwhile.
+  QElapsedTimer held;
+  held.start();
+  bool readAll = false;
+  while (!readAll && held.elapsed() < 30000) {
+    std::this_thread::sleep_for(5ms);
+    readAll = ServerBytesRead(server) - before >= bytes;
+  }
+  EXPECT_TRUE(readAll) << "the job read " << ServerBytesRead(server) - before << " of " << bytes
+                       << " bytes while the window ran no event loop for " << held.elapsed() << " ms";
+  // Nothing was shown while the UI thread was held.
+  EXPECT_EQ(form.Cell(1, 1), QStringLiteral("Scanning..."));
+
+  EXPECT_EQ(AnswerNotices(form), std::vector<Notice>{kChecked});
+  ExpectFinished(form, 301, bytes);
+}
+
+TEST(WindowFrames, ManySmallFilesWhileTheUiThreadIsKeptBusy) {
+  ZODIZEDE_REQUIRE_FUSE();
+  TestVolume volume({{"top", 3 * 65536 + 5}});
+  const int directories = 12;
+  const std::int64_t bytes = 3 * 65536 + 5 + AddSmallFiles(volume, 1500, directories);
+  TForm1 form(Machine(volume.Root()));
+  form.LogPath = volume.LogPath();
+  form.show();
+  QSignalSpy titles(&form, &QWidget::windowTitleChanged);
+
+  // Every pass of the event loop spends 30 ms on other work: the window
+  // shows a frame now and then, far fewer than the job publishes.
+  QTimer busy;
+  QObject::connect(&busy, &QTimer::timeout, [] {
+    QElapsedTimer spent;
+    spent.start();
+    while (spent.elapsed() < 30) {
+    }
+  });
+  busy.start(0);
+  QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
+  const std::vector<Notice> notices = AnswerNotices(form);
+  busy.stop();
+
+  EXPECT_EQ(notices, std::vector<Notice>{kChecked});
+  ExpectFinished(form, 1501, bytes);
+  // The title carried the volume bar's position on the way.
+  ASSERT_GE(titles.count(), 2);
+  EXPECT_TRUE(titles.at(0).at(0).toString().endsWith(QStringLiteral("% Zodizede")));
+  EXPECT_EQ(titles.last().at(0).toString(), QStringLiteral("Zodizede"));
+
+  // The log is the job's alone: every directory once, then the closing line.
+  const std::string log = ReadText(volume.LogPath());
+  for (int d = 0; d < directories; ++d) {
+    const std::string line = "DIR:   " + volume.MountPoint() + "/d" + std::to_string(d) + "\n";
+    const auto at = log.find(line);
+    EXPECT_NE(at, std::string::npos) << line;
+    EXPECT_EQ(log.find(line, at + 1), std::string::npos) << line;
+  }
+  EXPECT_TRUE(log.ends_with("All done\n")) << log;
+}
+
 }  // namespace
 }  // namespace zodizede
 
-#include "test_window.moc"
