@@ -2,6 +2,7 @@
 
 #include <sys/sysmacros.h>
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMetaType>
@@ -18,6 +19,12 @@
 namespace zodizede::mount {
 
 namespace {
+
+// One of texts.h's reasons, in the user's language where the program has
+// installed one (as the displays' phrasebooks say it).
+std::string Said(const char* text) {
+  return QCoreApplication::translate("zodizede::Texts", text).toLocal8Bit().toStdString();
+}
 
 const QString kService = QStringLiteral("org.freedesktop.UDisks2");
 const QString kManagerPath = QStringLiteral("/org/freedesktop/UDisks2/Manager");
@@ -77,7 +84,7 @@ Lookup FindBlockObject(QDBusConnection& bus, unsigned major, unsigned minor) {
       return found;
     }
   }
-  found.error = "UDisks2 does not know the device";
+  found.error = Said(kUdisksUnknownDevice);
   return found;
 }
 
@@ -111,7 +118,7 @@ MountResult MountReadOnly(unsigned major, unsigned minor) {
 std::string Unmount(unsigned major, unsigned minor) {
   QDBusConnection bus = QDBusConnection::systemBus();
   const Lookup block = FindBlockObject(bus, major, minor);
-  if (block.status != MountStatus::Mounted) return block.error.empty() ? "UDisks2 is gone" : block.error;
+  if (block.status != MountStatus::Mounted) return block.error.empty() ? Said(kUdisksGone) : block.error;
   QDBusMessage unmount =
       QDBusMessage::createMethodCall(kService, block.path, kFilesystem, QStringLiteral("Unmount"));
   unmount << QVariantMap{{QStringLiteral("auth.no_user_interaction"), false}};

@@ -138,6 +138,9 @@ inline constexpr const char* kNotMountedFormat = QT_TRANSLATE_NOOP(
     "zodizede::Texts",
     "The medium in %s is not mounted, and there is no UDisks2 service to mount it. Mount it with the file "
     "manager, or as root: mount -o ro %s /mnt, then check it again.");
+// Why UDisks2 could not mount or unmount it, where it says nothing itself.
+inline constexpr const char* kUdisksUnknownDevice = QT_TRANSLATE_NOOP("zodizede::Texts", "UDisks2 does not know the device");
+inline constexpr const char* kUdisksGone = QT_TRANSLATE_NOOP("zodizede::Texts", "UDisks2 is gone");
 inline constexpr const char* kMountFailedFormat =
     QT_TRANSLATE_NOOP("zodizede::Texts", "The medium in %s is not mounted and could not be mounted: %s");
 

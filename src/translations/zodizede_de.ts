@@ -386,6 +386,14 @@ ebenfalls 2.
         <source>The medium in %s is not mounted and could not be mounted: %s</source>
         <translation>Das Medium in %s ist nicht eingehängt und ließ sich nicht einhängen: %s</translation>
     </message>
+    <message>
+        <source>UDisks2 does not know the device</source>
+        <translation>UDisks2 kennt das Gerät nicht</translation>
+    </message>
+    <message>
+        <source>UDisks2 is gone</source>
+        <translation>UDisks2 läuft nicht mehr</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::desktop</name>

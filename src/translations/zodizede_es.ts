@@ -385,6 +385,14 @@ Un informe --json o una lista de archivos que no se puede escribir también da
         <source>The medium in %s is not mounted and could not be mounted: %s</source>
         <translation>El soporte de %s no está montado y no se pudo montar: %s</translation>
     </message>
+    <message>
+        <source>UDisks2 does not know the device</source>
+        <translation>UDisks2 no conoce el dispositivo</translation>
+    </message>
+    <message>
+        <source>UDisks2 is gone</source>
+        <translation>UDisks2 ya no está</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::desktop</name>

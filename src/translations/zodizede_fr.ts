@@ -384,6 +384,14 @@ aussi 2.
         <source>The medium in %s is not mounted and could not be mounted: %s</source>
         <translation>Le support dans %s n’est pas monté et n’a pas pu être monté : %s</translation>
     </message>
+    <message>
+        <source>UDisks2 does not know the device</source>
+        <translation>UDisks2 ne connaît pas le périphérique</translation>
+    </message>
+    <message>
+        <source>UDisks2 is gone</source>
+        <translation>UDisks2 n’est plus là</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::desktop</name>
