@@ -123,7 +123,8 @@ TEST(Notification, ShownReplacedAndClicked) {
   image.data = QByteArray("\xff\x00\x00\xff\x00\xff\x00\xff", 8);
   notifier.Show(QStringLiteral("Disk checked."), QStringLiteral("3 files"), image);
   ASSERT_TRUE(WaitUntil([&] { return fake.notifications.shown.size() == 1; }, 10s));
-  const auto& first = fake.notifications.shown[0];
+  // A copy: the next notification may move the recorded ones.
+  const testing::FakeNotifications::Notification first = fake.notifications.shown[0];
   EXPECT_EQ(first.appName, QStringLiteral("Zodizede"));
   EXPECT_EQ(first.replacesId, 0u);
   EXPECT_EQ(first.icon, QStringLiteral("zodizede"));
@@ -215,7 +216,7 @@ TEST(LongCheck, Window) {
   ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
   ASSERT_TRUE(WaitUntil([&] { return fake.notifications.shown.size() == 1; }, 30s));
   EXPECT_TRUE(fake.logind.Released(1));
-  const auto& shown = fake.notifications.shown[0];
+  const testing::FakeNotifications::Notification shown = fake.notifications.shown[0];
   EXPECT_EQ(shown.summary, QStringLiteral("Disk checked."));
   EXPECT_EQ(shown.body, QStringLiteral("2 files, 1.0 MB read, 0 read errors"));
   EXPECT_EQ(shown.icon, QStringLiteral("zodizede"));
