@@ -6,15 +6,17 @@
 //
 // The engine speaks English: the log keeps these words. The window and
 // zodizede-check show the translation of each text marked with
-// QT_TRANSLATE_NOOP (translations/texts.h); the mark is Qt Linguist's, so
-// that its tools find the texts here, where they live. The engine itself
-// has no Qt.
+// QT_TRANSLATE_NOOP, or QT_TRANSLATE_N_NOOP for a text with a count
+// (translations/texts.h); the marks are Qt Linguist's, so that its tools
+// find the texts here, where they live. What the engine composes for a
+// display (a notice's details) it says through the display's phrasebook
+// (phrasebook.h). The engine itself has no Qt.
 
 #ifndef QT_TRANSLATE_NOOP
 #define QT_TRANSLATE_NOOP(scope, x) x  // as Qt defines it
 #endif
 #ifndef QT_TRANSLATE_N_NOOP
-#define QT_TRANSLATE_N_NOOP(scope, x) x
+#define QT_TRANSLATE_N_NOOP(scope, x) x  // likewise
 #endif
 
 namespace zodizede {
