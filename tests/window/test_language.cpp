@@ -8,6 +8,8 @@
 #include <QTranslator>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "scan/texts.h"
 
@@ -75,6 +77,40 @@ TEST(Language, CheckToolFollowsTheLocale) {
     ASSERT_TRUE(run.exited);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out.substr(0, run.out.find('\n')), c.shown);
+  }
+}
+
+// A check's closing lines on the terminal: the notices, the summary with its
+// plurals and the checksum line, in the user's language (here one file
+// differs from the volume's md5sum.txt).
+TEST(Language, CheckToolSummaryFollowsTheLocale) {
+  testing::TempDir volume;
+  testing::WriteFile(volume.Path("a.txt"), std::string_view("hello\n"));
+  testing::WriteFile(volume.Path("md5sum.txt"), std::string_view("00000000000000000000000000000000  a.txt\n"));
+  struct Said {
+    const char* locale;
+    std::vector<std::string> lines;
+  };
+  const Said cases[] = {
+      {"de_DE.UTF-8",
+       {"Datenträger geprüft.\n", "\n2 Dateien, ", " gelesen, 0 Lesefehler, ",
+        "\nPrüfsummenlisten: 1, Dateien verglichen: 0, abweichend: 1, fehlen: 0\n"}},
+      {"fr_FR.UTF-8",
+       {"Disque vérifié.\n", "\n2 fichiers, ", " 0 erreur de lecture, ",
+        "\nlistes de sommes de contrôle : 1, fichiers vérifiés : 0, différents : 1, manquants : 0\n"}},
+      {"es_ES.UTF-8",
+       {"Disco comprobado.\n", "\n2 archivos, ", " 0 errores de lectura, ",
+        "\nlistas de sumas de comprobación: 1, archivos verificados: 0, difieren: 1, faltan: 0\n"}},
+      {"C.UTF-8",
+       {"Disk checked.\n", "\n2 files, ", " read, 0 read errors, ",
+        "\nchecksum lists: 1, files verified: 0, differ: 1, missing: 0\n"}},
+  };
+  for (const Said& c : cases) {
+    SCOPED_TRACE(c.locale);
+    const testing::RunResult run = RunIn(c.locale, {ZODIZEDE_CHECK, "--no-log", volume.Path()});
+    ASSERT_TRUE(run.exited) << run.err;
+    EXPECT_EQ(run.exitCode, 1) << run.err;  // a file differs from its list
+    for (const std::string& line : c.lines) EXPECT_NE(run.err.find(line), std::string::npos) << line << "\n" << run.err;
   }
 }
 
