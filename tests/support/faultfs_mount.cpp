@@ -39,8 +39,14 @@ std::string NumberLine(const char* verb, std::string_view path, std::uint64_t a)
 }  // namespace
 
 Fault Fault::Eio(std::string_view path, std::uint64_t start, std::uint64_t end, std::uint64_t micros) {
-  std::string line = NumberLine("eio", path, start) + " " + std::to_string(end);
-  if (micros > 0) line += " " + std::to_string(micros);
+  // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on `line + " " + to_string(...)` at -O2.
+  std::string line = NumberLine("eio", path, start);
+  line += ' ';
+  line += std::to_string(end);
+  if (micros > 0) {
+    line += ' ';
+    line += std::to_string(micros);
+  }
   return {line};
 }
 Fault Fault::OpenFail(std::string_view path) { return {"openfail " + std::string(path)}; }

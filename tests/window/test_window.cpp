@@ -532,11 +532,20 @@ TEST(Window, SecondCheckShowsThePreviousCountsUntilItsFirstFile) {
 // `count` files of 1-4 KiB spread over `directories` directories, added to
 // the volume's source. Returns their bytes.
 std::int64_t AddSmallFiles(const TestVolume& volume, int count, int directories) {
+  // Names built by appending: GCC 12 warns falsely (-Wrestrict) on "d" + to_string(...) at -O2.
+  const auto directory = [](int d) {
+    std::string name = "d";
+    name += std::to_string(d);
+    return name;
+  };
   std::int64_t total = 0;
-  for (int d = 0; d < directories; ++d) testing::MakeDirs(volume.Source("d" + std::to_string(d)));
+  for (int d = 0; d < directories; ++d) testing::MakeDirs(volume.Source(directory(d)));
   for (int i = 0; i < count; ++i) {
     const std::uint64_t size = 1024 + (i * 997) % 3072;
-    testing::WriteFile(volume.Source("d" + std::to_string(i % directories) + "/f" + std::to_string(i)), size);
+    std::string name = directory(i % directories);
+    name += "/f";
+    name += std::to_string(i);
+    testing::WriteFile(volume.Source(name), size);
     total += std::int64_t(size);
   }
   return total;
