@@ -343,7 +343,8 @@ int main(int argc, char** argv) {
   // log's closing line, and a failed write already gives status 2. Set before
   // any thread starts, so every thread has it.
   std::signal(SIGPIPE, SIG_IGN);
-  // For the bus connections of the desktop services; it takes no options.
+  // For the translations and the bus connections (the desktop services,
+  // --mount); it takes no options.
   QCoreApplication application(argc, argv);
   InstallTranslations();
   Options options;
