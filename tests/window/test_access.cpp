@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUrl>
@@ -227,6 +228,12 @@ TEST_F(Access, GridHeadings) {
       ASSERT_NE(headings, nullptr);
       const auto rowHeadings = headings->rowHeaderCells();
       const auto columnHeadings = headings->columnHeaderCells();
+      // Qt makes these anew on each call and registers none of them: the
+      // caller owns them, and hands them to the cache to be deleted.
+      const auto release = qScopeGuard([&] {
+        for (QAccessibleInterface* heading : rowHeadings + columnHeadings)
+          QAccessible::deleteAccessibleInterface(QAccessible::registerAccessibleInterface(heading));
+      });
       ASSERT_EQ(rowHeadings.size(), 1);
       ASSERT_EQ(columnHeadings.size(), 1);
       EXPECT_EQ(rowHeadings[0]->text(QAccessible::Name).trimmed(), QString::fromUtf8(rows[row]));
