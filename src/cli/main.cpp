@@ -155,7 +155,19 @@ int Usage(const QString& problem) {
 std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   // Every long option has a value of its own, above any character, so that
   // an error can tell "--quiet=x" from "-q".
-  enum { kList = 256, kLog, kNoLog, kJson, kQuiet, kSysroot, kHelpOption, kVersionOption, kMap, kNoVerify, kMount };
+  enum {
+    kList = 256,
+    kLog,
+    kNoLog,
+    kJson,
+    kQuiet,
+    kSysroot,
+    kHelpOption,
+    kVersionOption,
+    kMap,
+    kNoVerify,
+    kMount
+  };
   static const option kLongOptions[] = {
       {"list", no_argument, nullptr, kList},
       {"log", required_argument, nullptr, kLog},
@@ -183,7 +195,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     switch (c) {
       case kList: options.list = true; break;
       case kLog:
-        if (*optarg == '\0') return Usage(QCoreApplication::translate("zodizede-check", "--log needs a file name"));
+        if (*optarg == '\0')
+          return Usage(QCoreApplication::translate("zodizede-check", "--log needs a file name"));
         options.logPath = optarg;
         options.noLog = false;
         break;
@@ -207,10 +220,15 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         std::printf("%s (Zodizede) %s\n", kProgram, ZODIZEDE_VERSION);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitChecked : kExitFailed;
       case ':':
-        return Usage(QCoreApplication::translate("zodizede-check", "option '%1' needs an argument").arg(Arg(longName(optopt))));
+        return Usage(QCoreApplication::translate("zodizede-check", "option '%1' needs an argument")
+                         .arg(Arg(longName(optopt))));
       default:
-        if (optopt >= 256) return Usage(QCoreApplication::translate("zodizede-check", "option '%1' takes no argument").arg(Arg(longName(optopt))));
-        if (optopt != 0) return Usage(QCoreApplication::translate("zodizede-check", "unknown option '%1'").arg(QStringLiteral("-") + QLatin1Char(char(optopt))));
+        if (optopt >= 256)
+          return Usage(QCoreApplication::translate("zodizede-check", "option '%1' takes no argument")
+                           .arg(Arg(longName(optopt))));
+        if (optopt != 0)
+          return Usage(QCoreApplication::translate("zodizede-check", "unknown option '%1'")
+                           .arg(QStringLiteral("-") + QLatin1Char(char(optopt))));
         // An unknown long option: getopt has stepped past it.
         std::string given = argv[optind - 1];
         given = given.substr(0, given.find('='));
@@ -218,10 +236,13 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     }
   }
   if (optind < argc) options.target = argv[optind++];
-  if (optind < argc) return Usage(QCoreApplication::translate("zodizede-check", "unexpected argument '%1'").arg(Arg(argv[optind])));
+  if (optind < argc)
+    return Usage(
+        QCoreApplication::translate("zodizede-check", "unexpected argument '%1'").arg(Arg(argv[optind])));
   if (options.list && (options.target || options.json))
     return Usage(QCoreApplication::translate("zodizede-check", "--list takes no TARGET and no --json"));
-  if (options.list && options.map) return Usage(QCoreApplication::translate("zodizede-check", "--list takes no --map"));
+  if (options.list && options.map)
+    return Usage(QCoreApplication::translate("zodizede-check", "--list takes no --map"));
   return std::nullopt;
 }
 
@@ -365,14 +386,17 @@ int main(int argc, char** argv) {
     const auto chosen = DefaultTarget(systemRoot);
     if (!chosen) {
       std::fprintf(stderr, "%s: %s\n", kProgram,
-                   Say(QCoreApplication::translate("zodizede-check", "no optical or removable drive found; give a TARGET")).c_str());
+                   Say(QCoreApplication::translate("zodizede-check",
+                                                   "no optical or removable drive found; give a TARGET"))
+                       .c_str());
       return kExitFailed;
     }
     target = *chosen;
     const QString name = Arg(EscapeControlCharacters(target.name));
     const QString checking = target.rootPath.empty()
                                  ? QCoreApplication::translate("zodizede-check", "checking %1").arg(name)
-                                 : QCoreApplication::translate("zodizede-check", "checking %1 at %2").arg(name, Arg(EscapeControlCharacters(target.rootPath)));
+                                 : QCoreApplication::translate("zodizede-check", "checking %1 at %2")
+                                       .arg(name, Arg(EscapeControlCharacters(target.rootPath)));
     std::fprintf(stderr, "%s: %s\n", kProgram, Say(checking).c_str());
   }
   std::optional<DriveNow> mountedHere;
@@ -386,7 +410,8 @@ int main(int argc, char** argv) {
       mountedHere = now;
       std::fprintf(stderr, "%s: %s\n", kProgram,
                    Say(QCoreApplication::translate("zodizede-check", "mounted %1 at %2")
-                           .arg(Arg(EscapeControlCharacters(device)), Arg(EscapeControlCharacters(mounted.mountPoint))))
+                           .arg(Arg(EscapeControlCharacters(device)),
+                                Arg(EscapeControlCharacters(mounted.mountPoint))))
                        .c_str());
     } else {
       const std::string text = mounted.status == mount::MountStatus::NoService
@@ -436,10 +461,11 @@ int main(int argc, char** argv) {
   if (mountedHere) {
     const std::string error = mount::Unmount(mountedHere->major, mountedHere->minor);
     if (!error.empty())
-      std::fprintf(stderr, "%s: %s\n", kProgram,
-                   Say(QCoreApplication::translate("zodizede-check", "could not unmount %1: %2")
-                           .arg(Arg(EscapeControlCharacters(target.rootPath)), Arg(EscapeControlCharacters(error))))
-                       .c_str());
+      std::fprintf(
+          stderr, "%s: %s\n", kProgram,
+          Say(QCoreApplication::translate("zodizede-check", "could not unmount %1: %2")
+                  .arg(Arg(EscapeControlCharacters(target.rootPath)), Arg(EscapeControlCharacters(error))))
+              .c_str());
   }
 
   const ScanOutcome outcome = scan.Outcome();
@@ -459,10 +485,11 @@ int main(int argc, char** argv) {
                                      locale.toString(megabytesPerSecond, 'f', 1));
     std::fprintf(stderr, "%s\n", Say(summary).c_str());
     if (!checksums.lists.empty()) {
-      QString line = QCoreApplication::translate("zodizede-check", "checksum lists: %1, files verified: %2, differ: %3")
-                         .arg(locale.toString(qulonglong(checksums.lists.size())),
-                              locale.toString(qlonglong(checksums.verified)),
-                              locale.toString(qulonglong(checksums.mismatched.size())));
+      QString line =
+          QCoreApplication::translate("zodizede-check", "checksum lists: %1, files verified: %2, differ: %3")
+              .arg(locale.toString(qulonglong(checksums.lists.size())),
+                   locale.toString(qlonglong(checksums.verified)),
+                   locale.toString(qulonglong(checksums.mismatched.size())));
       if (checksums.missingKnown)
         line += QCoreApplication::translate("zodizede-check", ", missing: %1")
                     .arg(locale.toString(qulonglong(checksums.missing.size())));
@@ -497,16 +524,19 @@ int main(int argc, char** argv) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
       std::fprintf(stderr, "%s: %s\n", kProgram,
-                   Say(QCoreApplication::translate("zodizede-check", "cannot write the report: %1").arg(Arg(std::strerror(errno)))).c_str());
+                   Say(QCoreApplication::translate("zodizede-check", "cannot write the report: %1")
+                           .arg(Arg(std::strerror(errno))))
+                       .c_str());
       return kExitFailed;
     }
   }
 
   if (display.ListError() != 0) {
-    std::fprintf(stderr, "%s: %s\n", kProgram,
-                 Say(QCoreApplication::translate("zodizede-check", "cannot write the list of damaged files: %1")
-                         .arg(Arg(std::strerror(display.ListError()))))
-                     .c_str());
+    std::fprintf(
+        stderr, "%s: %s\n", kProgram,
+        Say(QCoreApplication::translate("zodizede-check", "cannot write the list of damaged files: %1")
+                .arg(Arg(std::strerror(display.ListError()))))
+            .c_str());
     return kExitFailed;
   }
   // Files that differ from a checksum list, or are missing, fail a check

@@ -46,8 +46,8 @@ std::string TerminalDisplay::ProgressLine(int filePercent, int volumePercent, st
                                           std::int32_t files, std::int32_t errors, double seconds,
                                           std::int64_t usedBytes) {
   const double rate = seconds > 0 ? static_cast<double>(bytesDone) / seconds : 0;
-  const std::string speed =
-      Say(QCoreApplication::translate("zodizede-check", "%1 MB/s").arg(QLocale().toString(rate / kMegabyte, 'f', 1)));
+  const std::string speed = Say(QCoreApplication::translate("zodizede-check", "%1 MB/s")
+                                    .arg(QLocale().toString(rate / kMegabyte, 'f', 1)));
   // No estimate until there is a second's worth of reading to go by.
   std::string left = "--:--";
   if (seconds >= 1 && rate > 0 && usedBytes > 0) {
@@ -74,8 +74,8 @@ void TerminalDisplay::Draw(const ScanState& state, bool force) {
   if (!force && lineShown_ && now - lastDraw_ < kRedrawInterval) return;
   lastDraw_ = now;
   const std::int64_t done = BytesDone(state);
-  std::string line = ProgressLine(state.FilePercent, VolumePercent(state), done,
-                                  state.FilesChecked, state.ErrorCount, Seconds(), state.UsedBytes);
+  std::string line = ProgressLine(state.FilePercent, VolumePercent(state), done, state.FilesChecked,
+                                  state.ErrorCount, Seconds(), state.UsedBytes);
   // A line longer than the terminal would wrap, and \r would then redraw
   // only its last part.
   const std::size_t columns = TerminalColumns(err_);
@@ -107,7 +107,8 @@ void TerminalDisplay::ShowNotice(Notice notice) {
   // default file name, or says why there is none.
   QString text;
   if (notice == Notice::ReadErrors && LogWritten()) {
-    text = Texts::Engine(kReadErrorsSeeLogFormat).replace(QStringLiteral("%s"), Arg(EscapeControlCharacters(logPath_)));
+    text = Texts::Engine(kReadErrorsSeeLogFormat)
+               .replace(QStringLiteral("%s"), Arg(EscapeControlCharacters(logPath_)));
   } else if (notice == Notice::ReadErrors) {
     text = Texts::Engine(kReadErrorsWithoutLogFormat).replace(QStringLiteral("%s"), Arg(LogNotWritten()));
     logInUseShown_ = LogInUse();

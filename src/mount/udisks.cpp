@@ -5,9 +5,9 @@
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDBusMetaType>
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QList>
@@ -72,9 +72,8 @@ Lookup FindBlockObject(QDBusConnection& bus, unsigned major, unsigned minor) {
   const auto paths = qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().first());
   const qulonglong wanted = makedev(major, minor);
   for (const QDBusObjectPath& path : paths) {
-    QDBusMessage get = QDBusMessage::createMethodCall(kService, path.path(),
-                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("Get"));
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        kService, path.path(), QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << kBlock << QStringLiteral("DeviceNumber");
     const QDBusMessage value = bus.call(get, QDBus::Block, kQueryTimeoutMs);
     if (value.type() != QDBusMessage::ReplyMessage || value.arguments().isEmpty()) continue;
@@ -99,7 +98,8 @@ MountResult MountReadOnly(unsigned major, unsigned minor) {
     result.error = block.error;
     return result;
   }
-  QDBusMessage mount = QDBusMessage::createMethodCall(kService, block.path, kFilesystem, QStringLiteral("Mount"));
+  QDBusMessage mount =
+      QDBusMessage::createMethodCall(kService, block.path, kFilesystem, QStringLiteral("Mount"));
   // Read-only, as nothing is ever written to a medium under check; polkit
   // may ask the person for a password.
   mount << QVariantMap{{QStringLiteral("options"), QStringLiteral("ro")},

@@ -46,9 +46,10 @@ std::string DamagedFilesText(const std::vector<DamagedFile>& files, const Phrase
 std::string WeakFilesText(const std::vector<WeakFile>& files, const Phrasebook& book) {
   std::string text;
   for (const WeakFile& file : files) {
-    text += FillIn(book.Say(kSlowFileFormat, file.slowBlocks).c_str(),
-                   {EscapeControlCharacters(file.path), book.Seconds(static_cast<double>(file.slowestBlockNs) / 1e9),
-                    std::to_string(file.slowestBlockOffset)});
+    text += FillIn(
+        book.Say(kSlowFileFormat, file.slowBlocks).c_str(),
+        {EscapeControlCharacters(file.path), book.Seconds(static_cast<double>(file.slowestBlockNs) / 1e9),
+         std::to_string(file.slowestBlockOffset)});
     text += '\n';
   }
   return text;

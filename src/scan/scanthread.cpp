@@ -124,7 +124,8 @@ void ScanThread::Execute() {
   display_.ShowCurrentDirectory(state_, path);
 
   damage_.Clear();
-  Walk walk(state_, terminated_, display_, log, root.Device(), observers_, damage_, {mapDamage_, TimeBlocks()});
+  Walk walk(state_, terminated_, display_, log, root.Device(), observers_, damage_,
+            {mapDamage_, TimeBlocks()});
   const WalkResult result = walk.ScanDirectory(root, path);
   const bool walked = result == WalkResult::Done;
   // Before the notices: observers finish their work (hashing still queued)

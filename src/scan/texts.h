@@ -32,16 +32,19 @@ enum class Notice {
 };
 
 // Also the log's closing line of a walk that failed; the spelling is kept.
-inline constexpr const char* kNotSuccessful = QT_TRANSLATE_NOOP("zodizede::Texts", "Operation was not successfull.");
+inline constexpr const char* kNotSuccessful =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "Operation was not successfull.");
 
 constexpr const char* NoticeText(Notice notice) {
   switch (notice) {
     case Notice::Failed: return kNotSuccessful;
     case Notice::Checked: return QT_TRANSLATE_NOOP("zodizede::Texts", "Disk checked.");
-    case Notice::ReadErrors: return QT_TRANSLATE_NOOP("zodizede::Texts", "There were errors. See ravide.log for details.");
+    case Notice::ReadErrors:
+      return QT_TRANSLATE_NOOP("zodizede::Texts", "There were errors. See ravide.log for details.");
     case Notice::SlowFiles:
-      return QT_TRANSLATE_NOOP("zodizede::Texts",
-                               "Some files were slow to read. The medium may be wearing out: copy your files from it soon.");
+      return QT_TRANSLATE_NOOP(
+          "zodizede::Texts",
+          "Some files were slow to read. The medium may be wearing out: copy your files from it soon.");
   }
   return kNotSuccessful;
 }
@@ -57,16 +60,19 @@ struct CountedText {
 // The slow-files notice with its count.
 inline constexpr CountedText kSlowFiles = {
     "1 file was slow to read. The medium may be wearing out: copy your files from it soon.",
-    QT_TRANSLATE_N_NOOP("zodizede::Texts",
-                        "%n files were slow to read. The medium may be wearing out: copy your files from it soon.")};
+    QT_TRANSLATE_N_NOOP(
+        "zodizede::Texts",
+        "%n files were slow to read. The medium may be wearing out: copy your files from it soon.")};
 
 // The lists behind a notice's details: the damaged files with how much of
 // each reads, the slow files with their slowest block (FillIn's %s: the
 // file's path, then the numbers).
-inline constexpr const char* kDamagedFilesHeading = QT_TRANSLATE_NOOP("zodizede::Texts", "Damaged files (readable bytes):");
+inline constexpr const char* kDamagedFilesHeading =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "Damaged files (readable bytes):");
 inline constexpr const char* kDamagedFileFormat =
     QT_TRANSLATE_NOOP("zodizede::Texts", "%s: %s of %s bytes (%s%), unreadable from byte %s");
-inline constexpr const char* kUnopenedFileFormat = QT_TRANSLATE_NOOP("zodizede::Texts", "%s: could not be opened");
+inline constexpr const char* kUnopenedFileFormat =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "%s: could not be opened");
 inline constexpr CountedText kSlowFileFormat = {
     "%s: slowest block %s s at byte %s, 1 slow block",
     QT_TRANSLATE_N_NOOP("zodizede::Texts", "%s: slowest block %s s at byte %s, %n slow blocks")};
@@ -79,7 +85,8 @@ inline constexpr CountedText kChecksumDiffer = {
     QT_TRANSLATE_N_NOOP("zodizede::Texts", "%n files differ from the checksum lists on the medium.")};
 inline constexpr CountedText kChecksumMissing = {
     "1 file named by the checksum lists on the medium is missing.",
-    QT_TRANSLATE_N_NOOP("zodizede::Texts", "%n files named by the checksum lists on the medium are missing.")};
+    QT_TRANSLATE_N_NOOP("zodizede::Texts",
+                        "%n files named by the checksum lists on the medium are missing.")};
 inline constexpr CountedText kChecksumAlsoMissing = {
     "1 file named by them is missing.",
     QT_TRANSLATE_N_NOOP("zodizede::Texts", "%n files named by them are missing.")};
@@ -92,7 +99,8 @@ inline constexpr const char* kNoticeCaption = QT_TRANSLATE_NOOP("zodizede::Texts
 // The status line before the first check, at a walk's end, and after Stop.
 inline constexpr const char* kStatusReady = QT_TRANSLATE_NOOP("zodizede::Texts", "Ready");
 inline constexpr const char* kStatusDone = QT_TRANSLATE_NOOP("zodizede::Texts", "Done");
-inline constexpr const char* kStatusStopping = QT_TRANSLATE_NOOP("zodizede::Texts", "PLEASE WAIT, terminating the scan");
+inline constexpr const char* kStatusStopping =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "PLEASE WAIT, terminating the scan");
 // The current-file cell from Check until the first file.
 inline constexpr const char* kScanning = QT_TRANSLATE_NOOP("zodizede::Texts", "Scanning...");
 
@@ -116,12 +124,14 @@ inline constexpr const char* kLogFailed = kNotSuccessful;
 // there is none (one of the texts below).
 inline constexpr const char* kReadErrorsSeeLogFormat =
     QT_TRANSLATE_NOOP("zodizede::Texts", "There were errors. See %s for details.");
-inline constexpr const char* kReadErrorsWithoutLogFormat = QT_TRANSLATE_NOOP("zodizede::Texts", "There were errors. %s");
+inline constexpr const char* kReadErrorsWithoutLogFormat =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "There were errors. %s");
 
 // Why a check has no log to point to (the tool's messages, the details of
 // the window's read-errors notice), and where the log is.
 inline constexpr const char* kNoLogWritten = QT_TRANSLATE_NOOP("zodizede::Texts", "No log was written.");
-inline constexpr const char* kLogUnwritableFormat = QT_TRANSLATE_NOOP("zodizede::Texts", "The log %s could not be written.");
+inline constexpr const char* kLogUnwritableFormat =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "The log %s could not be written.");
 inline constexpr const char* kLogInUseFormat =
     QT_TRANSLATE_NOOP("zodizede::Texts", "The log %s is in use by another check; this check wrote none.");
 inline constexpr const char* kLogDetailsFormat = QT_TRANSLATE_NOOP("zodizede::Texts", "Log: %s");
@@ -129,19 +139,22 @@ inline constexpr const char* kOpenLog = QT_TRANSLATE_NOOP("zodizede::Texts", "Op
 
 // Check with nothing to check: the empty drive list's placeholder, and the
 // notice.
-inline constexpr const char* kNoDrivePlaceholder = QT_TRANSLATE_NOOP("zodizede::Texts", "No CD, DVD, USB or card drive found");
+inline constexpr const char* kNoDrivePlaceholder =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "No CD, DVD, USB or card drive found");
 inline constexpr const char* kNoDriveNotice = QT_TRANSLATE_NOOP(
     "zodizede::Texts",
     "There is no CD, DVD, USB or card drive to check. Insert a disc, or plug in a USB stick or a card "
     "reader, and choose it in the Drive list.");
 // A drive that cannot be checked as it is (%s: its device).
-inline constexpr const char* kNoMediumFormat = QT_TRANSLATE_NOOP("zodizede::Texts", "There is no medium in %s.");
+inline constexpr const char* kNoMediumFormat =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "There is no medium in %s.");
 inline constexpr const char* kNotMountedFormat = QT_TRANSLATE_NOOP(
     "zodizede::Texts",
     "The medium in %s is not mounted, and there is no UDisks2 service to mount it. Mount it with the file "
     "manager, or as root: mount -o ro %s /mnt, then check it again.");
 // Why UDisks2 could not mount or unmount it, where it says nothing itself.
-inline constexpr const char* kUdisksUnknownDevice = QT_TRANSLATE_NOOP("zodizede::Texts", "UDisks2 does not know the device");
+inline constexpr const char* kUdisksUnknownDevice =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "UDisks2 does not know the device");
 inline constexpr const char* kUdisksGone = QT_TRANSLATE_NOOP("zodizede::Texts", "UDisks2 is gone");
 inline constexpr const char* kMountFailedFormat =
     QT_TRANSLATE_NOOP("zodizede::Texts", "The medium in %s is not mounted and could not be mounted: %s");

@@ -13,9 +13,13 @@ QString Texts::Engine(const std::string& english) {
   return QCoreApplication::translate("zodizede::Texts", english.c_str());
 }
 
-QString Texts::Files(std::int64_t files) { return QCoreApplication::translate("zodizede::Texts", "%Ln files", nullptr, int(files)); }
+QString Texts::Files(std::int64_t files) {
+  return QCoreApplication::translate("zodizede::Texts", "%Ln files", nullptr, int(files));
+}
 
-QString Texts::ReadErrors(std::int64_t errors) { return QCoreApplication::translate("zodizede::Texts", "%Ln read errors", nullptr, int(errors)); }
+QString Texts::ReadErrors(std::int64_t errors) {
+  return QCoreApplication::translate("zodizede::Texts", "%Ln read errors", nullptr, int(errors));
+}
 
 QString Texts::Megabytes(std::int64_t bytes) {
   // Rounded as printf rounds (the log and the English window agree to the

@@ -16,7 +16,8 @@ std::string ChecksumNoticeText(const ChecksumFindings& findings, const Phraseboo
   return text;
 }
 
-std::string ChecksumNoticeDetails(const ChecksumFindings& findings, const std::string& root, const Phrasebook& book) {
+std::string ChecksumNoticeDetails(const ChecksumFindings& findings, const std::string& root,
+                                  const Phrasebook& book) {
   std::string details;
   const auto section = [&](const char* title, const std::vector<std::string>& paths) {
     if (paths.empty()) return;

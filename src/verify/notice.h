@@ -13,6 +13,7 @@ namespace zodizede {
 // findings that Differ().
 std::string ChecksumNoticeText(const ChecksumFindings& findings, const Phrasebook& book);
 // The files, by full path below root: those that differ, then those missing.
-std::string ChecksumNoticeDetails(const ChecksumFindings& findings, const std::string& root, const Phrasebook& book);
+std::string ChecksumNoticeDetails(const ChecksumFindings& findings, const std::string& root,
+                                  const Phrasebook& book);
 
 }  // namespace zodizede

@@ -66,7 +66,9 @@ DriveComboBox::~DriveComboBox() {
 namespace {
 
 // text: marked with QT_TRANSLATE_NOOP and this context, for lupdate.
-QString Translate(const char* text) { return QCoreApplication::translate("zodizede::window::DriveComboBox", text); }
+QString Translate(const char* text) {
+  return QCoreApplication::translate("zodizede::window::DriveComboBox", text);
+}
 
 }  // namespace
 
@@ -74,9 +76,14 @@ QString DriveComboBox::SizeText(std::int64_t bytes) {
   constexpr double kMegabyte = 1024.0 * 1024;
   const double megabytes = static_cast<double>(bytes) / kMegabyte;
   const QLocale locale;
-  if (megabytes < 10) return Translate(QT_TRANSLATE_NOOP("zodizede::window::DriveComboBox", "%1 MB")).arg(locale.toString(megabytes, 'f', 1));  // a floppy: 1.4 MB
-  if (megabytes < 1024) return Translate(QT_TRANSLATE_NOOP("zodizede::window::DriveComboBox", "%1 MB")).arg(locale.toString(bytes / (1024 * 1024)));
-  return Translate(QT_TRANSLATE_NOOP("zodizede::window::DriveComboBox", "%1 GB")).arg(locale.toString(megabytes / 1024, 'f', 1));
+  if (megabytes < 10)
+    return Translate(QT_TRANSLATE_NOOP("zodizede::window::DriveComboBox", "%1 MB"))
+        .arg(locale.toString(megabytes, 'f', 1));  // a floppy: 1.4 MB
+  if (megabytes < 1024)
+    return Translate(QT_TRANSLATE_NOOP("zodizede::window::DriveComboBox", "%1 MB"))
+        .arg(locale.toString(bytes / (1024 * 1024)));
+  return Translate(QT_TRANSLATE_NOOP("zodizede::window::DriveComboBox", "%1 GB"))
+      .arg(locale.toString(megabytes / 1024, 'f', 1));
 }
 
 QString DriveComboBox::EntryText(const Drive& drive) {
@@ -92,7 +99,9 @@ QString DriveComboBox::EntryText(const Drive& drive) {
   // slots and two sticks apart.
   const QString makeAndModel = (Local(drive.vendor) + QLatin1Char(' ') + Local(drive.model)).trimmed();
   if (!makeAndModel.isEmpty()) text += QStringLiteral(" - ") + makeAndModel;
-  if (drive.hasMedium) text += (makeAndModel.isEmpty() ? QStringLiteral(" - ") : QStringLiteral(", ")) + SizeText(drive.sizeBytes);
+  if (drive.hasMedium)
+    text +=
+        (makeAndModel.isEmpty() ? QStringLiteral(" - ") : QStringLiteral(", ")) + SizeText(drive.sizeBytes);
   return text;
 }
 

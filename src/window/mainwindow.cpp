@@ -97,9 +97,9 @@ class TForm1::Display : public ScanDisplay {
   void ShowFilesNotice(Notice notice, const std::string& text, const std::string& details) override {
     form_.bridge_.RunUntilDone([&](const UiBridge::Done& done) {
       // A check that failed warns; the others inform.
-      QMessageBox* box = form_.ShowNotice(Local(text),
-                                          notice == Notice::Failed ? QMessageBox::Warning : QMessageBox::Information,
-                                          details, done);
+      QMessageBox* box = form_.ShowNotice(
+          Local(text), notice == Notice::Failed ? QMessageBox::Warning : QMessageBox::Information, details,
+          done);
       if (notice == Notice::ReadErrors && form_.CurrentScan) form_.AddLogTo(*box, *form_.CurrentScan);
     });
   }
@@ -171,7 +171,8 @@ TForm1::TForm1(Options options, QWidget* parent)
       display_(std::make_unique<Display>(*this)),
       taskbar_(QGuiApplication::desktopFileName()),
       inhibitor_(QString::fromLatin1(kApplicationTitle)),
-      notifier_(QString::fromLatin1(kApplicationTitle), QStringLiteral("zodizede"), QGuiApplication::desktopFileName()) {
+      notifier_(QString::fromLatin1(kApplicationTitle), QStringLiteral("zodizede"),
+                QGuiApplication::desktopFileName()) {
   InitResources();
   InstallAccessibleInterfaces();
   bridge_.SetFrame([this] { display_->ShowNewest(); });
@@ -339,8 +340,12 @@ void TForm1::cmdCheckClick() {
           // Only what this check mounted is unmounted again.
           target.release = [major = now.major, minor = now.minor] { mount::Unmount(major, minor); };
           break;
-        case mount::MountStatus::NoService: target.problem = mount::NotMountedText(device, Texts::Book()); break;
-        case mount::MountStatus::Failed: target.problem = mount::MountFailedText(device, mounted.error, Texts::Book()); break;
+        case mount::MountStatus::NoService:
+          target.problem = mount::NotMountedText(device, Texts::Book());
+          break;
+        case mount::MountStatus::Failed:
+          target.problem = mount::MountFailedText(device, mounted.error, Texts::Book());
+          break;
       }
     }
     VolumeInformation info;
@@ -369,12 +374,13 @@ void TForm1::Image1Click() { QDesktopServices::openUrl(QUrl(HomepageAddress()));
 void TForm1::HomepageItemClick() { Image1Click(); }
 
 void TForm1::About1Click() {
-  const QString text = tr("Zodizede %1").arg(QStringLiteral(ZODIZEDE_VERSION)) + QStringLiteral("\n\n") +
-                       tr("Checks CDs, DVDs, USB sticks and memory cards for readability: it reads every file "
-                          "of a volume to its end, counts the files, megabytes and failed reads, and lists the "
-                          "files that failed in %1. Nothing is written to the medium.")
-                           .arg(QString::fromLatin1(kLogFileName)) +
-                       QStringLiteral("\n\n") + HomepageAddress();
+  const QString text =
+      tr("Zodizede %1").arg(QStringLiteral(ZODIZEDE_VERSION)) + QStringLiteral("\n\n") +
+      tr("Checks CDs, DVDs, USB sticks and memory cards for readability: it reads every file "
+         "of a volume to its end, counts the files, megabytes and failed reads, and lists the "
+         "files that failed in %1. Nothing is written to the medium.")
+          .arg(QString::fromLatin1(kLogFileName)) +
+      QStringLiteral("\n\n") + HomepageAddress();
   auto* box = new QMessageBox(QMessageBox::Information, QString::fromLatin1(kApplicationTitle), text,
                               QMessageBox::Ok, this);
   box->setObjectName(QStringLiteral("AboutBox"));
@@ -453,7 +459,8 @@ void TForm1::AddLogTo(QMessageBox& box, const ScanThread& scan) {
     if (files.isEmpty())
       box.setDetailedText(log);
     else
-      box.setDetailedText(files + (files.endsWith(u'\n') ? QStringLiteral("\n") : QStringLiteral("\n\n")) + log);
+      box.setDetailedText(files + (files.endsWith(u'\n') ? QStringLiteral("\n") : QStringLiteral("\n\n")) +
+                          log);
   };
   if (!scan.LogOpened()) {
     setDetails(Local(LogNotWrittenText(scan.LogOpen(), path, Texts::Book())));
@@ -508,7 +515,10 @@ void TForm1::CheckEnded(const QString& outcome) {
                            .arg(Texts::Files(state.FilesChecked), Texts::Megabytes(state.BytesRead).trimmed(),
                                 Texts::ReadErrors(state.ErrorCount));
   desktop::NotificationImage image;
-  const QImage icon = windowIcon().pixmap(QSize(64, 64), devicePixelRatio()).toImage().convertToFormat(QImage::Format_RGBA8888);
+  const QImage icon = windowIcon()
+                          .pixmap(QSize(64, 64), devicePixelRatio())
+                          .toImage()
+                          .convertToFormat(QImage::Format_RGBA8888);
   if (!icon.isNull()) {
     image.width = icon.width();
     image.height = icon.height();

@@ -15,30 +15,30 @@
 
 #include <cstdlib>
 
-#include "window/mainwindow.h"
 #include "desktop/notifier.h"
 #include "desktop/sleepinhibitor.h"
 #include "fakedesktop.h"
-#include "window.h"
 #include "support.h"
 #include "translations/translations.h"
+#include "window.h"
+#include "window/mainwindow.h"
 
 namespace zodizede {
 namespace {
 
 using namespace std::chrono_literals;
-using window::TForm1;
 using desktop::Notifier;
 using desktop::SleepInhibitor;
 using testing::FakeDesktop;
 using testing::Fault;
 using testing::TestVolume;
 using testing::WaitUntil;
+using window::TForm1;
 
-#define REQUIRE_PRIVATE_BUS()                                                               \
-  ZODIZEDE_REQUIRE(std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr &&                   \
-                       QDBusConnection::sessionBus().isConnected(),                         \
-                   "a private bus (run the test under dbus-run-session, Debian package dbus)")
+#define REQUIRE_PRIVATE_BUS()                                                                            \
+  ZODIZEDE_REQUIRE(                                                                                      \
+      std::getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr && QDBusConnection::sessionBus().isConnected(), \
+      "a private bus (run the test under dbus-run-session, Debian package dbus)")
 
 // Messages Qt would print (a bus that is not there must stay unmentioned).
 std::vector<QString>* messages = nullptr;
@@ -275,7 +275,8 @@ TEST(LongCheck, Tool) {
 
 int main(int argc, char** argv) {
   // logind lives on the system bus: here that is the test's private bus.
-  if (const char* session = std::getenv("DBUS_SESSION_BUS_ADDRESS")) setenv("DBUS_SYSTEM_BUS_ADDRESS", session, 1);
+  if (const char* session = std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+    setenv("DBUS_SYSTEM_BUS_ADDRESS", session, 1);
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   unsetenv("LANGUAGE");
   setenv("LC_ALL", "C.UTF-8", 1);  // the texts below are English

@@ -15,18 +15,18 @@
 #include <QTest>
 #include <QUrl>
 
-#include "window/mainwindow.h"
 #include "window.h"
+#include "window/mainwindow.h"
 
 namespace zodizede {
 namespace {
 
 using namespace std::chrono_literals;
-using window::TForm1;
 using testing::ClickOk;
 using testing::UrlCatcher;
 using testing::WaitForBox;
 using testing::WaitUntil;
+using window::TForm1;
 
 const std::string kFixtures = ZODIZEDE_FIXTURES "/sysroot/";
 
@@ -56,7 +56,9 @@ class Access : public ::testing::Test {
   std::unique_ptr<TForm1> form_;
 };
 
-QString Name(QObject* object) { return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Name); }
+QString Name(QObject* object) {
+  return QAccessible::queryAccessibleInterface(object)->text(QAccessible::Name);
+}
 
 // Tab and Shift+Tab go round the drive list, Check, Stop and the logo; the
 // grid, the bars, the labels and the status line are never a stop. Stop is
@@ -115,9 +117,10 @@ TEST_F(Access, Shortcuts) {
     Qt::KeyboardModifiers modifiers;
     const char* name;
   };
-  for (const Key& k : {Key{Qt::Key_Return, Qt::NoModifier, "Return"}, Key{Qt::Key_Space, Qt::NoModifier, "Space"},
-                       Key{Qt::Key_F10, Qt::ShiftModifier, "Shift+F10"}, Key{Qt::Key_Menu, Qt::NoModifier, "Menu"},
-                       Key{Qt::Key_Enter, Qt::KeypadModifier, "keypad Enter"}}) {
+  for (const Key& k :
+       {Key{Qt::Key_Return, Qt::NoModifier, "Return"}, Key{Qt::Key_Space, Qt::NoModifier, "Space"},
+        Key{Qt::Key_F10, Qt::ShiftModifier, "Shift+F10"}, Key{Qt::Key_Menu, Qt::NoModifier, "Menu"},
+        Key{Qt::Key_Enter, Qt::KeypadModifier, "keypad Enter"}}) {
     SCOPED_TRACE(k.name);
     form.Image1->setFocus(Qt::TabFocusReason);
     ASSERT_EQ(QApplication::focusWidget(), form.Image1);
@@ -179,7 +182,8 @@ TEST_F(Access, NamesAndRoles) {
   }
   // The labels name what they stand before.
   for (auto [label, buddy] : {std::pair<QLabel*, QWidget*>{form.Label1, form.cmdDrives},
-                              {form.Label2, form.ProgressFile}, {form.Label3, form.ProgressDisk}}) {
+                              {form.Label2, form.ProgressFile},
+                              {form.Label3, form.ProgressDisk}}) {
     const auto relations = QAccessible::queryAccessibleInterface(buddy)->relations(QAccessible::Label);
     ASSERT_EQ(relations.size(), 1) << Name(buddy).toStdString();
     EXPECT_EQ(relations.front().first->object(), static_cast<QObject*>(label));
@@ -246,4 +250,3 @@ TEST_F(Access, GridHeadings) {
 
 }  // namespace
 }  // namespace zodizede
-

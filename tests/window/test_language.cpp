@@ -38,25 +38,32 @@ TEST(Language, WindowFollowsTheLocale) {
   // the notice (a machine without a drive to check) and its caption.
   const Case cases[] = {
       {"de_DE.UTF-8",
-       "&Prüfen\n&Laufwerk:\n Gelesen\nEs gibt kein CD-, DVD-, USB- oder Kartenlaufwerk zu prüfen. Legen Sie eine "
-       "Disc ein oder stecken Sie einen USB-Stick oder ein Kartenlesegerät an, und wählen Sie es in der Liste "
+       "&Prüfen\n&Laufwerk:\n Gelesen\nEs gibt kein CD-, DVD-, USB- oder Kartenlaufwerk zu prüfen. Legen Sie "
+       "eine "
+       "Disc ein oder stecken Sie einen USB-Stick oder ein Kartenlesegerät an, und wählen Sie es in der "
+       "Liste "
        "„Laufwerk“.\nInfo\n"},
       {"fr_FR.UTF-8",
        "&Vérifier\n&Lecteur :\n Lu\nIl n’y a aucun lecteur CD, DVD, USB ou de cartes à vérifier. Insérez un "
-       "disque, ou branchez une clé USB ou un lecteur de cartes, et choisissez-le dans la liste « Lecteur ».\n"
+       "disque, ou branchez une clé USB ou un lecteur de cartes, et choisissez-le dans la liste « Lecteur "
+       "».\n"
        "Information\n"},
       {"es_ES.UTF-8",
-       "&Comprobar\n&Unidad:\n Leído\nNo hay ninguna unidad de CD, DVD, USB o tarjetas que comprobar. Inserte un "
-       "disco, o conecte una memoria USB o un lector de tarjetas, y elíjalo en la lista «Unidad».\nInformación\n"},
+       "&Comprobar\n&Unidad:\n Leído\nNo hay ninguna unidad de CD, DVD, USB o tarjetas que comprobar. "
+       "Inserte un "
+       "disco, o conecte una memoria USB o un lector de tarjetas, y elíjalo en la lista "
+       "«Unidad».\nInformación\n"},
       // No translation for the language: English, as the program is written.
       {"ja_JP.UTF-8",
-       "&Check\n&Drive:\n Read\nThere is no CD, DVD, USB or card drive to check. Insert a disc, or plug in a USB "
+       "&Check\n&Drive:\n Read\nThere is no CD, DVD, USB or card drive to check. Insert a disc, or plug in a "
+       "USB "
        "stick or a card reader, and choose it in the Drive list.\nInfo\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);
-    const testing::RunResult run = RunIn(c.locale, {QCoreApplication::applicationFilePath().toStdString(),
-                                                    testing::kLanguageChildFlag, ZODIZEDE_FIXTURES "/sysroot/fixed-and-network"});
+    const testing::RunResult run =
+        RunIn(c.locale, {QCoreApplication::applicationFilePath().toStdString(), testing::kLanguageChildFlag,
+                         ZODIZEDE_FIXTURES "/sysroot/fixed-and-network"});
     ASSERT_TRUE(run.exited) << run.err;
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, c.shown);
@@ -86,7 +93,8 @@ TEST(Language, CheckToolFollowsTheLocale) {
 TEST(Language, CheckToolSummaryFollowsTheLocale) {
   testing::TempDir volume;
   testing::WriteFile(volume.Path("a.txt"), std::string_view("hello\n"));
-  testing::WriteFile(volume.Path("md5sum.txt"), std::string_view("00000000000000000000000000000000  a.txt\n"));
+  testing::WriteFile(volume.Path("md5sum.txt"),
+                     std::string_view("00000000000000000000000000000000  a.txt\n"));
   struct Said {
     const char* locale;
     std::vector<std::string> lines;
@@ -110,21 +118,24 @@ TEST(Language, CheckToolSummaryFollowsTheLocale) {
     const testing::RunResult run = RunIn(c.locale, {ZODIZEDE_CHECK, "--no-log", volume.Path()});
     ASSERT_TRUE(run.exited) << run.err;
     EXPECT_EQ(run.exitCode, 1) << run.err;  // a file differs from its list
-    for (const std::string& line : c.lines) EXPECT_NE(run.err.find(line), std::string::npos) << line << "\n" << run.err;
+    for (const std::string& line : c.lines)
+      EXPECT_NE(run.err.find(line), std::string::npos) << line << "\n" << run.err;
   }
 }
 
 // Every text with a count, in every language shipped, has its forms: a
 // missing one would show the English source, "1 files were slow".
 TEST(Language, CountedTextsHaveTheirFormsInEveryLanguage) {
-  const CountedText counted[] = {kSlowFiles, kSlowFileFormat, kChecksumDiffer, kChecksumMissing, kChecksumAlsoMissing};
+  const CountedText counted[] = {kSlowFiles, kSlowFileFormat, kChecksumDiffer, kChecksumMissing,
+                                 kChecksumAlsoMissing};
   const auto english = [](const char* text, int count) {
     return QString::fromUtf8(text).replace(QStringLiteral("%n"), QString::number(count));
   };
   for (const char* language : {"de", "fr", "es", "en"}) {
     SCOPED_TRACE(language);
     QTranslator translator;
-    ASSERT_TRUE(translator.load(QStringLiteral(":/zodizede/translations/zodizede_%1.qm").arg(QLatin1String(language))));
+    ASSERT_TRUE(translator.load(
+        QStringLiteral(":/zodizede/translations/zodizede_%1.qm").arg(QLatin1String(language))));
     for (const CountedText& text : counted) {
       SCOPED_TRACE(text.other);
       const QString one = translator.translate("zodizede::Texts", text.other, nullptr, 1);

@@ -43,7 +43,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::AnswerNotices;
-using window::DriveComboBox;
 using testing::ClickOk;
 using testing::Fault;
 using testing::Machine;
@@ -51,6 +50,7 @@ using testing::TestVolume;
 using testing::UrlCatcher;
 using testing::WaitForBox;
 using testing::WaitUntil;
+using window::DriveComboBox;
 using window::TForm1;
 
 const std::string kFixtures = ZODIZEDE_FIXTURES "/sysroot/";
@@ -170,7 +170,8 @@ TEST(Window, LogoIsSharpAtTwiceTheScale) {
   for (int y = 0; y < single.height(); ++y)
     for (int x = 0; x < single.width(); ++x) {
       const QColor a = single.pixelColor(x, y), b = reduced.pixelColor(x, y);
-      far += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 120;
+      far +=
+          std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 120;
     }
   EXPECT_LT(far, single.width() * single.height() / 20);
 }
@@ -397,7 +398,8 @@ TEST(Window, ErrorsNoticeNamesTheLogAndOpensIt) {
       // The damaged files first, then what became of the log.
       EXPECT_TRUE(errors->detailedText().startsWith(QStringLiteral("Damaged files")));
       EXPECT_TRUE(errors->detailedText().endsWith(
-          QStringLiteral("\n\nThe log ") + path + QStringLiteral(" is in use by another check; this check wrote none.")));
+          QStringLiteral("\n\nThe log ") + path +
+          QStringLiteral(" is in use by another check; this check wrote none.")));
       EXPECT_EQ(open, nullptr);
       ClickOk(errors);
     } else {
@@ -652,4 +654,3 @@ TEST(WindowFrames, ManySmallFilesWhileTheUiThreadIsKeptBusy) {
 
 }  // namespace
 }  // namespace zodizede
-
