@@ -1,6 +1,9 @@
 // zodizede-check: the window's check from a terminal, for scripts and
 // machines without a desktop.
 
+#include <QCoreApplication>
+#include <QLocale>
+
 #include <getopt.h>
 #include <unistd.h>
 
@@ -16,12 +19,14 @@
 #include <QCoreApplication>
 
 #include "cli/json.h"
+#include "cli/say.h"
 #include "cli/signals.h"
 #include "cli/target.h"
 #include "cli/terminaldisplay.h"
 #include "history/recorder.h"
 #include "history/report.h"
 #include "history/sqlitestore.h"
+#include "desktop/sleepinhibitor.h"
 #include "log/scanlog.h"
 #include "mount/udisks.h"
 #include "platform/drives.h"
@@ -30,6 +35,8 @@
 #include "scan/scanthread.h"
 #include "scan/texts.h"
 #include "scan/walk.h"
+#include "translations/texts.h"
+#include "translations/translations.h"
 #include "verify/verifier.h"
 #include "version.h"
 
@@ -76,65 +83,76 @@ constexpr const ResultReport& ReportOf(Result result) {
   return kResultReports[std::size(kResultReports) - 1];
 }
 
-constexpr const char* kHelp =
-    "Usage: zodizede-check [OPTION]... [TARGET]\n"
-    "Read every file of a volume to its end and report the files that cannot be read.\n"
-    "Nothing is written to the volume. Files named by the checksum lists the\n"
-    "volume carries (md5sum.txt, SHA256SUMS, *.sha256, *.sfv and the like) are\n"
-    "compared with them from the same reads.\n"
-    "\n"
-    "TARGET is a mount point, a directory, or a drive's device (/dev/sr0, sdb1);\n"
-    "a drive is checked at its mount point. Without TARGET the last optical or\n"
-    "removable drive with a mounted medium (else the last one) is checked, as\n"
-    "the window selects it.\n"
-    "\n"
-    "      --list        list the optical and removable drives, one a line:\n"
-    "                    device, kind, label, file system, mount point or\n"
-    "                    \"no medium\" / \"not mounted\", used size (tab-separated)\n"
-    "      --log=FILE    write the scan log to FILE (default: ravide.log in the\n"
-    "                    current directory)\n"
-    "      --no-log      write no scan log\n"
-    "      --json        print a JSON report of the check on standard output\n"
-    "      --map         read each damaged file on past its failures to its end\n"
-    "                    and report its unreadable and untried byte ranges\n"
-    "                    (with --json); slow on a badly damaged medium\n"
-    "      --no-verify   do not compare files with the volume's checksum lists\n"
-    "      --history=FILE  keep the history of checks in FILE (default:\n"
-    "                    $XDG_DATA_HOME/zodizede/history.sqlite)\n"
-    "      --no-history  record nothing and compare with nothing\n"
-    "      --history     without =FILE: check nothing, list the checks recorded\n"
-    "                    for TARGET's volume (for every volume without TARGET);\n"
-    "                    with --json as JSON\n"
-    "  -q, --quiet       no progress line and no summary line\n"
-    "      --mount       a drive whose medium is not mounted is mounted read-only\n"
-    "                    through UDisks2 (as a file manager does; polkit may ask\n"
-    "                    for a password), checked, and unmounted again\n"
-    "      --sysroot=DIR read /sys, /proc and /dev below DIR to find drives\n"
-    "  -h, --help        display this help and exit\n"
-    "  -V, --version     output version information and exit\n"
-    "\n"
-    "Without --json, standard output lists the full path of each file that fails,\n"
-    "one a line, as it is found (control characters escaped as in the log).\n"
-    "While a check runs, standard error shows a progress line if it is a terminal.\n"
-    "SIGINT (Ctrl+C) or SIGTERM stops the check after the current block; the log\n"
-    "then ends with \"Operation was not successfull.\". A second one ends the\n"
-    "program at once, without waiting for the read in progress; the log then\n"
-    "keeps the lines written so far.\n"
-    "\n"
-    "Exit status:\n"
-    "  0    the volume was walked and every file read\n"
-    "  1    the volume was walked and some files failed to read, differ from a\n"
-    "       checksum list of the volume, or are named by one and missing\n"
-    "  2    the check failed: no medium, not mounted, a directory that could not\n"
-    "       be listed, or an unknown TARGET\n"
-    "  64   bad usage\n"
-    "  130  stopped by SIGINT or SIGTERM\n"
-    "A --json report or a list of files that cannot be written also gives 2.\n"
-    "\n"
-    "Each check is recorded in the history with every file's size, date and a\n"
-    "fingerprint of its content, and compared with the check before of the same\n"
-    "volume. A history that cannot be written gives one warning; the check and\n"
-    "its exit status stay as they are.\n";
+// The help, in the user's language (the option names stay).
+QString HelpText() {
+  return QCoreApplication::translate(
+      "zodizede-check",
+      "Usage: zodizede-check [OPTION]... [TARGET]\n"
+      "Read every file of a volume to its end and report the files that cannot be read.\n"
+      "Nothing is written to the volume. Files named by the checksum lists the\n"
+      "volume carries (md5sum.txt, SHA256SUMS, *.sha256, *.sfv and the like) are\n"
+      "compared with them from the same reads.\n"
+      "\n"
+      "TARGET is a mount point, a directory, or a drive's device (/dev/sr0, sdb1);\n"
+      "a drive is checked at its mount point. Without TARGET the last optical or\n"
+      "removable drive with a mounted medium (else the last one) is checked, as\n"
+      "the window selects it.\n"
+      "\n"
+      "      --list        list the optical and removable drives, one a line:\n"
+      "                    device, kind, label, file system, mount point or\n"
+      "                    \"no medium\" / \"not mounted\", used size (tab-separated)\n"
+      "      --log=FILE    write the scan log to FILE (default: ravide.log in the\n"
+      "                    current directory)\n"
+      "      --no-log      write no scan log\n"
+      "      --json        print a JSON report of the check on standard output\n"
+      "      --map         read each damaged file on past its failures to its end\n"
+      "                    and report its unreadable and untried byte ranges\n"
+      "                    (with --json); slow on a badly damaged medium\n"
+      "      --no-verify   do not compare files with the volume's checksum lists\n"
+      "  -q, --quiet       no progress line and no summary line\n"
+      "      --mount       a drive whose medium is not mounted is mounted read-only\n"
+      "                    through UDisks2 (as a file manager does; polkit may ask\n"
+      "                    for a password), checked, and unmounted again\n"
+      "      --sysroot=DIR read /sys, /proc and /dev below DIR to find drives\n"
+      "  -h, --help        display this help and exit\n"
+      "  -V, --version     output version information and exit\n"
+      "\n"
+      "Without --json, standard output lists the full path of each file that fails,\n"
+      "one a line, as it is found (control characters escaped as in the log).\n"
+      "While a check runs, standard error shows a progress line if it is a terminal.\n"
+      "SIGINT (Ctrl+C) or SIGTERM stops the check after the current block; the log\n"
+      "then ends with \"Operation was not successfull.\". A second one ends the\n"
+      "program at once, without waiting for the read in progress; the log then\n"
+      "keeps the lines written so far.\n"
+      "\n"
+      "Exit status:\n"
+      "  0    the volume was walked and every file read\n"
+      "  1    the volume was walked and some files failed to read, differ from a\n"
+      "       checksum list of the volume, or are named by one and missing\n"
+      "  2    the check failed: no medium, not mounted, a directory that could not\n"
+      "       be listed, or an unknown TARGET\n"
+      "  64   bad usage\n"
+      "  130  stopped by SIGINT or SIGTERM\n"
+      "A --json report or a list of files that cannot be written also gives 2.\n");
+}
+
+// The history's part of the help, after the rest (the option names stay).
+QString HistoryHelpText() {
+  return QCoreApplication::translate(
+      "zodizede-check",
+      "\n"
+      "History of checks:\n"
+      "      --history=FILE  keep the history of checks in FILE (default:\n"
+      "                    $XDG_DATA_HOME/zodizede/history.sqlite)\n"
+      "      --no-history  record nothing and compare with nothing\n"
+      "      --history     without =FILE: check nothing, list the checks recorded\n"
+      "                    for TARGET's volume (for every volume without TARGET);\n"
+      "                    with --json as JSON\n"
+      "Each check is recorded in the history with every file's size, date and a\n"
+      "fingerprint of its content, and compared with the check before of the same\n"
+      "volume. A history that cannot be written gives one warning; the check and\n"
+      "its exit status stay as they are.\n");
+}
 
 struct Options {
   bool list = false;
@@ -152,9 +170,12 @@ struct Options {
   std::optional<std::string> target;
 };
 
-int Usage(const std::string& problem) {
-  std::fprintf(stderr, "%s: %s (see '%s --help')\n", kProgram, EscapeControlCharacters(problem).c_str(),
-               kProgram);
+int Usage(const QString& problem) {
+  const std::string text = Say(problem);
+  std::fprintf(stderr, "%s\n",
+               Say(QCoreApplication::translate("zodizede-check", "%1: %2 (see '%1 --help')")
+                       .arg(QString::fromLatin1(kProgram), Arg(EscapeControlCharacters(text))))
+                   .c_str());
   return kExitUsage;
 }
 
@@ -163,8 +184,19 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   // Every long option has a value of its own, above any character, so that
   // an error can tell "--quiet=x" from "-q".
   enum {
-    kList = 256, kLog, kNoLog, kJson, kQuiet, kSysroot, kHelpOption, kVersionOption, kMap, kNoVerify, kMount,
-    kHistory, kNoHistory
+    kList = 256,
+    kLog,
+    kNoLog,
+    kJson,
+    kQuiet,
+    kSysroot,
+    kHelpOption,
+    kVersionOption,
+    kMap,
+    kNoVerify,
+    kMount,
+    kHistory,
+    kNoHistory
   };
   static const option kLongOptions[] = {
       {"list", no_argument, nullptr, kList},
@@ -195,7 +227,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     switch (c) {
       case kList: options.list = true; break;
       case kLog:
-        if (*optarg == '\0') return Usage("--log needs a file name");
+        if (*optarg == '\0')
+          return Usage(QCoreApplication::translate("zodizede-check", "--log needs a file name"));
         options.logPath = optarg;
         options.noLog = false;
         break;
@@ -211,7 +244,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
           options.listHistory = true;
           break;
         }
-        if (*optarg == '\0') return Usage("--history needs a file name");
+        if (*optarg == '\0')
+          return Usage(QCoreApplication::translate("zodizede-check", "--history needs a file name"));
         options.historyPath = optarg;
         options.noHistory = false;
         break;
@@ -225,28 +259,39 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       case kMount: options.mount = true; break;
       case 'h':
       case kHelpOption:
-        std::fputs(kHelp, stdout);
+        std::fputs(Say(HelpText() + HistoryHelpText()).c_str(), stdout);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitChecked : kExitFailed;
       case 'V':
       case kVersionOption:
         std::printf("%s (Zodizede) %s\n", kProgram, ZODIZEDE_VERSION);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitChecked : kExitFailed;
-      case ':': return Usage("option '" + longName(optopt) + "' needs an argument");
+      case ':':
+        return Usage(QCoreApplication::translate("zodizede-check", "option '%1' needs an argument")
+                         .arg(Arg(longName(optopt))));
       default:
-        if (optopt >= 256) return Usage("option '" + longName(optopt) + "' takes no argument");
-        if (optopt != 0) return Usage(std::string("unknown option '-") + static_cast<char>(optopt) + "'");
+        if (optopt >= 256)
+          return Usage(QCoreApplication::translate("zodizede-check", "option '%1' takes no argument")
+                           .arg(Arg(longName(optopt))));
+        if (optopt != 0)
+          return Usage(QCoreApplication::translate("zodizede-check", "unknown option '%1'")
+                           .arg(QStringLiteral("-") + QLatin1Char(char(optopt))));
         // An unknown long option: getopt has stepped past it.
         std::string given = argv[optind - 1];
         given = given.substr(0, given.find('='));
-        return Usage("unknown option '" + given + "'");
+        return Usage(QCoreApplication::translate("zodizede-check", "unknown option '%1'").arg(Arg(given)));
     }
   }
   if (optind < argc) options.target = argv[optind++];
-  if (optind < argc) return Usage(std::string("unexpected argument '") + argv[optind] + "'");
-  if (options.list && (options.target || options.json)) return Usage("--list takes no TARGET and no --json");
-  if (options.list && options.map) return Usage("--list takes no --map");
+  if (optind < argc)
+    return Usage(
+        QCoreApplication::translate("zodizede-check", "unexpected argument '%1'").arg(Arg(argv[optind])));
+  if (options.list && (options.target || options.json))
+    return Usage(QCoreApplication::translate("zodizede-check", "--list takes no TARGET and no --json"));
+  if (options.list && options.map)
+    return Usage(QCoreApplication::translate("zodizede-check", "--list takes no --map"));
   if (options.listHistory && (options.list || options.noHistory))
-    return Usage("--history lists the record; it goes with neither --list nor --no-history");
+    return Usage(QCoreApplication::translate(
+        "zodizede-check", "--history lists the record; it goes with neither --list nor --no-history"));
   return std::nullopt;
 }
 
@@ -458,6 +503,10 @@ int main(int argc, char** argv) {
   // log's closing line, and a failed write already gives status 2. Set before
   // any thread starts, so every thread has it.
   std::signal(SIGPIPE, SIG_IGN);
+  // For the translations and the bus connections (the desktop services,
+  // --mount); it takes no options.
+  QCoreApplication application(argc, argv);
+  InstallTranslations();
   Options options;
   if (const auto status = ParseOptions(argc, argv, options)) return *status;
   const SystemRoot systemRoot{options.sysroot};
@@ -476,18 +525,22 @@ int main(int argc, char** argv) {
   } else {
     const auto chosen = DefaultTarget(systemRoot);
     if (!chosen) {
-      std::fprintf(stderr, "%s: no optical or removable drive found; give a TARGET\n", kProgram);
+      std::fprintf(stderr, "%s: %s\n", kProgram,
+                   Say(QCoreApplication::translate("zodizede-check",
+                                                   "no optical or removable drive found; give a TARGET"))
+                       .c_str());
       return kExitFailed;
     }
     target = *chosen;
-    std::fprintf(stderr, "%s: checking %s%s%s\n", kProgram, EscapeControlCharacters(target.name).c_str(),
-                 target.rootPath.empty() ? "" : " at ", EscapeControlCharacters(target.rootPath).c_str());
+    const QString name = Arg(EscapeControlCharacters(target.name));
+    const QString checking = target.rootPath.empty()
+                                 ? QCoreApplication::translate("zodizede-check", "checking %1").arg(name)
+                                 : QCoreApplication::translate("zodizede-check", "checking %1 at %2")
+                                       .arg(name, Arg(EscapeControlCharacters(target.rootPath)));
+    std::fprintf(stderr, "%s: %s\n", kProgram, Say(checking).c_str());
   }
-  // The D-Bus calls need an application object; only --mount makes any.
-  std::optional<QCoreApplication> application;
   std::optional<DriveNow> mountedHere;
   if (options.mount && target.drive && target.drive->hasMedium && target.rootPath.empty()) {
-    application.emplace(argc, argv);
     const DriveNow now = CurrentDriveState(target.drive->name, systemRoot);
     const std::string& device = target.name;
     const mount::MountResult mounted = mount::MountReadOnly(now.major, now.minor);
@@ -495,12 +548,15 @@ int main(int argc, char** argv) {
       target.rootPath = mounted.mountPoint;
       target.problem.clear();
       mountedHere = now;
-      std::fprintf(stderr, "%s: mounted %s at %s\n", kProgram, EscapeControlCharacters(device).c_str(),
-                   EscapeControlCharacters(mounted.mountPoint).c_str());
+      std::fprintf(stderr, "%s: %s\n", kProgram,
+                   Say(QCoreApplication::translate("zodizede-check", "mounted %1 at %2")
+                           .arg(Arg(EscapeControlCharacters(device)),
+                                Arg(EscapeControlCharacters(mounted.mountPoint))))
+                       .c_str());
     } else {
       const std::string text = mounted.status == mount::MountStatus::NoService
-                                   ? mount::NotMountedText(device)
-                                   : mount::MountFailedText(device, mounted.error);
+                                   ? mount::NotMountedText(device, Texts::Book())
+                                   : mount::MountFailedText(device, mounted.error, Texts::Book());
       std::fprintf(stderr, "%s: %s\n", kProgram, EscapeControlCharacters(text).c_str());
       target.problem.clear();
     }
@@ -542,16 +598,25 @@ int main(int argc, char** argv) {
   // job's thread starts, which inherits the mask.
   StopSignals stopSignals;
   stopSignals.Watch([&scan](int) { scan.Terminate(); }, kExitStopped);
+  // The machine stays awake until the check ends, however it ends (a second
+  // signal ends the program, and the kernel closes the lock with it).
+  desktop::SleepInhibitor inhibitor(QString::fromLatin1(kApplicationTitle));
+  inhibitor.Acquire(desktop::CheckReason());
   scan.Start();
+  inhibitor.WaitForAnswer();
   scan.WaitFor();
+  inhibitor.Release();
 
   // Only what this run mounted is unmounted, and only once the walk has let
   // go of the volume.
   if (mountedHere) {
     const std::string error = mount::Unmount(mountedHere->major, mountedHere->minor);
     if (!error.empty())
-      std::fprintf(stderr, "%s: could not unmount %s: %s\n", kProgram, EscapeControlCharacters(target.rootPath).c_str(),
-                   EscapeControlCharacters(error).c_str());
+      std::fprintf(
+          stderr, "%s: %s\n", kProgram,
+          Say(QCoreApplication::translate("zodizede-check", "could not unmount %1: %2")
+                  .arg(Arg(EscapeControlCharacters(target.rootPath)), Arg(EscapeControlCharacters(error))))
+              .c_str());
   }
 
   const ScanOutcome outcome = scan.Outcome();
@@ -564,13 +629,22 @@ int main(int argc, char** argv) {
       seconds > 0 ? static_cast<double>(state.BytesRead) / static_cast<double>(kMegabyte) / seconds : 0;
 
   if (!options.quiet && outcome != ScanOutcome::NoMedium && outcome != ScanOutcome::RootFailed) {
-    std::fprintf(stderr, "%d files, %s read, %d read errors, %.1f s, %.1f MB/s\n", state.FilesChecked,
-                 MegabytesText(state.BytesRead).c_str(), state.ErrorCount, seconds, megabytesPerSecond);
+    const QLocale locale;
+    const QString summary = QCoreApplication::translate("zodizede-check", "%1, %2 read, %3, %4 s, %5 MB/s")
+                                .arg(Texts::Files(state.FilesChecked), Texts::Megabytes(state.BytesRead),
+                                     Texts::ReadErrors(state.ErrorCount), locale.toString(seconds, 'f', 1),
+                                     locale.toString(megabytesPerSecond, 'f', 1));
+    std::fprintf(stderr, "%s\n", Say(summary).c_str());
     if (!checksums.lists.empty()) {
-      std::fprintf(stderr, "checksum lists: %zu, files verified: %lld, differ: %zu", checksums.lists.size(),
-                   static_cast<long long>(checksums.verified), checksums.mismatched.size());
-      if (checksums.missingKnown) std::fprintf(stderr, ", missing: %zu", checksums.missing.size());
-      std::fputc('\n', stderr);
+      QString line =
+          QCoreApplication::translate("zodizede-check", "checksum lists: %1, files verified: %2, differ: %3")
+              .arg(locale.toString(qulonglong(checksums.lists.size())),
+                   locale.toString(qlonglong(checksums.verified)),
+                   locale.toString(qulonglong(checksums.mismatched.size())));
+      if (checksums.missingKnown)
+        line += QCoreApplication::translate("zodizede-check", ", missing: %1")
+                    .arg(locale.toString(qulonglong(checksums.missing.size())));
+      std::fprintf(stderr, "%s\n", Say(line).c_str());
     }
   }
   // The history's say comes after the check's own: one warning when it
@@ -637,14 +711,20 @@ int main(int argc, char** argv) {
     const std::string text = report.Text();
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-      std::fprintf(stderr, "%s: cannot write the report: %s\n", kProgram, std::strerror(errno));
+      std::fprintf(stderr, "%s: %s\n", kProgram,
+                   Say(QCoreApplication::translate("zodizede-check", "cannot write the report: %1")
+                           .arg(Arg(std::strerror(errno))))
+                       .c_str());
       return kExitFailed;
     }
   }
 
   if (display.ListError() != 0) {
-    std::fprintf(stderr, "%s: cannot write the list of damaged files: %s\n", kProgram,
-                 std::strerror(display.ListError()));
+    std::fprintf(
+        stderr, "%s: %s\n", kProgram,
+        Say(QCoreApplication::translate("zodizede-check", "cannot write the list of damaged files: %1")
+                .arg(Arg(std::strerror(display.ListError()))))
+            .c_str());
     return kExitFailed;
   }
   // Files that differ from a checksum list, or are missing, fail a check

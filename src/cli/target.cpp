@@ -8,6 +8,8 @@
 #include <cstring>
 #include <memory>
 
+#include "cli/say.h"
+
 namespace zodizede::cli {
 
 namespace {
@@ -17,9 +19,9 @@ Target FromDrive(const Drive& drive) {
   target.name = drive.device;
   target.drive = drive;
   if (!drive.hasMedium)
-    target.problem = "has no medium";
+    target.problem = Say(QCoreApplication::translate("zodizede-check", "has no medium"));
   else if (drive.mountPoint.empty())
-    target.problem = "is not mounted";
+    target.problem = Say(QCoreApplication::translate("zodizede-check", "is not mounted"));
   else
     target.rootPath = drive.mountPoint;
   return target;
@@ -34,7 +36,7 @@ std::string RealPath(const std::string& path) {
 
 std::optional<Target> ResolveTarget(const std::string& arg, std::string& error, const SystemRoot& root) {
   if (arg.empty()) {
-    error = "the TARGET is empty";
+    error = Say(QCoreApplication::translate("zodizede-check", "the TARGET is empty"));
     return std::nullopt;
   }
   if (arg.find('/') == std::string::npos) {
@@ -44,7 +46,7 @@ std::optional<Target> ResolveTarget(const std::string& arg, std::string& error, 
 
   struct stat st {};
   if (::stat(arg.c_str(), &st) != 0) {
-    error = arg + ": no such drive, mount point or directory (" + std::strerror(errno) + ")";
+    error = Say(QCoreApplication::translate("zodizede-check", "%1: no such drive, mount point or directory (%2)").arg(Arg(arg), Arg(std::strerror(errno))));
     return std::nullopt;
   }
   if (S_ISBLK(st.st_mode)) {
@@ -54,20 +56,20 @@ std::optional<Target> ResolveTarget(const std::string& arg, std::string& error, 
           driveSt.st_rdev == st.st_rdev)
         return FromDrive(drive);
     }
-    error = arg + ": not a drive that can be checked; give its mount point instead";
+    error = Say(QCoreApplication::translate("zodizede-check", "%1: not a drive that can be checked; give its mount point instead").arg(Arg(arg)));
     return std::nullopt;
   }
   if (S_ISDIR(st.st_mode)) {
     Target target;
     target.rootPath = RealPath(arg);
     if (target.rootPath.empty()) {
-      error = arg + ": cannot resolve the directory's path (" + std::strerror(errno) + ")";
+      error = Say(QCoreApplication::translate("zodizede-check", "%1: cannot resolve the directory's path (%2)").arg(Arg(arg), Arg(std::strerror(errno))));
       return std::nullopt;
     }
     target.name = target.rootPath;
     return target;
   }
-  error = arg + ": not a drive, mount point or directory";
+  error = Say(QCoreApplication::translate("zodizede-check", "%1: not a drive, mount point or directory").arg(Arg(arg)));
   return std::nullopt;
 }
 

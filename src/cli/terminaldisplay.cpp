@@ -6,10 +6,14 @@
 #include <cerrno>
 #include <utility>
 
+#include <QLocale>
+
+#include "cli/say.h"
 #include "log/scanlog.h"
 #include "scan/progress.h"
 #include "scan/scanthread.h"
 #include "scan/walk.h"
+#include "translations/texts.h"
 
 namespace zodizede::cli {
 
@@ -42,20 +46,25 @@ std::string TerminalDisplay::ProgressLine(int filePercent, int volumePercent, st
                                           std::int32_t files, std::int32_t errors, double seconds,
                                           std::int64_t usedBytes) {
   const double rate = seconds > 0 ? static_cast<double>(bytesDone) / seconds : 0;
-  char speed[32];
-  std::snprintf(speed, sizeof speed, "%.1f MB/s", rate / kMegabyte);
+  const std::string speed = Say(QCoreApplication::translate("zodizede-check", "%1 MB/s")
+                                    .arg(QLocale().toString(rate / kMegabyte, 'f', 1)));
   // No estimate until there is a second's worth of reading to go by.
   std::string left = "--:--";
   if (seconds >= 1 && rate > 0 && usedBytes > 0) {
     const std::int64_t remaining = usedBytes > bytesDone ? usedBytes - bytesDone : 0;
     left = ClockText(static_cast<double>(remaining) / rate);
   }
-  char line[256];
-  std::snprintf(line, sizeof line, "file %3d%%  volume %3d%%  %s  %s  %d errors  %s  %s left", filePercent,
-                volumePercent, MegabytesText(bytesDone).c_str(), FilesText(files).c_str(), errors, speed,
-                left.c_str());
-  return line;
+  const QLocale locale;
+  // The percentages keep their width, so that the line does not jump.
+  return Say(QCoreApplication::translate("zodizede-check", "file %1%  volume %2%  %3  %4  %5  %6  %7 left")
+                 .arg(locale.toString(filePercent), 3)
+                 .arg(locale.toString(volumePercent), 3)
+                 .arg(Texts::Megabytes(bytesDone), Texts::Files(files),
+                      QCoreApplication::translate("zodizede-check", "%Ln errors", nullptr, int(errors)),
+                      Arg(speed), Arg(left)));
 }
+
+const Phrasebook& TerminalDisplay::Book() const { return Texts::Book(); }
 
 void TerminalDisplay::UpdateProgress(const ScanState& state) { Draw(state, false); }
 
@@ -65,8 +74,8 @@ void TerminalDisplay::Draw(const ScanState& state, bool force) {
   if (!force && lineShown_ && now - lastDraw_ < kRedrawInterval) return;
   lastDraw_ = now;
   const std::int64_t done = BytesDone(state);
-  std::string line = ProgressLine(state.FilePercent, VolumePercent(state), done,
-                                  state.FilesChecked, state.ErrorCount, Seconds(), state.UsedBytes);
+  std::string line = ProgressLine(state.FilePercent, VolumePercent(state), done, state.FilesChecked,
+                                  state.ErrorCount, Seconds(), state.UsedBytes);
   // A line longer than the terminal would wrap, and \r would then redraw
   // only its last part.
   const std::size_t columns = TerminalColumns(err_);
@@ -96,15 +105,17 @@ void TerminalDisplay::ShowNotice(Notice notice) {
   ClearProgress();
   // The read-errors notice names the log this run really wrote, not the
   // default file name, or says why there is none.
+  QString text;
   if (notice == Notice::ReadErrors && LogWritten()) {
-    std::fprintf(err_, kReadErrorsSeeLogFormat, EscapeControlCharacters(logPath_).c_str());
+    text = Texts::Engine(kReadErrorsSeeLogFormat)
+               .replace(QStringLiteral("%s"), Arg(EscapeControlCharacters(logPath_)));
   } else if (notice == Notice::ReadErrors) {
-    std::fprintf(err_, kReadErrorsWithoutLogFormat, LogNotWritten().c_str());
+    text = Texts::Engine(kReadErrorsWithoutLogFormat).replace(QStringLiteral("%s"), Arg(LogNotWritten()));
     logInUseShown_ = LogInUse();
   } else {
-    std::fputs(NoticeText(notice), err_);
+    text = Texts::Engine(NoticeText(notice));
   }
-  std::fputc('\n', err_);
+  std::fprintf(err_, "%s\n", Say(text).c_str());
   std::fflush(err_);
 }
 
@@ -134,7 +145,7 @@ bool TerminalDisplay::LogInUse() const {
 
 std::string TerminalDisplay::LogNotWritten() const {
   return LogNotWrittenText(scan_ != nullptr ? scan_->LogOpen() : LogOpenResult::Failed,
-                           EscapeControlCharacters(logPath_));
+                           EscapeControlCharacters(logPath_), Texts::Book());
 }
 
 bool TerminalDisplay::LogWritten() const {

@@ -32,6 +32,8 @@ class TerminalDisplay : public ScanDisplay {
   // errno of the first failed write of that list; 0 while none failed.
   int ListError() const noexcept { return listError_; }
 
+  // The user's language (translations/).
+  const Phrasebook& Book() const override;
   void UpdateProgress(const ScanState& state) override;
   void ShowCurrentDirectory(const ScanState& state, const std::string& path) override;
   void SetStatus(const std::string& text) override;

@@ -47,14 +47,14 @@ std::string EscapeControlCharacters(std::string_view text) {
   return out;
 }
 
-std::string LogNotWrittenText(LogOpenResult result, const std::string& shownPath) {
-  if (shownPath.empty()) return kNoLogWritten;
+std::string LogNotWrittenText(LogOpenResult result, const std::string& shownPath, const Phrasebook& book) {
+  if (shownPath.empty()) return book.Say(kNoLogWritten);
   switch (result) {
     case LogOpenResult::Opened: return {};
-    case LogOpenResult::InUse: return FillIn(kLogInUseFormat, {shownPath});
+    case LogOpenResult::InUse: return FillIn(book.Say(kLogInUseFormat).c_str(), {shownPath});
     case LogOpenResult::Failed: break;
   }
-  return FillIn(kLogUnwritableFormat, {shownPath});
+  return FillIn(book.Say(kLogUnwritableFormat).c_str(), {shownPath});
 }
 
 ScanLog::~ScanLog() {

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "scan/phrasebook.h"
+
 namespace zodizede {
 
 // "<current directory>/ravide.log", fixed once at start-up so that the log
@@ -29,8 +31,8 @@ enum class LogOpenResult {
 
 // Why a check has no log to point to, in one sentence naming shownPath (the
 // log's path as the reader is shown it; "" when no log was asked for), from
-// texts.h; "" when Opened.
-std::string LogNotWrittenText(LogOpenResult result, const std::string& shownPath);
+// texts.h as book says it; "" when Opened.
+std::string LogNotWrittenText(LogOpenResult result, const std::string& shownPath, const Phrasebook& book);
 
 class ScanLog {
  public:

@@ -2,11 +2,12 @@
 
 #include <sys/sysmacros.h>
 
+#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
-#include <QDBusMetaType>
 #include <QDBusError>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QList>
@@ -18,6 +19,12 @@
 namespace zodizede::mount {
 
 namespace {
+
+// One of texts.h's reasons, in the user's language where the program has
+// installed one (as the displays' phrasebooks say it).
+std::string Said(const char* text) {
+  return QCoreApplication::translate("zodizede::Texts", text).toLocal8Bit().toStdString();
+}
 
 const QString kService = QStringLiteral("org.freedesktop.UDisks2");
 const QString kManagerPath = QStringLiteral("/org/freedesktop/UDisks2/Manager");
@@ -65,9 +72,8 @@ Lookup FindBlockObject(QDBusConnection& bus, unsigned major, unsigned minor) {
   const auto paths = qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().first());
   const qulonglong wanted = makedev(major, minor);
   for (const QDBusObjectPath& path : paths) {
-    QDBusMessage get = QDBusMessage::createMethodCall(kService, path.path(),
-                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("Get"));
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        kService, path.path(), QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << kBlock << QStringLiteral("DeviceNumber");
     const QDBusMessage value = bus.call(get, QDBus::Block, kQueryTimeoutMs);
     if (value.type() != QDBusMessage::ReplyMessage || value.arguments().isEmpty()) continue;
@@ -77,7 +83,7 @@ Lookup FindBlockObject(QDBusConnection& bus, unsigned major, unsigned minor) {
       return found;
     }
   }
-  found.error = "UDisks2 does not know the device";
+  found.error = Said(kUdisksUnknownDevice);
   return found;
 }
 
@@ -92,7 +98,8 @@ MountResult MountReadOnly(unsigned major, unsigned minor) {
     result.error = block.error;
     return result;
   }
-  QDBusMessage mount = QDBusMessage::createMethodCall(kService, block.path, kFilesystem, QStringLiteral("Mount"));
+  QDBusMessage mount =
+      QDBusMessage::createMethodCall(kService, block.path, kFilesystem, QStringLiteral("Mount"));
   // Read-only, as nothing is ever written to a medium under check; polkit
   // may ask the person for a password.
   mount << QVariantMap{{QStringLiteral("options"), QStringLiteral("ro")},
@@ -111,7 +118,7 @@ MountResult MountReadOnly(unsigned major, unsigned minor) {
 std::string Unmount(unsigned major, unsigned minor) {
   QDBusConnection bus = QDBusConnection::systemBus();
   const Lookup block = FindBlockObject(bus, major, minor);
-  if (block.status != MountStatus::Mounted) return block.error.empty() ? "UDisks2 is gone" : block.error;
+  if (block.status != MountStatus::Mounted) return block.error.empty() ? Said(kUdisksGone) : block.error;
   QDBusMessage unmount =
       QDBusMessage::createMethodCall(kService, block.path, kFilesystem, QStringLiteral("Unmount"));
   unmount << QVariantMap{{QStringLiteral("auth.no_user_interaction"), false}};
@@ -120,12 +127,16 @@ std::string Unmount(unsigned major, unsigned minor) {
   return {};
 }
 
-std::string NoMediumText(const std::string& device) { return FillIn(kNoMediumFormat, {device}); }
+std::string NoMediumText(const std::string& device, const Phrasebook& book) {
+  return FillIn(book.Say(kNoMediumFormat).c_str(), {device});
+}
 
-std::string NotMountedText(const std::string& device) { return FillIn(kNotMountedFormat, {device, device}); }
+std::string NotMountedText(const std::string& device, const Phrasebook& book) {
+  return FillIn(book.Say(kNotMountedFormat).c_str(), {device, device});
+}
 
-std::string MountFailedText(const std::string& device, const std::string& error) {
-  return FillIn(kMountFailedFormat, {device, error});
+std::string MountFailedText(const std::string& device, const std::string& error, const Phrasebook& book) {
+  return FillIn(book.Say(kMountFailedFormat).c_str(), {device, error});
 }
 
 }  // namespace zodizede::mount

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "scan/phrasebook.h"
+
 namespace zodizede::mount {
 
 enum class MountStatus {
@@ -28,10 +30,11 @@ MountResult MountReadOnly(unsigned major, unsigned minor);
 std::string Unmount(unsigned major, unsigned minor);
 
 // What a person is told instead of the bare failure, about device
-// ("/dev/sdb1"), from texts.h: no medium in it; not mounted and no UDisks2
-// to mount it (how to mount it by hand); UDisks2 refused (its reason).
-std::string NoMediumText(const std::string& device);
-std::string NotMountedText(const std::string& device);
-std::string MountFailedText(const std::string& device, const std::string& error);
+// ("/dev/sdb1"), from texts.h as book says it: no medium in it; not mounted
+// and no UDisks2 to mount it (how to mount it by hand); UDisks2 refused (its
+// reason).
+std::string NoMediumText(const std::string& device, const Phrasebook& book);
+std::string NotMountedText(const std::string& device, const Phrasebook& book);
+std::string MountFailedText(const std::string& device, const std::string& error, const Phrasebook& book);
 
 }  // namespace zodizede::mount

@@ -1,8 +1,7 @@
 #include "scan/damagereport.h"
 
-#include <cstdio>
-
 #include "log/scanlog.h"
+#include "scan/progress.h"
 #include "scan/texts.h"
 
 namespace zodizede {
@@ -21,43 +20,37 @@ void DamageReport::FileEnded(const std::string& fullPath, const FileEnd& end) {
   }
 }
 
-std::string SlowFilesNotice(std::size_t count) {
-  if (count == 1) return kSlowFileOne;
-  char text[160];
-  std::snprintf(text, sizeof text, kSlowFilesFormat, count);
-  return text;
+std::string SlowFilesNotice(std::size_t count, const Phrasebook& book) {
+  return book.Say(kSlowFiles, static_cast<std::int64_t>(count));
 }
 
-std::string DamagedFilesText(const std::vector<DamagedFile>& files) {
+std::string DamagedFilesText(const std::vector<DamagedFile>& files, const Phrasebook& book) {
   if (files.empty()) return {};
-  std::string text = kDamagedFilesHeading;
+  std::string text = book.Say(kDamagedFilesHeading) + '\n';
   for (const DamagedFile& file : files) {
     const std::string path = EscapeControlCharacters(file.path);
-    std::vector<char> line(path.size() + 160);
     if (file.firstBadOffset < 0) {
-      std::snprintf(line.data(), line.size(), kUnopenedFileFormat, path.c_str());
+      text += FillIn(book.Say(kUnopenedFileFormat).c_str(), {path});
     } else {
-      const long long size = file.size > 0 ? file.size : 0;
-      const long long percent = size > 0 ? static_cast<long long>(file.readableBytes) * 100 / size : 0;
-      std::snprintf(line.data(), line.size(), kDamagedFileFormat, path.c_str(),
-                    static_cast<long long>(file.readableBytes), size, percent,
-                    static_cast<long long>(file.firstBadOffset));
+      const std::int64_t size = file.size > 0 ? file.size : 0;
+      const std::int64_t percent = size > 0 ? file.readableBytes * 100 / size : 0;
+      text += FillIn(book.Say(kDamagedFileFormat).c_str(),
+                     {path, std::to_string(file.readableBytes), std::to_string(size), std::to_string(percent),
+                      std::to_string(file.firstBadOffset)});
     }
-    text += line.data();
+    text += '\n';
   }
   return text;
 }
 
-std::string WeakFilesText(const std::vector<WeakFile>& files) {
+std::string WeakFilesText(const std::vector<WeakFile>& files, const Phrasebook& book) {
   std::string text;
   for (const WeakFile& file : files) {
-    const std::string path = EscapeControlCharacters(file.path);
-    std::vector<char> line(path.size() + 160);
-    std::snprintf(line.data(), line.size(), kSlowFileFormat, path.c_str(),
-                  static_cast<double>(file.slowestBlockNs) / 1e9,
-                  static_cast<long long>(file.slowestBlockOffset), file.slowBlocks,
-                  file.slowBlocks == 1 ? "" : "s");
-    text += line.data();
+    text += FillIn(
+        book.Say(kSlowFileFormat, file.slowBlocks).c_str(),
+        {EscapeControlCharacters(file.path), book.Seconds(static_cast<double>(file.slowestBlockNs) / 1e9),
+         std::to_string(file.slowestBlockOffset)});
+    text += '\n';
   }
   return text;
 }

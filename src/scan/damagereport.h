@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "scan/fileobserver.h"
+#include "scan/phrasebook.h"
 
 namespace zodizede {
 
@@ -48,12 +49,12 @@ class DamageReport {
   std::vector<WeakFile> weak_;
 };
 
-// The slow-files notice with its count (texts.h).
-std::string SlowFilesNotice(std::size_t count);
+// The slow-files notice with its count (texts.h), as book says it.
+std::string SlowFilesNotice(std::size_t count, const Phrasebook& book);
 // The damaged files, one a line with how much of each still reads, under a
 // heading: a section of a notice's details, "" when there are none.
-std::string DamagedFilesText(const std::vector<DamagedFile>& files);
+std::string DamagedFilesText(const std::vector<DamagedFile>& files, const Phrasebook& book);
 // The weak files, one a line with their slowest block; "" when there are none.
-std::string WeakFilesText(const std::vector<WeakFile>& files);
+std::string WeakFilesText(const std::vector<WeakFile>& files, const Phrasebook& book);
 
 }  // namespace zodizede

@@ -13,6 +13,7 @@
 
 #include <string>
 
+#include "scan/phrasebook.h"
 #include "scan/scanstate.h"
 #include "scan/texts.h"
 
@@ -37,8 +38,11 @@ class ScanDisplay {
   virtual void SetTitle(const std::string& text) = 0;
   // Returns when the person has dismissed it.
   virtual void ShowNotice(Notice notice) = 0;
+  // How the texts the job composes for this display are said (the files
+  // notices' texts and details); called on the job's thread.
+  virtual const Phrasebook& Book() const { return EnglishPhrasebook(); }
   // A notice about files (the damaged ones of ReadErrors, the slow ones of
-  // SlowFiles): its text as shown, with their count, and their list to read
+  // SlowFiles): its text as shown (in Book()'s words), with their count, and their list to read
   // on request. A display without room for the list shows the notice alone.
   virtual void ShowFilesNotice(Notice notice, const std::string& text, const std::string& details) {
     (void)text;

@@ -124,7 +124,8 @@ void ScanThread::Execute() {
   display_.ShowCurrentDirectory(state_, path);
 
   damage_.Clear();
-  Walk walk(state_, terminated_, display_, log, root.Device(), observers_, damage_, {mapDamage_, TimeBlocks()});
+  Walk walk(state_, terminated_, display_, log, root.Device(), observers_, damage_,
+            {mapDamage_, TimeBlocks()});
   const WalkResult result = walk.ScanDirectory(root, path);
   const bool walked = result == WalkResult::Done;
   // Before the notices: observers finish their work (hashing still queued)
@@ -145,14 +146,14 @@ void ScanThread::Execute() {
   } else {
     display_.ShowNotice(Notice::Checked);
     if (state_.ErrorCount != 0)
-      display_.ShowFilesNotice(Notice::ReadErrors, NoticeText(Notice::ReadErrors),
-                               DamagedFilesText(damage_.Damaged()));
+      display_.ShowFilesNotice(Notice::ReadErrors, display_.Book().Say(NoticeText(Notice::ReadErrors)),
+                               DamagedFilesText(damage_.Damaged(), display_.Book()));
   }
   // After the others, and after a walk cut short too: what was found slow
   // is worth knowing either way.
   if (!damage_.Weak().empty())
-    display_.ShowFilesNotice(Notice::SlowFiles, SlowFilesNotice(damage_.Weak().size()),
-                             WeakFilesText(damage_.Weak()));
+    display_.ShowFilesNotice(Notice::SlowFiles, SlowFilesNotice(damage_.Weak().size(), display_.Book()),
+                             WeakFilesText(damage_.Weak(), display_.Book()));
   log.Finish(walked);
   outcome_ = !walked                  ? ScanOutcome::WalkFailed
              : state_.ErrorCount != 0 ? ScanOutcome::CheckedWithErrors

@@ -3,6 +3,21 @@
 // line, the progress figures and the scan log's lines. The engine hands the
 // displays enums; each display maps them to these texts (and to its own
 // icons), so no text is ever compared to find out what happened.
+//
+// The engine speaks English: the log keeps these words. The window and
+// zodizede-check show the translation of each text marked with
+// QT_TRANSLATE_NOOP, or QT_TRANSLATE_N_NOOP for a text with a count
+// (translations/texts.h); the marks are Qt Linguist's, so that its tools
+// find the texts here, where they live. What the engine composes for a
+// display (a notice's details) it says through the display's phrasebook
+// (phrasebook.h). The engine itself has no Qt.
+
+#ifndef QT_TRANSLATE_NOOP
+#define QT_TRANSLATE_NOOP(scope, x) x  // as Qt defines it
+#endif
+#ifndef QT_TRANSLATE_N_NOOP
+#define QT_TRANSLATE_N_NOOP(scope, x) x  // likewise
+#endif
 
 namespace zodizede {
 
@@ -17,44 +32,80 @@ enum class Notice {
 };
 
 // Also the log's closing line of a walk that failed; the spelling is kept.
-inline constexpr const char* kNotSuccessful = "Operation was not successfull.";
+inline constexpr const char* kNotSuccessful =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "Operation was not successfull.");
 
 constexpr const char* NoticeText(Notice notice) {
   switch (notice) {
     case Notice::Failed: return kNotSuccessful;
-    case Notice::Checked: return "Disk checked.";
-    case Notice::ReadErrors: return "There were errors. See ravide.log for details.";
+    case Notice::Checked: return QT_TRANSLATE_NOOP("zodizede::Texts", "Disk checked.");
+    case Notice::ReadErrors:
+      return QT_TRANSLATE_NOOP("zodizede::Texts", "There were errors. See ravide.log for details.");
     case Notice::SlowFiles:
-      return "Some files were slow to read. The medium may be wearing out: copy your files from it soon.";
+      return QT_TRANSLATE_NOOP(
+          "zodizede::Texts",
+          "Some files were slow to read. The medium may be wearing out: copy your files from it soon.");
   }
   return kNotSuccessful;
 }
 
-// The slow-files notice with its count, as the displays show it.
-inline constexpr const char* kSlowFileOne =
-    "1 file was slow to read. The medium may be wearing out: copy your files from it soon.";
-inline constexpr const char* kSlowFilesFormat =
-    "%zu files were slow to read. The medium may be wearing out: copy your files from it soon.";
+// A text with a count (%n), as English says it for one and for any other
+// count. The displays show the translation of `other`, the text marked for
+// the translators, in the form the count takes in the user's language.
+struct CountedText {
+  const char* one;
+  const char* other;
+};
+
+// The slow-files notice with its count.
+inline constexpr CountedText kSlowFiles = {
+    "1 file was slow to read. The medium may be wearing out: copy your files from it soon.",
+    QT_TRANSLATE_N_NOOP(
+        "zodizede::Texts",
+        "%n files were slow to read. The medium may be wearing out: copy your files from it soon.")};
 
 // The lists behind a notice's details: the damaged files with how much of
-// each reads, the slow files with their slowest block.
-inline constexpr const char* kDamagedFilesHeading = "Damaged files (readable bytes):\n";
+// each reads, the slow files with their slowest block (FillIn's %s: the
+// file's path, then the numbers).
+inline constexpr const char* kDamagedFilesHeading =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "Damaged files (readable bytes):");
 inline constexpr const char* kDamagedFileFormat =
-    "%s: %lld of %lld bytes (%lld%%), unreadable from byte %lld\n";
-inline constexpr const char* kUnopenedFileFormat = "%s: could not be opened\n";
-inline constexpr const char* kSlowFileFormat = "%s: slowest block %.1f s at byte %lld, %d slow block%s\n";
+    QT_TRANSLATE_NOOP("zodizede::Texts", "%s: %s of %s bytes (%s%), unreadable from byte %s");
+inline constexpr const char* kUnopenedFileFormat =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "%s: could not be opened");
+inline constexpr CountedText kSlowFileFormat = {
+    "%s: slowest block %s s at byte %s, 1 slow block",
+    QT_TRANSLATE_N_NOOP("zodizede::Texts", "%s: slowest block %s s at byte %s, %n slow blocks")};
+
+// The checksum notice: the files that differ from the medium's checksum
+// lists, those named by them and missing (after the first sentence, "them"
+// are the lists), and the headings of its details.
+inline constexpr CountedText kChecksumDiffer = {
+    "1 file differs from the checksum lists on the medium.",
+    QT_TRANSLATE_N_NOOP("zodizede::Texts", "%n files differ from the checksum lists on the medium.")};
+inline constexpr CountedText kChecksumMissing = {
+    "1 file named by the checksum lists on the medium is missing.",
+    QT_TRANSLATE_N_NOOP("zodizede::Texts",
+                        "%n files named by the checksum lists on the medium are missing.")};
+inline constexpr CountedText kChecksumAlsoMissing = {
+    "1 file named by them is missing.",
+    QT_TRANSLATE_N_NOOP("zodizede::Texts", "%n files named by them are missing.")};
+inline constexpr const char* kChecksumDifferHeading = QT_TRANSLATE_NOOP("zodizede::Texts", "Differ:");
+inline constexpr const char* kChecksumMissingHeading = QT_TRANSLATE_NOOP("zodizede::Texts", "Missing:");
 
 // The caption of every notice box.
-inline constexpr const char* kNoticeCaption = "Info";
+inline constexpr const char* kNoticeCaption = QT_TRANSLATE_NOOP("zodizede::Texts", "Info");
 
 // The status line before the first check, at a walk's end, and after Stop.
-inline constexpr const char* kStatusReady = "Ready";
-inline constexpr const char* kStatusDone = "Done";
-inline constexpr const char* kStatusStopping = "PLEASE WAIT, terminating the scan";
+inline constexpr const char* kStatusReady = QT_TRANSLATE_NOOP("zodizede::Texts", "Ready");
+inline constexpr const char* kStatusDone = QT_TRANSLATE_NOOP("zodizede::Texts", "Done");
+inline constexpr const char* kStatusStopping =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "PLEASE WAIT, terminating the scan");
 // The current-file cell from Check until the first file.
-inline constexpr const char* kScanning = "Scanning...";
+inline constexpr const char* kScanning = QT_TRANSLATE_NOOP("zodizede::Texts", "Scanning...");
 
-// Progress figures (printf formats).
+// Progress figures (printf formats); the displays show
+// translations/texts.h's, with plural forms and the locale's numbers.
 inline constexpr const char* kMegabytesFormat = "%4.1f MB";  // " 1.5 MB"
 inline constexpr const char* kFilesFormat = "%d files";      // no singular: "1 files"
 
@@ -71,29 +122,42 @@ inline constexpr const char* kLogFailed = kNotSuccessful;
 // The read-errors notice as the command-line tool gives it, naming the log
 // this run really wrote instead of the default file name, or saying why
 // there is none (one of the texts below).
-inline constexpr const char* kReadErrorsSeeLogFormat = "There were errors. See %s for details.";
-inline constexpr const char* kReadErrorsWithoutLogFormat = "There were errors. %s";
+inline constexpr const char* kReadErrorsSeeLogFormat =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "There were errors. See %s for details.");
+inline constexpr const char* kReadErrorsWithoutLogFormat =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "There were errors. %s");
 
 // Why a check has no log to point to (the tool's messages, the details of
 // the window's read-errors notice), and where the log is.
-inline constexpr const char* kNoLogWritten = "No log was written.";
-inline constexpr const char* kLogUnwritableFormat = "The log %s could not be written.";
-inline constexpr const char* kLogInUseFormat = "The log %s is in use by another check; this check wrote none.";
-inline constexpr const char* kLogDetailsFormat = "Log: %s";
-inline constexpr const char* kOpenLog = "Open Log";
+inline constexpr const char* kNoLogWritten = QT_TRANSLATE_NOOP("zodizede::Texts", "No log was written.");
+inline constexpr const char* kLogUnwritableFormat =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "The log %s could not be written.");
+inline constexpr const char* kLogInUseFormat =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "The log %s is in use by another check; this check wrote none.");
+inline constexpr const char* kLogDetailsFormat = QT_TRANSLATE_NOOP("zodizede::Texts", "Log: %s");
+inline constexpr const char* kOpenLog = QT_TRANSLATE_NOOP("zodizede::Texts", "Open Log");
 
 // Check with nothing to check: the empty drive list's placeholder, and the
 // notice.
-inline constexpr const char* kNoDrivePlaceholder = "No CD, DVD, USB or card drive found";
-inline constexpr const char* kNoDriveNotice =
+inline constexpr const char* kNoDrivePlaceholder =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "No CD, DVD, USB or card drive found");
+inline constexpr const char* kNoDriveNotice = QT_TRANSLATE_NOOP(
+    "zodizede::Texts",
     "There is no CD, DVD, USB or card drive to check. Insert a disc, or plug in a USB stick or a card "
-    "reader, and choose it in the Drive list.";
+    "reader, and choose it in the Drive list.");
 // A drive that cannot be checked as it is (%s: its device).
-inline constexpr const char* kNoMediumFormat = "There is no medium in %s.";
-inline constexpr const char* kNotMountedFormat =
+inline constexpr const char* kNoMediumFormat =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "There is no medium in %s.");
+inline constexpr const char* kNotMountedFormat = QT_TRANSLATE_NOOP(
+    "zodizede::Texts",
     "The medium in %s is not mounted, and there is no UDisks2 service to mount it. Mount it with the file "
-    "manager, or as root: mount -o ro %s /mnt, then check it again.";
-inline constexpr const char* kMountFailedFormat = "The medium in %s is not mounted and could not be mounted: %s";
+    "manager, or as root: mount -o ro %s /mnt, then check it again.");
+// Why UDisks2 could not mount or unmount it, where it says nothing itself.
+inline constexpr const char* kUdisksUnknownDevice =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "UDisks2 does not know the device");
+inline constexpr const char* kUdisksGone = QT_TRANSLATE_NOOP("zodizede::Texts", "UDisks2 is gone");
+inline constexpr const char* kMountFailedFormat =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "The medium in %s is not mounted and could not be mounted: %s");
 
 // The history of checks. What changed since the medium's check before, per
 // kind of change in the order of history::ChangeKind: for one file, for

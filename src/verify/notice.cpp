@@ -4,37 +4,30 @@
 
 namespace zodizede {
 
-namespace {
-
-std::string Files(std::size_t count) { return std::to_string(count) + (count == 1 ? " file" : " files"); }
-
-}  // namespace
-
-std::string ChecksumNoticeText(const ChecksumFindings& findings) {
+std::string ChecksumNoticeText(const ChecksumFindings& findings, const Phrasebook& book) {
   std::string text;
-  const std::size_t differ = findings.mismatched.size();
-  const std::size_t missing = findings.missing.size();
-  if (differ > 0)
-    text = Files(differ) + (differ == 1 ? " differs" : " differ") + " from the checksum lists on the medium.";
+  const auto differ = static_cast<std::int64_t>(findings.mismatched.size());
+  const auto missing = static_cast<std::int64_t>(findings.missing.size());
+  if (differ > 0) text = book.Say(kChecksumDiffer, differ);
   if (missing > 0) {
     if (!text.empty()) text += ' ';
-    text += Files(missing) + " named by " + (differ > 0 ? "them" : "the checksum lists on the medium") +
-            (missing == 1 ? " is" : " are") + " missing.";
+    text += book.Say(differ > 0 ? kChecksumAlsoMissing : kChecksumMissing, missing);
   }
   return text;
 }
 
-std::string ChecksumNoticeDetails(const ChecksumFindings& findings, const std::string& root) {
+std::string ChecksumNoticeDetails(const ChecksumFindings& findings, const std::string& root,
+                                  const Phrasebook& book) {
   std::string details;
   const auto section = [&](const char* title, const std::vector<std::string>& paths) {
     if (paths.empty()) return;
     if (!details.empty()) details += '\n';
-    details += title;
+    details += book.Say(title);
     details += '\n';
     for (const std::string& path : paths) details += JoinPath(root, path) + '\n';
   };
-  section("Differ:", findings.mismatched);
-  section("Missing:", findings.missing);
+  section(kChecksumDifferHeading, findings.mismatched);
+  section(kChecksumMissingHeading, findings.missing);
   return details;
 }
 

@@ -1,7 +1,9 @@
 #include "window/drivecombobox.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QIcon>
+#include <QLocale>
 #include <QScreen>
 #include <QSocketNotifier>
 
@@ -11,6 +13,7 @@
 #include <utility>
 
 #include "scan/texts.h"
+#include "translations/texts.h"
 #include "window/localtext.h"
 
 namespace zodizede::window {
@@ -40,7 +43,7 @@ bool SameEntries(const std::vector<Drive>& a, const std::vector<Drive>& b) {
 
 DriveComboBox::DriveComboBox(SystemRoot root, QWidget* parent)
     : QComboBox(parent), root_(std::move(root)), mountTable_(root_) {
-  setPlaceholderText(QString::fromLatin1(kNoDrivePlaceholder));
+  setPlaceholderText(Texts::Engine(kNoDrivePlaceholder));
   connect(this, &QComboBox::currentIndexChanged, this, [this] { ShowCurrentTooltip(); });
   Rescan();
 
@@ -60,28 +63,45 @@ DriveComboBox::~DriveComboBox() {
   delete mountWatch_;  // before the watch closes its descriptor
 }
 
+namespace {
+
+// text: marked with QT_TRANSLATE_NOOP and this context, for lupdate.
+QString Translate(const char* text) {
+  return QCoreApplication::translate("zodizede::window::DriveComboBox", text);
+}
+
+}  // namespace
+
 QString DriveComboBox::SizeText(std::int64_t bytes) {
   constexpr double kMegabyte = 1024.0 * 1024;
   const double megabytes = static_cast<double>(bytes) / kMegabyte;
-  if (megabytes < 10) return QString::number(megabytes, 'f', 1) + QStringLiteral(" MB");  // a floppy: 1.4 MB
-  if (megabytes < 1024) return QString::number(bytes / (1024 * 1024)) + QStringLiteral(" MB");
-  return QString::number(megabytes / 1024, 'f', 1) + QStringLiteral(" GB");
+  const QLocale locale;
+  if (megabytes < 10)
+    return Translate(QT_TRANSLATE_NOOP("zodizede::window::DriveComboBox", "%1 MB"))
+        .arg(locale.toString(megabytes, 'f', 1));  // a floppy: 1.4 MB
+  if (megabytes < 1024)
+    return Translate(QT_TRANSLATE_NOOP("zodizede::window::DriveComboBox", "%1 MB"))
+        .arg(locale.toString(bytes / (1024 * 1024)));
+  return Translate(QT_TRANSLATE_NOOP("zodizede::window::DriveComboBox", "%1 GB"))
+      .arg(locale.toString(megabytes / 1024, 'f', 1));
 }
 
 QString DriveComboBox::EntryText(const Drive& drive) {
   QString text = QStringLiteral("/dev/") + Local(drive.name);
   if (!drive.label.empty()) text += QLatin1Char(' ') + Local(drive.label);
   if (!drive.hasMedium)
-    text += QStringLiteral(" (no medium)");
+    text += Translate(QT_TRANSLATE_NOOP("zodizede::window::DriveComboBox", " (no medium)"));
   else if (drive.mountPoint.empty())
-    text += QStringLiteral(" (not mounted)");
+    text += Translate(QT_TRANSLATE_NOOP("zodizede::window::DriveComboBox", " (not mounted)"));
   else
     text += QStringLiteral(" (") + Local(drive.mountPoint) + QLatin1Char(')');
   // Which drive it is, and how large its medium: what tells a card reader's
   // slots and two sticks apart.
   const QString makeAndModel = (Local(drive.vendor) + QLatin1Char(' ') + Local(drive.model)).trimmed();
   if (!makeAndModel.isEmpty()) text += QStringLiteral(" - ") + makeAndModel;
-  if (drive.hasMedium) text += (makeAndModel.isEmpty() ? QStringLiteral(" - ") : QStringLiteral(", ")) + SizeText(drive.sizeBytes);
+  if (drive.hasMedium)
+    text +=
+        (makeAndModel.isEmpty() ? QStringLiteral(" - ") : QStringLiteral(", ")) + SizeText(drive.sizeBytes);
   return text;
 }
 

@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "scan/progress.h"
+#include "translations/translations.h"
 #include "version.h"
 #include "window/applicationtitle.h"
 #include "window/mainwindow.h"
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("zodizede"));
   QApplication::setApplicationVersion(QStringLiteral(ZODIZEDE_VERSION));
   QGuiApplication::setDesktopFileName(QStringLiteral("zodizede"));
+  zodizede::InstallTranslations();
   zodizede::window::ApplicationTitle::Set(QString::fromLatin1(zodizede::kApplicationTitle));
 
   try {

@@ -5,14 +5,14 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QGuiApplication>
-#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
-#include <QTableWidget>
+#include <QShortcut>
 #include <QTimer>
 #include <QUrl>
 
@@ -24,8 +24,10 @@
 #include "mount/udisks.h"
 #include "platform/volume.h"
 #include "scan/progress.h"
+#include "translations/texts.h"
 #include "verify/notice.h"
 #include "version.h"
+#include "window/accessibility.h"
 #include "window/applicationtitle.h"
 #include "window/localtext.h"
 
@@ -82,22 +84,23 @@ class TForm1::Display : public ScanDisplay {
   }
   void ShowCurrentDirectory(const ScanState&, const std::string& path) override {
     Publish([&](Published& p) {
-      p.status = path;  // the job has written its log line already
+      p.status = Local(path);  // the job has written its log line already
     });
   }
   void SetStatus(const std::string& text) override {
-    Publish([&](Published& p) { p.status = text; });
+    Publish([&](Published& p) { p.status = Texts::Engine(text); });
   }
   void SetTitle(const std::string& text) override {
     Publish([&](Published& p) { p.title = text; });
   }
-  void ShowNotice(Notice notice) override { ShowFilesNotice(notice, NoticeText(notice), {}); }
+  const Phrasebook& Book() const override { return Texts::Book(); }
+  void ShowNotice(Notice notice) override { ShowFilesNotice(notice, Book().Say(NoticeText(notice)), {}); }
   void ShowFilesNotice(Notice notice, const std::string& text, const std::string& details) override {
     form_.bridge_.RunUntilDone([&](const UiBridge::Done& done) {
       // A check that failed warns; the others inform.
-      QMessageBox* box = form_.ShowNotice(QString::fromLatin1(text),
-                                          notice == Notice::Failed ? QMessageBox::Warning : QMessageBox::Information,
-                                          details, done);
+      QMessageBox* box = form_.ShowNotice(
+          Local(text), notice == Notice::Failed ? QMessageBox::Warning : QMessageBox::Information, details,
+          done);
       if (notice == Notice::ReadErrors && form_.CurrentScan) form_.AddLogTo(*box, *form_.CurrentScan);
     });
   }
@@ -154,7 +157,7 @@ class TForm1::Display : public ScanDisplay {
     ScanState state;
     bool progress = false;
     std::optional<std::string> volume;
-    std::optional<std::string> status;
+    std::optional<QString> status;
     std::optional<std::string> title;
   };
 
@@ -176,13 +179,18 @@ TForm1::TForm1(Options options, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       display_(std::make_unique<Display>(*this)),
-      taskbar_(QGuiApplication::desktopFileName()) {
+      taskbar_(QGuiApplication::desktopFileName()),
+      inhibitor_(QString::fromLatin1(kApplicationTitle)),
+      notifier_(QString::fromLatin1(kApplicationTitle), QStringLiteral("zodizede"),
+                QGuiApplication::desktopFileName()) {
   InitResources();
+  InstallAccessibleInterfaces();
   bridge_.SetFrame([this] { display_->ShowNewest(); });
   // The program's icon, for this window, its boxes and the task bar.
   QApplication::setWindowIcon(
       QIcon::fromTheme(QStringLiteral("zodizede"), QIcon(QStringLiteral(":/zodizede/zodizede.png"))));
   setObjectName(QStringLiteral("Form1"));
+  notifier_.activated = [this] { RaiseFromNotification(); };
 
   QFont font(QStringLiteral("Sans Serif"));
   font.setStyleHint(QFont::SansSerif);
@@ -190,28 +198,32 @@ TForm1::TForm1(Options options, QWidget* parent)
   setFont(font);
   setFixedSize(362, 322);
 
-  Label1 = MakeLabel(this, QStringLiteral("Drive:"), 16, 8);
+  // Alt+D focuses the drive list.
+  Label1 = MakeLabel(this, tr("&Drive:"), 16, 8);
 
   MountMedia = options.mountMedia.value_or(options.systemRoot.path.empty() || options.systemRoot.path == "/");
   cmdDrives = new DriveComboBox(std::move(options.systemRoot), this);
   cmdDrives->setGeometry(16, 24, 145, 19);
+  Label1->setBuddy(cmdDrives);
+  cmdDrives->setAccessibleName(tr("Drive"));
+  cmdDrives->setAccessibleDescription(tr("The optical or removable drive to check"));
 
-  Label4 = MakeLabel(this, QStringLiteral("Free software"), 176, 8);
+  Label4 = MakeLabel(this, tr("Free software"), 176, 8);
 
-  Image1 = new QLabel(this);
-  Image1->setPixmap(QPixmap(QStringLiteral(":/zodizede/logo.png")));
+  Image1 = new Logo(this);
   Image1->setGeometry(179, 22, 163, 25);
-  Image1->setCursor(Qt::PointingHandCursor);
-  Image1->setContextMenuPolicy(Qt::CustomContextMenu);
-  Image1->installEventFilter(this);
+  Image1->clicked = [this] { Image1Click(); };
+  Image1->menuRequested = [this](const QPoint& at) { PopupMenu1->popup(at); };
+  Image1->setAccessibleName(QString::fromLatin1(kApplicationTitle));
+  Image1->setAccessibleDescription(
+      tr("Opens the manual; Return, Space or the menu key open the menu with About"));
 
   PopupMenu1 = new QMenu(this);
-  About1 = PopupMenu1->addAction(QStringLiteral("&About"));
+  About1 = PopupMenu1->addAction(tr("&About"));
   // A '&' in the address would otherwise mark an access key.
-  HomepageItem =
-      PopupMenu1->addAction(QStringLiteral("Homepage: ") +
-                            QString(HomepageAddress()).replace(QLatin1Char('&'), QStringLiteral("&&")));
-  HistoryItem = PopupMenu1->addAction(QStringLiteral("History of this medium..."));
+  HomepageItem = PopupMenu1->addAction(
+      tr("Homepage: %1").arg(QString(HomepageAddress()).replace(QLatin1Char('&'), QStringLiteral("&&"))));
+  HistoryItem = PopupMenu1->addAction(tr("History of this medium..."));
   connect(HistoryItem, &QAction::triggered, this, &TForm1::HistoryItemClick);
   // Offered when a volume is selected: a drive with a mounted medium.
   connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
@@ -222,69 +234,55 @@ TForm1::TForm1(Options options, QWidget* parent)
   if (!historyPath.empty()) History = history::OpenSqliteHistory(historyPath);
   connect(About1, &QAction::triggered, this, &TForm1::About1Click);
   connect(HomepageItem, &QAction::triggered, this, &TForm1::HomepageItemClick);
-  connect(Image1, &QLabel::customContextMenuRequested, this,
-          [this](const QPoint& at) { PopupMenu1->popup(Image1->mapToGlobal(at)); });
 
-  Grid = new QTableWidget(4, 3, this);
+  Grid = new ResultGrid(this);
   Grid->setGeometry(16, 64, 329, 89);
-  Grid->horizontalHeader()->hide();
-  Grid->verticalHeader()->hide();
-  Grid->verticalHeader()->setMinimumSectionSize(1);
-  Grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  Grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  Grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
-  Grid->setSelectionBehavior(QAbstractItemView::SelectItems);
-  Grid->setWordWrap(false);
-  Grid->setShowGrid(true);
-  const int widths[] = {96, 130, 96};
-  for (int column = 0; column < 3; ++column) Grid->setColumnWidth(column, widths[column]);
-  for (int row = 0; row < 4; ++row) {
-    Grid->setRowHeight(row, 20);
-    for (int column = 0; column < 3; ++column) {
-      auto* item = new QTableWidgetItem;
-      if (row == 0 || column == 0) {
-        // The fixed row and column: headings, never selected.
-        item->setFlags(Qt::ItemIsEnabled);
-        item->setBackground(palette().button());
-        item->setForeground(palette().buttonText());
-      } else {
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-      }
-      Grid->setItem(row, column, item);
-    }
-  }
-  Grid->setCurrentCell(1, 1);
+  Grid->setAccessibleName(tr("Results"));
+  Grid->setAccessibleDescription(tr("The file and the drive being checked, what was read, and the errors"));
 
-  Label2 = MakeLabel(this, QStringLiteral("File Progress:"), 16, 168);
+  Label2 = MakeLabel(this, tr("File Progress:"), 16, 168);
   ProgressFile = new ProgressBar(this);
   ProgressFile->setObjectName(QStringLiteral("ProgressFile"));
   ProgressFile->setGeometry(16, 184, 329, 17);
+  Label2->setBuddy(ProgressFile);
+  ProgressFile->setAccessibleName(tr("File progress"));
+  ProgressFile->setAccessibleDescription(tr("How much of the file being read is done"));
 
-  Label3 = MakeLabel(this, QStringLiteral("Volume Progress:"), 16, 216);
+  Label3 = MakeLabel(this, tr("Volume Progress:"), 16, 216);
   ProgressDisk = new ProgressBar(this);
   ProgressDisk->setObjectName(QStringLiteral("ProgressDisk"));
   ProgressDisk->setGeometry(16, 232, 329, 17);
+  Label3->setBuddy(ProgressDisk);
+  ProgressDisk->setAccessibleName(tr("Volume progress"));
+  ProgressDisk->setAccessibleDescription(tr("How much of the volume's used space has been read"));
 
-  cmdCheck = new QPushButton(QStringLiteral("&Check"), this);
+  cmdCheck = new QPushButton(tr("&Check"), this);
   cmdCheck->setGeometry(16, 264, 75, 25);
   connect(cmdCheck, &QPushButton::clicked, this, &TForm1::cmdCheckClick);
+  cmdCheck->setAccessibleDescription(tr("Reads every file of the selected drive"));
 
-  cmdStop = new QPushButton(QStringLiteral("&Stop"), this);
+  cmdStop = new QPushButton(tr("&Stop"), this);
   cmdStop->setGeometry(270, 264, 75, 25);
   cmdStop->setEnabled(false);
   connect(cmdStop, &QPushButton::clicked, this, &TForm1::cmdStopClick);
+  cmdStop->setAccessibleDescription(tr("Ends the running check early"));
 
-  Status = new QLabel(QString::fromLatin1(kStatusReady), this);
+  Status = new QLabel(Texts::Engine(kStatusReady), this);
   Status->setGeometry(0, 303, 362, 19);
   Status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   Status->setContentsMargins(6, 0, 6, 0);
   Status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // Its name stays its text, which is what a screen reader should read out.
+  Status->setAccessibleDescription(tr("Status: what the check is doing"));
 
-  setTabOrder(cmdCheck, Grid);
-  setTabOrder(Grid, cmdDrives);
-  setTabOrder(cmdDrives, cmdStop);
+  // Every control is reached with Tab; the grid is read, not typed into.
+  setTabOrder(cmdDrives, cmdCheck);
+  setTabOrder(cmdCheck, cmdStop);
+  setTabOrder(cmdStop, Image1);
   cmdCheck->setFocus();
+  // F1: the manual, where the home page item points.
+  auto* help = new QShortcut(QKeySequence::HelpContents, this);
+  connect(help, &QShortcut::activated, this, &TForm1::HomepageItemClick);
 
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
@@ -308,23 +306,17 @@ TForm1::~TForm1() {
 void TForm1::FormCreate() {
   LogPath = DefaultLogPath();
   // The drive selector lists only optical and removable drives already.
-  SetCell(1, 0, QStringLiteral(" File"));
-  SetCell(2, 0, QStringLiteral(" Drive"));
-  SetCell(0, 1, QStringLiteral(" Name"));
-  SetCell(0, 2, QStringLiteral(" Read"));
-  SetCell(0, 3, QStringLiteral(" Errors"));
+  // The headings begin with a blank, as a margin.
+  SetCell(1, 0, QLatin1Char(' ') + tr("File"));
+  SetCell(2, 0, QLatin1Char(' ') + tr("Drive"));
+  SetCell(0, 1, QLatin1Char(' ') + tr("Name"));
+  SetCell(0, 2, QLatin1Char(' ') + tr("Read"));
+  SetCell(0, 3, QLatin1Char(' ') + tr("Errors"));
 }
 
-QString TForm1::Cell(int column, int row) const {
-  const QTableWidgetItem* item = Grid->item(row, column);
-  return item ? item->text() : QString();
-}
+QString TForm1::Cell(int column, int row) const { return Grid->Cell(column, row); }
 
-void TForm1::SetCell(int column, int row, const QString& text) {
-  QTableWidgetItem* item = Grid->item(row, column);
-  // Most display steps change one cell at most; the rest are left alone.
-  if (item->text() != text) item->setText(text);
-}
+void TForm1::SetCell(int column, int row, const QString& text) { Grid->SetCell(column, row, text); }
 
 void TForm1::cmdCheckClick() {
   if (scanRunning_ || bridge_.Closed()) return;
@@ -337,7 +329,7 @@ void TForm1::cmdCheckClick() {
   heldStatus_.reset();
   shown_ = {};
   display_->Reset();
-  SetCell(1, 1, QString::fromLatin1(kScanning));
+  SetCell(1, 1, Texts::Engine(kScanning));
 
   // The volume is looked up on the job's thread, as it is now (the medium
   // may have been changed since the list was drawn): its label and type come
@@ -355,14 +347,14 @@ void TForm1::cmdCheckClick() {
   auto findTarget = [driveName, root = cmdDrives->Root(), mountMedia = MountMedia, recorder] {
     ScanTarget target;
     if (driveName.empty()) {
-      target.problem = kNoDriveNotice;
+      target.problem = Texts::Book().Say(kNoDriveNotice);
       return target;
     }
     const DriveNow now = CurrentDriveState(driveName, root);
     const std::string device = "/dev/" + driveName;
     target.rootPath = now.mountPoint;
     if (now.present && !now.hasMedium) {
-      target.problem = mount::NoMediumText(device);
+      target.problem = mount::NoMediumText(device, Texts::Book());
     } else if (now.present && now.mountPoint.empty()) {
       mount::MountResult mounted;
       if (mountMedia)
@@ -375,8 +367,12 @@ void TForm1::cmdCheckClick() {
           // Only what this check mounted is unmounted again.
           target.release = [major = now.major, minor = now.minor] { mount::Unmount(major, minor); };
           break;
-        case mount::MountStatus::NoService: target.problem = mount::NotMountedText(device); break;
-        case mount::MountStatus::Failed: target.problem = mount::MountFailedText(device, mounted.error); break;
+        case mount::MountStatus::NoService:
+          target.problem = mount::NotMountedText(device, Texts::Book());
+          break;
+        case mount::MountStatus::Failed:
+          target.problem = mount::MountFailedText(device, mounted.error, Texts::Book());
+          break;
       }
     }
     VolumeInformation info;
@@ -397,11 +393,13 @@ void TForm1::cmdCheckClick() {
     recorder->RecordVerdictsOf(*CurrentVerifier);
   }
   scanRunning_ = true;
+  checkEnded_ = false;
+  inhibitor_.Acquire(desktop::CheckReason());
   CurrentScan->Start();
 }
 
 void TForm1::cmdStopClick() {
-  Status->setText(QString::fromLatin1(kStatusStopping));
+  Status->setText(Texts::Engine(kStatusStopping));
   stopping_ = scanRunning_;
   if (CurrentScan) CurrentScan->Terminate();
 }
@@ -412,12 +410,12 @@ void TForm1::HomepageItemClick() { Image1Click(); }
 
 void TForm1::About1Click() {
   const QString text =
-      QStringLiteral("Zodizede " ZODIZEDE_VERSION
-                     "\n\n"
-                     "Checks CDs, DVDs, USB sticks and memory cards for readability: it reads every file "
-                     "of a volume to its end, counts the files, megabytes and failed reads, and lists the "
-                     "files that failed in ravide.log. Nothing is written to the medium.\n\n") +
-      HomepageAddress();
+      tr("Zodizede %1").arg(QStringLiteral(ZODIZEDE_VERSION)) + QStringLiteral("\n\n") +
+      tr("Checks CDs, DVDs, USB sticks and memory cards for readability: it reads every file "
+         "of a volume to its end, counts the files, megabytes and failed reads, and lists the "
+         "files that failed in %1. Nothing is written to the medium.")
+          .arg(QString::fromLatin1(kLogFileName)) +
+      QStringLiteral("\n\n") + HomepageAddress();
   auto* box = new QMessageBox(QMessageBox::Information, QString::fromLatin1(kApplicationTitle), text,
                               QMessageBox::Ok, this);
   box->setObjectName(QStringLiteral("AboutBox"));
@@ -455,7 +453,7 @@ void TForm1::UpdateProgress(const ScanState& state) {
   const std::int64_t bytesDone = BytesDone(state);
   if (all || bytesDone != shown_.bytesRead) {
     shown_.bytesRead = bytesDone;
-    SetCell(2, 2, QString::fromStdString(MegabytesText(bytesDone)));
+    SetCell(2, 2, Texts::Megabytes(bytesDone));
   }
   if (all || state.CurrentFile != shown_.currentFile) {
     shown_.currentFile = state.CurrentFile;
@@ -463,19 +461,19 @@ void TForm1::UpdateProgress(const ScanState& state) {
   }
   if (all || state.FilesChecked != shown_.filesChecked) {
     shown_.filesChecked = state.FilesChecked;
-    SetCell(1, 2, QString::fromStdString(FilesText(state.FilesChecked)));
+    SetCell(1, 2, Texts::Files(state.FilesChecked));
   }
   if (all || state.ErrorCount != shown_.errorCount) {
     shown_.errorCount = state.ErrorCount;
-    SetCell(2, 3, QString::number(state.ErrorCount));
+    SetCell(2, 3, QLocale().toString(state.ErrorCount));
   }
 }
 
-void TForm1::ShowStatus(const std::string& text) {
+void TForm1::ShowStatus(const QString& text) {
   if (stopping_)
     heldStatus_ = text;
   else
-    Status->setText(Local(text));
+    Status->setText(text);
 }
 
 void TForm1::ShowHistoryNotice(const HistoryNotice& notice, const UiBridge::Done& done) {
@@ -485,7 +483,8 @@ void TForm1::ShowHistoryNotice(const HistoryNotice& notice, const UiBridge::Done
 
 QMessageBox* TForm1::ShowNotice(const QString& text, QMessageBox::Icon icon, const std::string& details,
                                 const UiBridge::Done& done) {
-  auto* box = new QMessageBox(icon, QString::fromLatin1(kNoticeCaption), text, QMessageBox::Ok, this);
+  CheckEnded(text);
+  auto* box = new QMessageBox(icon, Texts::Engine(kNoticeCaption), text, QMessageBox::Ok, this);
   box->setObjectName(QStringLiteral("Notice"));
   // The files the notice is about, behind "Show Details...".
   if (!details.empty()) box->setDetailedText(Local(details));
@@ -508,30 +507,32 @@ void TForm1::AddLogTo(QMessageBox& box, const ScanThread& scan) {
     if (files.isEmpty())
       box.setDetailedText(log);
     else
-      box.setDetailedText(files + (files.endsWith(u'\n') ? QStringLiteral("\n") : QStringLiteral("\n\n")) + log);
+      box.setDetailedText(files + (files.endsWith(u'\n') ? QStringLiteral("\n") : QStringLiteral("\n\n")) +
+                          log);
   };
   if (!scan.LogOpened()) {
-    setDetails(Local(LogNotWrittenText(scan.LogOpen(), path)));
+    setDetails(Local(LogNotWrittenText(scan.LogOpen(), path, Texts::Book())));
     return;
   }
-  setDetails(Local(FillIn(kLogDetailsFormat, {path})));
-  QPushButton* open = box.addButton(QString::fromLatin1(kOpenLog), QMessageBox::ActionRole);
+  setDetails(Local(FillIn(Texts::Book().Say(kLogDetailsFormat).c_str(), {path})));
+  QPushButton* open = box.addButton(Texts::Engine(kOpenLog), QMessageBox::ActionRole);
   open->setObjectName(QStringLiteral("OpenLog"));
   const QUrl url = QUrl::fromLocalFile(Local(path));
   connect(open, &QPushButton::clicked, this, [url] { QDesktopServices::openUrl(url); });
 }
 
 void TForm1::ShowChecksumNotice(const ChecksumFindings& findings, const std::string& root) {
-  auto* box = new QMessageBox(QMessageBox::Warning, QString::fromLatin1(kNoticeCaption),
-                              Local(ChecksumNoticeText(findings)), QMessageBox::Ok, this);
+  auto* box = new QMessageBox(QMessageBox::Warning, Texts::Engine(kNoticeCaption),
+                              Local(ChecksumNoticeText(findings, Texts::Book())), QMessageBox::Ok, this);
   box->setObjectName(QStringLiteral("ChecksumNotice"));
-  box->setDetailedText(Local(ChecksumNoticeDetails(findings, root)));
+  box->setDetailedText(Local(ChecksumNoticeDetails(findings, root, Texts::Book())));
   box->setWindowModality(Qt::NonModal);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->show();
 }
 
 void TForm1::RunEnded() {
+  CheckEnded(QString());
   if (stopping_) {
     stopping_ = false;
     if (heldStatus_) ShowStatus(*heldStatus_);
@@ -549,6 +550,36 @@ void TForm1::RunEnded() {
   QTimer::singleShot(0, this, [this] {
     if (!scanRunning_) CurrentScan.reset();
   });
+}
+
+void TForm1::CheckEnded(const QString& outcome) {
+  if (checkEnded_) return;
+  checkEnded_ = true;
+  inhibitor_.Release();
+  // A notice on screen tells who is looking; the desktop tells who is not.
+  if (isActiveWindow() || outcome.isEmpty() || !CurrentScan) return;
+  const ScanState& state = CurrentScan->State();  // the job waits in a display step
+  const QString body = tr("%1, %2 read, %3")
+                           .arg(Texts::Files(state.FilesChecked), Texts::Megabytes(state.BytesRead).trimmed(),
+                                Texts::ReadErrors(state.ErrorCount));
+  desktop::NotificationImage image;
+  const QImage icon = windowIcon()
+                          .pixmap(QSize(64, 64), devicePixelRatio())
+                          .toImage()
+                          .convertToFormat(QImage::Format_RGBA8888);
+  if (!icon.isNull()) {
+    image.width = icon.width();
+    image.height = icon.height();
+    image.rowStride = int(icon.bytesPerLine());
+    image.data = QByteArray(reinterpret_cast<const char*>(icon.constBits()), icon.sizeInBytes());
+  }
+  notifier_.Show(outcome, body, image);
+}
+
+void TForm1::RaiseFromNotification() {
+  if (isMinimized()) showNormal();
+  raise();
+  activateWindow();
 }
 
 void TForm1::WaitForScan() {
@@ -578,17 +609,6 @@ int RunMainWindow(TForm1::Options options, const std::function<void(TForm1&)>& s
   // window is off the screen while it winds down.
   form.WaitForScan();
   return 0;
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Image1 && event->type() == QEvent::MouseButtonRelease) {
-    const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() == Qt::LeftButton && Image1->rect().contains(mouse->position().toPoint())) {
-      Image1Click();
-      return true;
-    }
-  }
-  return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace zodizede::window

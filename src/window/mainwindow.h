@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "desktop/notifier.h"
+#include "desktop/sleepinhibitor.h"
 #include "history/recorder.h"
 #include "history/sqlitestore.h"
 #include "platform/drives.h"
@@ -20,7 +22,9 @@
 #include "verify/verifier.h"
 #include "window/drivecombobox.h"
 #include "window/historyview.h"
+#include "window/logo.h"
 #include "window/progressbar.h"
+#include "window/resultgrid.h"
 #include "window/taskbarprogress.h"
 #include "window/uibridge.h"
 
@@ -28,7 +32,6 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
-class QTableWidget;
 
 namespace zodizede::window {
 
@@ -42,7 +45,8 @@ QString HomepageAddress();
 //   Label1           "Drive:", the drive selector's caption
 //   cmdDrives        the drive selector
 //   Label4           "Free software", the logo's caption
-//   Image1           the logo: a click opens the home page, a right click PopupMenu1
+//   Image1           the logo: a click opens the home page, a right click (or
+//                    Return, Space, Shift+F10, the menu key) PopupMenu1
 //   PopupMenu1       the logo's menu: About1 ("About"), HomepageItem ("Homepage: ...")
 //   Grid             the counts; headings in row 0 and column 0, then
 //                    (1,1) current file  (2,1) volume   (1,2) files checked
@@ -53,6 +57,7 @@ QString HomepageAddress();
 //   Status           the status line: used megabytes, the directory being walked, "Done"
 //   FormCreate       the set-up after the controls exist; <control>Click: its handler
 class TForm1 : public QWidget {
+  Q_OBJECT
   class Display;
   // Declared before the job, so that a job (whose display calls go through
   // the bridge) is joined before the bridge goes.
@@ -77,8 +82,8 @@ class TForm1 : public QWidget {
   QLabel* Label1 = nullptr;
   DriveComboBox* cmdDrives = nullptr;
   QLabel* Label4 = nullptr;
-  QLabel* Image1 = nullptr;
-  QTableWidget* Grid = nullptr;
+  Logo* Image1 = nullptr;
+  ResultGrid* Grid = nullptr;
   QLabel* Label2 = nullptr;
   ProgressBar* ProgressFile = nullptr;
   QLabel* Label3 = nullptr;
@@ -127,7 +132,6 @@ class TForm1 : public QWidget {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void FormCreate();
@@ -147,7 +151,7 @@ class TForm1 : public QWidget {
   void SetCell(int column, int row, const QString& text);
   // The status line as the job sets it: the directory being walked, the
   // space in use, "Done".
-  void ShowStatus(const std::string& text);
+  void ShowStatus(const QString& text);
   // A notice box, non-modal and shown; details: the files it is about,
   // behind "Show Details...", "" for none; done() runs when it is dismissed.
   QMessageBox* ShowNotice(const QString& text, QMessageBox::Icon icon, const std::string& details,
@@ -159,20 +163,28 @@ class TForm1 : public QWidget {
   // in its details.
   void ShowHistoryNotice(const HistoryNotice& notice, const UiBridge::Done& done);
   void RunEnded();
+  // The walk is over (the first notice of a run, or its end): lets the
+  // machine sleep again and, when the window is in the background, tells
+  // the desktop how the check ended (`outcome`: the notice's text).
+  void CheckEnded(const QString& outcome);
+  void RaiseFromNotification();
   // After the job's notices: files that differ from the medium's checksum
   // lists, or are missing, with the list in the details.
   void ShowChecksumNotice(const ChecksumFindings& findings, const std::string& root);
 
   bool scanRunning_ = false;
+  bool checkEnded_ = true;
   // From Stop to the run's end the status line says that the scan is being
   // terminated; what the job sets meanwhile waits here, and the last of it
   // is shown when the run ends.
   bool stopping_ = false;
-  std::optional<std::string> heldStatus_;
+  std::optional<QString> heldStatus_;
   Shown shown_;
   // After the job in destruction order: a bar still shown is hidden once
   // the job has been joined.
   TaskbarProgress taskbar_;
+  desktop::SleepInhibitor inhibitor_;
+  desktop::Notifier notifier_;
 };
 
 // The program once the application object exists: shows the window, runs the

@@ -1,5 +1,6 @@
 #include "window/progressbar.h"
 
+#include <QAccessible>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionProgressBar>
@@ -18,6 +19,11 @@ void ProgressBar::setValue(int value) {
   if (value == value_) return;
   value_ = value;
   update();
+  // Only when an assistive tool listens: a step costs nothing otherwise.
+  if (QAccessible::isActive()) {
+    QAccessibleValueChangeEvent event(this, value_);
+    QAccessible::updateAccessibility(&event);
+  }
 }
 
 void ProgressBar::paintEvent(QPaintEvent*) {

@@ -2,12 +2,14 @@
 // A progress bar that only schedules its paint. QProgressBar::setValue
 // repaints at once, which at one display step per 64 KiB block would make
 // the window the slowest part of a check; here Qt merges the paints.
+// Screen readers see it as a progress bar with its value (accessibility.h).
 
 #include <QWidget>
 
 namespace zodizede::window {
 
 class ProgressBar : public QWidget {
+  Q_OBJECT
  public:
   explicit ProgressBar(QWidget* parent = nullptr);
 

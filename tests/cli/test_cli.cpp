@@ -46,6 +46,13 @@ const std::string kProgram = ZODIZEDE_CHECK_PROGRAM;
 const std::string kSysroot = std::string(ZODIZEDE_CLI_FIXTURES) + "/sysroot/desktop";
 constexpr auto kTimeout = 60s;
 
+// zodizede-check speaks the user's language; these tests read its English,
+// and the programs they start inherit this.
+const bool kEnglish = [] {
+  unsetenv("LANGUAGE");
+  return setenv("LC_ALL", "C.UTF-8", 1) == 0;
+}();
+
 // The small volume most tests check: a file in the root and two below it.
 void MakeVolume(const TempDir& source) {
   testing::MakeTree(source.Path(), {{"a.bin", 150000}, {"sub/b.bin", 70000}, {"sub/c.txt", 0}});
@@ -75,21 +82,21 @@ TEST(CheckTool, OutcomeLogAndStatusPerVolume) {
        1,
        {"DIR:   {root}", "DIR:   {root}/sub", "ERROR: b.bin", "All done"},
        "Disk checked.\nThere were errors. See {log} for details.\n",
-       "3 files,  0.2 MB read, 1 read errors, ",
+       "3 files,  0.2 MB read, 1 read error, ",
        "{root}/sub/b.bin\n"},
       {"a directory that cannot be opened",
        {Fault::ListFail("/sub")},
        2,
        {"DIR:   {root}", "Operation was not successfull."},
        "Operation was not successfull.\n",
-       "1 files,  0.1 MB read, 0 read errors, ",
+       "1 file,  0.1 MB read, 0 read errors, ",
        ""},
       {"a directory whose listing fails",
        {Fault::ReaddirFail("/sub")},
        2,
        {"DIR:   {root}", "DIR:   {root}/sub", "Operation was not successfull."},
        "Operation was not successfull.\n",
-       "1 files,  0.1 MB read, 0 read errors, ",
+       "1 file,  0.1 MB read, 0 read errors, ",
        ""},
   };
   for (const Case& c : cases) {

@@ -1,7 +1,9 @@
 #!/bin/sh
-# Builds the Debian package of this build, installs it with apt-get the way
-# a user would, and runs the installed programs: zodizede-check --version,
-# and the window on the offscreen platform, which must come up and stay up.
+# Builds the Debian package of this build, checks it with lintian (no error,
+# no warning but the overrides the package carries, explained in the README)
+# and for the distribution's hardening, installs it with apt-get the way a
+# user would, and runs the installed programs: zodizede-check --version, and
+# the window on the offscreen platform, which must come up and stay up.
 # The package is removed again afterwards unless it was installed before;
 # nothing else on the machine is removed.
 # Usage: package-install.sh BUILD_DIR CPACK
@@ -14,6 +16,13 @@ build=$1 cpack=$2
 require_program apt-get apt
 require_program dpkg-shlibdeps dpkg-dev
 require_program flock util-linux
+require_program lintian lintian
+require_program readelf binutils
+
+# A package belongs below /usr; one for /usr/local is wrong from the start.
+prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")
+[ "$prefix" = /usr ] ||
+  missing "a build configured for /usr (scripts/build and scripts/package do; this one is for $prefix)"
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
@@ -44,6 +53,24 @@ set -- "$work"/zodizede_*.deb
 deb=$1
 echo "package: ${deb##*/}"
 dpkg-deb --field "$deb" Package Version Architecture Section Depends
+
+# (--show-overrides would count the overridden hints as failures.)
+lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+  { cat "$work/lintian.log"; fail "lintian reports errors or warnings on $deb"; }
+cat "$work/lintian.log"
+
+# Hardening, as it shows in the programs: read-only relocations resolved at
+# start (relro, now), the stack protector and fortified calls.
+mkdir "$work/tree"
+dpkg-deb -x "$deb" "$work/tree"
+for program in zodizede zodizede-check; do
+  file=$work/tree/usr/bin/$program
+  readelf -lW "$file" | grep -q GNU_RELRO || fail "$program: no relro"
+  readelf -dW "$file" | grep -q 'BIND_NOW' || fail "$program: not linked with -z now"
+  readelf --dyn-syms -W "$file" | grep -q '__stack_chk_fail' || fail "$program: no stack protector"
+  readelf --dyn-syms -W "$file" | grep -v __stack_chk | grep -q '__[a-z0-9_]*_chk@' || fail "$program: no fortified calls"
+done
+echo "lintian clean; zodizede and zodizede-check hardened"
 
 # --reinstall: the same version may be installed already from an earlier run.
 DEBIAN_FRONTEND=noninteractive apt-get install -y --reinstall -o DPkg::Lock::Timeout=120 "$deb" >"$work/apt.log" 2>&1 ||

@@ -33,7 +33,10 @@ tree)
       bin/zodizede bin/zodizede-check \
       share/applications/zodizede.desktop \
       share/metainfo/zodizede.metainfo.xml \
-      share/man/man1/zodizede.1 share/man/man1/zodizede-check.1 \
+      share/man/man1/zodizede.1.gz share/man/man1/zodizede-check.1.gz \
+      share/doc/zodizede/changelog.gz \
+      share/zodizede/translations/zodizede_de.qm share/zodizede/translations/zodizede_fr.qm \
+      share/zodizede/translations/zodizede_es.qm share/zodizede/translations/zodizede_en.qm \
       share/doc/zodizede/copyright \
       share/icons/hicolor/scalable/apps/zodizede.svg \
       share/icons/hicolor/16x16/apps/zodizede.png \

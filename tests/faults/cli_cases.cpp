@@ -286,7 +286,7 @@ void LogPlacesCli() {
     ASSERT_EQ(lines.size(), 3u) << result.err;
     EXPECT_EQ(lines[0], "Disk checked.");
     EXPECT_EQ(lines[1], "There were errors. The log " + p.named + " could not be written.");
-    EXPECT_EQ(lines[2].rfind("2 files,  0.1 MB read, 1 read errors, ", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[2].rfind("2 files,  0.1 MB read, 1 read error, ", 0), 0u) << lines[2];
     // The report names no log either.
     EXPECT_NE(result.out.find("\"log\": null"), std::string::npos) << result.out;
     EXPECT_EQ(result.out.find(".log"), std::string::npos) << result.out;

@@ -287,7 +287,7 @@ void AnotherDriveHangsWindow() {
   EXPECT_EQ(AnswerNotices(form), Notices{kChecked});
   ExpectAtRest(form);
   EXPECT_EQ(form.Cell(2, 1), QStringLiteral("TESTVOL (vfat)"));
-  EXPECT_EQ(form.Cell(1, 2), QStringLiteral("1 files"));
+  EXPECT_EQ(form.Cell(1, 2), QStringLiteral("1 file"));
 
   // The list still follows the machine: the hung drive is listed without its
   // label once the lookup gives up on it, and a stick plugged in afterwards

@@ -19,20 +19,20 @@
 #include <filesystem>
 #include <sstream>
 
-#include "window/mainwindow.h"
 #include "mount/udisks.h"
 #include "platform/drives.h"
 #include "services.h"
 #include "support.h"
 #include "window.h"
+#include "window/mainwindow.h"
 
 namespace zodizede {
 namespace {
 
 using namespace std::chrono_literals;
-using window::TForm1;
 using testing::LoopImage;
 using testing::TempDir;
+using window::TForm1;
 
 // The image: two files below the root, 170,000 bytes in all.
 class UnmountedStick {
@@ -47,7 +47,8 @@ class UnmountedStick {
     if (::stat(image_->Device().c_str(), &st) != 0) throw std::runtime_error("no " + image_->Device());
     const std::string disk = machine_.Path("sys/block/sdz");
     testing::MakeDirs(disk);
-    testing::WriteFile(disk + "/dev", std::to_string(major(st.st_rdev)) + ":" + std::to_string(minor(st.st_rdev)) + "\n");
+    testing::WriteFile(disk + "/dev",
+                       std::to_string(major(st.st_rdev)) + ":" + std::to_string(minor(st.st_rdev)) + "\n");
     testing::WriteFile(disk + "/removable", std::string_view("1\n"));
     testing::WriteFile(disk + "/size", std::string_view("65536\n"));
     // The real mount table, and the device itself for its label.
@@ -86,10 +87,10 @@ TForm1::Options Mounting(const std::string& machine) {
   return options;
 }
 
-#define REQUIRE_SERVICES()                                                   \
-  do {                                                                       \
-    ZODIZEDE_REQUIRE_MISSING_NOTHING(testing::SystemServicesMissing());       \
-    testing::StartPrivateSystemBus();                                        \
+#define REQUIRE_SERVICES()                                              \
+  do {                                                                  \
+    ZODIZEDE_REQUIRE_MISSING_NOTHING(testing::SystemServicesMissing()); \
+    testing::StartPrivateSystemBus();                                   \
   } while (0)
 
 // The private bus has UDisks2 on it only within the next test.
@@ -100,7 +101,8 @@ TEST(UDisks2, WithoutTheServiceTheNoticeSaysHowToMount) {
   TForm1 form(Mounting(stick.Machine()));
   form.LogPath = logDir.Path("ravide.log");
   ASSERT_EQ(form.cmdDrives->count(), 1);
-  EXPECT_EQ(CheckThroughTheWindow(form), QStringList{QString::fromStdString(mount::NotMountedText("/dev/sdz"))});
+  EXPECT_EQ(CheckThroughTheWindow(form),
+            QStringList{QString::fromStdString(mount::NotMountedText("/dev/sdz", EnglishPhrasebook()))});
   EXPECT_FALSE(std::filesystem::exists(form.LogPath));
 
   // zodizede-check keeps its message without --mount, and explains with it.
@@ -112,8 +114,9 @@ TEST(UDisks2, WithoutTheServiceTheNoticeSaysHowToMount) {
     EXPECT_EQ(result.exitCode, 2) << result.err;
     // A drive is named by its device below the machine tree.
     const std::string device = stick.Machine() + "/dev/sdz";
-    const std::string expected = mountOption ? "zodizede-check: " + mount::NotMountedText(device)
-                                             : "zodizede-check: " + device + " is not mounted";
+    const std::string expected = mountOption
+                                     ? "zodizede-check: " + mount::NotMountedText(device, EnglishPhrasebook())
+                                     : "zodizede-check: " + device + " is not mounted";
     EXPECT_EQ(result.err.rfind(expected + "\n", 0), 0u) << result.err;
   }
   EXPECT_EQ(stick.MountPoint(), "");
@@ -148,7 +151,8 @@ TEST(UDisks2, CheckMountsTheMediumChecksItAndUnmountsItOnlyIfItMountedIt) {
   // Mounted already (here by the test): checked where it is, left mounted.
   TempDir ours;
   ASSERT_EQ(::mount(stick.Device().c_str(), ours.Path().c_str(), "ext4", MS_RDONLY, nullptr), 0);
-  ASSERT_TRUE(testing::WaitUntil([&] { return form.cmdDrives->currentText().contains(QString::fromStdString(ours.Path())); }, 10s));
+  ASSERT_TRUE(testing::WaitUntil(
+      [&] { return form.cmdDrives->currentText().contains(QString::fromStdString(ours.Path())); }, 10s));
   EXPECT_EQ(CheckThroughTheWindow(form), QStringList{QStringLiteral("Disk checked.")});
   log = LogLines(form.LogPath);
   ASSERT_GE(log.size(), 3u);
@@ -157,12 +161,13 @@ TEST(UDisks2, CheckMountsTheMediumChecksItAndUnmountsItOnlyIfItMountedIt) {
   ASSERT_EQ(::umount2(ours.Path().c_str(), 0), 0);
 
   // zodizede-check --mount does the same.
-  const testing::RunResult result = testing::Run(
-      {ZODIZEDE_CHECK_PROGRAM, "--sysroot=" + stick.Machine(), "--log=" + logDir.Path("cli.log"), "--json", "--mount",
-       "sdz"},
-      120s);
+  const testing::RunResult result =
+      testing::Run({ZODIZEDE_CHECK_PROGRAM, "--sysroot=" + stick.Machine(), "--log=" + logDir.Path("cli.log"),
+                    "--json", "--mount", "sdz"},
+                   120s);
   EXPECT_EQ(result.exitCode, 0) << result.err << service.Log();
-  EXPECT_EQ(result.err.rfind("zodizede-check: mounted " + stick.Machine() + "/dev/sdz at /", 0), 0u) << result.err;
+  EXPECT_EQ(result.err.rfind("zodizede-check: mounted " + stick.Machine() + "/dev/sdz at /", 0), 0u)
+      << result.err;
   EXPECT_NE(result.out.find("\"files_checked\": 2"), std::string::npos) << result.out;
   EXPECT_NE(result.out.find("\"outcome\": \"checked\""), std::string::npos) << result.out;
   EXPECT_EQ(LogLines(logDir.Path("cli.log")).back(), "All done");

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "translations/translations.h"
 #include "window/progressbar.h"
 
 namespace zodizede::testing {
@@ -119,7 +121,7 @@ int RunCloseChild(int argc, char** argv) {
         QTimer::singleShot(300, &form, [&form] { CloseNow(form); });
         return;
       }
-      const bool reading = form.Cell(1, 2) == QStringLiteral("1 files") && form.ProgressFile->value() > 0;
+      const bool reading = form.Cell(1, 2) == QStringLiteral("1 file") && form.ProgressFile->value() > 0;
       if (!(when == "notice" ? VisibleBox("Notice") != nullptr : reading)) return;
       poll->stop();
       CloseNow(form);
@@ -128,9 +130,40 @@ int RunCloseChild(int argc, char** argv) {
   });
 }
 
+// argv: --language-child <system root>. Presses Check on a machine whose
+// check fails at once, and prints what the window shows, one text a line:
+// Check, the drive list's caption, the Read heading, the notice, its caption.
+int RunLanguageChild(int argc, char** argv) {
+  if (argc != 3) return 2;
+  return window::RunMainWindow(Machine(argv[2]), [](window::TForm1& form) {
+    form.cmdCheck->click();
+    auto* poll = new QTimer(&form);
+    QObject::connect(poll, &QTimer::timeout, &form, [&form, poll] {
+      QMessageBox* notice = VisibleBox("Notice");
+      if (notice == nullptr) return;
+      poll->stop();
+      for (const QString& text : {form.cmdCheck->text(), form.Label1->text(), form.Cell(0, 2), notice->text(),
+                                  notice->windowTitle()})
+        Say(text.toUtf8().constData());
+      form.close();
+    });
+    poll->start(5);
+  });
+}
+
 int WindowTestMain(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // The window as the program shows it, with its translations; in English
+  // whatever the machine's locale (the children and the programs the tests
+  // start inherit it), except in the child that is given a locale.
+  const bool languageChild = argc > 1 && std::strcmp(argv[1], kLanguageChildFlag) == 0;
+  if (!languageChild) {
+    unsetenv("LANGUAGE");
+    setenv("LC_ALL", "C.UTF-8", 1);
+  }
   QApplication application(argc, argv);
+  InstallTranslations();
+  if (languageChild) return RunLanguageChild(argc, argv);
   if (argc > 1 && std::strcmp(argv[1], kCloseChildFlag) == 0) return RunCloseChild(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <QMessageBox>
+#include <QList>
+#include <QObject>
 #include <QString>
+#include <QUrl>
 
 #include <chrono>
 #include <functional>
@@ -75,6 +78,22 @@ class NoticeAnswerer : public QObject {
 //   notice   a notice is up
 inline constexpr const char* kCloseChildFlag = "--close-child";
 int RunCloseChild(int argc, char** argv);
+
+// The whole window program under the locale of its environment: a test
+// starts its own binary with this flag and a machine root; the child checks
+// (failing at once) and prints Check's text, the drive list's caption, the
+// Read heading, the notice and its caption, one a line.
+inline constexpr const char* kLanguageChildFlag = "--language-child";
+
+// Takes the place of the desktop's browser for an address scheme:
+//   QDesktopServices::setUrlHandler(scheme, &catcher, "open");
+class UrlCatcher : public QObject {
+  Q_OBJECT
+ public:
+  QList<QUrl> opened;
+ public slots:
+  void open(const QUrl& url) { opened.append(url); }
+};
 
 // main() of a window test binary: the offscreen platform, a QApplication,
 // then either the close child or the tests.

@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -18,6 +19,10 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <QHeaderView>
+#include <QImage>
+
+#include <cmath>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -38,13 +43,14 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::AnswerNotices;
-using window::DriveComboBox;
 using testing::ClickOk;
 using testing::Fault;
 using testing::Machine;
 using testing::TestVolume;
+using testing::UrlCatcher;
 using testing::WaitForBox;
 using testing::WaitUntil;
+using window::DriveComboBox;
 using window::TForm1;
 
 const std::string kFixtures = ZODIZEDE_FIXTURES "/sysroot/";
@@ -128,25 +134,46 @@ TEST(Window, StartState) {
         Place{form.ProgressDisk, {16, 232, 329, 17}}, Place{form.cmdCheck, {16, 264, 75, 25}},
         Place{form.cmdStop, {270, 264, 75, 25}}, Place{form.Status, {0, 303, 362, 19}}})
     EXPECT_EQ(p.widget->geometry(), p.rect) << p.widget->metaObject()->className();
-  EXPECT_EQ(form.Image1->pixmap().size(), QSize(163, 25));
-  EXPECT_EQ(form.Grid->columnWidth(0), 96);
-  EXPECT_EQ(form.Grid->columnWidth(1), 130);
-  EXPECT_EQ(form.Grid->columnWidth(2), 96);
-  EXPECT_EQ(form.Grid->rowHeight(3), 20);
+  EXPECT_EQ(form.Image1->sizeHint(), QSize(163, 25));
+  // The heading column, then the two columns the check fills.
+  EXPECT_EQ(form.Grid->verticalHeader()->width(), 96);
+  EXPECT_EQ(form.Grid->columnWidth(0), 130);
+  EXPECT_EQ(form.Grid->columnWidth(1), 96);
+  EXPECT_EQ(form.Grid->horizontalHeader()->height(), 20);
+  EXPECT_EQ(form.Grid->rowHeight(2), 20);
+  // The tab order is in test_access.cpp.
+}
 
-  // Tab order: Check, Grid, drive selector, Stop (the labels, bars and
-  // status line take no focus).
-  form.cmdStop->setEnabled(true);
-  auto nextTabStop = [](QWidget* from) {
-    QWidget* w = from->nextInFocusChain();
-    while (w != from && !((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled()))
-      w = w->nextInFocusChain();
-    return w;
+// The logo at twice the scale (a 2x screen) is drawn anew with twice the
+// pixels, not blown up from the small picture: its edges have detail that
+// a 2x enlargement of the 1x drawing cannot have.
+TEST(Window, LogoIsSharpAtTwiceTheScale) {
+  TForm1 form(Machine(kFixtures + "fixed-and-network"));
+  auto draw = [&](qreal ratio) {
+    QImage image(form.Image1->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    form.Image1->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    return image;
   };
-  EXPECT_EQ(nextTabStop(form.cmdCheck), form.Grid);
-  EXPECT_EQ(nextTabStop(form.Grid), form.cmdDrives);
-  EXPECT_EQ(nextTabStop(form.cmdDrives), form.cmdStop);
-  EXPECT_EQ(nextTabStop(form.cmdStop), form.cmdCheck);
+  const QImage single = draw(1);
+  const QImage twice = draw(2);
+  ASSERT_EQ(twice.size(), QSize(326, 50));
+  const QImage enlarged = single.scaled(twice.size(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+  int differing = 0;
+  for (int y = 0; y < twice.height(); ++y)
+    for (int x = 0; x < twice.width(); ++x) differing += twice.pixel(x, y) != enlarged.pixel(x, y);
+  EXPECT_GT(differing, 500) << "the 2x logo looks like the 1x one enlarged";
+  // The same picture: a 2x drawing scaled down matches the 1x one closely.
+  const QImage reduced = twice.scaled(single.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  int far = 0;
+  for (int y = 0; y < single.height(); ++y)
+    for (int x = 0; x < single.width(); ++x) {
+      const QColor a = single.pixelColor(x, y), b = reduced.pixelColor(x, y);
+      far +=
+          std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 120;
+    }
+  EXPECT_LT(far, single.width() * single.height() / 20);
 }
 
 TEST(Window, DriveFilterOnCapturedMachines) {
@@ -311,15 +338,6 @@ TEST(Window, NoDriveEndsNotSuccessfulWithButtonsAtRest) {
   EXPECT_FALSE(std::ifstream(form.LogPath).good());
 }
 
-// Takes the place of the desktop's browser for file:// addresses.
-class UrlCatcher : public QObject {
-  Q_OBJECT
- public:
-  QList<QUrl> opened;
- public slots:
-  void open(const QUrl& url) { opened.append(url); }
-};
-
 TEST(Window, LogoOpensTheHomePageAndTheMenuOffersAbout) {
   TForm1 form(Machine(kFixtures + "fixed-and-network"));
   form.show();
@@ -381,7 +399,8 @@ TEST(Window, ErrorsNoticeNamesTheLogAndOpensIt) {
       // The damaged files first, then what became of the log.
       EXPECT_TRUE(errors->detailedText().startsWith(QStringLiteral("Damaged files")));
       EXPECT_TRUE(errors->detailedText().endsWith(
-          QStringLiteral("\n\nThe log ") + path + QStringLiteral(" is in use by another check; this check wrote none.")));
+          QStringLiteral("\n\nThe log ") + path +
+          QStringLiteral(" is in use by another check; this check wrote none.")));
       EXPECT_EQ(open, nullptr);
       ClickOk(errors);
     } else {
@@ -468,7 +487,7 @@ TEST(Window, StopMidWalk) {
   });
   EXPECT_EQ(notices, std::vector<Notice>{kFailed});
   EXPECT_EQ(form.Status->text(), QStringLiteral("Done"));
-  EXPECT_EQ(form.Cell(1, 2), QStringLiteral("1 files"));  // "later" was never reached
+  EXPECT_EQ(form.Cell(1, 2), QStringLiteral("1 file"));  // "later" was never reached
   EXPECT_NE(ReadText(volume.LogPath()).find("Operation was not successfull."), std::string::npos);
   EXPECT_TRUE(form.cmdCheck->isEnabled());
   EXPECT_FALSE(form.cmdStop->isEnabled());
@@ -550,7 +569,8 @@ std::int64_t ServerBytesRead(pid_t server) {
 // read leaves in the window.
 void ExpectFinished(TForm1& form, int files, std::int64_t bytes) {
   EXPECT_EQ(form.Cell(2, 1), QStringLiteral("TESTVOL (vfat)"));
-  EXPECT_EQ(form.Cell(1, 2), QString::fromStdString(FilesText(files)));
+  // English plural, the locale's digit grouping ("1,501 files").
+  EXPECT_EQ(form.Cell(1, 2), QStringLiteral("%1 files").arg(QLocale().toString(files)));
   EXPECT_EQ(form.Cell(2, 2), QString::fromStdString(MegabytesText(bytes)));
   EXPECT_EQ(form.Cell(2, 3), QStringLiteral("0"));
   EXPECT_EQ(form.ProgressFile->value(), 100);
@@ -635,5 +655,3 @@ TEST(WindowFrames, ManySmallFilesWhileTheUiThreadIsKeptBusy) {
 
 }  // namespace
 }  // namespace zodizede
-
-#include "test_window.moc"

@@ -1,0 +1,28 @@
+#include "scan/phrasebook.h"
+
+#include <cstdio>
+
+namespace zodizede {
+
+std::string Phrasebook::Say(const char* text) const { return text; }
+
+std::string Phrasebook::Say(const CountedText& text, std::int64_t count) const {
+  std::string said = count == 1 ? text.one : text.other;
+  const std::string number = std::to_string(count);
+  for (std::size_t at = said.find("%n"); at != std::string::npos; at = said.find("%n", at + number.size()))
+    said.replace(at, 2, number);
+  return said;
+}
+
+std::string Phrasebook::Seconds(double seconds) const {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", seconds);
+  return text;
+}
+
+const Phrasebook& EnglishPhrasebook() {
+  static const Phrasebook english;
+  return english;
+}
+
+}  // namespace zodizede

@@ -1,0 +1,54 @@
+#include "translations/texts.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+#include <cstdio>
+
+#include "scan/progress.h"
+
+namespace zodizede {
+
+QString Texts::Engine(const std::string& english) {
+  return QCoreApplication::translate("zodizede::Texts", english.c_str());
+}
+
+QString Texts::Files(std::int64_t files) {
+  return QCoreApplication::translate("zodizede::Texts", "%Ln files", nullptr, int(files));
+}
+
+QString Texts::ReadErrors(std::int64_t errors) {
+  return QCoreApplication::translate("zodizede::Texts", "%Ln read errors", nullptr, int(errors));
+}
+
+QString Texts::Megabytes(std::int64_t bytes) {
+  // Rounded as printf rounds (the log and the English window agree to the
+  // digit), with the locale's decimal sign.
+  char number[32];
+  std::snprintf(number, sizeof number, "%.1f", static_cast<double>(bytes) / static_cast<double>(kMegabyte));
+  const QString text = QString::fromLatin1(number).replace(QLatin1Char('.'), QLocale().decimalPoint());
+  return QCoreApplication::translate("zodizede::Texts", "%1 MB").arg(text, 4);
+}
+
+namespace {
+
+class TranslatedPhrasebook : public Phrasebook {
+ public:
+  std::string Say(const char* text) const override { return Bytes(Texts::Engine(text)); }
+  std::string Say(const CountedText& text, std::int64_t count) const override {
+    return Bytes(QCoreApplication::translate("zodizede::Texts", text.other, nullptr, int(count)));
+  }
+  std::string Seconds(double seconds) const override { return Bytes(QLocale().toString(seconds, 'f', 1)); }
+
+ private:
+  static std::string Bytes(const QString& text) { return text.toLocal8Bit().toStdString(); }
+};
+
+}  // namespace
+
+const Phrasebook& Texts::Book() {
+  static const TranslatedPhrasebook book;
+  return book;
+}
+
+}  // namespace zodizede

@@ -1,0 +1,32 @@
+#pragma once
+// What the window and zodizede-check show of a check, in the user's language
+// and with the locale's numbers. The engine's own texts (scan/texts.h) stay
+// as they are for the scan log, which machines read.
+
+#include <QString>
+
+#include <cstdint>
+#include <string>
+
+#include "scan/phrasebook.h"
+
+namespace zodizede {
+
+class Texts {
+ public:
+  // One of the engine's texts (marked in the engine with QT_TRANSLATE_NOOP
+  // and the context "zodizede::Texts") in the user's language; any other
+  // text as it is.
+  static QString Engine(const std::string& english);
+  // "1 file", "3 files"
+  static QString Files(std::int64_t files);
+  // "1 read error", "0 read errors"
+  static QString ReadErrors(std::int64_t errors);
+  // Megabytes with one decimal, at least four characters wide: " 1.5 MB"
+  static QString Megabytes(std::int64_t bytes);
+  // The engine's phrasebook in the user's language, in the locale's
+  // encoding (as names and paths are): for the texts the engine composes.
+  static const Phrasebook& Book();
+};
+
+}  // namespace zodizede

@@ -1,0 +1,28 @@
+#include "translations/translations.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QTranslator>
+
+namespace zodizede {
+
+void InstallTranslations() {
+  static QTranslator* translator = nullptr;
+  if (translator != nullptr) return;
+  translator = new QTranslator(QCoreApplication::instance());
+  // The installed files first, so that a distribution can bring newer ones;
+  // the copy built into the program otherwise (an uninstalled build).
+  const QString places[] = {QStringLiteral(ZODIZEDE_TRANSLATIONS_DIR), QStringLiteral(":/zodizede/translations")};
+  for (const QString& place : places)
+    if (translator->load(QLocale(), QStringLiteral("zodizede"), QStringLiteral("_"), place)) {
+      QCoreApplication::installTranslator(translator);
+      return;
+    }
+  for (const QString& place : places)
+    if (translator->load(QStringLiteral("zodizede_en"), place)) {
+      QCoreApplication::installTranslator(translator);
+      return;
+    }
+}
+
+}  // namespace zodizede

@@ -1,0 +1,12 @@
+#pragma once
+// The programs speak the user's language: the translation for the locale
+// (LANGUAGE, LC_ALL, LC_MESSAGES, LANG) is installed into the application,
+// and English (for its plural forms) where there is none. The scan log and
+// zodizede-check's JSON stay English: machines read them.
+
+namespace zodizede {
+
+// Once the application object exists; any number of calls.
+void InstallTranslations();
+
+}  // namespace zodizede

@@ -1,0 +1,535 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>zodizede-check</name>
+    <message>
+        <source>%1: %2 (see &apos;%1 --help&apos;)</source>
+        <translation>%1: %2 (siehe „%1 --help“)</translation>
+    </message>
+    <message>
+        <source>--log needs a file name</source>
+        <translation>--log braucht einen Dateinamen</translation>
+    </message>
+    <message>
+        <source>option &apos;%1&apos; needs an argument</source>
+        <translation>Die Option „%1“ braucht ein Argument</translation>
+    </message>
+    <message>
+        <source>option &apos;%1&apos; takes no argument</source>
+        <translation>Die Option „%1“ nimmt kein Argument</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;</source>
+        <translation>Unbekannte Option „%1“</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>Unerwartetes Argument „%1“</translation>
+    </message>
+    <message>
+        <source>--list takes no TARGET and no --json</source>
+        <translation>--list nimmt kein ZIEL und kein --json</translation>
+    </message>
+    <message>
+        <source>no optical or removable drive found; give a TARGET</source>
+        <translation>Kein optisches oder Wechsellaufwerk gefunden; geben Sie ein ZIEL an</translation>
+    </message>
+    <message>
+        <source>checking %1</source>
+        <translation>%1 wird geprüft</translation>
+    </message>
+    <message>
+        <source>checking %1 at %2</source>
+        <translation>%1 wird unter %2 geprüft</translation>
+    </message>
+    <message>
+        <source>%1, %2 read, %3, %4 s, %5 MB/s</source>
+        <translation>%1, %2 gelesen, %3, %4 s, %5 MB/s</translation>
+    </message>
+    <message>
+        <source>cannot write the report: %1</source>
+        <translation>Der Bericht kann nicht geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>has no medium</source>
+        <translation>hat kein Medium</translation>
+    </message>
+    <message>
+        <source>is not mounted</source>
+        <translation>ist nicht eingehängt</translation>
+    </message>
+    <message>
+        <source>the TARGET is empty</source>
+        <translation>Das ZIEL ist leer</translation>
+    </message>
+    <message>
+        <source>%1: no such drive, mount point or directory (%2)</source>
+        <translation>%1: Kein solches Laufwerk, kein solcher Einhängepunkt oder kein solches Verzeichnis (%2)</translation>
+    </message>
+    <message>
+        <source>%1: not a drive that can be checked; give its mount point instead</source>
+        <translation>%1: Kein Laufwerk, das geprüft werden kann; geben Sie stattdessen seinen Einhängepunkt an</translation>
+    </message>
+    <message>
+        <source>%1: cannot resolve the directory&apos;s path (%2)</source>
+        <translation>%1: Der Pfad des Verzeichnisses lässt sich nicht auflösen (%2)</translation>
+    </message>
+    <message>
+        <source>%1: not a drive, mount point or directory</source>
+        <translation>%1: Weder Laufwerk noch Einhängepunkt noch Verzeichnis</translation>
+    </message>
+    <message>
+        <source>%1 MB/s</source>
+        <translation>%1 MB/s</translation>
+    </message>
+    <message>
+        <source>file %1%  volume %2%  %3  %4  %5  %6  %7 left</source>
+        <translation>Datei %1 %  Datenträger %2 %  %3  %4  %5  %6  noch %7</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln errors</source>
+        <translation>
+            <numerusform>%Ln Fehler</numerusform>
+            <numerusform>%Ln Fehler</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Usage: zodizede-check [OPTION]... [TARGET]
+Read every file of a volume to its end and report the files that cannot be read.
+Nothing is written to the volume. Files named by the checksum lists the
+volume carries (md5sum.txt, SHA256SUMS, *.sha256, *.sfv and the like) are
+compared with them from the same reads.
+
+TARGET is a mount point, a directory, or a drive&apos;s device (/dev/sr0, sdb1);
+a drive is checked at its mount point. Without TARGET the last optical or
+removable drive with a mounted medium (else the last one) is checked, as
+the window selects it.
+
+      --list        list the optical and removable drives, one a line:
+                    device, kind, label, file system, mount point or
+                    &quot;no medium&quot; / &quot;not mounted&quot;, used size (tab-separated)
+      --log=FILE    write the scan log to FILE (default: ravide.log in the
+                    current directory)
+      --no-log      write no scan log
+      --json        print a JSON report of the check on standard output
+      --map         read each damaged file on past its failures to its end
+                    and report its unreadable and untried byte ranges
+                    (with --json); slow on a badly damaged medium
+      --no-verify   do not compare files with the volume&apos;s checksum lists
+  -q, --quiet       no progress line and no summary line
+      --mount       a drive whose medium is not mounted is mounted read-only
+                    through UDisks2 (as a file manager does; polkit may ask
+                    for a password), checked, and unmounted again
+      --sysroot=DIR read /sys, /proc and /dev below DIR to find drives
+  -h, --help        display this help and exit
+  -V, --version     output version information and exit
+
+Without --json, standard output lists the full path of each file that fails,
+one a line, as it is found (control characters escaped as in the log).
+While a check runs, standard error shows a progress line if it is a terminal.
+SIGINT (Ctrl+C) or SIGTERM stops the check after the current block; the log
+then ends with &quot;Operation was not successfull.&quot;. A second one ends the
+program at once, without waiting for the read in progress; the log then
+keeps the lines written so far.
+
+Exit status:
+  0    the volume was walked and every file read
+  1    the volume was walked and some files failed to read, differ from a
+       checksum list of the volume, or are named by one and missing
+  2    the check failed: no medium, not mounted, a directory that could not
+       be listed, or an unknown TARGET
+  64   bad usage
+  130  stopped by SIGINT or SIGTERM
+A --json report or a list of files that cannot be written also gives 2.
+</source>
+        <translation>Aufruf: zodizede-check [OPTION]... [ZIEL]
+Liest jede Datei eines Datenträgers bis zum Ende und meldet die Dateien, die
+sich nicht lesen lassen. Auf den Datenträger wird nichts geschrieben. Dateien,
+die in den Prüfsummenlisten des Datenträgers stehen (md5sum.txt, SHA256SUMS,
+*.sha256, *.sfv und ähnliche), werden aus denselben Lesevorgängen mit ihnen
+verglichen.
+
+ZIEL ist ein Einhängepunkt, ein Verzeichnis oder das Gerät eines Laufwerks
+(/dev/sr0, sdb1); ein Laufwerk wird an seinem Einhängepunkt geprüft. Ohne ZIEL
+wird das letzte optische oder Wechsellaufwerk mit eingehängtem Medium (sonst
+das letzte) geprüft, wie das Fenster es wählt.
+
+      --list        die optischen und Wechsellaufwerke auflisten, eines je
+                    Zeile: Gerät, Art, Bezeichnung, Dateisystem, Einhängepunkt
+                    oder &quot;no medium&quot; / &quot;not mounted&quot;, belegte Größe (durch
+                    Tabulatoren getrennt)
+      --log=DATEI   das Prüfprotokoll in DATEI schreiben (Vorgabe: ravide.log
+                    im aktuellen Verzeichnis)
+      --no-log      kein Prüfprotokoll schreiben
+      --json        einen JSON-Bericht der Prüfung auf die Standardausgabe
+      --map         jede beschädigte Datei über ihre Fehler hinweg bis zum
+                    Ende lesen und ihre unlesbaren und nicht versuchten
+                    Bytebereiche melden (mit --json); langsam auf einem stark
+                    beschädigten Medium
+      --no-verify   Dateien nicht mit den Prüfsummenlisten des Datenträgers
+                    vergleichen
+  -q, --quiet       keine Fortschrittszeile und keine Zusammenfassung
+      --mount       ein Laufwerk, dessen Medium nicht eingehängt ist, wird über
+                    UDisks2 schreibgeschützt eingehängt (wie es ein
+                    Dateimanager tut; polkit fragt vielleicht nach einem
+                    Passwort), geprüft und wieder ausgehängt
+      --sysroot=VERZ /sys, /proc und /dev unter VERZ lesen, um Laufwerke zu
+                    finden
+  -h, --help        diese Hilfe anzeigen und beenden
+  -V, --version     Versionsinformation ausgeben und beenden
+
+Ohne --json listet die Standardausgabe den vollen Pfad jeder Datei, die sich
+nicht lesen lässt, eine je Zeile, sobald sie gefunden ist (Steuerzeichen
+maskiert wie im Protokoll).
+Während eine Prüfung läuft, zeigt die Standardfehlerausgabe eine
+Fortschrittszeile, wenn sie ein Terminal ist. SIGINT (Strg+C) oder SIGTERM
+hält die Prüfung nach dem laufenden Block an; das Protokoll endet dann mit
+&quot;Operation was not successfull.&quot;. Ein zweites beendet das Programm sofort, ohne
+auf den laufenden Lesevorgang zu warten; das Protokoll behält dann die bis
+dahin geschriebenen Zeilen.
+
+Rückgabewert:
+  0    der Datenträger wurde durchlaufen und jede Datei gelesen
+  1    der Datenträger wurde durchlaufen, einige Dateien ließen sich nicht
+       lesen, weichen von einer Prüfsummenliste des Datenträgers ab oder
+       stehen in einer und fehlen
+  2    die Prüfung schlug fehl: kein Medium, nicht eingehängt, ein Verzeichnis,
+       das sich nicht auflisten ließ, oder ein unbekanntes ZIEL
+  64   falscher Aufruf
+  130  durch SIGINT oder SIGTERM angehalten
+Ein JSON-Bericht oder eine Dateiliste, die sich nicht schreiben lässt, ergibt
+ebenfalls 2.
+</translation>
+    </message>
+    <message>
+        <source>--list takes no --map</source>
+        <translation>--list nimmt kein --map</translation>
+    </message>
+    <message>
+        <source>mounted %1 at %2</source>
+        <translation>%1 an %2 eingehängt</translation>
+    </message>
+    <message>
+        <source>could not unmount %1: %2</source>
+        <translation>%1 ließ sich nicht aushängen: %2</translation>
+    </message>
+    <message>
+        <source>checksum lists: %1, files verified: %2, differ: %3</source>
+        <translation>Prüfsummenlisten: %1, Dateien verglichen: %2, abweichend: %3</translation>
+    </message>
+    <message>
+        <source>, missing: %1</source>
+        <translation>, fehlen: %1</translation>
+    </message>
+    <message>
+        <source>cannot write the list of damaged files: %1</source>
+        <translation>die Liste der beschädigten Dateien lässt sich nicht schreiben: %1</translation>
+    </message>
+</context>
+<context>
+    <name>zodizede::Texts</name>
+    <message numerus="yes">
+        <source>%Ln files</source>
+        <translation>
+            <numerusform>%Ln Datei</numerusform>
+            <numerusform>%Ln Dateien</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln read errors</source>
+        <translation>
+            <numerusform>%Ln Lesefehler</numerusform>
+            <numerusform>%Ln Lesefehler</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>Operation was not successfull.</source>
+        <translation>Der Vorgang war nicht erfolgreich.</translation>
+    </message>
+    <message>
+        <source>Disk checked.</source>
+        <translation>Datenträger geprüft.</translation>
+    </message>
+    <message>
+        <source>There were errors. See ravide.log for details.</source>
+        <translation>Es gab Fehler. Einzelheiten stehen in ravide.log.</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+    <message>
+        <source>PLEASE WAIT, terminating the scan</source>
+        <translation>BITTE WARTEN, die Prüfung wird beendet</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Bereit</translation>
+    </message>
+    <message>
+        <source>Scanning...</source>
+        <translation>Prüfung läuft …</translation>
+    </message>
+    <message>
+        <source>There were errors. See %s for details.</source>
+        <translation>Es gab Fehler. Einzelheiten stehen in %s.</translation>
+    </message>
+    <message>
+        <source>Some files were slow to read. The medium may be wearing out: copy your files from it soon.</source>
+        <translation>Einige Dateien ließen sich nur langsam lesen. Das Medium nutzt sich vielleicht ab: Kopieren Sie Ihre Dateien bald davon.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files were slow to read. The medium may be wearing out: copy your files from it soon.</source>
+        <translation>
+            <numerusform>%n Datei ließ sich nur langsam lesen. Das Medium nutzt sich vielleicht ab: Kopieren Sie Ihre Dateien bald davon.</numerusform>
+            <numerusform>%n Dateien ließen sich nur langsam lesen. Das Medium nutzt sich vielleicht ab: Kopieren Sie Ihre Dateien bald davon.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Damaged files (readable bytes):</source>
+        <translation>Beschädigte Dateien (lesbare Bytes):</translation>
+    </message>
+    <message>
+        <source>%s: %s of %s bytes (%s%), unreadable from byte %s</source>
+        <translation>%s: %s von %s Bytes (%s %), unlesbar ab Byte %s</translation>
+    </message>
+    <message>
+        <source>%s: could not be opened</source>
+        <translation>%s: ließ sich nicht öffnen</translation>
+    </message>
+    <message numerus="yes">
+        <source>%s: slowest block %s s at byte %s, %n slow blocks</source>
+        <translation>
+            <numerusform>%s: langsamster Block %s s bei Byte %s, %n langsamer Block</numerusform>
+            <numerusform>%s: langsamster Block %s s bei Byte %s, %n langsame Blöcke</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files differ from the checksum lists on the medium.</source>
+        <translation>
+            <numerusform>%n Datei weicht von den Prüfsummenlisten auf dem Medium ab.</numerusform>
+            <numerusform>%n Dateien weichen von den Prüfsummenlisten auf dem Medium ab.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files named by the checksum lists on the medium are missing.</source>
+        <translation>
+            <numerusform>%n Datei aus den Prüfsummenlisten auf dem Medium fehlt.</numerusform>
+            <numerusform>%n Dateien aus den Prüfsummenlisten auf dem Medium fehlen.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files named by them are missing.</source>
+        <translation>
+            <numerusform>%n Datei aus ihnen fehlt.</numerusform>
+            <numerusform>%n Dateien aus ihnen fehlen.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Differ:</source>
+        <translation>Abweichend:</translation>
+    </message>
+    <message>
+        <source>Missing:</source>
+        <translation>Fehlend:</translation>
+    </message>
+    <message>
+        <source>There were errors. %s</source>
+        <translation>Es gab Fehler. %s</translation>
+    </message>
+    <message>
+        <source>No log was written.</source>
+        <translation>Es wurde kein Protokoll geschrieben.</translation>
+    </message>
+    <message>
+        <source>The log %s could not be written.</source>
+        <translation>Das Protokoll %s ließ sich nicht schreiben.</translation>
+    </message>
+    <message>
+        <source>The log %s is in use by another check; this check wrote none.</source>
+        <translation>Das Protokoll %s wird von einer anderen Prüfung benutzt; diese Prüfung hat keines geschrieben.</translation>
+    </message>
+    <message>
+        <source>Log: %s</source>
+        <translation>Protokoll: %s</translation>
+    </message>
+    <message>
+        <source>Open Log</source>
+        <translation>Protokoll öffnen</translation>
+    </message>
+    <message>
+        <source>No CD, DVD, USB or card drive found</source>
+        <translation>Kein CD-, DVD-, USB- oder Kartenlaufwerk gefunden</translation>
+    </message>
+    <message>
+        <source>There is no CD, DVD, USB or card drive to check. Insert a disc, or plug in a USB stick or a card reader, and choose it in the Drive list.</source>
+        <translation>Es gibt kein CD-, DVD-, USB- oder Kartenlaufwerk zu prüfen. Legen Sie eine Disc ein oder stecken Sie einen USB-Stick oder ein Kartenlesegerät an, und wählen Sie es in der Liste „Laufwerk“.</translation>
+    </message>
+    <message>
+        <source>There is no medium in %s.</source>
+        <translation>In %s ist kein Medium.</translation>
+    </message>
+    <message>
+        <source>The medium in %s is not mounted, and there is no UDisks2 service to mount it. Mount it with the file manager, or as root: mount -o ro %s /mnt, then check it again.</source>
+        <translation>Das Medium in %s ist nicht eingehängt, und es gibt keinen UDisks2-Dienst, der es einhängen könnte. Hängen Sie es mit dem Dateimanager ein oder als root: mount -o ro %s /mnt, und prüfen Sie es dann noch einmal.</translation>
+    </message>
+    <message>
+        <source>The medium in %s is not mounted and could not be mounted: %s</source>
+        <translation>Das Medium in %s ist nicht eingehängt und ließ sich nicht einhängen: %s</translation>
+    </message>
+    <message>
+        <source>UDisks2 does not know the device</source>
+        <translation>UDisks2 kennt das Gerät nicht</translation>
+    </message>
+    <message>
+        <source>UDisks2 is gone</source>
+        <translation>UDisks2 läuft nicht mehr</translation>
+    </message>
+</context>
+<context>
+    <name>zodizede::desktop</name>
+    <message>
+        <source>Checking a volume for readability</source>
+        <translation>Ein Datenträger wird auf Lesbarkeit geprüft</translation>
+    </message>
+</context>
+<context>
+    <name>zodizede::window::DriveComboBox</name>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source> (no medium)</source>
+        <translation> (kein Medium)</translation>
+    </message>
+    <message>
+        <source> (not mounted)</source>
+        <translation> (nicht eingehängt)</translation>
+    </message>
+</context>
+<context>
+    <name>zodizede::window::TForm1</name>
+    <message>
+        <source>&amp;Drive:</source>
+        <translation>&amp;Laufwerk:</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>Laufwerk</translation>
+    </message>
+    <message>
+        <source>The optical or removable drive to check</source>
+        <translation>Das optische oder Wechsellaufwerk, das geprüft wird</translation>
+    </message>
+    <message>
+        <source>Free software</source>
+        <translation>Freie Software</translation>
+    </message>
+    <message>
+        <source>Opens the manual; Return, Space or the menu key open the menu with About</source>
+        <translation>Öffnet das Handbuch; Eingabe, Leertaste oder die Menütaste öffnen das Menü mit „Über“</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>Ü&amp;ber</translation>
+    </message>
+    <message>
+        <source>Homepage: %1</source>
+        <translation>Homepage: %1</translation>
+    </message>
+    <message>
+        <source>Results</source>
+        <translation>Ergebnisse</translation>
+    </message>
+    <message>
+        <source>The file and the drive being checked, what was read, and the errors</source>
+        <translation>Die Datei und das Laufwerk, die geprüft werden, was gelesen wurde und die Fehler</translation>
+    </message>
+    <message>
+        <source>File Progress:</source>
+        <translation>Fortschritt der Datei:</translation>
+    </message>
+    <message>
+        <source>File progress</source>
+        <translation>Fortschritt der Datei</translation>
+    </message>
+    <message>
+        <source>How much of the file being read is done</source>
+        <translation>Wie viel der gerade gelesenen Datei fertig ist</translation>
+    </message>
+    <message>
+        <source>Volume Progress:</source>
+        <translation>Fortschritt des Datenträgers:</translation>
+    </message>
+    <message>
+        <source>Volume progress</source>
+        <translation>Fortschritt des Datenträgers</translation>
+    </message>
+    <message>
+        <source>How much of the volume&apos;s used space has been read</source>
+        <translation>Wie viel des belegten Platzes auf dem Datenträger gelesen ist</translation>
+    </message>
+    <message>
+        <source>&amp;Check</source>
+        <translation>&amp;Prüfen</translation>
+    </message>
+    <message>
+        <source>Reads every file of the selected drive</source>
+        <translation>Liest jede Datei des gewählten Laufwerks</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>&amp;Stopp</translation>
+    </message>
+    <message>
+        <source>Ends the running check early</source>
+        <translation>Beendet die laufende Prüfung vorzeitig</translation>
+    </message>
+    <message>
+        <source>Status: what the check is doing</source>
+        <translation>Status: was die Prüfung gerade tut</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Gelesen</translation>
+    </message>
+    <message>
+        <source>Errors</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Zodizede %1</source>
+        <translation>Zodizede %1</translation>
+    </message>
+    <message>
+        <source>Checks CDs, DVDs, USB sticks and memory cards for readability: it reads every file of a volume to its end, counts the files, megabytes and failed reads, and lists the files that failed in %1. Nothing is written to the medium.</source>
+        <translation>Prüft CDs, DVDs, USB-Sticks und Speicherkarten auf Lesbarkeit: Es liest jede Datei eines Datenträgers bis zum Ende, zählt die Dateien, Megabytes und fehlgeschlagenen Lesevorgänge und führt die Dateien, die nicht gelesen werden konnten, in %1 auf. Auf das Medium wird nichts geschrieben.</translation>
+    </message>
+    <message>
+        <source>%1, %2 read, %3</source>
+        <translation>%1, %2 gelesen, %3</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,66 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>zodizede-check</name>
+    <message numerus="yes">
+        <source>%Ln errors</source>
+        <translation>
+            <numerusform>%Ln error</numerusform>
+            <numerusform>%Ln errors</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>zodizede::Texts</name>
+    <message numerus="yes">
+        <source>%Ln files</source>
+        <translation>
+            <numerusform>%Ln file</numerusform>
+            <numerusform>%Ln files</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln read errors</source>
+        <translation>
+            <numerusform>%Ln read error</numerusform>
+            <numerusform>%Ln read errors</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files were slow to read. The medium may be wearing out: copy your files from it soon.</source>
+        <translation>
+            <numerusform>%n file was slow to read. The medium may be wearing out: copy your files from it soon.</numerusform>
+            <numerusform>%n files were slow to read. The medium may be wearing out: copy your files from it soon.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%s: slowest block %s s at byte %s, %n slow blocks</source>
+        <translation>
+            <numerusform>%s: slowest block %s s at byte %s, %n slow block</numerusform>
+            <numerusform>%s: slowest block %s s at byte %s, %n slow blocks</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files differ from the checksum lists on the medium.</source>
+        <translation>
+            <numerusform>%n file differs from the checksum lists on the medium.</numerusform>
+            <numerusform>%n files differ from the checksum lists on the medium.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files named by the checksum lists on the medium are missing.</source>
+        <translation>
+            <numerusform>%n file named by the checksum lists on the medium is missing.</numerusform>
+            <numerusform>%n files named by the checksum lists on the medium are missing.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files named by them are missing.</source>
+        <translation>
+            <numerusform>%n file named by them is missing.</numerusform>
+            <numerusform>%n files named by them are missing.</numerusform>
+        </translation>
+    </message>
+</context>
+</TS>

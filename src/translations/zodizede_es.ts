@@ -1,0 +1,534 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es_ES">
+<context>
+    <name>zodizede-check</name>
+    <message>
+        <source>%1: %2 (see &apos;%1 --help&apos;)</source>
+        <translation>%1: %2 (véase «%1 --help»)</translation>
+    </message>
+    <message>
+        <source>--log needs a file name</source>
+        <translation>--log necesita un nombre de archivo</translation>
+    </message>
+    <message>
+        <source>option &apos;%1&apos; needs an argument</source>
+        <translation>la opción «%1» necesita un argumento</translation>
+    </message>
+    <message>
+        <source>option &apos;%1&apos; takes no argument</source>
+        <translation>la opción «%1» no admite argumentos</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;</source>
+        <translation>opción desconocida «%1»</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>argumento inesperado «%1»</translation>
+    </message>
+    <message>
+        <source>--list takes no TARGET and no --json</source>
+        <translation>--list no admite DESTINO ni --json</translation>
+    </message>
+    <message>
+        <source>no optical or removable drive found; give a TARGET</source>
+        <translation>no se encontró ninguna unidad óptica o extraíble; indique un DESTINO</translation>
+    </message>
+    <message>
+        <source>checking %1</source>
+        <translation>comprobando %1</translation>
+    </message>
+    <message>
+        <source>checking %1 at %2</source>
+        <translation>comprobando %1 en %2</translation>
+    </message>
+    <message>
+        <source>%1, %2 read, %3, %4 s, %5 MB/s</source>
+        <translation>%1, %2 leídos, %3, %4 s, %5 MB/s</translation>
+    </message>
+    <message>
+        <source>cannot write the report: %1</source>
+        <translation>no se puede escribir el informe: %1</translation>
+    </message>
+    <message>
+        <source>has no medium</source>
+        <translation>no tiene soporte</translation>
+    </message>
+    <message>
+        <source>is not mounted</source>
+        <translation>no está montado</translation>
+    </message>
+    <message>
+        <source>the TARGET is empty</source>
+        <translation>el DESTINO está vacío</translation>
+    </message>
+    <message>
+        <source>%1: no such drive, mount point or directory (%2)</source>
+        <translation>%1: no existe tal unidad, punto de montaje ni directorio (%2)</translation>
+    </message>
+    <message>
+        <source>%1: not a drive that can be checked; give its mount point instead</source>
+        <translation>%1: no es una unidad que se pueda comprobar; indique en su lugar su punto de montaje</translation>
+    </message>
+    <message>
+        <source>%1: cannot resolve the directory&apos;s path (%2)</source>
+        <translation>%1: no se puede resolver la ruta del directorio (%2)</translation>
+    </message>
+    <message>
+        <source>%1: not a drive, mount point or directory</source>
+        <translation>%1: no es una unidad, un punto de montaje ni un directorio</translation>
+    </message>
+    <message>
+        <source>%1 MB/s</source>
+        <translation>%1 MB/s</translation>
+    </message>
+    <message>
+        <source>file %1%  volume %2%  %3  %4  %5  %6  %7 left</source>
+        <translation>archivo %1%  volumen %2%  %3  %4  %5  %6  quedan %7</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln errors</source>
+        <translation>
+            <numerusform>%Ln error</numerusform>
+            <numerusform>%Ln errores</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Usage: zodizede-check [OPTION]... [TARGET]
+Read every file of a volume to its end and report the files that cannot be read.
+Nothing is written to the volume. Files named by the checksum lists the
+volume carries (md5sum.txt, SHA256SUMS, *.sha256, *.sfv and the like) are
+compared with them from the same reads.
+
+TARGET is a mount point, a directory, or a drive&apos;s device (/dev/sr0, sdb1);
+a drive is checked at its mount point. Without TARGET the last optical or
+removable drive with a mounted medium (else the last one) is checked, as
+the window selects it.
+
+      --list        list the optical and removable drives, one a line:
+                    device, kind, label, file system, mount point or
+                    &quot;no medium&quot; / &quot;not mounted&quot;, used size (tab-separated)
+      --log=FILE    write the scan log to FILE (default: ravide.log in the
+                    current directory)
+      --no-log      write no scan log
+      --json        print a JSON report of the check on standard output
+      --map         read each damaged file on past its failures to its end
+                    and report its unreadable and untried byte ranges
+                    (with --json); slow on a badly damaged medium
+      --no-verify   do not compare files with the volume&apos;s checksum lists
+  -q, --quiet       no progress line and no summary line
+      --mount       a drive whose medium is not mounted is mounted read-only
+                    through UDisks2 (as a file manager does; polkit may ask
+                    for a password), checked, and unmounted again
+      --sysroot=DIR read /sys, /proc and /dev below DIR to find drives
+  -h, --help        display this help and exit
+  -V, --version     output version information and exit
+
+Without --json, standard output lists the full path of each file that fails,
+one a line, as it is found (control characters escaped as in the log).
+While a check runs, standard error shows a progress line if it is a terminal.
+SIGINT (Ctrl+C) or SIGTERM stops the check after the current block; the log
+then ends with &quot;Operation was not successfull.&quot;. A second one ends the
+program at once, without waiting for the read in progress; the log then
+keeps the lines written so far.
+
+Exit status:
+  0    the volume was walked and every file read
+  1    the volume was walked and some files failed to read, differ from a
+       checksum list of the volume, or are named by one and missing
+  2    the check failed: no medium, not mounted, a directory that could not
+       be listed, or an unknown TARGET
+  64   bad usage
+  130  stopped by SIGINT or SIGTERM
+A --json report or a list of files that cannot be written also gives 2.
+</source>
+        <translation>Uso: zodizede-check [OPCIÓN]... [DESTINO]
+Lee cada archivo de un volumen hasta el final e informa de los archivos que no
+se pueden leer. No se escribe nada en el volumen. Los archivos nombrados en las
+listas de sumas de comprobación que lleva el volumen (md5sum.txt, SHA256SUMS,
+*.sha256, *.sfv y similares) se comparan con ellas a partir de las mismas
+lecturas.
+
+DESTINO es un punto de montaje, un directorio o el dispositivo de una unidad
+(/dev/sr0, sdb1); una unidad se comprueba en su punto de montaje. Sin DESTINO
+se comprueba la última unidad óptica o extraíble con un soporte montado (si
+no, la última), como la elige la ventana.
+
+      --list        listar las unidades ópticas y extraíbles, una por línea:
+                    dispositivo, tipo, etiqueta, sistema de archivos, punto de
+                    montaje o &quot;no medium&quot; / &quot;not mounted&quot;, tamaño ocupado
+                    (separados por tabuladores)
+      --log=ARCHIVO escribir el registro de la comprobación en ARCHIVO (por
+                    omisión: ravide.log en el directorio actual)
+      --no-log      no escribir ningún registro
+      --json        escribir un informe JSON de la comprobación en la salida
+                    estándar
+      --map         leer cada archivo dañado más allá de sus fallos hasta el
+                    final e informar de sus rangos de bytes ilegibles y no
+                    intentados (con --json); lento en un soporte muy dañado
+      --no-verify   no comparar los archivos con las listas de sumas de
+                    comprobación del volumen
+  -q, --quiet       sin línea de progreso ni línea de resumen
+      --mount       una unidad cuyo soporte no está montado se monta en solo
+                    lectura mediante UDisks2 (como hace un gestor de archivos;
+                    polkit puede pedir una contraseña), se comprueba y se
+                    vuelve a desmontar
+      --sysroot=DIR leer /sys, /proc y /dev bajo DIR para encontrar unidades
+  -h, --help        mostrar esta ayuda y salir
+  -V, --version     mostrar la versión y salir
+
+Sin --json, la salida estándar lista la ruta completa de cada archivo que
+falla, uno por línea, en cuanto se encuentra (caracteres de control escapados
+como en el registro).
+Mientras dura una comprobación, la salida de errores muestra una línea de
+progreso si es un terminal. SIGINT (Ctrl+C) o SIGTERM detiene la comprobación
+tras el bloque en curso; el registro termina entonces con
+&quot;Operation was not successfull.&quot;. Una segunda señal termina el programa en el
+acto, sin esperar a la lectura en curso; el registro conserva entonces las
+líneas escritas hasta ese momento.
+
+Estado de salida:
+  0    se recorrió el volumen y se leyó cada archivo
+  1    se recorrió el volumen y algunos archivos no se pudieron leer, difieren
+       de una lista de sumas de comprobación del volumen o figuran en una y
+       faltan
+  2    la comprobación falló: sin soporte, sin montar, un directorio que no se
+       pudo listar o un DESTINO desconocido
+  64   uso incorrecto
+  130  detenido por SIGINT o SIGTERM
+Un informe --json o una lista de archivos que no se puede escribir también da
+2.
+</translation>
+    </message>
+    <message>
+        <source>--list takes no --map</source>
+        <translation>--list no admite --map</translation>
+    </message>
+    <message>
+        <source>mounted %1 at %2</source>
+        <translation>%1 montado en %2</translation>
+    </message>
+    <message>
+        <source>could not unmount %1: %2</source>
+        <translation>no se pudo desmontar %1: %2</translation>
+    </message>
+    <message>
+        <source>checksum lists: %1, files verified: %2, differ: %3</source>
+        <translation>listas de sumas de comprobación: %1, archivos verificados: %2, difieren: %3</translation>
+    </message>
+    <message>
+        <source>, missing: %1</source>
+        <translation>, faltan: %1</translation>
+    </message>
+    <message>
+        <source>cannot write the list of damaged files: %1</source>
+        <translation>no se puede escribir la lista de archivos dañados: %1</translation>
+    </message>
+</context>
+<context>
+    <name>zodizede::Texts</name>
+    <message numerus="yes">
+        <source>%Ln files</source>
+        <translation>
+            <numerusform>%Ln archivo</numerusform>
+            <numerusform>%Ln archivos</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln read errors</source>
+        <translation>
+            <numerusform>%Ln error de lectura</numerusform>
+            <numerusform>%Ln errores de lectura</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>Operation was not successfull.</source>
+        <translation>La operación no se completó.</translation>
+    </message>
+    <message>
+        <source>Disk checked.</source>
+        <translation>Disco comprobado.</translation>
+    </message>
+    <message>
+        <source>There were errors. See ravide.log for details.</source>
+        <translation>Hubo errores. Consulte ravide.log para ver los detalles.</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Terminado</translation>
+    </message>
+    <message>
+        <source>PLEASE WAIT, terminating the scan</source>
+        <translation>ESPERE, terminando la comprobación</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Información</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Listo</translation>
+    </message>
+    <message>
+        <source>Scanning...</source>
+        <translation>Comprobando…</translation>
+    </message>
+    <message>
+        <source>There were errors. See %s for details.</source>
+        <translation>Hubo errores. Consulte %s para ver los detalles.</translation>
+    </message>
+    <message>
+        <source>Some files were slow to read. The medium may be wearing out: copy your files from it soon.</source>
+        <translation>Algunos archivos tardaron en leerse. Puede que el soporte se esté desgastando: copie pronto sus archivos.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files were slow to read. The medium may be wearing out: copy your files from it soon.</source>
+        <translation>
+            <numerusform>%n archivo tardó en leerse. Puede que el soporte se esté desgastando: copie pronto sus archivos.</numerusform>
+            <numerusform>%n archivos tardaron en leerse. Puede que el soporte se esté desgastando: copie pronto sus archivos.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Damaged files (readable bytes):</source>
+        <translation>Archivos dañados (bytes legibles):</translation>
+    </message>
+    <message>
+        <source>%s: %s of %s bytes (%s%), unreadable from byte %s</source>
+        <translation>%s: %s de %s bytes (%s %), ilegible desde el byte %s</translation>
+    </message>
+    <message>
+        <source>%s: could not be opened</source>
+        <translation>%s: no se pudo abrir</translation>
+    </message>
+    <message numerus="yes">
+        <source>%s: slowest block %s s at byte %s, %n slow blocks</source>
+        <translation>
+            <numerusform>%s: bloque más lento %s s en el byte %s, %n bloque lento</numerusform>
+            <numerusform>%s: bloque más lento %s s en el byte %s, %n bloques lentos</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files differ from the checksum lists on the medium.</source>
+        <translation>
+            <numerusform>%n archivo difiere de las listas de sumas de comprobación del soporte.</numerusform>
+            <numerusform>%n archivos difieren de las listas de sumas de comprobación del soporte.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files named by the checksum lists on the medium are missing.</source>
+        <translation>
+            <numerusform>Falta %n archivo nombrado en las listas de sumas de comprobación del soporte.</numerusform>
+            <numerusform>Faltan %n archivos nombrados en las listas de sumas de comprobación del soporte.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files named by them are missing.</source>
+        <translation>
+            <numerusform>Falta %n archivo nombrado en ellas.</numerusform>
+            <numerusform>Faltan %n archivos nombrados en ellas.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Differ:</source>
+        <translation>Difieren:</translation>
+    </message>
+    <message>
+        <source>Missing:</source>
+        <translation>Faltan:</translation>
+    </message>
+    <message>
+        <source>There were errors. %s</source>
+        <translation>Hubo errores. %s</translation>
+    </message>
+    <message>
+        <source>No log was written.</source>
+        <translation>No se escribió ningún registro.</translation>
+    </message>
+    <message>
+        <source>The log %s could not be written.</source>
+        <translation>No se pudo escribir el registro %s.</translation>
+    </message>
+    <message>
+        <source>The log %s is in use by another check; this check wrote none.</source>
+        <translation>Otra comprobación está usando el registro %s; esta comprobación no escribió ninguno.</translation>
+    </message>
+    <message>
+        <source>Log: %s</source>
+        <translation>Registro: %s</translation>
+    </message>
+    <message>
+        <source>Open Log</source>
+        <translation>Abrir registro</translation>
+    </message>
+    <message>
+        <source>No CD, DVD, USB or card drive found</source>
+        <translation>No se encontró ninguna unidad de CD, DVD, USB o tarjetas</translation>
+    </message>
+    <message>
+        <source>There is no CD, DVD, USB or card drive to check. Insert a disc, or plug in a USB stick or a card reader, and choose it in the Drive list.</source>
+        <translation>No hay ninguna unidad de CD, DVD, USB o tarjetas que comprobar. Inserte un disco, o conecte una memoria USB o un lector de tarjetas, y elíjalo en la lista «Unidad».</translation>
+    </message>
+    <message>
+        <source>There is no medium in %s.</source>
+        <translation>No hay ningún soporte en %s.</translation>
+    </message>
+    <message>
+        <source>The medium in %s is not mounted, and there is no UDisks2 service to mount it. Mount it with the file manager, or as root: mount -o ro %s /mnt, then check it again.</source>
+        <translation>El soporte de %s no está montado y no hay ningún servicio UDisks2 que lo monte. Móntelo con el gestor de archivos, o como root: mount -o ro %s /mnt, y vuelva a comprobarlo.</translation>
+    </message>
+    <message>
+        <source>The medium in %s is not mounted and could not be mounted: %s</source>
+        <translation>El soporte de %s no está montado y no se pudo montar: %s</translation>
+    </message>
+    <message>
+        <source>UDisks2 does not know the device</source>
+        <translation>UDisks2 no conoce el dispositivo</translation>
+    </message>
+    <message>
+        <source>UDisks2 is gone</source>
+        <translation>UDisks2 ya no está</translation>
+    </message>
+</context>
+<context>
+    <name>zodizede::desktop</name>
+    <message>
+        <source>Checking a volume for readability</source>
+        <translation>Comprobando si un volumen se puede leer</translation>
+    </message>
+</context>
+<context>
+    <name>zodizede::window::DriveComboBox</name>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 MB</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 GB</translation>
+    </message>
+    <message>
+        <source> (no medium)</source>
+        <translation> (sin soporte)</translation>
+    </message>
+    <message>
+        <source> (not mounted)</source>
+        <translation> (sin montar)</translation>
+    </message>
+</context>
+<context>
+    <name>zodizede::window::TForm1</name>
+    <message>
+        <source>&amp;Drive:</source>
+        <translation>&amp;Unidad:</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>Unidad</translation>
+    </message>
+    <message>
+        <source>The optical or removable drive to check</source>
+        <translation>La unidad óptica o extraíble que se va a comprobar</translation>
+    </message>
+    <message>
+        <source>Free software</source>
+        <translation>Software libre</translation>
+    </message>
+    <message>
+        <source>Opens the manual; Return, Space or the menu key open the menu with About</source>
+        <translation>Abre el manual; Intro, Espacio o la tecla de menú abren el menú con «Acerca de»</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>&amp;Acerca de</translation>
+    </message>
+    <message>
+        <source>Homepage: %1</source>
+        <translation>Página principal: %1</translation>
+    </message>
+    <message>
+        <source>Results</source>
+        <translation>Resultados</translation>
+    </message>
+    <message>
+        <source>The file and the drive being checked, what was read, and the errors</source>
+        <translation>El archivo y la unidad que se comprueban, lo leído y los errores</translation>
+    </message>
+    <message>
+        <source>File Progress:</source>
+        <translation>Progreso del archivo:</translation>
+    </message>
+    <message>
+        <source>File progress</source>
+        <translation>Progreso del archivo</translation>
+    </message>
+    <message>
+        <source>How much of the file being read is done</source>
+        <translation>Cuánto del archivo que se lee está hecho</translation>
+    </message>
+    <message>
+        <source>Volume Progress:</source>
+        <translation>Progreso del volumen:</translation>
+    </message>
+    <message>
+        <source>Volume progress</source>
+        <translation>Progreso del volumen</translation>
+    </message>
+    <message>
+        <source>How much of the volume&apos;s used space has been read</source>
+        <translation>Cuánto del espacio ocupado del volumen se ha leído</translation>
+    </message>
+    <message>
+        <source>&amp;Check</source>
+        <translation>&amp;Comprobar</translation>
+    </message>
+    <message>
+        <source>Reads every file of the selected drive</source>
+        <translation>Lee cada archivo de la unidad elegida</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>&amp;Detener</translation>
+    </message>
+    <message>
+        <source>Ends the running check early</source>
+        <translation>Termina antes la comprobación en curso</translation>
+    </message>
+    <message>
+        <source>Status: what the check is doing</source>
+        <translation>Estado: lo que hace la comprobación</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Archivo</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nombre</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Leído</translation>
+    </message>
+    <message>
+        <source>Errors</source>
+        <translation>Errores</translation>
+    </message>
+    <message>
+        <source>Zodizede %1</source>
+        <translation>Zodizede %1</translation>
+    </message>
+    <message>
+        <source>Checks CDs, DVDs, USB sticks and memory cards for readability: it reads every file of a volume to its end, counts the files, megabytes and failed reads, and lists the files that failed in %1. Nothing is written to the medium.</source>
+        <translation>Comprueba si los CD, DVD, memorias USB y tarjetas de memoria se pueden leer: lee cada archivo de un volumen hasta el final, cuenta los archivos, los megabytes y las lecturas fallidas, y anota en %1 los archivos que no se pudieron leer. No se escribe nada en el soporte.</translation>
+    </message>
+    <message>
+        <source>%1, %2 read, %3</source>
+        <translation>%1, %2 leídos, %3</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,533 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fr_FR">
+<context>
+    <name>zodizede-check</name>
+    <message>
+        <source>%1: %2 (see &apos;%1 --help&apos;)</source>
+        <translation>%1 : %2 (voir « %1 --help »)</translation>
+    </message>
+    <message>
+        <source>--log needs a file name</source>
+        <translation>--log demande un nom de fichier</translation>
+    </message>
+    <message>
+        <source>option &apos;%1&apos; needs an argument</source>
+        <translation>l’option « %1 » demande un argument</translation>
+    </message>
+    <message>
+        <source>option &apos;%1&apos; takes no argument</source>
+        <translation>l’option « %1 » n’accepte pas d’argument</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;</source>
+        <translation>option inconnue « %1 »</translation>
+    </message>
+    <message>
+        <source>unexpected argument &apos;%1&apos;</source>
+        <translation>argument inattendu « %1 »</translation>
+    </message>
+    <message>
+        <source>--list takes no TARGET and no --json</source>
+        <translation>--list n’accepte ni CIBLE ni --json</translation>
+    </message>
+    <message>
+        <source>no optical or removable drive found; give a TARGET</source>
+        <translation>aucun lecteur optique ou amovible trouvé ; indiquez une CIBLE</translation>
+    </message>
+    <message>
+        <source>checking %1</source>
+        <translation>vérification de %1</translation>
+    </message>
+    <message>
+        <source>checking %1 at %2</source>
+        <translation>vérification de %1 dans %2</translation>
+    </message>
+    <message>
+        <source>%1, %2 read, %3, %4 s, %5 MB/s</source>
+        <translation>%1, %2 lus, %3, %4 s, %5 Mo/s</translation>
+    </message>
+    <message>
+        <source>cannot write the report: %1</source>
+        <translation>impossible d’écrire le rapport : %1</translation>
+    </message>
+    <message>
+        <source>has no medium</source>
+        <translation>n’a pas de support</translation>
+    </message>
+    <message>
+        <source>is not mounted</source>
+        <translation>n’est pas monté</translation>
+    </message>
+    <message>
+        <source>the TARGET is empty</source>
+        <translation>la CIBLE est vide</translation>
+    </message>
+    <message>
+        <source>%1: no such drive, mount point or directory (%2)</source>
+        <translation>%1 : ni lecteur, ni point de montage, ni répertoire de ce nom (%2)</translation>
+    </message>
+    <message>
+        <source>%1: not a drive that can be checked; give its mount point instead</source>
+        <translation>%1 : pas un lecteur vérifiable ; indiquez plutôt son point de montage</translation>
+    </message>
+    <message>
+        <source>%1: cannot resolve the directory&apos;s path (%2)</source>
+        <translation>%1 : impossible de résoudre le chemin du répertoire (%2)</translation>
+    </message>
+    <message>
+        <source>%1: not a drive, mount point or directory</source>
+        <translation>%1 : ni un lecteur, ni un point de montage, ni un répertoire</translation>
+    </message>
+    <message>
+        <source>%1 MB/s</source>
+        <translation>%1 Mo/s</translation>
+    </message>
+    <message>
+        <source>file %1%  volume %2%  %3  %4  %5  %6  %7 left</source>
+        <translation>fichier %1 %  volume %2 %  %3  %4  %5  %6  reste %7</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln errors</source>
+        <translation>
+            <numerusform>%Ln erreur</numerusform>
+            <numerusform>%Ln erreurs</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Usage: zodizede-check [OPTION]... [TARGET]
+Read every file of a volume to its end and report the files that cannot be read.
+Nothing is written to the volume. Files named by the checksum lists the
+volume carries (md5sum.txt, SHA256SUMS, *.sha256, *.sfv and the like) are
+compared with them from the same reads.
+
+TARGET is a mount point, a directory, or a drive&apos;s device (/dev/sr0, sdb1);
+a drive is checked at its mount point. Without TARGET the last optical or
+removable drive with a mounted medium (else the last one) is checked, as
+the window selects it.
+
+      --list        list the optical and removable drives, one a line:
+                    device, kind, label, file system, mount point or
+                    &quot;no medium&quot; / &quot;not mounted&quot;, used size (tab-separated)
+      --log=FILE    write the scan log to FILE (default: ravide.log in the
+                    current directory)
+      --no-log      write no scan log
+      --json        print a JSON report of the check on standard output
+      --map         read each damaged file on past its failures to its end
+                    and report its unreadable and untried byte ranges
+                    (with --json); slow on a badly damaged medium
+      --no-verify   do not compare files with the volume&apos;s checksum lists
+  -q, --quiet       no progress line and no summary line
+      --mount       a drive whose medium is not mounted is mounted read-only
+                    through UDisks2 (as a file manager does; polkit may ask
+                    for a password), checked, and unmounted again
+      --sysroot=DIR read /sys, /proc and /dev below DIR to find drives
+  -h, --help        display this help and exit
+  -V, --version     output version information and exit
+
+Without --json, standard output lists the full path of each file that fails,
+one a line, as it is found (control characters escaped as in the log).
+While a check runs, standard error shows a progress line if it is a terminal.
+SIGINT (Ctrl+C) or SIGTERM stops the check after the current block; the log
+then ends with &quot;Operation was not successfull.&quot;. A second one ends the
+program at once, without waiting for the read in progress; the log then
+keeps the lines written so far.
+
+Exit status:
+  0    the volume was walked and every file read
+  1    the volume was walked and some files failed to read, differ from a
+       checksum list of the volume, or are named by one and missing
+  2    the check failed: no medium, not mounted, a directory that could not
+       be listed, or an unknown TARGET
+  64   bad usage
+  130  stopped by SIGINT or SIGTERM
+A --json report or a list of files that cannot be written also gives 2.
+</source>
+        <translation>Usage : zodizede-check [OPTION]... [CIBLE]
+Lit chaque fichier d’un volume jusqu’au bout et signale les fichiers
+illisibles. Rien n’est écrit sur le volume. Les fichiers nommés par les listes
+de sommes de contrôle que porte le volume (md5sum.txt, SHA256SUMS, *.sha256,
+*.sfv et autres) sont comparés avec elles à partir des mêmes lectures.
+
+CIBLE est un point de montage, un répertoire ou le périphérique d’un lecteur
+(/dev/sr0, sdb1) ; un lecteur est vérifié à son point de montage. Sans CIBLE,
+le dernier lecteur optique ou amovible dont le support est monté (sinon le
+dernier) est vérifié, comme la fenêtre le choisit.
+
+      --list        lister les lecteurs optiques et amovibles, un par ligne :
+                    périphérique, type, étiquette, système de fichiers, point
+                    de montage ou &quot;no medium&quot; / &quot;not mounted&quot;, taille occupée
+                    (séparés par des tabulations)
+      --log=FICHIER écrire le journal de vérification dans FICHIER (par
+                    défaut : ravide.log dans le répertoire courant)
+      --no-log      n’écrire aucun journal
+      --json        écrire un rapport JSON de la vérification sur la sortie
+                    standard
+      --map         lire chaque fichier endommagé au-delà de ses erreurs
+                    jusqu’au bout et signaler ses plages d’octets illisibles et
+                    non tentées (avec --json) ; lent sur un support très abîmé
+      --no-verify   ne pas comparer les fichiers avec les listes de sommes de
+                    contrôle du volume
+  -q, --quiet       ni ligne de progression ni ligne de résumé
+      --mount       un lecteur dont le support n’est pas monté est monté en
+                    lecture seule par UDisks2 (comme le fait un gestionnaire de
+                    fichiers ; polkit peut demander un mot de passe), vérifié,
+                    puis démonté
+      --sysroot=RÉP lire /sys, /proc et /dev sous RÉP pour trouver les lecteurs
+  -h, --help        afficher cette aide et quitter
+  -V, --version     afficher la version et quitter
+
+Sans --json, la sortie standard donne le chemin complet de chaque fichier en
+échec, un par ligne, dès qu’il est trouvé (caractères de contrôle échappés
+comme dans le journal).
+Pendant une vérification, la sortie d’erreur affiche une ligne de progression
+si c’est un terminal. SIGINT (Ctrl+C) ou SIGTERM arrête la vérification après
+le bloc en cours ; le journal se termine alors par
+&quot;Operation was not successfull.&quot;. Un second signal termine le programme
+aussitôt, sans attendre la lecture en cours ; le journal garde alors les
+lignes déjà écrites.
+
+Code de sortie :
+  0    le volume a été parcouru et chaque fichier lu
+  1    le volume a été parcouru et des fichiers n’ont pas pu être lus,
+       diffèrent d’une liste de sommes de contrôle du volume, ou y sont
+       nommés et manquent
+  2    la vérification a échoué : pas de support, non monté, un répertoire
+       impossible à lister, ou une CIBLE inconnue
+  64   mauvais usage
+  130  arrêté par SIGINT ou SIGTERM
+Un rapport --json ou une liste de fichiers qui ne peut pas être écrit donne
+aussi 2.
+</translation>
+    </message>
+    <message>
+        <source>--list takes no --map</source>
+        <translation>--list ne prend pas --map</translation>
+    </message>
+    <message>
+        <source>mounted %1 at %2</source>
+        <translation>%1 monté sur %2</translation>
+    </message>
+    <message>
+        <source>could not unmount %1: %2</source>
+        <translation>impossible de démonter %1 : %2</translation>
+    </message>
+    <message>
+        <source>checksum lists: %1, files verified: %2, differ: %3</source>
+        <translation>listes de sommes de contrôle : %1, fichiers vérifiés : %2, différents : %3</translation>
+    </message>
+    <message>
+        <source>, missing: %1</source>
+        <translation>, manquants : %1</translation>
+    </message>
+    <message>
+        <source>cannot write the list of damaged files: %1</source>
+        <translation>impossible d’écrire la liste des fichiers endommagés : %1</translation>
+    </message>
+</context>
+<context>
+    <name>zodizede::Texts</name>
+    <message numerus="yes">
+        <source>%Ln files</source>
+        <translation>
+            <numerusform>%Ln fichier</numerusform>
+            <numerusform>%Ln fichiers</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln read errors</source>
+        <translation>
+            <numerusform>%Ln erreur de lecture</numerusform>
+            <numerusform>%Ln erreurs de lecture</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 Mo</translation>
+    </message>
+    <message>
+        <source>Operation was not successfull.</source>
+        <translation>L’opération n’a pas réussi.</translation>
+    </message>
+    <message>
+        <source>Disk checked.</source>
+        <translation>Disque vérifié.</translation>
+    </message>
+    <message>
+        <source>There were errors. See ravide.log for details.</source>
+        <translation>Il y a eu des erreurs. Voir ravide.log pour les détails.</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Terminé</translation>
+    </message>
+    <message>
+        <source>PLEASE WAIT, terminating the scan</source>
+        <translation>VEUILLEZ PATIENTER, arrêt de la vérification</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Ready</source>
+        <translation>Prêt</translation>
+    </message>
+    <message>
+        <source>Scanning...</source>
+        <translation>Vérification…</translation>
+    </message>
+    <message>
+        <source>There were errors. See %s for details.</source>
+        <translation>Il y a eu des erreurs. Voir %s pour les détails.</translation>
+    </message>
+    <message>
+        <source>Some files were slow to read. The medium may be wearing out: copy your files from it soon.</source>
+        <translation>Certains fichiers ont été lents à lire. Le support s’use peut-être : copiez-en vos fichiers bientôt.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files were slow to read. The medium may be wearing out: copy your files from it soon.</source>
+        <translation>
+            <numerusform>%n fichier a été lent à lire. Le support s’use peut-être : copiez-en vos fichiers bientôt.</numerusform>
+            <numerusform>%n fichiers ont été lents à lire. Le support s’use peut-être : copiez-en vos fichiers bientôt.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Damaged files (readable bytes):</source>
+        <translation>Fichiers endommagés (octets lisibles) :</translation>
+    </message>
+    <message>
+        <source>%s: %s of %s bytes (%s%), unreadable from byte %s</source>
+        <translation>%s : %s sur %s octets (%s %), illisible à partir de l’octet %s</translation>
+    </message>
+    <message>
+        <source>%s: could not be opened</source>
+        <translation>%s : n’a pas pu être ouvert</translation>
+    </message>
+    <message numerus="yes">
+        <source>%s: slowest block %s s at byte %s, %n slow blocks</source>
+        <translation>
+            <numerusform>%s : bloc le plus lent %s s à l’octet %s, %n bloc lent</numerusform>
+            <numerusform>%s : bloc le plus lent %s s à l’octet %s, %n blocs lents</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files differ from the checksum lists on the medium.</source>
+        <translation>
+            <numerusform>%n fichier diffère des listes de sommes de contrôle du support.</numerusform>
+            <numerusform>%n fichiers diffèrent des listes de sommes de contrôle du support.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files named by the checksum lists on the medium are missing.</source>
+        <translation>
+            <numerusform>%n fichier nommé par les listes de sommes de contrôle du support manque.</numerusform>
+            <numerusform>%n fichiers nommés par les listes de sommes de contrôle du support manquent.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files named by them are missing.</source>
+        <translation>
+            <numerusform>%n fichier qu’elles nomment manque.</numerusform>
+            <numerusform>%n fichiers qu’elles nomment manquent.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Differ:</source>
+        <translation>Différents :</translation>
+    </message>
+    <message>
+        <source>Missing:</source>
+        <translation>Manquants :</translation>
+    </message>
+    <message>
+        <source>There were errors. %s</source>
+        <translation>Il y a eu des erreurs. %s</translation>
+    </message>
+    <message>
+        <source>No log was written.</source>
+        <translation>Aucun journal n’a été écrit.</translation>
+    </message>
+    <message>
+        <source>The log %s could not be written.</source>
+        <translation>Le journal %s n’a pas pu être écrit.</translation>
+    </message>
+    <message>
+        <source>The log %s is in use by another check; this check wrote none.</source>
+        <translation>Le journal %s est utilisé par une autre vérification ; celle-ci n’en a écrit aucun.</translation>
+    </message>
+    <message>
+        <source>Log: %s</source>
+        <translation>Journal : %s</translation>
+    </message>
+    <message>
+        <source>Open Log</source>
+        <translation>Ouvrir le journal</translation>
+    </message>
+    <message>
+        <source>No CD, DVD, USB or card drive found</source>
+        <translation>Aucun lecteur CD, DVD, USB ou de cartes trouvé</translation>
+    </message>
+    <message>
+        <source>There is no CD, DVD, USB or card drive to check. Insert a disc, or plug in a USB stick or a card reader, and choose it in the Drive list.</source>
+        <translation>Il n’y a aucun lecteur CD, DVD, USB ou de cartes à vérifier. Insérez un disque, ou branchez une clé USB ou un lecteur de cartes, et choisissez-le dans la liste « Lecteur ».</translation>
+    </message>
+    <message>
+        <source>There is no medium in %s.</source>
+        <translation>Il n’y a pas de support dans %s.</translation>
+    </message>
+    <message>
+        <source>The medium in %s is not mounted, and there is no UDisks2 service to mount it. Mount it with the file manager, or as root: mount -o ro %s /mnt, then check it again.</source>
+        <translation>Le support dans %s n’est pas monté, et aucun service UDisks2 n’est là pour le monter. Montez-le avec le gestionnaire de fichiers, ou en root : mount -o ro %s /mnt, puis vérifiez-le de nouveau.</translation>
+    </message>
+    <message>
+        <source>The medium in %s is not mounted and could not be mounted: %s</source>
+        <translation>Le support dans %s n’est pas monté et n’a pas pu être monté : %s</translation>
+    </message>
+    <message>
+        <source>UDisks2 does not know the device</source>
+        <translation>UDisks2 ne connaît pas le périphérique</translation>
+    </message>
+    <message>
+        <source>UDisks2 is gone</source>
+        <translation>UDisks2 n’est plus là</translation>
+    </message>
+</context>
+<context>
+    <name>zodizede::desktop</name>
+    <message>
+        <source>Checking a volume for readability</source>
+        <translation>Vérification de la lisibilité d’un volume</translation>
+    </message>
+</context>
+<context>
+    <name>zodizede::window::DriveComboBox</name>
+    <message>
+        <source>%1 MB</source>
+        <translation>%1 Mo</translation>
+    </message>
+    <message>
+        <source>%1 GB</source>
+        <translation>%1 Go</translation>
+    </message>
+    <message>
+        <source> (no medium)</source>
+        <translation> (pas de support)</translation>
+    </message>
+    <message>
+        <source> (not mounted)</source>
+        <translation> (non monté)</translation>
+    </message>
+</context>
+<context>
+    <name>zodizede::window::TForm1</name>
+    <message>
+        <source>&amp;Drive:</source>
+        <translation>&amp;Lecteur :</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>Lecteur</translation>
+    </message>
+    <message>
+        <source>The optical or removable drive to check</source>
+        <translation>Le lecteur optique ou amovible à vérifier</translation>
+    </message>
+    <message>
+        <source>Free software</source>
+        <translation>Logiciel libre</translation>
+    </message>
+    <message>
+        <source>Opens the manual; Return, Space or the menu key open the menu with About</source>
+        <translation>Ouvre le manuel ; Entrée, Espace ou la touche Menu ouvrent le menu avec « À propos »</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>À &amp;propos</translation>
+    </message>
+    <message>
+        <source>Homepage: %1</source>
+        <translation>Page d’accueil : %1</translation>
+    </message>
+    <message>
+        <source>Results</source>
+        <translation>Résultats</translation>
+    </message>
+    <message>
+        <source>The file and the drive being checked, what was read, and the errors</source>
+        <translation>Le fichier et le lecteur en cours de vérification, ce qui a été lu et les erreurs</translation>
+    </message>
+    <message>
+        <source>File Progress:</source>
+        <translation>Progression du fichier :</translation>
+    </message>
+    <message>
+        <source>File progress</source>
+        <translation>Progression du fichier</translation>
+    </message>
+    <message>
+        <source>How much of the file being read is done</source>
+        <translation>Quelle part du fichier en cours de lecture est faite</translation>
+    </message>
+    <message>
+        <source>Volume Progress:</source>
+        <translation>Progression du volume :</translation>
+    </message>
+    <message>
+        <source>Volume progress</source>
+        <translation>Progression du volume</translation>
+    </message>
+    <message>
+        <source>How much of the volume&apos;s used space has been read</source>
+        <translation>Quelle part de l’espace occupé du volume a été lue</translation>
+    </message>
+    <message>
+        <source>&amp;Check</source>
+        <translation>&amp;Vérifier</translation>
+    </message>
+    <message>
+        <source>Reads every file of the selected drive</source>
+        <translation>Lit chaque fichier du lecteur choisi</translation>
+    </message>
+    <message>
+        <source>&amp;Stop</source>
+        <translation>&amp;Arrêter</translation>
+    </message>
+    <message>
+        <source>Ends the running check early</source>
+        <translation>Termine la vérification en cours avant la fin</translation>
+    </message>
+    <message>
+        <source>Status: what the check is doing</source>
+        <translation>État : ce que fait la vérification</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Fichier</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Lu</translation>
+    </message>
+    <message>
+        <source>Errors</source>
+        <translation>Erreurs</translation>
+    </message>
+    <message>
+        <source>Zodizede %1</source>
+        <translation>Zodizede %1</translation>
+    </message>
+    <message>
+        <source>Checks CDs, DVDs, USB sticks and memory cards for readability: it reads every file of a volume to its end, counts the files, megabytes and failed reads, and lists the files that failed in %1. Nothing is written to the medium.</source>
+        <translation>Vérifie la lisibilité des CD, DVD, clés USB et cartes mémoire : il lit chaque fichier d’un volume jusqu’au bout, compte les fichiers, les mégaoctets et les lectures échouées, et liste dans %1 les fichiers illisibles. Rien n’est écrit sur le support.</translation>
+    </message>
+    <message>
+        <source>%1, %2 read, %3</source>
+        <translation>%1, %2 lus, %3</translation>
+    </message>
+</context>
+</TS>
