@@ -656,8 +656,9 @@ int main(int argc, char** argv) {
   const history::CheckSummary* previous = recorder && recorder->Previous() ? &*recorder->Previous() : nullptr;
   if (!options.quiet && recorded && previous && recorded->changes.Total() != 0) {
     std::fprintf(stderr, "%s\n",
-                 FillIn(kHistorySinceFormat,
-                        {history::DateText(previous->startedUnix), history::ChangeSummary(recorded->changes, ", ")})
+                 FillIn(Texts::Book().Say(kHistorySinceFormat).c_str(),
+                        {history::DateText(previous->startedUnix),
+                         history::ChangeSummary(recorded->changes, ", ", Texts::Book())})
                      .c_str());
   }
 

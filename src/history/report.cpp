@@ -2,7 +2,6 @@
 
 #include <ctime>
 
-#include "scan/progress.h"
 #include "scan/texts.h"
 
 namespace zodizede::history {
@@ -18,20 +17,21 @@ std::string DateText(std::int64_t unixSeconds) {
   return text;
 }
 
-std::string ChangeCountText(ChangeKind kind, std::int64_t count) {
-  const ChangeTexts& texts = kChangeTexts[static_cast<std::size_t>(kind) - 1];
-  return count == 1 ? texts.one : FillIn(texts.manyFormat, {std::to_string(count)});
+std::string ChangeCountText(ChangeKind kind, std::int64_t count, const Phrasebook& book) {
+  return book.Say(kChangeTexts[static_cast<std::size_t>(kind) - 1].count, count);
 }
 
-std::string ChangeHeading(ChangeKind kind) { return kChangeTexts[static_cast<std::size_t>(kind) - 1].heading; }
+std::string ChangeHeading(ChangeKind kind, const Phrasebook& book) {
+  return book.Say(kChangeTexts[static_cast<std::size_t>(kind) - 1].heading);
+}
 
-std::string ChangeSummary(const ChangeCounts& counts, const std::string& separator) {
+std::string ChangeSummary(const ChangeCounts& counts, const std::string& separator, const Phrasebook& book) {
   std::string out;
   for (const bool worse : {true, false}) {
     for (const ChangeKind kind : kChangeKinds) {
       if (IsWorse(kind) != worse || counts[kind] == 0) continue;
       if (!out.empty()) out += separator;
-      out += ChangeCountText(kind, counts[kind]);
+      out += ChangeCountText(kind, counts[kind], book);
     }
   }
   return out;

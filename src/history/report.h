@@ -5,17 +5,20 @@
 #include <string>
 
 #include "history/record.h"
+#include "scan/phrasebook.h"
 
 namespace zodizede::history {
 
 // "2026-12-15 10:20", local time.
 std::string DateText(std::int64_t unixSeconds);
 // "2 files can no longer be read", "1 file changed although its size and date did not".
-std::string ChangeCountText(ChangeKind kind, std::int64_t count);
+std::string ChangeCountText(ChangeKind kind, std::int64_t count, const Phrasebook& book = EnglishPhrasebook());
 // "Can no longer be read:", heading a list of files.
-std::string ChangeHeading(ChangeKind kind);
+std::string ChangeHeading(ChangeKind kind, const Phrasebook& book = EnglishPhrasebook());
 // The counts of one check's differences, one ChangeCountText per kind that
 // occurs, worse ones first, joined by separator; "" when nothing changed.
-std::string ChangeSummary(const ChangeCounts& counts, const std::string& separator);
+// Said through book: English, or the user's language in the programs.
+std::string ChangeSummary(const ChangeCounts& counts, const std::string& separator,
+                          const Phrasebook& book = EnglishPhrasebook());
 
 }  // namespace zodizede::history

@@ -160,35 +160,44 @@ inline constexpr const char* kMountFailedFormat =
     QT_TRANSLATE_NOOP("zodizede::Texts", "The medium in %s is not mounted and could not be mounted: %s");
 
 // The history of checks. What changed since the medium's check before, per
-// kind of change in the order of history::ChangeKind: for one file, for
-// several (%s: how many), and heading the list of those files.
+// kind of change in the order of history::ChangeKind: counted, and heading
+// the list of those files.
 struct ChangeTexts {
-  const char* one;
-  const char* manyFormat;
+  CountedText count;
   const char* heading;
 };
 inline constexpr ChangeTexts kChangeTexts[] = {
-    {"1 file can no longer be read", "%s files can no longer be read", "Can no longer be read:"},
-    {"1 file can be read again", "%s files can be read again", "Can be read again:"},
-    {"1 file became weak (hard to read)", "%s files became weak (hard to read)", "Became weak (hard to read):"},
-    {"1 file changed although its size and date did not", "%s files changed although their size and date did not",
-     "Changed although size and date did not:"},
-    {"1 file modified", "%s files modified", "Modified:"},
-    {"1 file missing", "%s files missing", "Missing:"},
-    {"1 file added", "%s files added", "Added:"},
-    {"1 file no longer matches the checksum lists", "%s files no longer match the checksum lists",
-     "No longer match the checksum lists:"},
+    {{"1 file can no longer be read", QT_TRANSLATE_N_NOOP("zodizede::Texts", "%n files can no longer be read")},
+     QT_TRANSLATE_NOOP("zodizede::Texts", "Can no longer be read:")},
+    {{"1 file can be read again", QT_TRANSLATE_N_NOOP("zodizede::Texts", "%n files can be read again")},
+     QT_TRANSLATE_NOOP("zodizede::Texts", "Can be read again:")},
+    {{"1 file became weak (hard to read)", QT_TRANSLATE_N_NOOP("zodizede::Texts", "%n files became weak (hard to read)")},
+     QT_TRANSLATE_NOOP("zodizede::Texts", "Became weak (hard to read):")},
+    {{"1 file changed although its size and date did not",
+      QT_TRANSLATE_N_NOOP("zodizede::Texts", "%n files changed although their size and date did not")},
+     QT_TRANSLATE_NOOP("zodizede::Texts", "Changed although size and date did not:")},
+    {{"1 file modified", QT_TRANSLATE_N_NOOP("zodizede::Texts", "%n files modified")},
+     QT_TRANSLATE_NOOP("zodizede::Texts", "Modified:")},
+    {{"1 file missing", QT_TRANSLATE_N_NOOP("zodizede::Texts", "%n files missing")},
+     QT_TRANSLATE_NOOP("zodizede::Texts", "Missing:")},
+    {{"1 file added", QT_TRANSLATE_N_NOOP("zodizede::Texts", "%n files added")},
+     QT_TRANSLATE_NOOP("zodizede::Texts", "Added:")},
+    {{"1 file no longer matches the checksum lists",
+      QT_TRANSLATE_N_NOOP("zodizede::Texts", "%n files no longer match the checksum lists")},
+     QT_TRANSLATE_NOOP("zodizede::Texts", "No longer match the checksum lists:")},
 };
 // After a check that found the medium worse (%s: the date of the check
 // before); the changes follow, one a line.
-inline constexpr const char* kHistoryWorseFormat = "Since the check of %s this medium got worse:";
+inline constexpr const char* kHistoryWorseFormat =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "Since the check of %s this medium got worse:");
 // zodizede-check's line after its summary when anything changed (%s: the
 // date, then the changes).
-inline constexpr const char* kHistorySinceFormat = "Since the check of %s: %s";
+inline constexpr const char* kHistorySinceFormat = QT_TRANSLATE_NOOP("zodizede::Texts", "Since the check of %s: %s");
 // A check the record could not take: why (%s), and the window's warning.
-inline constexpr const char* kHistoryNotRecordedFormat = "this check is not recorded: %s";
-inline constexpr const char* kHistoryUnknownVolume =
-    "the volume could not be told apart from others; this check is not recorded";
-inline constexpr const char* kHistoryWarningFormat = "The history of checks: %s";
+inline constexpr const char* kHistoryNotRecordedFormat =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "this check is not recorded: %s");
+inline constexpr const char* kHistoryUnknownVolume = QT_TRANSLATE_NOOP(
+    "zodizede::Texts", "the volume could not be told apart from others; this check is not recorded");
+inline constexpr const char* kHistoryWarningFormat = QT_TRANSLATE_NOOP("zodizede::Texts", "The history of checks: %s");
 
 }  // namespace zodizede

@@ -62,5 +62,61 @@
             <numerusform>%n files named by them are missing.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n files can no longer be read</source>
+        <translation>
+            <numerusform>%n file can no longer be read</numerusform>
+            <numerusform>%n files can no longer be read</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files can be read again</source>
+        <translation>
+            <numerusform>%n file can be read again</numerusform>
+            <numerusform>%n files can be read again</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files became weak (hard to read)</source>
+        <translation>
+            <numerusform>%n file became weak (hard to read)</numerusform>
+            <numerusform>%n files became weak (hard to read)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files changed although their size and date did not</source>
+        <translation>
+            <numerusform>%n file changed although its size and date did not</numerusform>
+            <numerusform>%n files changed although their size and date did not</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files modified</source>
+        <translation>
+            <numerusform>%n file modified</numerusform>
+            <numerusform>%n files modified</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files missing</source>
+        <translation>
+            <numerusform>%n file missing</numerusform>
+            <numerusform>%n files missing</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files added</source>
+        <translation>
+            <numerusform>%n file added</numerusform>
+            <numerusform>%n files added</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files no longer match the checksum lists</source>
+        <translation>
+            <numerusform>%n file no longer matches the checksum lists</numerusform>
+            <numerusform>%n files no longer match the checksum lists</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -15,6 +15,7 @@
 #include "platform/volume.h"
 #include "scan/progress.h"
 #include "scan/texts.h"
+#include "translations/texts.h"
 #include "window/localtext.h"
 
 namespace zodizede::window {
@@ -37,7 +38,7 @@ std::string ChangeDetails(history::HistoryStore& store, const history::CheckSumm
       if (listed++ >= kListedFiles) return;
       if (!any || change.kind != current) {
         if (!out.empty()) out += "\n";
-        out += history::ChangeHeading(change.kind) + "\n";
+        out += history::ChangeHeading(change.kind, Texts::Book()) + "\n";
         current = change.kind;
         any = true;
       }
@@ -52,13 +53,14 @@ std::string ChangeDetails(history::HistoryStore& store, const history::CheckSumm
 
 std::optional<HistoryNotice> HistoryNoticeOf(const history::HistoryRecorder& recorder) {
   if (!recorder.Warning().empty())
-    return HistoryNotice{FillIn(kHistoryWarningFormat, {recorder.Warning()}), {}, true};
+    return HistoryNotice{FillIn(Texts::Book().Say(kHistoryWarningFormat).c_str(), {recorder.Warning()}), {}, true};
   const auto& recorded = recorder.Recorded();
   const auto& previous = recorder.Previous();
   if (!recorded || !previous || recorded->changes.Worse() == 0) return std::nullopt;
   HistoryNotice notice;
-  notice.text = FillIn(kHistoryWorseFormat, {history::DateText(previous->startedUnix)}) + "\n" +
-                history::ChangeSummary(recorded->changes, "\n");
+  const Phrasebook& book = Texts::Book();
+  notice.text = FillIn(book.Say(kHistoryWorseFormat).c_str(), {history::DateText(previous->startedUnix)}) + "\n" +
+                history::ChangeSummary(recorded->changes, "\n", book);
   notice.details = ChangeDetails(recorder.Store(), *recorded);
   return notice;
 }
@@ -147,13 +149,15 @@ void HistoryDialog::Show(const Loaded& loaded) {
   // Newest first.
   for (auto it = loaded.checks.rbegin(); it != loaded.checks.rend(); ++it, ++row) {
     const history::CheckSummary& c = *it;
-    const std::string changes = c.previousId == 0 ? "first check" : history::ChangeSummary(c.changes, ", ");
+    const std::string changes = history::ChangeSummary(c.changes, ", ", Texts::Book());
     const QString cells[] = {QString::fromStdString(history::DateText(c.startedUnix)),
                              QString::fromLatin1(history::OutcomeName(c.outcome)),
                              QString::number(c.files),
                              QString::number(c.readErrors),
                              QString::number(c.megabytesPerSecond, 'f', 1),
-                             QString::fromStdString(changes.empty() ? "none" : changes)};
+                             c.previousId == 0 ? tr("first check")
+                             : changes.empty() ? tr("none")
+                                               : Local(changes)};
     for (int column = 0; column < 6; ++column) Checks->setItem(row, column, new QTableWidgetItem(cells[column]));
   }
   Checks->resizeColumnsToContents();
