@@ -394,6 +394,106 @@ ebenfalls 2.
         <source>UDisks2 is gone</source>
         <translation>UDisks2 läuft nicht mehr</translation>
     </message>
+    <message numerus="yes">
+        <source>%n files can no longer be read</source>
+        <translation>
+            <numerusform>%n Datei lässt sich nicht mehr lesen</numerusform>
+            <numerusform>%n Dateien lassen sich nicht mehr lesen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files can be read again</source>
+        <translation>
+            <numerusform>%n Datei lässt sich wieder lesen</numerusform>
+            <numerusform>%n Dateien lassen sich wieder lesen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files became weak (hard to read)</source>
+        <translation>
+            <numerusform>%n Datei ist schwach geworden (schwer zu lesen)</numerusform>
+            <numerusform>%n Dateien sind schwach geworden (schwer zu lesen)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files changed although their size and date did not</source>
+        <translation>
+            <numerusform>%n Datei hat sich verändert, obwohl Größe und Datum gleich blieben</numerusform>
+            <numerusform>%n Dateien haben sich verändert, obwohl Größe und Datum gleich blieben</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files modified</source>
+        <translation>
+            <numerusform>%n Datei geändert</numerusform>
+            <numerusform>%n Dateien geändert</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files missing</source>
+        <translation>
+            <numerusform>%n Datei fehlt</numerusform>
+            <numerusform>%n Dateien fehlen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files added</source>
+        <translation>
+            <numerusform>%n Datei hinzugekommen</numerusform>
+            <numerusform>%n Dateien hinzugekommen</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files no longer match the checksum lists</source>
+        <translation>
+            <numerusform>%n Datei stimmt nicht mehr mit den Prüfsummenlisten überein</numerusform>
+            <numerusform>%n Dateien stimmen nicht mehr mit den Prüfsummenlisten überein</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Since the check of %s this medium got worse:</source>
+        <translation>Seit der Prüfung vom %s ist dieses Medium schlechter geworden:</translation>
+    </message>
+    <message>
+        <source>Since the check of %s: %s</source>
+        <translation>Seit der Prüfung vom %s: %s</translation>
+    </message>
+    <message>
+        <source>The history of checks: %s</source>
+        <translation>Der Verlauf der Prüfungen: %s</translation>
+    </message>
+    <message>
+        <source>Can no longer be read:</source>
+        <translation>Lassen sich nicht mehr lesen:</translation>
+    </message>
+    <message>
+        <source>Can be read again:</source>
+        <translation>Lassen sich wieder lesen:</translation>
+    </message>
+    <message>
+        <source>Became weak (hard to read):</source>
+        <translation>Schwach geworden (schwer zu lesen):</translation>
+    </message>
+    <message>
+        <source>Changed although size and date did not:</source>
+        <translation>Verändert, obwohl Größe und Datum gleich blieben:</translation>
+    </message>
+    <message>
+        <source>Modified:</source>
+        <translation>Geändert:</translation>
+    </message>
+    <message>
+        <source>Missing:</source>
+        <translation>Fehlen:</translation>
+    </message>
+    <message>
+        <source>Added:</source>
+        <translation>Hinzugekommen:</translation>
+    </message>
+    <message>
+        <source>No longer match the checksum lists:</source>
+        <translation>Stimmen nicht mehr mit den Prüfsummenlisten überein:</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::desktop</name>

@@ -393,6 +393,106 @@ Un informe --json o una lista de archivos que no se puede escribir también da
         <source>UDisks2 is gone</source>
         <translation>UDisks2 ya no está</translation>
     </message>
+    <message numerus="yes">
+        <source>%n files can no longer be read</source>
+        <translation>
+            <numerusform>%n archivo ya no se puede leer</numerusform>
+            <numerusform>%n archivos ya no se pueden leer</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files can be read again</source>
+        <translation>
+            <numerusform>%n archivo se puede leer de nuevo</numerusform>
+            <numerusform>%n archivos se pueden leer de nuevo</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files became weak (hard to read)</source>
+        <translation>
+            <numerusform>%n archivo se ha vuelto débil (difícil de leer)</numerusform>
+            <numerusform>%n archivos se han vuelto débiles (difíciles de leer)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files changed although their size and date did not</source>
+        <translation>
+            <numerusform>%n archivo cambió aunque su tamaño y su fecha no cambiaron</numerusform>
+            <numerusform>%n archivos cambiaron aunque su tamaño y su fecha no cambiaron</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files modified</source>
+        <translation>
+            <numerusform>%n archivo modificado</numerusform>
+            <numerusform>%n archivos modificados</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files missing</source>
+        <translation>
+            <numerusform>%n archivo falta</numerusform>
+            <numerusform>%n archivos faltan</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files added</source>
+        <translation>
+            <numerusform>%n archivo añadido</numerusform>
+            <numerusform>%n archivos añadidos</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files no longer match the checksum lists</source>
+        <translation>
+            <numerusform>%n archivo ya no coincide con las listas de sumas de comprobación</numerusform>
+            <numerusform>%n archivos ya no coinciden con las listas de sumas de comprobación</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Since the check of %s this medium got worse:</source>
+        <translation>Desde la comprobación del %s este soporte ha empeorado:</translation>
+    </message>
+    <message>
+        <source>Since the check of %s: %s</source>
+        <translation>Desde la comprobación del %s: %s</translation>
+    </message>
+    <message>
+        <source>The history of checks: %s</source>
+        <translation>El historial de comprobaciones: %s</translation>
+    </message>
+    <message>
+        <source>Can no longer be read:</source>
+        <translation>Ya no se pueden leer:</translation>
+    </message>
+    <message>
+        <source>Can be read again:</source>
+        <translation>Se pueden leer de nuevo:</translation>
+    </message>
+    <message>
+        <source>Became weak (hard to read):</source>
+        <translation>Se han vuelto débiles (difíciles de leer):</translation>
+    </message>
+    <message>
+        <source>Changed although size and date did not:</source>
+        <translation>Cambiaron aunque su tamaño y su fecha no:</translation>
+    </message>
+    <message>
+        <source>Modified:</source>
+        <translation>Modificados:</translation>
+    </message>
+    <message>
+        <source>Missing:</source>
+        <translation>Faltan:</translation>
+    </message>
+    <message>
+        <source>Added:</source>
+        <translation>Añadidos:</translation>
+    </message>
+    <message>
+        <source>No longer match the checksum lists:</source>
+        <translation>Ya no coinciden con las listas de sumas de comprobación:</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::desktop</name>

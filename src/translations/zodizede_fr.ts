@@ -392,6 +392,106 @@ aussi 2.
         <source>UDisks2 is gone</source>
         <translation>UDisks2 n’est plus là</translation>
     </message>
+    <message numerus="yes">
+        <source>%n files can no longer be read</source>
+        <translation>
+            <numerusform>%n fichier ne peut plus être lu</numerusform>
+            <numerusform>%n fichiers ne peuvent plus être lus</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files can be read again</source>
+        <translation>
+            <numerusform>%n fichier peut de nouveau être lu</numerusform>
+            <numerusform>%n fichiers peuvent de nouveau être lus</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files became weak (hard to read)</source>
+        <translation>
+            <numerusform>%n fichier est devenu fragile (difficile à lire)</numerusform>
+            <numerusform>%n fichiers sont devenus fragiles (difficiles à lire)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files changed although their size and date did not</source>
+        <translation>
+            <numerusform>%n fichier a changé alors que sa taille et sa date sont restées les mêmes</numerusform>
+            <numerusform>%n fichiers ont changé alors que leur taille et leur date sont restées les mêmes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files modified</source>
+        <translation>
+            <numerusform>%n fichier modifié</numerusform>
+            <numerusform>%n fichiers modifiés</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files missing</source>
+        <translation>
+            <numerusform>%n fichier manquant</numerusform>
+            <numerusform>%n fichiers manquants</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files added</source>
+        <translation>
+            <numerusform>%n fichier ajouté</numerusform>
+            <numerusform>%n fichiers ajoutés</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files no longer match the checksum lists</source>
+        <translation>
+            <numerusform>%n fichier ne correspond plus aux listes de sommes de contrôle</numerusform>
+            <numerusform>%n fichiers ne correspondent plus aux listes de sommes de contrôle</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Since the check of %s this medium got worse:</source>
+        <translation>Depuis la vérification du %s, ce support s'est dégradé :</translation>
+    </message>
+    <message>
+        <source>Since the check of %s: %s</source>
+        <translation>Depuis la vérification du %s : %s</translation>
+    </message>
+    <message>
+        <source>The history of checks: %s</source>
+        <translation>L'historique des vérifications : %s</translation>
+    </message>
+    <message>
+        <source>Can no longer be read:</source>
+        <translation>Ne peuvent plus être lus :</translation>
+    </message>
+    <message>
+        <source>Can be read again:</source>
+        <translation>Peuvent de nouveau être lus :</translation>
+    </message>
+    <message>
+        <source>Became weak (hard to read):</source>
+        <translation>Devenus fragiles (difficiles à lire) :</translation>
+    </message>
+    <message>
+        <source>Changed although size and date did not:</source>
+        <translation>Changés alors que taille et date sont restées les mêmes :</translation>
+    </message>
+    <message>
+        <source>Modified:</source>
+        <translation>Modifiés :</translation>
+    </message>
+    <message>
+        <source>Missing:</source>
+        <translation>Manquants :</translation>
+    </message>
+    <message>
+        <source>Added:</source>
+        <translation>Ajoutés :</translation>
+    </message>
+    <message>
+        <source>No longer match the checksum lists:</source>
+        <translation>Ne correspondent plus aux listes de sommes de contrôle :</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::desktop</name>
