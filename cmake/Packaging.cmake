@@ -2,7 +2,11 @@
 # Included before GNUInstallDirs, so that the documentation directory can
 # take the package's name as Debian has it.
 
-set(CMAKE_INSTALL_DOCDIR "share/doc/zodizede" CACHE PATH "Documentation (manual) directory")
+# FORCE only over an empty value: a build directory configured when Qt's
+# package files came first holds one, and it would name share/doc/Zodizede.
+if(NOT CMAKE_INSTALL_DOCDIR)
+  set(CMAKE_INSTALL_DOCDIR "share/doc/zodizede" CACHE PATH "Documentation (manual) directory" FORCE)
+endif()
 include(GNUInstallDirs)
 
 set(ZODIZEDE_PACKAGE_MAINTAINER "Zodizede developers" CACHE STRING
