@@ -1,6 +1,7 @@
 #include "translations/translations.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
@@ -9,6 +10,12 @@ namespace zodizede {
 void InstallTranslations() {
   static QTranslator* translator = nullptr;
   if (translator != nullptr) return;
+  // Qt's own texts (the notices' buttons, "Show Details..."), from the
+  // distribution's Qt translations where they are installed.
+  auto* qt = new QTranslator(QCoreApplication::instance());
+  if (qt->load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+               QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(qt);
   translator = new QTranslator(QCoreApplication::instance());
   // The installed files first, so that a distribution can bring newer ones;
   // the copy built into the program otherwise (an uninstalled build).

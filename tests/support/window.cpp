@@ -132,7 +132,8 @@ int RunCloseChild(int argc, char** argv) {
 
 // argv: --language-child <system root>. Presses Check on a machine whose
 // check fails at once, and prints what the window shows, one text a line:
-// Check, the drive list's caption, the Read heading, the notice, its caption.
+// Check, the drive list's caption, the Read heading, the notice, its caption
+// and its button (Qt's own text).
 int RunLanguageChild(int argc, char** argv) {
   if (argc != 3) return 2;
   return window::RunMainWindow(Machine(argv[2]), [](window::TForm1& form) {
@@ -142,8 +143,9 @@ int RunLanguageChild(int argc, char** argv) {
       QMessageBox* notice = VisibleBox("Notice");
       if (notice == nullptr) return;
       poll->stop();
+      const QString button = notice->buttons().isEmpty() ? QString() : notice->buttons().first()->text();
       for (const QString& text : {form.cmdCheck->text(), form.Label1->text(), form.Cell(0, 2), notice->text(),
-                                  notice->windowTitle()})
+                                  notice->windowTitle(), button})
         Say(text.toUtf8().constData());
       form.close();
     });

@@ -35,29 +35,30 @@ struct Case {
 
 TEST(Language, WindowFollowsTheLocale) {
   // What the child prints: Check, the drive list's caption, a grid heading,
-  // the notice (a machine without a drive to check) and its caption.
+  // the notice (a machine without a drive to check), its caption and its
+  // button, whose text comes from Qt's own translations.
   const Case cases[] = {
       {"de_DE.UTF-8",
        "&Prüfen\n&Laufwerk:\n Gelesen\nEs gibt kein CD-, DVD-, USB- oder Kartenlaufwerk zu prüfen. Legen Sie "
        "eine "
        "Disc ein oder stecken Sie einen USB-Stick oder ein Kartenlesegerät an, und wählen Sie es in der "
        "Liste "
-       "„Laufwerk“.\nInfo\n"},
+       "„Laufwerk“.\nInfo\nOK\n"},
       {"fr_FR.UTF-8",
        "&Vérifier\n&Lecteur :\n Lu\nIl n’y a aucun lecteur CD, DVD, USB ou de cartes à vérifier. Insérez un "
        "disque, ou branchez une clé USB ou un lecteur de cartes, et choisissez-le dans la liste « Lecteur "
        "».\n"
-       "Information\n"},
+       "Information\nOK\n"},
       {"es_ES.UTF-8",
        "&Comprobar\n&Unidad:\n Leído\nNo hay ninguna unidad de CD, DVD, USB o tarjetas que comprobar. "
        "Inserte un "
        "disco, o conecte una memoria USB o un lector de tarjetas, y elíjalo en la lista "
-       "«Unidad».\nInformación\n"},
+       "«Unidad».\nInformación\nAceptar\n"},
       // No translation for the language: English, as the program is written.
       {"ja_JP.UTF-8",
        "&Check\n&Drive:\n Read\nThere is no CD, DVD, USB or card drive to check. Insert a disc, or plug in a "
        "USB "
-       "stick or a card reader, and choose it in the Drive list.\nInfo\n"},
+       "stick or a card reader, and choose it in the Drive list.\nInfo\nOK\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);
