@@ -16,6 +16,11 @@ extern "C" const char* __tsan_default_options() { return "suppressions=" ZODIZED
 #endif
 
 int main(int argc, char** argv) {
+#ifdef ZODIZEDE_TSAN_SUPPRESSIONS
+  // For the zodizede-check children: their Qt D-Bus thread is as invisible
+  // to the sanitizer as ours.
+  setenv("TSAN_OPTIONS", "suppressions=" ZODIZEDE_TSAN_SUPPRESSIONS, 0);
+#endif
 #ifdef ZODIZEDE_LSAN_SUPPRESSIONS
   // For the fault filesystem servers the tests start: they inherit it.
   setenv("LSAN_OPTIONS", "suppressions=" ZODIZEDE_LSAN_SUPPRESSIONS, 0);
