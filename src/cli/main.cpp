@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QStringList>
 
 #include <getopt.h>
 #include <unistd.h>
@@ -449,6 +450,12 @@ JsonObject CheckJson(const history::CheckSummary& check) {
 
 bool Flushed() { return std::fflush(stdout) == 0 && !std::ferror(stdout); }
 
+// "history FILE: why", for the one line the history's trouble gets.
+std::string HistoryProblem(const std::string& path, const std::string& why) {
+  return Say(QCoreApplication::translate("zodizede-check", "history %1: %2")
+                 .arg(Arg(EscapeControlCharacters(path)), Arg(why)));
+}
+
 // zodizede-check --history [TARGET]: the record, read only.
 int ListHistory(const Options& options, const SystemRoot& systemRoot) {
   const std::string path = HistoryPath(options);
@@ -471,8 +478,7 @@ int ListHistory(const Options& options, const SystemRoot& systemRoot) {
   const std::vector<history::CheckSummary> checks =
       options.target && key.empty() ? std::vector<history::CheckSummary>{} : store->Checks(key);
   if (!store->Problem().empty()) {
-    std::fprintf(stderr, "%s: history %s: %s\n", kProgram, EscapeControlCharacters(path).c_str(),
-                 store->Problem().c_str());
+    std::fprintf(stderr, "%s: %s\n", kProgram, HistoryProblem(path, store->Problem()).c_str());
     return kExitFailed;
   }
   if (options.json) {
@@ -483,14 +489,27 @@ int ListHistory(const Options& options, const SystemRoot& systemRoot) {
     const std::string text = report.Text();
     std::fwrite(text.data(), 1, text.size(), stdout);
   } else {
-    std::printf("date\tvolume\ttype\toutcome\tfiles\terrors\tMB/s\tchanges\n");
+    // The headings, then a line per check; tab-separated, in the user's
+    // language with the locale's numbers (--json is for machines).
+    const QString headings[] = {
+        QCoreApplication::translate("zodizede-check", "date"),   QCoreApplication::translate("zodizede-check", "volume"),
+        QCoreApplication::translate("zodizede-check", "type"),   QCoreApplication::translate("zodizede-check", "outcome"),
+        QCoreApplication::translate("zodizede-check", "files"),  QCoreApplication::translate("zodizede-check", "errors"),
+        QCoreApplication::translate("zodizede-check", "MB/s"),   QCoreApplication::translate("zodizede-check", "changes")};
+    std::printf("%s\n", Say(QStringList(std::begin(headings), std::end(headings)).join(QLatin1Char('\t'))).c_str());
+    const QLocale locale;
+    const Phrasebook& book = Texts::Book();
     for (const history::CheckSummary& check : checks) {
       const std::string& name = check.volume.label.empty() ? check.volume.key : check.volume.label;
-      const std::string changes = check.previousId == 0 ? "first check" : history::ChangeSummary(check.changes, ", ");
-      std::printf("%s\t%s\t%s\t%s\t%lld\t%lld\t%.1f\t%s\n", history::DateText(check.startedUnix).c_str(),
-                  Field(name).c_str(), Field(check.volume.fsType).c_str(), history::OutcomeName(check.outcome),
-                  static_cast<long long>(check.files), static_cast<long long>(check.readErrors),
-                  check.megabytesPerSecond, changes.empty() ? "none" : Field(changes).c_str());
+      const std::string changes = check.previousId == 0 ? book.Say(kHistoryFirstCheck)
+                                  : check.changes.Total() == 0
+                                      ? book.Say(kHistoryNoChanges)
+                                      : history::ChangeSummary(check.changes, ", ", book);
+      std::printf("%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", book.Date(check.startedUnix).c_str(), Field(name).c_str(),
+                  Field(check.volume.fsType).c_str(), history::OutcomeText(check.outcome, book).c_str(),
+                  Say(locale.toString(qlonglong(check.files))).c_str(),
+                  Say(locale.toString(qlonglong(check.readErrors))).c_str(),
+                  Say(locale.toString(check.megabytesPerSecond, 'f', 1)).c_str(), Field(changes).c_str());
     }
   }
   return Flushed() ? kExitChecked : kExitFailed;
@@ -650,14 +669,13 @@ int main(int argc, char** argv) {
   // The history's say comes after the check's own: one warning when it
   // could not be kept, else what changed since the check before, if anything.
   if (recorder && !recorder->Warning().empty())
-    std::fprintf(stderr, "%s: history %s: %s\n", kProgram, EscapeControlCharacters(historyPath).c_str(),
-                 recorder->Warning().c_str());
+    std::fprintf(stderr, "%s: %s\n", kProgram, HistoryProblem(historyPath, recorder->Warning(Texts::Book())).c_str());
   const history::CheckSummary* recorded = recorder && recorder->Recorded() ? &*recorder->Recorded() : nullptr;
   const history::CheckSummary* previous = recorder && recorder->Previous() ? &*recorder->Previous() : nullptr;
   if (!options.quiet && recorded && previous && recorded->changes.Total() != 0) {
     std::fprintf(stderr, "%s\n",
                  FillIn(Texts::Book().Say(kHistorySinceFormat).c_str(),
-                        {history::DateText(previous->startedUnix),
+                        {Texts::Book().Date(previous->startedUnix),
                          history::ChangeSummary(recorded->changes, ", ", Texts::Book())})
                      .c_str());
   }

@@ -18,6 +18,10 @@ HistoryRecorder::HistoryRecorder(HistoryStore& store, std::function<bool()> stop
 
 HistoryRecorder::~HistoryRecorder() { XXH3_freeState(hash_); }
 
+std::string HistoryRecorder::Warning(const Phrasebook& book) const {
+  return warning_ == nullptr ? std::string() : FillIn(book.Say(warning_).c_str(), {warningReason_});
+}
+
 void HistoryRecorder::Begin(VolumeIdentity volume, std::string root) {
   if (volume.key.empty()) {
     warning_ = kHistoryUnknownVolume;
@@ -98,7 +102,8 @@ void HistoryRecorder::WalkEnded(bool complete) {
         if (earlier.id == check_.previousId) previous_ = std::move(earlier);
     }
   } else {
-    warning_ = FillIn(kHistoryNotRecordedFormat, {writer_->Problem()});
+    warning_ = kHistoryNotRecordedFormat;
+    warningReason_ = writer_->Problem();
   }
   writer_.reset();
 }

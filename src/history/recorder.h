@@ -14,6 +14,7 @@
 
 #include "history/record.h"
 #include "scan/fileobserver.h"
+#include "scan/phrasebook.h"
 #include "verify/verifier.h"
 
 namespace zodizede::history {
@@ -44,10 +45,12 @@ class HistoryRecorder final : public FileObserver {
 
   // After the walk: this check as recorded (with its differences), the check
   // it was compared with, and the one warning when the record failed. Read
-  // only once the job has ended (or from its own thread).
+  // only once the job has ended (or from its own thread). The warning is
+  // said through book ("" when there is none); the store's reason stays as
+  // the store gives it.
   const std::optional<CheckSummary>& Recorded() const noexcept { return recorded_; }
   const std::optional<CheckSummary>& Previous() const noexcept { return previous_; }
-  const std::string& Warning() const noexcept { return warning_; }
+  std::string Warning(const Phrasebook& book = EnglishPhrasebook()) const;
   HistoryStore& Store() const noexcept { return store_; }
 
  private:
@@ -63,7 +66,8 @@ class HistoryRecorder final : public FileObserver {
   FileRecord file_;
   std::optional<CheckSummary> recorded_;
   std::optional<CheckSummary> previous_;
-  std::string warning_;
+  const char* warning_ = nullptr;  // texts.h's, filled in with warningReason_
+  std::string warningReason_;
 };
 
 }  // namespace zodizede::history

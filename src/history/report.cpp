@@ -1,20 +1,16 @@
 #include "history/report.h"
 
-#include <ctime>
-
 #include "scan/texts.h"
 
 namespace zodizede::history {
 
 static_assert(std::size(kChangeTexts) == kChangeKinds.size(), "a text for every kind of change");
+static_assert(std::size(kOutcomeTexts) == 4, "a text for every outcome");
 
-std::string DateText(std::int64_t unixSeconds) {
-  const std::time_t time = static_cast<std::time_t>(unixSeconds);
-  std::tm local {};
-  if (localtime_r(&time, &local) == nullptr) return std::to_string(unixSeconds);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
-  return text;
+std::string DateText(std::int64_t unixSeconds) { return EnglishPhrasebook().Date(unixSeconds); }
+
+std::string OutcomeText(Outcome outcome, const Phrasebook& book) {
+  return book.Say(kOutcomeTexts[static_cast<std::size_t>(outcome)]);
 }
 
 std::string ChangeCountText(ChangeKind kind, std::int64_t count, const Phrasebook& book) {

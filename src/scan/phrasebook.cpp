@@ -1,6 +1,7 @@
 #include "scan/phrasebook.h"
 
 #include <cstdio>
+#include <ctime>
 
 namespace zodizede {
 
@@ -17,6 +18,15 @@ std::string Phrasebook::Say(const CountedText& text, std::int64_t count) const {
 std::string Phrasebook::Seconds(double seconds) const {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", seconds);
+  return text;
+}
+
+std::string Phrasebook::Date(std::int64_t unixSeconds) const {
+  const std::time_t time = static_cast<std::time_t>(unixSeconds);
+  std::tm local{};
+  if (localtime_r(&time, &local) == nullptr) return std::to_string(unixSeconds);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
   return text;
 }
 

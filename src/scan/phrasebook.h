@@ -21,9 +21,12 @@ class Phrasebook {
   virtual std::string Say(const CountedText& text, std::int64_t count) const;
   // A number of seconds with one decimal.
   virtual std::string Seconds(double seconds) const;
+  // A moment to the minute, local time: "2026-12-15 10:20".
+  virtual std::string Date(std::int64_t unixSeconds) const;
 };
 
-// The English one: texts.h's words, "1 file", and a decimal point.
+// The English one: texts.h's words, "1 file", a decimal point, and dates
+// as year-month-day.
 const Phrasebook& EnglishPhrasebook();
 
 }  // namespace zodizede

@@ -186,6 +186,15 @@ inline constexpr ChangeTexts kChangeTexts[] = {
       QT_TRANSLATE_N_NOOP("zodizede::Texts", "%n files no longer match the checksum lists")},
      QT_TRANSLATE_NOOP("zodizede::Texts", "No longer match the checksum lists:")},
 };
+// How a recorded check ended, in the order of history::Outcome, and a
+// check's changes where it was the medium's first or nothing changed: the
+// lists of checks (the window's dialog, zodizede-check --history). English
+// says the record's own words.
+inline constexpr const char* kOutcomeTexts[] = {
+    QT_TRANSLATE_NOOP("zodizede::Texts", "checked"), QT_TRANSLATE_NOOP("zodizede::Texts", "read-errors"),
+    QT_TRANSLATE_NOOP("zodizede::Texts", "walk-failed"), QT_TRANSLATE_NOOP("zodizede::Texts", "stopped")};
+inline constexpr const char* kHistoryFirstCheck = QT_TRANSLATE_NOOP("zodizede::Texts", "first check");
+inline constexpr const char* kHistoryNoChanges = QT_TRANSLATE_NOOP("zodizede::Texts", "none");
 // After a check that found the medium worse (%s: the date of the check
 // before); the changes follow, one a line.
 inline constexpr const char* kHistoryWorseFormat =

@@ -1,6 +1,7 @@
 #include "translations/texts.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QLocale>
 
 #include <cstdio>
@@ -39,6 +40,12 @@ class TranslatedPhrasebook : public Phrasebook {
     return Bytes(QCoreApplication::translate("zodizede::Texts", text.other, nullptr, int(count)));
   }
   std::string Seconds(double seconds) const override { return Bytes(QLocale().toString(seconds, 'f', 1)); }
+  std::string Date(std::int64_t unixSeconds) const override {
+    const QLocale locale;
+    // The C locale has no custom of its own: year-month-day, as in English.
+    if (locale.language() == QLocale::C) return Phrasebook::Date(unixSeconds);
+    return Bytes(locale.toString(QDateTime::fromSecsSinceEpoch(unixSeconds), QLocale::ShortFormat));
+  }
 
  private:
   static std::string Bytes(const QString& text) { return text.toLocal8Bit().toStdString(); }

@@ -226,6 +226,78 @@ ebenfalls 2.
         <source>cannot write the list of damaged files: %1</source>
         <translation>die Liste der beschädigten Dateien lässt sich nicht schreiben: %1</translation>
     </message>
+    <message>
+        <source>
+History of checks:
+      --history=FILE  keep the history of checks in FILE (default:
+                    $XDG_DATA_HOME/zodizede/history.sqlite)
+      --no-history  record nothing and compare with nothing
+      --history     without =FILE: check nothing, list the checks recorded
+                    for TARGET&apos;s volume (for every volume without TARGET);
+                    with --json as JSON
+Each check is recorded in the history with every file&apos;s size, date and a
+fingerprint of its content, and compared with the check before of the same
+volume. A history that cannot be written gives one warning; the check and
+its exit status stay as they are.
+</source>
+        <translation>
+Verlauf der Prüfungen:
+      --history=DATEI den Verlauf der Prüfungen in DATEI führen (Vorgabe:
+                    $XDG_DATA_HOME/zodizede/history.sqlite)
+      --no-history  nichts aufzeichnen und mit nichts vergleichen
+      --history     ohne =DATEI: nichts prüfen, die aufgezeichneten Prüfungen
+                    des Datenträgers von ZIEL auflisten (ohne ZIEL die aller
+                    Datenträger); mit --json als JSON
+Jede Prüfung wird im Verlauf mit Größe, Datum und einem Fingerabdruck des
+Inhalts jeder Datei aufgezeichnet und mit der vorigen Prüfung desselben
+Datenträgers verglichen. Ein Verlauf, der sich nicht schreiben lässt, ergibt
+eine Warnung; die Prüfung und ihr Rückgabewert bleiben, wie sie sind.
+</translation>
+    </message>
+    <message>
+        <source>--history needs a file name</source>
+        <translation>--history braucht einen Dateinamen</translation>
+    </message>
+    <message>
+        <source>--history lists the record; it goes with neither --list nor --no-history</source>
+        <translation>--history listet den Verlauf auf; es geht weder mit --list noch mit --no-history</translation>
+    </message>
+    <message>
+        <source>history %1: %2</source>
+        <translation>Verlauf %1: %2</translation>
+    </message>
+    <message>
+        <source>date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>volume</source>
+        <translation>Datenträger</translation>
+    </message>
+    <message>
+        <source>type</source>
+        <translation>Dateisystem</translation>
+    </message>
+    <message>
+        <source>outcome</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>files</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>errors</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>MB/s</source>
+        <translation>MB/s</translation>
+    </message>
+    <message>
+        <source>changes</source>
+        <translation>Änderungen</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::Texts</name>
@@ -483,16 +555,44 @@ ebenfalls 2.
         <translation>Geändert:</translation>
     </message>
     <message>
-        <source>Missing:</source>
-        <translation>Fehlen:</translation>
-    </message>
-    <message>
         <source>Added:</source>
         <translation>Hinzugekommen:</translation>
     </message>
     <message>
         <source>No longer match the checksum lists:</source>
         <translation>Stimmen nicht mehr mit den Prüfsummenlisten überein:</translation>
+    </message>
+    <message>
+        <source>checked</source>
+        <translation>geprüft</translation>
+    </message>
+    <message>
+        <source>read-errors</source>
+        <translation>Lesefehler</translation>
+    </message>
+    <message>
+        <source>walk-failed</source>
+        <translation>Durchlauf fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>angehalten</translation>
+    </message>
+    <message>
+        <source>first check</source>
+        <translation>erste Prüfung</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <source>this check is not recorded: %s</source>
+        <translation>diese Prüfung wird nicht aufgezeichnet: %s</translation>
+    </message>
+    <message>
+        <source>the volume could not be told apart from others; this check is not recorded</source>
+        <translation>der Datenträger ließ sich nicht von anderen unterscheiden; diese Prüfung wird nicht aufgezeichnet</translation>
     </message>
 </context>
 <context>
@@ -519,6 +619,72 @@ ebenfalls 2.
     <message>
         <source> (not mounted)</source>
         <translation> (nicht eingehängt)</translation>
+    </message>
+</context>
+<context>
+    <name>zodizede::window::HistoryDialog</name>
+    <message>
+        <source>History of this medium</source>
+        <translation>Verlauf dieses Mediums</translation>
+    </message>
+    <message>
+        <source>Looking for the medium...</source>
+        <translation>Medium wird gesucht …</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Outcome</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Dateien</translation>
+    </message>
+    <message>
+        <source>Errors</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>MB/s</source>
+        <translation>MB/s</translation>
+    </message>
+    <message>
+        <source>Changes</source>
+        <translation>Änderungen</translation>
+    </message>
+    <message>
+        <source>Differences found by the last check:</source>
+        <translation>Unterschiede, die die letzte Prüfung gefunden hat:</translation>
+    </message>
+    <message>
+        <source>Forget this medium</source>
+        <translation>Dieses Medium vergessen</translation>
+    </message>
+    <message>
+        <source>No medium is mounted in this drive.</source>
+        <translation>In diesem Laufwerk ist kein Medium eingehängt.</translation>
+    </message>
+    <message>
+        <source>%1: no checks recorded.</source>
+        <translation>%1: keine Prüfungen aufgezeichnet.</translation>
+    </message>
+    <message>
+        <source>Forget every check of this medium?</source>
+        <translation>Alle Prüfungen dieses Mediums vergessen?</translation>
+    </message>
+    <message>
+        <source>The medium could not be forgotten: %1</source>
+        <translation>Das Medium ließ sich nicht vergessen: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>... and %Ln more</source>
+        <translation>
+            <numerusform>… und %Ln weitere</numerusform>
+            <numerusform>… und %Ln weitere</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -630,6 +796,10 @@ ebenfalls 2.
     <message>
         <source>%1, %2 read, %3</source>
         <translation>%1, %2 gelesen, %3</translation>
+    </message>
+    <message>
+        <source>History of this medium...</source>
+        <translation>Verlauf dieses Mediums …</translation>
     </message>
 </context>
 </TS>

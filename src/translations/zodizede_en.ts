@@ -119,4 +119,14 @@
         </translation>
     </message>
 </context>
+<context>
+    <name>zodizede::window::HistoryDialog</name>
+    <message numerus="yes">
+        <source>... and %Ln more</source>
+        <translation>
+            <numerusform>... and %Ln more</numerusform>
+            <numerusform>... and %Ln more</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>

@@ -225,6 +225,78 @@ Un informe --json o una lista de archivos que no se puede escribir también da
         <source>cannot write the list of damaged files: %1</source>
         <translation>no se puede escribir la lista de archivos dañados: %1</translation>
     </message>
+    <message>
+        <source>
+History of checks:
+      --history=FILE  keep the history of checks in FILE (default:
+                    $XDG_DATA_HOME/zodizede/history.sqlite)
+      --no-history  record nothing and compare with nothing
+      --history     without =FILE: check nothing, list the checks recorded
+                    for TARGET&apos;s volume (for every volume without TARGET);
+                    with --json as JSON
+Each check is recorded in the history with every file&apos;s size, date and a
+fingerprint of its content, and compared with the check before of the same
+volume. A history that cannot be written gives one warning; the check and
+its exit status stay as they are.
+</source>
+        <translation>
+Historial de comprobaciones:
+      --history=ARCHIVO guardar el historial de comprobaciones en ARCHIVO
+                    (por omisión: $XDG_DATA_HOME/zodizede/history.sqlite)
+      --no-history  no registrar nada ni comparar con nada
+      --history     sin =ARCHIVO: no comprobar nada, listar las
+                    comprobaciones registradas del volumen de DESTINO (de
+                    todos los volúmenes sin DESTINO); con --json en JSON
+Cada comprobación se registra en el historial con el tamaño, la fecha y una
+huella del contenido de cada archivo, y se compara con la comprobación
+anterior del mismo volumen. Un historial que no se puede escribir da un solo
+aviso; la comprobación y su estado de salida no cambian.
+</translation>
+    </message>
+    <message>
+        <source>--history needs a file name</source>
+        <translation>--history necesita un nombre de archivo</translation>
+    </message>
+    <message>
+        <source>--history lists the record; it goes with neither --list nor --no-history</source>
+        <translation>--history lista el historial; no admite --list ni --no-history</translation>
+    </message>
+    <message>
+        <source>history %1: %2</source>
+        <translation>historial %1: %2</translation>
+    </message>
+    <message>
+        <source>date</source>
+        <translation>fecha</translation>
+    </message>
+    <message>
+        <source>volume</source>
+        <translation>volumen</translation>
+    </message>
+    <message>
+        <source>type</source>
+        <translation>sistema de archivos</translation>
+    </message>
+    <message>
+        <source>outcome</source>
+        <translation>resultado</translation>
+    </message>
+    <message>
+        <source>files</source>
+        <translation>archivos</translation>
+    </message>
+    <message>
+        <source>errors</source>
+        <translation>errores</translation>
+    </message>
+    <message>
+        <source>MB/s</source>
+        <translation>MB/s</translation>
+    </message>
+    <message>
+        <source>changes</source>
+        <translation>cambios</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::Texts</name>
@@ -482,16 +554,44 @@ Un informe --json o una lista de archivos que no se puede escribir también da
         <translation>Modificados:</translation>
     </message>
     <message>
-        <source>Missing:</source>
-        <translation>Faltan:</translation>
-    </message>
-    <message>
         <source>Added:</source>
         <translation>Añadidos:</translation>
     </message>
     <message>
         <source>No longer match the checksum lists:</source>
         <translation>Ya no coinciden con las listas de sumas de comprobación:</translation>
+    </message>
+    <message>
+        <source>checked</source>
+        <translation>comprobado</translation>
+    </message>
+    <message>
+        <source>read-errors</source>
+        <translation>errores de lectura</translation>
+    </message>
+    <message>
+        <source>walk-failed</source>
+        <translation>recorrido fallido</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>detenido</translation>
+    </message>
+    <message>
+        <source>first check</source>
+        <translation>primera comprobación</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>ninguno</translation>
+    </message>
+    <message>
+        <source>this check is not recorded: %s</source>
+        <translation>esta comprobación no se registra: %s</translation>
+    </message>
+    <message>
+        <source>the volume could not be told apart from others; this check is not recorded</source>
+        <translation>no se pudo distinguir el volumen de otros; esta comprobación no se registra</translation>
     </message>
 </context>
 <context>
@@ -518,6 +618,72 @@ Un informe --json o una lista de archivos que no se puede escribir también da
     <message>
         <source> (not mounted)</source>
         <translation> (sin montar)</translation>
+    </message>
+</context>
+<context>
+    <name>zodizede::window::HistoryDialog</name>
+    <message>
+        <source>History of this medium</source>
+        <translation>Historial de este soporte</translation>
+    </message>
+    <message>
+        <source>Looking for the medium...</source>
+        <translation>Buscando el soporte…</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Outcome</source>
+        <translation>Resultado</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Archivos</translation>
+    </message>
+    <message>
+        <source>Errors</source>
+        <translation>Errores</translation>
+    </message>
+    <message>
+        <source>MB/s</source>
+        <translation>MB/s</translation>
+    </message>
+    <message>
+        <source>Changes</source>
+        <translation>Cambios</translation>
+    </message>
+    <message>
+        <source>Differences found by the last check:</source>
+        <translation>Diferencias encontradas por la última comprobación:</translation>
+    </message>
+    <message>
+        <source>Forget this medium</source>
+        <translation>Olvidar este soporte</translation>
+    </message>
+    <message>
+        <source>No medium is mounted in this drive.</source>
+        <translation>No hay ningún soporte montado en esta unidad.</translation>
+    </message>
+    <message>
+        <source>%1: no checks recorded.</source>
+        <translation>%1: no hay comprobaciones registradas.</translation>
+    </message>
+    <message>
+        <source>Forget every check of this medium?</source>
+        <translation>¿Olvidar todas las comprobaciones de este soporte?</translation>
+    </message>
+    <message>
+        <source>The medium could not be forgotten: %1</source>
+        <translation>No se pudo olvidar el soporte: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>... and %Ln more</source>
+        <translation>
+            <numerusform>… y %Ln más</numerusform>
+            <numerusform>… y %Ln más</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -629,6 +795,10 @@ Un informe --json o una lista de archivos que no se puede escribir también da
     <message>
         <source>%1, %2 read, %3</source>
         <translation>%1, %2 leídos, %3</translation>
+    </message>
+    <message>
+        <source>History of this medium...</source>
+        <translation>Historial de este soporte…</translation>
     </message>
 </context>
 </TS>

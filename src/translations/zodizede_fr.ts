@@ -224,6 +224,80 @@ aussi 2.
         <source>cannot write the list of damaged files: %1</source>
         <translation>impossible d’écrire la liste des fichiers endommagés : %1</translation>
     </message>
+    <message>
+        <source>
+History of checks:
+      --history=FILE  keep the history of checks in FILE (default:
+                    $XDG_DATA_HOME/zodizede/history.sqlite)
+      --no-history  record nothing and compare with nothing
+      --history     without =FILE: check nothing, list the checks recorded
+                    for TARGET&apos;s volume (for every volume without TARGET);
+                    with --json as JSON
+Each check is recorded in the history with every file&apos;s size, date and a
+fingerprint of its content, and compared with the check before of the same
+volume. A history that cannot be written gives one warning; the check and
+its exit status stay as they are.
+</source>
+        <translation>
+Historique des vérifications :
+      --history=FICHIER conserver l’historique des vérifications dans
+                    FICHIER (par défaut :
+                    $XDG_DATA_HOME/zodizede/history.sqlite)
+      --no-history  ne rien enregistrer et ne rien comparer
+      --history     sans =FICHIER : ne rien vérifier, lister les
+                    vérifications enregistrées du volume de CIBLE (de tous
+                    les volumes sans CIBLE) ; avec --json en JSON
+Chaque vérification est enregistrée dans l’historique avec la taille, la date
+et une empreinte du contenu de chaque fichier, puis comparée avec la
+vérification précédente du même volume. Un historique qui ne peut pas être
+écrit donne un seul avertissement ; la vérification et son code de sortie
+restent tels quels.
+</translation>
+    </message>
+    <message>
+        <source>--history needs a file name</source>
+        <translation>--history demande un nom de fichier</translation>
+    </message>
+    <message>
+        <source>--history lists the record; it goes with neither --list nor --no-history</source>
+        <translation>--history liste l’historique ; il ne va ni avec --list ni avec --no-history</translation>
+    </message>
+    <message>
+        <source>history %1: %2</source>
+        <translation>historique %1 : %2</translation>
+    </message>
+    <message>
+        <source>date</source>
+        <translation>date</translation>
+    </message>
+    <message>
+        <source>volume</source>
+        <translation>volume</translation>
+    </message>
+    <message>
+        <source>type</source>
+        <translation>système de fichiers</translation>
+    </message>
+    <message>
+        <source>outcome</source>
+        <translation>résultat</translation>
+    </message>
+    <message>
+        <source>files</source>
+        <translation>fichiers</translation>
+    </message>
+    <message>
+        <source>errors</source>
+        <translation>erreurs</translation>
+    </message>
+    <message>
+        <source>MB/s</source>
+        <translation>Mo/s</translation>
+    </message>
+    <message>
+        <source>changes</source>
+        <translation>changements</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::Texts</name>
@@ -450,7 +524,7 @@ aussi 2.
     </message>
     <message>
         <source>Since the check of %s this medium got worse:</source>
-        <translation>Depuis la vérification du %s, ce support s'est dégradé :</translation>
+        <translation>Depuis la vérification du %s, ce support s’est dégradé :</translation>
     </message>
     <message>
         <source>Since the check of %s: %s</source>
@@ -458,7 +532,7 @@ aussi 2.
     </message>
     <message>
         <source>The history of checks: %s</source>
-        <translation>L'historique des vérifications : %s</translation>
+        <translation>L’historique des vérifications : %s</translation>
     </message>
     <message>
         <source>Can no longer be read:</source>
@@ -481,16 +555,44 @@ aussi 2.
         <translation>Modifiés :</translation>
     </message>
     <message>
-        <source>Missing:</source>
-        <translation>Manquants :</translation>
-    </message>
-    <message>
         <source>Added:</source>
         <translation>Ajoutés :</translation>
     </message>
     <message>
         <source>No longer match the checksum lists:</source>
         <translation>Ne correspondent plus aux listes de sommes de contrôle :</translation>
+    </message>
+    <message>
+        <source>checked</source>
+        <translation>vérifié</translation>
+    </message>
+    <message>
+        <source>read-errors</source>
+        <translation>erreurs de lecture</translation>
+    </message>
+    <message>
+        <source>walk-failed</source>
+        <translation>parcours échoué</translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation>arrêté</translation>
+    </message>
+    <message>
+        <source>first check</source>
+        <translation>première vérification</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>aucun</translation>
+    </message>
+    <message>
+        <source>this check is not recorded: %s</source>
+        <translation>cette vérification n’est pas enregistrée : %s</translation>
+    </message>
+    <message>
+        <source>the volume could not be told apart from others; this check is not recorded</source>
+        <translation>le volume n’a pas pu être distingué des autres ; cette vérification n’est pas enregistrée</translation>
     </message>
 </context>
 <context>
@@ -517,6 +619,72 @@ aussi 2.
     <message>
         <source> (not mounted)</source>
         <translation> (non monté)</translation>
+    </message>
+</context>
+<context>
+    <name>zodizede::window::HistoryDialog</name>
+    <message>
+        <source>History of this medium</source>
+        <translation>Historique de ce support</translation>
+    </message>
+    <message>
+        <source>Looking for the medium...</source>
+        <translation>Recherche du support…</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Outcome</source>
+        <translation>Résultat</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Fichiers</translation>
+    </message>
+    <message>
+        <source>Errors</source>
+        <translation>Erreurs</translation>
+    </message>
+    <message>
+        <source>MB/s</source>
+        <translation>Mo/s</translation>
+    </message>
+    <message>
+        <source>Changes</source>
+        <translation>Changements</translation>
+    </message>
+    <message>
+        <source>Differences found by the last check:</source>
+        <translation>Différences trouvées par la dernière vérification :</translation>
+    </message>
+    <message>
+        <source>Forget this medium</source>
+        <translation>Oublier ce support</translation>
+    </message>
+    <message>
+        <source>No medium is mounted in this drive.</source>
+        <translation>Aucun support n’est monté dans ce lecteur.</translation>
+    </message>
+    <message>
+        <source>%1: no checks recorded.</source>
+        <translation>%1 : aucune vérification enregistrée.</translation>
+    </message>
+    <message>
+        <source>Forget every check of this medium?</source>
+        <translation>Oublier toutes les vérifications de ce support ?</translation>
+    </message>
+    <message>
+        <source>The medium could not be forgotten: %1</source>
+        <translation>Le support n’a pas pu être oublié : %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>... and %Ln more</source>
+        <translation>
+            <numerusform>… et %Ln autre</numerusform>
+            <numerusform>… et %Ln autres</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -628,6 +796,10 @@ aussi 2.
     <message>
         <source>%1, %2 read, %3</source>
         <translation>%1, %2 lus, %3</translation>
+    </message>
+    <message>
+        <source>History of this medium...</source>
+        <translation>Historique de ce support…</translation>
     </message>
 </context>
 </TS>

@@ -1,8 +1,10 @@
 #include "window/historyview.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -45,7 +47,11 @@ std::string ChangeDetails(history::HistoryStore& store, const history::CheckSumm
       out += "  " + change.path + "\n";
     });
   }
-  if (listed > kListedFiles) out += "\n... and " + std::to_string(listed - kListedFiles) + " more\n";
+  if (listed > kListedFiles) {
+    const QString more = QCoreApplication::translate("zodizede::window::HistoryDialog", "... and %Ln more", nullptr,
+                                                     int(listed - kListedFiles));
+    out += "\n" + more.toLocal8Bit().toStdString() + "\n";
+  }
   return out;
 }
 
@@ -53,13 +59,14 @@ std::string ChangeDetails(history::HistoryStore& store, const history::CheckSumm
 
 std::optional<HistoryNotice> HistoryNoticeOf(const history::HistoryRecorder& recorder) {
   if (!recorder.Warning().empty())
-    return HistoryNotice{FillIn(Texts::Book().Say(kHistoryWarningFormat).c_str(), {recorder.Warning()}), {}, true};
+    return HistoryNotice{
+        FillIn(Texts::Book().Say(kHistoryWarningFormat).c_str(), {recorder.Warning(Texts::Book())}), {}, true};
   const auto& recorded = recorder.Recorded();
   const auto& previous = recorder.Previous();
   if (!recorded || !previous || recorded->changes.Worse() == 0) return std::nullopt;
   HistoryNotice notice;
   const Phrasebook& book = Texts::Book();
-  notice.text = FillIn(book.Say(kHistoryWorseFormat).c_str(), {history::DateText(previous->startedUnix)}) + "\n" +
+  notice.text = FillIn(book.Say(kHistoryWorseFormat).c_str(), {book.Date(previous->startedUnix)}) + "\n" +
                 history::ChangeSummary(recorded->changes, "\n", book);
   notice.details = ChangeDetails(recorder.Store(), *recorded);
   return notice;
@@ -68,24 +75,24 @@ std::optional<HistoryNotice> HistoryNoticeOf(const history::HistoryRecorder& rec
 HistoryDialog::HistoryDialog(history::HistoryStore& store, std::string driveName, SystemRoot root, QWidget* parent)
     : QDialog(parent), store_(store), driveName_(std::move(driveName)), root_(std::move(root)) {
   setObjectName(QStringLiteral("HistoryDialog"));
-  setWindowTitle(QStringLiteral("History of this medium"));
+  setWindowTitle(tr("History of this medium"));
   resize(620, 420);
   auto* layout = new QVBoxLayout(this);
-  Medium = new QLabel(QStringLiteral("Looking for the medium..."), this);
+  Medium = new QLabel(tr("Looking for the medium..."), this);
   layout->addWidget(Medium);
   Checks = new QTableWidget(0, 6, this);
-  Checks->setHorizontalHeaderLabels({QStringLiteral("Date"), QStringLiteral("Outcome"), QStringLiteral("Files"),
-                                     QStringLiteral("Errors"), QStringLiteral("MB/s"), QStringLiteral("Changes")});
+  Checks->setHorizontalHeaderLabels(
+      {tr("Date"), tr("Outcome"), tr("Files"), tr("Errors"), tr("MB/s"), tr("Changes")});
   Checks->verticalHeader()->hide();
   Checks->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Checks->horizontalHeader()->setStretchLastSection(true);
   layout->addWidget(Checks, 2);
-  layout->addWidget(new QLabel(QStringLiteral("Differences found by the last check:"), this));
+  layout->addWidget(new QLabel(tr("Differences found by the last check:"), this));
   LastChanges = new QPlainTextEdit(this);
   LastChanges->setReadOnly(true);
   layout->addWidget(LastChanges, 1);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
-  ForgetButton = buttons->addButton(QStringLiteral("Forget this medium"), QDialogButtonBox::DestructiveRole);
+  ForgetButton = buttons->addButton(tr("Forget this medium"), QDialogButtonBox::DestructiveRole);
   ForgetButton->setEnabled(false);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(ForgetButton, &QPushButton::clicked, this, &HistoryDialog::ForgetClick);
@@ -125,9 +132,8 @@ void HistoryDialog::Load() {
     Loaded loaded;
     const std::string mountPoint = drive.empty() ? std::string() : CurrentMountPoint(drive, root);
     if (!mountPoint.empty()) loaded.volume = history::IdentifyVolume(mountPoint, GetVolumeInformation(mountPoint, root));
-    if (loaded.volume.key.empty()) {
-      loaded.problem = "No medium is mounted in this drive.";
-    } else {
+    loaded.mounted = !loaded.volume.key.empty();
+    if (loaded.mounted) {
       loaded.checks = store.Checks(loaded.volume.key);
       if (!loaded.checks.empty() && loaded.checks.back().previousId != 0)
         loaded.changes = ChangeDetails(store, loaded.checks.back());
@@ -141,22 +147,29 @@ void HistoryDialog::Load() {
 void HistoryDialog::Show(const Loaded& loaded) {
   volumeKey_ = loaded.volume.key;
   const std::string name = loaded.volume.label.empty() ? loaded.volume.key : loaded.volume.label;
-  QString medium = loaded.problem.empty() ? Local(name) : Local(loaded.problem);
-  if (loaded.problem.empty() && loaded.checks.empty()) medium += QStringLiteral(": no checks recorded.");
-  Medium->setText(medium);
+  if (!loaded.mounted)
+    Medium->setText(tr("No medium is mounted in this drive."));
+  else if (!loaded.problem.empty())
+    Medium->setText(Local(loaded.problem));
+  else if (loaded.checks.empty())
+    Medium->setText(tr("%1: no checks recorded.").arg(Local(name)));
+  else
+    Medium->setText(Local(name));
   Checks->setRowCount(static_cast<int>(loaded.checks.size()));
   int row = 0;
+  const QLocale locale;
+  const Phrasebook& book = Texts::Book();
   // Newest first.
   for (auto it = loaded.checks.rbegin(); it != loaded.checks.rend(); ++it, ++row) {
     const history::CheckSummary& c = *it;
-    const std::string changes = history::ChangeSummary(c.changes, ", ", Texts::Book());
-    const QString cells[] = {QString::fromStdString(history::DateText(c.startedUnix)),
-                             QString::fromLatin1(history::OutcomeName(c.outcome)),
-                             QString::number(c.files),
-                             QString::number(c.readErrors),
-                             QString::number(c.megabytesPerSecond, 'f', 1),
-                             c.previousId == 0 ? tr("first check")
-                             : changes.empty() ? tr("none")
+    const std::string changes = history::ChangeSummary(c.changes, ", ", book);
+    const QString cells[] = {Local(book.Date(c.startedUnix)),
+                             Local(history::OutcomeText(c.outcome, book)),
+                             locale.toString(qlonglong(c.files)),
+                             locale.toString(qlonglong(c.readErrors)),
+                             locale.toString(c.megabytesPerSecond, 'f', 1),
+                             c.previousId == 0 ? Texts::Engine(kHistoryFirstCheck)
+                             : changes.empty() ? Texts::Engine(kHistoryNoChanges)
                                                : Local(changes)};
     for (int column = 0; column < 6; ++column) Checks->setItem(row, column, new QTableWidgetItem(cells[column]));
   }
@@ -166,15 +179,15 @@ void HistoryDialog::Show(const Loaded& loaded) {
 }
 
 void HistoryDialog::ForgetClick() {
-  auto* box = new QMessageBox(QMessageBox::Question, QString::fromLatin1(kNoticeCaption),
-                              QStringLiteral("Forget every check of this medium?"),
+  auto* box = new QMessageBox(QMessageBox::Question, Texts::Engine(kNoticeCaption),
+                              tr("Forget every check of this medium?"),
                               QMessageBox::Yes | QMessageBox::No, this);
   box->setObjectName(QStringLiteral("ForgetQuestion"));
   box->setAttribute(Qt::WA_DeleteOnClose);
   connect(box, &QMessageBox::buttonClicked, this, [this, box](QAbstractButton* button) {
     if (box->standardButton(button) != QMessageBox::Yes) return;
     if (!store_.Forget(volumeKey_))
-      Medium->setText(QStringLiteral("The medium could not be forgotten: ") + Local(store_.Problem()));
+      Medium->setText(tr("The medium could not be forgotten: %1").arg(Local(store_.Problem())));
     else
       Load();
   });

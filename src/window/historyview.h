@@ -37,6 +37,8 @@ std::optional<HistoryNotice> HistoryNoticeOf(const history::HistoryRecorder& rec
 // Every check of one medium, the differences its last check found, and a
 // way to forget the medium.
 class HistoryDialog : public QDialog {
+  Q_OBJECT
+
  public:
   // The medium is the one mounted from drive (by kernel name) now; finding
   // it may read the device, so it is found on a thread of its own.
@@ -56,7 +58,8 @@ class HistoryDialog : public QDialog {
     history::VolumeIdentity volume;
     std::vector<history::CheckSummary> checks;
     std::string changes;
-    std::string problem;
+    std::string problem;  // the store's, as it gives it
+    bool mounted = false;
   };
   void Show(const Loaded& loaded);
   void Load();

@@ -124,11 +124,32 @@ TEST(Language, CheckToolSummaryFollowsTheLocale) {
   }
 }
 
+// The record of checks as zodizede-check --history lists it: its headings in
+// the user's language (an empty record has nothing else).
+TEST(Language, CheckToolHistoryTableFollowsTheLocale) {
+  testing::TempDir data;
+  const Case cases[] = {
+      {"de_DE.UTF-8", "Datum\tDatenträger\tDateisystem\tErgebnis\tDateien\tFehler\tMB/s\tÄnderungen\n"},
+      {"fr_FR.UTF-8",
+       "date\tvolume\tsystème de fichiers\trésultat\tfichiers\terreurs\tMo/s\tchangements\n"},
+      {"es_ES.UTF-8", "fecha\tvolumen\tsistema de archivos\tresultado\tarchivos\terrores\tMB/s\tcambios\n"},
+      {"C.UTF-8", "date\tvolume\ttype\toutcome\tfiles\terrors\tMB/s\tchanges\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    const testing::RunResult run = RunIn(c.locale, {ZODIZEDE_CHECK, "--history=" + data.Path("h.sqlite"), "--history"});
+    ASSERT_TRUE(run.exited) << run.err;
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, c.shown);
+  }
+}
+
 // Every text with a count, in every language shipped, has its forms: a
 // missing one would show the English source, "1 files were slow".
 TEST(Language, CountedTextsHaveTheirFormsInEveryLanguage) {
-  const CountedText counted[] = {kSlowFiles, kSlowFileFormat, kChecksumDiffer, kChecksumMissing,
-                                 kChecksumAlsoMissing};
+  std::vector<CountedText> counted = {kSlowFiles, kSlowFileFormat, kChecksumDiffer, kChecksumMissing,
+                                      kChecksumAlsoMissing};
+  for (const ChangeTexts& change : kChangeTexts) counted.push_back(change.count);
   const auto english = [](const char* text, int count) {
     return QString::fromUtf8(text).replace(QStringLiteral("%n"), QString::number(count));
   };
