@@ -98,13 +98,14 @@ TEST(History, FirstCheckRecordsEveryFileWithItsFingerprint) {
     // The file is ours, in WAL mode, and holds each file's fingerprint of
     // the bytes as they are.
     EXPECT_EQ(Query(file, "PRAGMA application_id"), 0x5a6f6469);
-    EXPECT_EQ(Query(file, "PRAGMA user_version"), 1);
-    EXPECT_EQ(Query(file, "SELECT count(*) FROM files"), 3);
+    EXPECT_EQ(Query(file, "PRAGMA user_version"), 2);
+    EXPECT_EQ(Query(file, "SELECT count(*) FROM checked_files"), 3);
     for (const std::string path : {"a.bin", "sub/b.bin", "sub/empty"}) {
       SCOPED_TRACE(path);
-      const std::string expected = Fingerprint(testing::ReadFile(source.Path(path)));
-      EXPECT_EQ(Query(file, "SELECT count(*) FROM files f JOIN paths p ON p.id = f.path_id WHERE p.path = '" + path +
-                                "' AND f.status = 0 AND hex(f.fingerprint) = upper('" + expected + "')"),
+      const std::string content = testing::ReadFile(source.Path(path));
+      EXPECT_EQ(Query(file, "SELECT count(*) FROM checked_files WHERE path = '" + path +
+                                "' AND status = 0 AND bytes_read = " + std::to_string(content.size()) +
+                                " AND hex(fingerprint) = upper('" + Fingerprint(content) + "')"),
                 1);
     }
     sqlite3* db = nullptr;
@@ -264,8 +265,8 @@ TEST(History, NewlyWeakAndNewlyMismatchedOnAFaultVolume) {
   }();
   ASSERT_EQ(clean.outcome, ScanOutcome::Checked);
   ASSERT_TRUE(clean.recorded) << clean.warning;
-  const std::string first = " FROM files f JOIN paths p ON p.id = f.path_id WHERE f.check_id = " +
-                            std::to_string(clean.recorded->id) + " AND p.path = ";
+  const std::string first =
+      " FROM checked_files WHERE check_id = " + std::to_string(clean.recorded->id) + " AND path = ";
   EXPECT_EQ(Query(file, "SELECT weak" + first + "'photo.jpg'"), 0);
   EXPECT_EQ(Query(file, "SELECT checksum_mismatch" + first + "'listed.txt'"), 0);
   EXPECT_EQ(Query(file, "SELECT checksum_mismatch IS NULL" + first + "'unlisted.txt'"), 1);
@@ -296,6 +297,167 @@ TEST(History, NewlyWeakAndNewlyMismatchedOnAFaultVolume) {
   }();
   ASSERT_TRUE(same.recorded) << same.warning;
   EXPECT_EQ(same.changes, ChangeList{});
+}
+
+// The record as the version before this one kept it: paths by their hash,
+// files by check and path hash. Rows: path, size, modification time,
+// fingerprint (hex).
+struct Version1Row {
+  std::string path;
+  std::int64_t size;
+  std::int64_t modifiedNs;
+  std::string fingerprint;
+};
+void WriteVersion1Record(const std::string& file, const std::string& key, const std::string& root,
+                         const std::vector<Version1Row>& rows) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  std::string sql = R"sql(
+PRAGMA journal_mode = WAL;
+BEGIN;
+CREATE TABLE volumes(id INTEGER PRIMARY KEY, key TEXT NOT NULL UNIQUE, label TEXT NOT NULL, fs_type TEXT NOT NULL,
+  uuid TEXT NOT NULL, size_bytes INTEGER NOT NULL);
+CREATE TABLE checks(id INTEGER PRIMARY KEY, volume_id INTEGER NOT NULL REFERENCES volumes(id), root TEXT NOT NULL,
+  started INTEGER NOT NULL, seconds REAL NOT NULL, outcome TEXT NOT NULL, walked_all INTEGER NOT NULL,
+  files INTEGER NOT NULL, bytes_read INTEGER NOT NULL, read_errors INTEGER NOT NULL, weak_files INTEGER NOT NULL,
+  checksum_mismatches INTEGER NOT NULL, mb_per_second REAL NOT NULL, previous_id INTEGER);
+CREATE INDEX checks_by_volume ON checks(volume_id, started, id);
+CREATE TABLE paths(id INTEGER PRIMARY KEY, path TEXT NOT NULL);
+CREATE TABLE files(check_id INTEGER NOT NULL REFERENCES checks(id), path_id INTEGER NOT NULL REFERENCES paths(id),
+  size INTEGER NOT NULL, mtime_ns INTEGER NOT NULL, bytes_read INTEGER NOT NULL, status INTEGER NOT NULL,
+  first_bad_offset INTEGER, fingerprint BLOB, weak INTEGER, checksum_mismatch INTEGER,
+  PRIMARY KEY(check_id, path_id)) WITHOUT ROWID;
+CREATE TABLE changes(check_id INTEGER NOT NULL REFERENCES checks(id), kind INTEGER NOT NULL,
+  path_id INTEGER NOT NULL REFERENCES paths(id), PRIMARY KEY(check_id, kind, path_id)) WITHOUT ROWID;
+PRAGMA application_id = 1517249641;
+PRAGMA user_version = 1;
+)sql";
+  sql += "INSERT INTO volumes VALUES(1, '" + key + "', '', 'fuse.zodizede-faultfs', '', 0);";
+  sql += "INSERT INTO checks VALUES(7, 1, '" + root + "', 1700000000, 1.5, 'checked', 1, " +
+         std::to_string(rows.size()) + ", 0, 0, 0, 0, 1.0, NULL);";
+  for (const Version1Row& row : rows) {
+    const std::string hash =
+        std::to_string(static_cast<std::int64_t>(XXH3_64bits(row.path.data(), row.path.size())));
+    sql += "INSERT INTO paths VALUES(" + hash + ", '" + row.path + "');";
+    sql += "INSERT INTO files VALUES(7, " + hash + ", " + std::to_string(row.size) + ", " +
+           std::to_string(row.modifiedNs) + ", " + std::to_string(row.size) + ", 0, NULL, x'" + row.fingerprint +
+           "', 0, NULL);";
+  }
+  // What that check found changed since one before it, long forgotten.
+  sql += "INSERT INTO changes SELECT 7, 5, id FROM paths WHERE path = '" + rows.front().path + "';";
+  sql += "COMMIT;";
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+// A record kept by the version before is carried over by the next check,
+// which is compared with that record's last check as with any other; and
+// forgetting a medium works on such a record as well.
+TEST(History, RecordOfTheVersionBeforeIsCarriedOver) {
+  ZODIZEDE_REQUIRE_FUSE();
+  TempDir source, data;
+  testing::MakeTree(source.Path(), {{"same.bin", 70000}, {"sub/changed.bin", 3000}, {"sub/new.bin", 10}});
+  testing::FaultFsOptions options;
+  options.fsName = "testhost:" + source.Path();
+  FaultFs fs(source.Path(), {}, options);
+  const std::string key = KeyOf(fs.MountPoint());
+  const auto rowOf = [&](const std::string& path, const std::string& content) {
+    struct stat st {};
+    EXPECT_EQ(::stat(fs.Path(path).c_str(), &st), 0) << path;
+    return Version1Row{path, st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec, Fingerprint(content)};
+  };
+  // The old check read changed.bin with other bytes under its size and
+  // time, and a file that is gone now; new.bin came after it.
+  const std::vector<Version1Row> rows = {rowOf("same.bin", testing::ReadFile(source.Path("same.bin"))),
+                                         rowOf("sub/changed.bin", std::string(3000, 'y')),
+                                         {"gone.bin", 5, 1600000000000000000, Fingerprint("gone!")}};
+
+  const std::string file = data.Path("history.sqlite");
+  WriteVersion1Record(file, key, fs.MountPoint(), rows);
+  auto store = history::OpenSqliteHistory(file);
+  ASSERT_EQ(store->Checks(key).size(), 1u) << store->Problem();  // read as it is
+
+  const CheckRun run = Check(fs.MountPoint(), file);
+  ASSERT_TRUE(run.recorded) << run.warning;
+  EXPECT_EQ(run.recorded->previousId, 7);
+  EXPECT_EQ(run.changes, (ChangeList{{ChangeKind::Silent, {"sub/changed.bin"}},
+                                     {ChangeKind::Missing, {"gone.bin"}},
+                                     {ChangeKind::Added, {"sub/new.bin"}}}));
+  EXPECT_EQ(Query(file, "PRAGMA user_version"), 2);
+  EXPECT_EQ(Query(file, "SELECT count(*) FROM checked_files WHERE check_id = 7 AND status = 0 AND bytes_read = size"),
+            3);
+  EXPECT_EQ(Query(file, "SELECT count(*) FROM checked_files WHERE check_id = " + std::to_string(run.recorded->id)),
+            3);
+  std::vector<history::Change> old;
+  ASSERT_TRUE(store->ForEachChange(7, [&](const history::Change& c) { old.push_back(c); }));
+  ASSERT_EQ(old.size(), 1u);
+  EXPECT_EQ(old[0].path, "same.bin");
+  EXPECT_EQ(old[0].kind, ChangeKind::Modified);
+
+  // Forgotten straight from the old version's record: no trace of it left.
+  const std::string other = data.Path("other.sqlite");
+  WriteVersion1Record(other, key, fs.MountPoint(), rows);
+  auto otherStore = history::OpenSqliteHistory(other);
+  ASSERT_TRUE(otherStore->Forget(key)) << otherStore->Problem();
+  EXPECT_TRUE(otherStore->Checks(key).empty());
+  EXPECT_EQ(otherStore->Problem(), "");
+  for (const char* table : {"volumes", "checks", "paths", "files", "changes"})
+    EXPECT_EQ(Query(other, std::string("SELECT count(*) FROM ") + table), 0) << table;
+}
+
+// Path numbers are shared by every medium. One forgotten while a check of
+// another medium runs takes the paths only it had, numbers this check had
+// already looked up; a third check may have given those numbers to other
+// paths meanwhile. The check's files must still be filed under their names.
+TEST(History, PathsForgottenWhileACheckRunsKeepTheirNames) {
+  TempDir data;
+  const std::string file = data.Path("history.sqlite");
+  auto store = history::OpenSqliteHistory(file);
+  const auto record = [&](const std::string& key, const std::vector<std::string>& paths) {
+    auto writer = store->BeginCheck({key, "", "vfat", "", 0});
+    for (const std::string& path : paths) {
+      history::FileRecord row;
+      row.path = path;
+      row.size = 1;
+      writer->Add(row);
+    }
+    return writer;
+  };
+  const auto commit = [&](history::CheckWriter& writer, const std::string& key) {
+    history::CheckSummary check;
+    check.volume = {key, "", "vfat", "", 0};
+    EXPECT_TRUE(writer.Commit(check)) << writer.Problem();
+    return check.id;
+  };
+  commit(*record("uuid:old", {"DCIM/1.JPG", "DCIM/2.JPG"}), "uuid:old");
+
+  // Finds both paths known, under the old medium's numbers: the rows after
+  // them fill every batch the writer can hold, so that it has looked up the
+  // first ones before Add returns.
+  std::vector<std::string> paths = {"DCIM/1.JPG", "DCIM/2.JPG", "DCIM/3.JPG"};
+  for (int i = 0; i < 17 * 1024; ++i) paths.push_back("more/" + std::to_string(i));
+  auto running = record("uuid:new", paths);
+  ASSERT_TRUE(store->Forget("uuid:old")) << store->Problem();
+  const std::int64_t other = commit(*record("uuid:other", {"a", "b"}), "uuid:other");  // the freed numbers
+  const std::int64_t check = commit(*running, "uuid:new");
+
+  const auto pathsOf = [&](std::int64_t id) {
+    std::set<std::string> names;
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db, ("SELECT path FROM checked_files WHERE check_id = " + std::to_string(id)).c_str(), -1,
+                       &stmt, nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW) names.insert(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    sqlite3_close_v2(db);
+    return names;
+  };
+  EXPECT_EQ(pathsOf(check), (std::set<std::string>(paths.begin(), paths.end())));
+  EXPECT_EQ(pathsOf(other), (std::set<std::string>{"a", "b"}));
+  EXPECT_EQ(Query(file, "SELECT count(*) FROM paths"), static_cast<std::int64_t>(paths.size()) + 2);
 }
 
 TEST(History, SameLabelToldApartSameImageElsewhereRecognised) {

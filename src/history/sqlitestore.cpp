@@ -2,11 +2,14 @@
 
 #include <sqlite3.h>
 #include <xxhash.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <array>
 #include <condition_variable>
 #include <deque>
@@ -24,7 +27,9 @@ namespace {
 
 // "Zodi": tells our files from other SQLite files.
 constexpr int kApplicationId = 0x5a6f6469;
-constexpr int kSchemaVersion = 1;
+// 2: files keyed by check and path number, read-to-the-end sizes not kept
+// twice; a record of version 1 is carried over by the next check or forget.
+constexpr int kSchemaVersion = 2;
 // How long the end of a check waits for another process's commit (a second
 // check ending at the same moment copies its rows in well under a second).
 constexpr int kBusyMilliseconds = 3000;
@@ -32,6 +37,7 @@ constexpr int kBusyMilliseconds = 3000;
 // flight at most: about 2 MiB of rows whatever the number of files.
 constexpr std::size_t kBatchRows = 1024;
 constexpr std::size_t kBatches = 16;
+constexpr int kWriterNice = 19;
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE volumes(
@@ -57,26 +63,66 @@ CREATE TABLE checks(
   mb_per_second REAL NOT NULL,
   previous_id INTEGER);
 CREATE INDEX checks_by_volume ON checks(volume_id, started, id);
+)sql";
+
+// The tables that grow with the files, and what goes with them since
+// version 2; also what a record of version 1 is carried over into.
+constexpr const char* kFileTables = R"sql(
+-- Numbered in the order the walk first met them, so that a later check of
+-- the same medium, walking in the same order, finds its rows side by side.
 CREATE TABLE paths(
   id INTEGER PRIMARY KEY,
+  hash INTEGER NOT NULL,  -- XXH3-64 of path
   path TEXT NOT NULL);
+CREATE INDEX paths_by_hash ON paths(hash);
+-- id: the check's id times 2^32 plus the path's. A check's rows are then
+-- appended as a whole, in path order, and fill their pages.
 CREATE TABLE files(
-  check_id INTEGER NOT NULL REFERENCES checks(id),
-  path_id INTEGER NOT NULL REFERENCES paths(id),
+  id INTEGER PRIMARY KEY,
   size INTEGER NOT NULL,
   mtime_ns INTEGER NOT NULL,
-  bytes_read INTEGER NOT NULL,
+  bytes_read INTEGER,  -- null when read to its end: then it is the size
   status INTEGER NOT NULL,
   first_bad_offset INTEGER,
   fingerprint BLOB,
   weak INTEGER,
-  checksum_mismatch INTEGER,
-  PRIMARY KEY(check_id, path_id)) WITHOUT ROWID;
+  checksum_mismatch INTEGER);
 CREATE TABLE changes(
   check_id INTEGER NOT NULL REFERENCES checks(id),
   kind INTEGER NOT NULL,
   path_id INTEGER NOT NULL REFERENCES paths(id),
   PRIMARY KEY(check_id, kind, path_id)) WITHOUT ROWID;
+-- Media forgotten so far: a check that looked paths up before a forget
+-- makes sure at its end that they are still there.
+CREATE TABLE forgets(count INTEGER NOT NULL);
+INSERT INTO forgets VALUES(0);
+-- The files of every check as a person reading the record wants them.
+CREATE VIEW checked_files AS
+SELECT f.id >> 32 AS check_id, p.path, f.size, f.mtime_ns, coalesce(f.bytes_read, f.size) AS bytes_read, f.status,
+       f.first_bad_offset, f.fingerprint, f.weak, f.checksum_mismatch
+  FROM files f JOIN paths p ON p.id = f.id & 4294967295;
+)sql";
+
+// A check's rows are those with ids from (check << 32) up to this above it.
+constexpr std::int64_t kPathIdMask = 0xffffffff;
+
+// Version 1 kept paths by their hash and files by (check, path hash); its
+// tables are set aside, copied into this version's and dropped.
+constexpr const char* kSetAsideV1 = R"sql(
+ALTER TABLE changes RENAME TO changes_v1;
+ALTER TABLE files RENAME TO files_v1;
+ALTER TABLE paths RENAME TO paths_v1;
+)sql";
+constexpr const char* kCopyV1 = R"sql(
+INSERT INTO paths(hash, path) SELECT id, path FROM paths_v1 ORDER BY rowid;
+INSERT INTO files
+SELECT (f.check_id << 32) | p.id, f.size, f.mtime_ns, CASE WHEN f.status = 0 THEN NULL ELSE f.bytes_read END,
+       f.status, f.first_bad_offset, f.fingerprint, f.weak, f.checksum_mismatch
+  FROM files_v1 f JOIN paths p ON p.hash = f.path_id ORDER BY 1;
+INSERT INTO changes SELECT c.check_id, c.kind, p.id FROM changes_v1 c JOIN paths p ON p.hash = c.path_id;
+DROP TABLE changes_v1;
+DROP TABLE files_v1;
+DROP TABLE paths_v1;
 )sql";
 
 // The differences found during the walk, one bit per ChangeKind in each
@@ -84,7 +130,7 @@ CREATE TABLE changes(
 constexpr const char* kChanges = R"sql(
 INSERT INTO changes(check_id, kind, path_id)
 SELECT :cur, kinds.kind, s.path_id
-  FROM temp.seen AS s,
+  FROM temp.seen AS s CROSS JOIN  -- one pass over the check's files
        (SELECT 1 AS kind UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5
         UNION ALL SELECT 7 UNION ALL SELECT 8) AS kinds
  WHERE s.kinds <> 0 AND (s.kinds >> kinds.kind) & 1
@@ -93,9 +139,44 @@ SELECT :cur, kinds.kind, s.path_id
 // Files of :prev that :cur, having walked the whole volume, did not find.
 constexpr const char* kMissing = R"sql(
 INSERT INTO changes(check_id, kind, path_id)
-SELECT :cur, 6, p.path_id FROM files p
- WHERE p.check_id = :prev
-   AND NOT EXISTS (SELECT 1 FROM files c WHERE c.check_id = :cur AND c.path_id = p.path_id)
+SELECT :cur, 6, p.id & 4294967295 FROM files p
+ WHERE p.id BETWEEN :prev << 32 AND (:prev << 32) | 4294967295
+   AND NOT EXISTS (SELECT 1 FROM files c WHERE c.id = (:cur << 32) | (p.id & 4294967295))
+)sql";
+
+// This check's paths the record did not know when they were met, numbered
+// in the order the walk met them (their keys count down); another check
+// may have added some since.
+constexpr const char* kNewPaths = R"sql(
+INSERT INTO paths(hash, path)
+SELECT s.hash, s.path FROM temp.seen s
+ WHERE s.path_id IS NULL AND NOT EXISTS (SELECT 1 FROM paths p WHERE p.hash = s.hash AND p.path = s.path)
+ ORDER BY s.key DESC;
+UPDATE temp.seen SET path_id = (SELECT p.id FROM paths p WHERE p.hash = seen.hash AND p.path = seen.path)
+ WHERE path_id IS NULL;
+)sql";
+
+// A medium forgotten while this check ran takes the paths only it had,
+// numbers this check looked up, which a third check may have given to
+// other paths since: those are numbered anew.
+constexpr const char* kForgottenPaths = R"sql(
+UPDATE temp.seen SET path_id = NULL
+ WHERE key > 0 AND NOT EXISTS (SELECT 1 FROM paths p WHERE p.id = seen.key AND p.path = seen.path)
+)sql";
+
+// The check's rows into the record in path order, those of known paths
+// first: both come out of the temporary table in its own order, unsorted.
+constexpr const char* kFilesOfKnownPaths = R"sql(
+INSERT INTO files
+SELECT (?1 << 32) | path_id, size, mtime_ns, bytes_read, status, first_bad_offset, fingerprint, weak,
+       checksum_mismatch
+  FROM temp.seen WHERE key > 0 ORDER BY key
+)sql";
+constexpr const char* kFilesOfNewPaths = R"sql(
+INSERT INTO files
+SELECT (?1 << 32) | path_id, size, mtime_ns, bytes_read, status, first_bad_offset, fingerprint, weak,
+       checksum_mismatch
+  FROM temp.seen WHERE key < 0 ORDER BY key DESC
 )sql";
 
 constexpr const char* kCheckColumns =
@@ -197,13 +278,14 @@ class Connection {
   sqlite3* db_ = nullptr;
 };
 
-// A path's id: its XXH3-64, so that a check's rows need no look-up of the
-// paths recorded before, and a path shared by many media is kept once.
-std::int64_t PathId(std::string_view path) {
+// Where a path is looked for in the record: its XXH3-64. Two paths with
+// the same hash are both kept, told apart by their text.
+std::int64_t PathHash(std::string_view path) {
   return static_cast<std::int64_t>(XXH3_64bits(path.data(), path.size()));
 }
 
-enum class Schema { Empty, Ours, Refused };
+// Old: ours, of version 1, to be carried over before it is written.
+enum class Schema { Empty, Ours, Old, Refused };
 
 // What the file holds: nothing yet, our record, or something we must not
 // touch (another program's file, a newer schema, not a database at all).
@@ -219,7 +301,8 @@ Schema CheckSchema(Connection& db, std::string& problem) {
       problem = "it was written by a newer version of Zodizede";
       return Schema::Refused;
     }
-    return Schema::Ours;
+    if (*version == 1) return Schema::Old;
+    if (*version == kSchemaVersion) return Schema::Ours;
   }
   const auto tables = db.Integer("SELECT count(*) FROM sqlite_schema");
   if (!tables) {
@@ -229,6 +312,18 @@ Schema CheckSchema(Connection& db, std::string& problem) {
   if (*id == 0 && *tables == 0) return Schema::Empty;
   problem = "it is not a Zodizede history";
   return Schema::Refused;
+}
+
+// Inside a write transaction: the tables of an empty file, or this
+// version's in place of version 1's.
+bool Create(Connection& db) {
+  return db.Exec(kSchema) && db.Exec(kFileTables) &&
+         db.Exec(("PRAGMA application_id = " + std::to_string(kApplicationId)).c_str()) &&
+         db.Exec(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
+}
+bool CarryOver(Connection& db) {
+  return db.Exec(kSetAsideV1) && db.Exec(kFileTables) && db.Exec(kCopyV1) &&
+         db.Exec(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
 }
 
 // mkdir -p, private to the user: the record names every file of every medium.
@@ -271,7 +366,7 @@ constexpr std::int64_t KindBit(ChangeKind kind) { return std::int64_t{1} << stat
 // checks read it: a failure counts as new only where the check before read
 // past it.
 std::int64_t ChangeBits(const StagedRow& c, const Statement& p) {
-  constexpr int kSize = 1, kMtime = 2, kBytesRead = 3, kStatus = 4, kFirstBad = 5, kFingerprint = 6, kWeak = 7;
+  constexpr int kSize = 2, kMtime = 3, kBytesRead = 4, kStatus = 5, kFirstBad = 6, kFingerprint = 7, kWeak = 8;
   const auto status = static_cast<FileStatus>(p.Int(kStatus));
   const std::int64_t size = p.Int(kSize);
   std::int64_t bits = 0;
@@ -305,33 +400,59 @@ class SqliteCheckWriter final : public CheckWriter {
     // not waited for here; the end of the check tries again.
     sqlite3_busy_timeout(db_.Db(), 0);
     std::string problem;
-    const Schema schema = CheckSchema(db_, problem);
+    Schema schema = CheckSchema(db_, problem);
     if (schema == Schema::Refused && sqlite3_errcode(db_.Db()) != SQLITE_BUSY) {
       Fail(problem);
       return;
     }
     sqlite3_busy_timeout(db_.Db(), kBusyMilliseconds);
+    // A record of the version before is carried over now, so that this
+    // check can be compared with its last one as the walk goes.
+    if (schema == Schema::Old) {
+      if (!db_.Exec("BEGIN IMMEDIATE")) {
+        Fail(db_.Error());
+        return;
+      }
+      schema = CheckSchema(db_, problem);
+      if ((schema == Schema::Old && !CarryOver(db_)) || !db_.Exec("COMMIT")) {
+        Fail(db_.Error());
+        db_.Exec("ROLLBACK");
+        return;
+      }
+      if (schema == Schema::Old) schema = Schema::Ours;
+    }
     // The rows of this check wait in a temporary table (a file of its own,
     // in the temporary folder), so that the record is locked only for the
     // copy at the end and memory stays flat whatever the number of files.
     // A power cut may cost the last check's record, never the file's
     // soundness: the write-ahead log is synced at checkpoints only.
     db_.Exec("PRAGMA synchronous = NORMAL");
+    // key: the record's number for a path it knows, so that a check in the
+    // walk order of the one before appends; for a path it does not know,
+    // minus the order in which the walk met it. path_id: the number the path
+    // has in the end.
     if (!db_.Exec("PRAGMA temp_store = FILE") || !db_.Exec("PRAGMA temp.journal_mode = OFF") ||
-        !db_.Exec("CREATE TEMP TABLE seen(path_id INTEGER PRIMARY KEY, path TEXT, size INTEGER NOT NULL,"
-                  " mtime_ns INTEGER NOT NULL, bytes_read INTEGER NOT NULL, status INTEGER NOT NULL,"
-                  " first_bad_offset INTEGER, fingerprint BLOB, weak INTEGER, checksum_mismatch INTEGER,"
-                  " prev_mismatch INTEGER, kinds INTEGER NOT NULL)")) {
+        !db_.Exec("CREATE TEMP TABLE seen(key INTEGER PRIMARY KEY, path_id INTEGER, hash INTEGER NOT NULL,"
+                  " path TEXT, size INTEGER NOT NULL, mtime_ns INTEGER NOT NULL, bytes_read INTEGER,"
+                  " status INTEGER NOT NULL, first_bad_offset INTEGER, fingerprint BLOB, weak INTEGER,"
+                  " checksum_mismatch INTEGER, prev_mismatch INTEGER, kinds INTEGER NOT NULL)") ||
+        !db_.Exec("CREATE INDEX temp.new_paths ON seen(hash) WHERE key < 0")) {
       Fail(db_.Error());
       return;
     }
-    // path: only for a path the record does not know yet.
     insert_ = std::make_unique<Statement>(
-        db_.Db(), "INSERT OR IGNORE INTO temp.seen VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)");
-    verdict_ = std::make_unique<Statement>(
-        db_.Db(), "UPDATE temp.seen SET checksum_mismatch = ?2,"
-                  " kinds = kinds | CASE WHEN ?2 = 1 AND prev_mismatch = 0 THEN ?3 ELSE 0 END WHERE path_id = ?1");
-    if (!insert_->Valid() || !verdict_->Valid() || (schema == Schema::Ours && !FindPrevious(volume))) {
+        db_.Db(),
+        "INSERT OR IGNORE INTO temp.seen VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
+    // A checksum verdict for a file staged before: found by its key, or by
+    // its path among those the record did not know.
+    const std::string verdict =
+        "UPDATE temp.seen SET checksum_mismatch = ?4,"
+        " kinds = kinds | CASE WHEN ?4 = 1 AND prev_mismatch = 0 THEN ?5 ELSE 0 END WHERE ";
+    verdict_ = std::make_unique<Statement>(db_.Db(), (verdict + "key = ?1").c_str());
+    newPathVerdict_ =
+        std::make_unique<Statement>(db_.Db(), (verdict + "key < 0 AND hash = ?2 AND path = ?3").c_str());
+    if (!insert_->Valid() || !verdict_->Valid() || !newPathVerdict_->Valid() ||
+        (schema == Schema::Ours && !FindPrevious(volume))) {
       Fail(db_.Error());
       return;
     }
@@ -342,9 +463,11 @@ class SqliteCheckWriter final : public CheckWriter {
 
   ~SqliteCheckWriter() override {
     Finish();
+    following_.reset();
     lookup_.reset();
     insert_.reset();
     verdict_.reset();
+    newPathVerdict_.reset();
   }
 
   void Add(const FileRecord& file) override {
@@ -402,7 +525,8 @@ class SqliteCheckWriter final : public CheckWriter {
   // comes in, so that the end of the check has only rows to copy.
   bool FindPrevious(const VolumeIdentity& volume) {
     Statement previous(db_.Db(),
-                       "SELECT c.id, c.walked_all, (SELECT count(*) FROM files f WHERE f.check_id = c.id)"
+                       "SELECT c.id, c.walked_all,"
+                       " (SELECT count(*) FROM files f WHERE f.id BETWEEN c.id << 32 AND (c.id << 32) | 4294967295)"
                        " FROM checks c JOIN volumes v ON v.id = c.volume_id WHERE v.key = ?1"
                        " ORDER BY c.started DESC, c.id DESC LIMIT 1");
     previous.Bind(1, std::string_view(volume.key));
@@ -414,12 +538,31 @@ class SqliteCheckWriter final : public CheckWriter {
     } else if (rc != SQLITE_DONE) {
       return false;
     }
-    // Whether the path is known, and its row in the check before if any.
+    const auto forgets = db_.Integer("SELECT count FROM forgets");
+    if (!forgets) return false;
+    forgets_ = *forgets;
+    // The path's number if the record knows it, and its row in the check
+    // before if any (none for check 0).
     lookup_ = std::make_unique<Statement>(
-        db_.Db(), "SELECT p.path, f.size, f.mtime_ns, f.bytes_read, f.status, f.first_bad_offset, f.fingerprint,"
-                  " f.weak, f.checksum_mismatch, f.path_id IS NOT NULL"
-                  " FROM paths p LEFT JOIN files f ON f.check_id = ?2 AND f.path_id = p.id WHERE p.id = ?1");
-    return lookup_->Valid();
+        db_.Db(), "SELECT p.id, p.path, f.size, f.mtime_ns, f.bytes_read, f.status, f.first_bad_offset, f.fingerprint,"
+                  " f.weak, f.checksum_mismatch, f.id IS NOT NULL"
+                  " FROM paths p LEFT JOIN files f ON f.id = (?2 << 32) | p.id WHERE p.hash = ?1");
+    if (!lookup_->Valid()) return false;
+    // It reads the record for the whole walk: only where that holds up no
+    // other check's commit, in a write-ahead log.
+    Statement mode(db_.Db(), "PRAGMA journal_mode");
+    if (previousId_ == 0 || mode.Step() != SQLITE_ROW || mode.TextView(0) != "wal") return true;
+    // The same columns, row after row of the check before in path number
+    // order, which is the order its walk met new paths in: a walk of the
+    // same medium finds its files there one after the other, and looks a
+    // path up only where the order differs.
+    following_ = std::make_unique<Statement>(
+        db_.Db(), "SELECT f.id & 4294967295, p.path, f.size, f.mtime_ns, f.bytes_read, f.status, f.first_bad_offset,"
+                  " f.fingerprint, f.weak, f.checksum_mismatch, 1"
+                  " FROM files f JOIN paths p ON p.id = f.id & 4294967295 WHERE f.id > ?1 AND f.id <= ?2 ORDER BY f.id");
+    if (!following_->Valid()) return false;
+    followed_ = FollowFrom(0);
+    return problem_.empty();
   }
 
   void Fail(const std::string& why) {
@@ -475,9 +618,16 @@ class SqliteCheckWriter final : public CheckWriter {
     }
     filled_.notify_one();
     thread_.join();
+    // Ends the read of the record it has held, before the write at the end.
+    if (following_) following_->Reset();
+    followed_ = false;
   }
 
   void Run() {
+    // Keeping the record gives way to the reading: where the cores are
+    // busy, the walk and the kernel's I/O threads get them first. The walk
+    // waits for this thread only when every batch is in its hands.
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kWriterNice);
     for (;;) {
       Batch* batch = nullptr;
       {
@@ -514,53 +664,90 @@ class SqliteCheckWriter final : public CheckWriter {
     }
   }
 
+  // The record's number for a path, if it knows the path; its row in the
+  // check before, if any, stays under the look-up for the caller to read.
+  std::optional<std::int64_t> FindPath(std::string_view path, std::int64_t hash) {
+    if (!lookup_) return std::nullopt;
+    Statement& p = *lookup_;
+    p.Bind(1, hash).Bind(2, previousId_);
+    int rc;
+    while ((rc = p.Step()) == SQLITE_ROW) {
+      if (p.TextView(1) == path) return p.Int(0);  // else another path with the same hash
+    }
+    if (rc != SQLITE_DONE) Fail(db_.Error());
+    return std::nullopt;
+  }
+
+  // Puts the check before's rows from the one after path number `after`
+  // on; false when there are none left there.
+  bool FollowFrom(std::int64_t after) {
+    Statement& f = *following_;
+    f.Reset();
+    f.Bind(1, (previousId_ << 32) | after).Bind(2, (previousId_ << 32) | kPathIdMask);
+    const int rc = f.Step();
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail(db_.Error());
+    return rc == SQLITE_ROW;
+  }
+
   void StoreRow(const StagedRow& row) {
-    const std::int64_t id = PathId(row.path);
-    bool known = false;  // the path is in the record, for this volume or another
-    bool before = false;  // the check before has a row for it
+    const std::int64_t hash = PathHash(row.path);
+    std::optional<std::int64_t> pathId;
+    Statement* before = nullptr;  // the file's row in the check before, if any
+    if (followed_ && following_->TextView(1) == row.path) {
+      before = following_.get();
+      pathId = before->Int(0);
+    } else {
+      pathId = FindPath(row.path, hash);
+      if (pathId && lookup_->Int(10) != 0) before = lookup_.get();
+    }
     std::int64_t kinds = 0;
     std::optional<bool> previousMismatch;
-    if (lookup_) {
-      Statement& p = *lookup_;
-      p.Bind(1, id).Bind(2, previousId_);
-      const int rc = p.Step();
-      if (rc == SQLITE_ROW) {
-        // Another path with the same id (a collision of the 64-bit hash,
-        // which practically never happens) is left out.
-        if (p.TextView(0) != row.path) return p.Reset();
-        known = true;
-        before = p.Int(9) != 0;
-        if (before) {
-          ++previousMatched_;
-          kinds = ChangeBits(row, p);
-          if (!p.Null(8)) previousMismatch = p.Int(8) != 0;
-        }
-      } else if (rc != SQLITE_DONE) {
-        Fail(db_.Error());
+    if (before != nullptr) {
+      ++previousMatched_;
+      kinds = ChangeBits(row, *before);
+      if (!before->Null(9)) previousMismatch = before->Int(9) != 0;
+      // The next file of this walk is most likely the next of that one.
+      if (before == following_.get()) {
+        const int rc = following_->Step();
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail(db_.Error());
+        followed_ = rc == SQLITE_ROW;
+      } else {
+        followed_ = FollowFrom(*pathId);
       }
-      p.Reset();
     }
-    if (!before && previousWalkedAll_) kinds |= KindBit(ChangeKind::Added);
+    if (lookup_) lookup_->Reset();
+    if (before == nullptr && previousWalkedAll_) kinds |= KindBit(ChangeKind::Added);
 
     Statement& s = *insert_;
-    s.Bind(1, id);
-    if (known) s.BindNull(2); else s.Bind(2, std::string_view(row.path));
-    s.Bind(3, row.size).Bind(4, row.modifiedNs).Bind(5, row.bytesRead).Bind(6, std::int64_t{static_cast<int>(row.status)});
-    if (row.status == FileStatus::Unreadable) s.Bind(7, row.firstBadOffset); else s.BindNull(7);
-    if (row.hasFingerprint) s.BindBlob(8, row.fingerprint.data(), static_cast<int>(row.fingerprint.size()));
-    else s.BindNull(8);
-    s.Bind(9, row.weak).Bind(10, row.mismatch).Bind(11, previousMismatch).Bind(12, kinds);
+    if (pathId) s.Bind(1, *pathId).Bind(2, *pathId); else s.Bind(1, -++newPaths_).BindNull(2);
+    s.Bind(3, hash).Bind(4, std::string_view(row.path)).Bind(5, row.size).Bind(6, row.modifiedNs);
+    if (row.status == FileStatus::Read) s.BindNull(7); else s.Bind(7, row.bytesRead);
+    s.Bind(8, std::int64_t{static_cast<int>(row.status)});
+    if (row.status == FileStatus::Unreadable) s.Bind(9, row.firstBadOffset); else s.BindNull(9);
+    if (row.hasFingerprint) s.BindBlob(10, row.fingerprint.data(), static_cast<int>(row.fingerprint.size()));
+    else s.BindNull(10);
+    s.Bind(11, row.weak).Bind(12, row.mismatch).Bind(13, previousMismatch).Bind(14, kinds);
     const int rc = s.Step();
     s.Reset();
     if (rc != SQLITE_DONE) Fail(db_.Error());
   }
 
   void StoreVerdict(const StagedRow& row) {
-    Statement& s = *verdict_;
-    s.Bind(1, PathId(row.path)).Bind(2, row.mismatch).Bind(3, KindBit(ChangeKind::NewlyMismatched));
-    const int rc = s.Step();
-    s.Reset();
-    if (rc != SQLITE_DONE) Fail(db_.Error());
+    const std::int64_t hash = PathHash(row.path);
+    const std::optional<std::int64_t> pathId = FindPath(row.path, hash);
+    if (lookup_) lookup_->Reset();
+    // A path another check added since this file was staged is still
+    // among the new ones here.
+    for (Statement* s : {verdict_.get(), newPathVerdict_.get()}) {
+      if (s == verdict_.get() && !pathId) continue;
+      if (pathId) s->Bind(1, *pathId);
+      s->Bind(2, hash).Bind(3, std::string_view(row.path));
+      s->Bind(4, row.mismatch).Bind(5, KindBit(ChangeKind::NewlyMismatched));
+      const int rc = s->Step();
+      s->Reset();
+      if (rc != SQLITE_DONE) return Fail(db_.Error());
+      if (sqlite3_changes(db_.Db()) > 0) return;
+    }
   }
 
   // Everything of the check inside the one write transaction.
@@ -569,10 +756,10 @@ class SqliteCheckWriter final : public CheckWriter {
     switch (CheckSchema(db_, problem)) {
       case Schema::Refused: return Fail(problem), false;
       case Schema::Empty:
-        if (!db_.Exec(kSchema)) return false;
-        if (!db_.Exec(("PRAGMA application_id = " + std::to_string(kApplicationId)).c_str()) ||
-            !db_.Exec(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str()))
-          return false;
+        if (!Create(db_)) return false;
+        break;
+      case Schema::Old:  // an older Zodizede made the record meanwhile
+        if (!CarryOver(db_)) return false;
         break;
       case Schema::Ours: break;
     }
@@ -608,14 +795,16 @@ class SqliteCheckWriter final : public CheckWriter {
     if (insertCheck.Step() != SQLITE_DONE) return false;
     check.id = sqlite3_last_insert_rowid(db_.Db());
 
-    // In path-id order, the temporary table's own, so that the rows append
-    // to the trees.
-    if (!db_.Exec("INSERT OR IGNORE INTO paths(id, path) SELECT path_id, path FROM temp.seen WHERE path IS NOT NULL"))
-      return false;
-    Statement files(db_.Db(),
-                    "INSERT OR IGNORE INTO files SELECT ?1, path_id, size, mtime_ns, bytes_read, status,"
-                    " first_bad_offset, fingerprint, weak, checksum_mismatch FROM temp.seen");
-    if (files.Bind(1, check.id).Step() != SQLITE_DONE) return false;
+    const auto forgets = db_.Integer("SELECT count FROM forgets");
+    if (!forgets || (*forgets != forgets_ && !db_.Exec(kForgottenPaths)) || !db_.Exec(kNewPaths)) return false;
+    const auto paths = db_.Integer("SELECT coalesce(max(id), 0) FROM paths");
+    if (!paths) return false;
+    if (*paths > kPathIdMask || check.id > (std::numeric_limits<std::int64_t>::max() >> 32))
+      return Fail("the record has no room for more files"), false;
+    for (const char* sql : {kFilesOfKnownPaths, kFilesOfNewPaths}) {
+      Statement files(db_.Db(), sql);
+      if (files.Bind(1, check.id).Step() != SQLITE_DONE) return false;
+    }
     if (check.previousId == 0) return true;
 
     Statement changes(db_.Db(), kChanges);
@@ -639,12 +828,17 @@ class SqliteCheckWriter final : public CheckWriter {
   std::string path_;
   Connection db_;
   std::unique_ptr<Statement> lookup_;  // null when there is nothing to compare with
+  std::unique_ptr<Statement> following_;  // null without a check before
+  bool followed_ = false;  // following_ is on a row
   std::unique_ptr<Statement> insert_;
   std::unique_ptr<Statement> verdict_;
+  std::unique_ptr<Statement> newPathVerdict_;
   std::int64_t previousId_ = 0;
   bool previousWalkedAll_ = false;
   std::int64_t previousFiles_ = 0;
   std::int64_t previousMatched_ = 0;  // files of this check found in the check before
+  std::int64_t newPaths_ = 0;  // paths of this check the record did not know
+  std::int64_t forgets_ = 0;  // media forgotten before this check began
   std::string problem_;  // the writer thread's while it runs
 
   // Between the walk and the writer thread.
@@ -739,20 +933,38 @@ class SqliteHistoryStore final : public HistoryStore {
       db.Exec("ROLLBACK");
       return false;
     };
+    std::string problem;
+    const Schema schema = CheckSchema(db, problem);
+    if (schema == Schema::Refused) {
+      Fail(problem);
+      db.Exec("ROLLBACK");
+      return false;
+    }
+    if (schema == Schema::Old && !CarryOver(db)) return abandon();
     Statement volume(db.Db(), "SELECT id FROM volumes WHERE key = ?1");
     volume.Bind(1, std::string_view(volumeKey));
     const int found = volume.Step();
     if (found == SQLITE_ROW) {
       const std::int64_t id = volume.Int(0);
+      Statement files(db.Db(), "DELETE FROM files WHERE id BETWEEN ?1 << 32 AND (?1 << 32) | 4294967295");
+      Statement checks(db.Db(), "SELECT id FROM checks WHERE volume_id = ?1");
+      checks.Bind(1, id);
+      int rc;
+      while ((rc = checks.Step()) == SQLITE_ROW) {
+        if (files.Bind(1, checks.Int(0)).Step() != SQLITE_DONE) return abandon();
+        files.Reset();
+      }
+      if (rc != SQLITE_DONE) return abandon();
       for (const char* sql : {"DELETE FROM changes WHERE check_id IN (SELECT id FROM checks WHERE volume_id = ?1)",
-                              "DELETE FROM files WHERE check_id IN (SELECT id FROM checks WHERE volume_id = ?1)",
                               "DELETE FROM checks WHERE volume_id = ?1", "DELETE FROM volumes WHERE id = ?1"}) {
         Statement remove(db.Db(), sql);
         if (remove.Bind(1, id).Step() != SQLITE_DONE) return abandon();
       }
       // Paths are shared by every volume that has them; those only this
       // volume had go with it.
-      if (!db.Exec("DELETE FROM paths WHERE id NOT IN (SELECT path_id FROM files)")) return abandon();
+      if (!db.Exec("DELETE FROM paths WHERE id NOT IN (SELECT id & 4294967295 FROM files)") ||
+          !db.Exec("UPDATE forgets SET count = count + 1"))
+        return abandon();
     } else if (found != SQLITE_DONE) {
       return abandon();
     }
@@ -789,7 +1001,8 @@ class SqliteHistoryStore final : public HistoryStore {
     std::string problem;
     const Schema schema = CheckSchema(db, problem);
     if (schema == Schema::Refused) Fail(problem);
-    return schema == Schema::Ours;
+    // Version 1 reads as this one does; Forget carries it over.
+    return schema == Schema::Ours || schema == Schema::Old;
   }
 
   const std::string path_;
