@@ -446,11 +446,11 @@ class SqliteCheckWriter final : public CheckWriter {
     // A checksum verdict for a file staged before: found by its key, or by
     // its path among those the record did not know.
     const std::string verdict =
-        "UPDATE temp.seen SET checksum_mismatch = ?4,"
-        " kinds = kinds | CASE WHEN ?4 = 1 AND prev_mismatch = 0 THEN ?5 ELSE 0 END WHERE ";
-    verdict_ = std::make_unique<Statement>(db_.Db(), (verdict + "key = ?1").c_str());
+        "UPDATE temp.seen SET checksum_mismatch = ?1,"
+        " kinds = kinds | CASE WHEN ?1 = 1 AND prev_mismatch = 0 THEN ?2 ELSE 0 END WHERE ";
+    verdict_ = std::make_unique<Statement>(db_.Db(), (verdict + "key = ?3").c_str());
     newPathVerdict_ =
-        std::make_unique<Statement>(db_.Db(), (verdict + "key < 0 AND hash = ?2 AND path = ?3").c_str());
+        std::make_unique<Statement>(db_.Db(), (verdict + "key < 0 AND hash = ?3 AND path = ?4").c_str());
     if (!insert_->Valid() || !verdict_->Valid() || !newPathVerdict_->Valid() ||
         (schema == Schema::Ours && !FindPrevious(volume))) {
       Fail(db_.Error());
@@ -736,18 +736,18 @@ class SqliteCheckWriter final : public CheckWriter {
     const std::int64_t hash = PathHash(row.path);
     const std::optional<std::int64_t> pathId = FindPath(row.path, hash);
     if (lookup_) lookup_->Reset();
+    // True when it found the file's row.
+    const auto apply = [&](Statement& s) {
+      s.Bind(1, row.mismatch).Bind(2, KindBit(ChangeKind::NewlyMismatched));
+      const int rc = s.Step();
+      s.Reset();
+      if (rc != SQLITE_DONE) Fail(db_.Error());
+      return rc == SQLITE_DONE && sqlite3_changes(db_.Db()) > 0;
+    };
+    if (pathId && apply(verdict_->Bind(3, *pathId))) return;
     // A path another check added since this file was staged is still
     // among the new ones here.
-    for (Statement* s : {verdict_.get(), newPathVerdict_.get()}) {
-      if (s == verdict_.get() && !pathId) continue;
-      if (pathId) s->Bind(1, *pathId);
-      s->Bind(2, hash).Bind(3, std::string_view(row.path));
-      s->Bind(4, row.mismatch).Bind(5, KindBit(ChangeKind::NewlyMismatched));
-      const int rc = s->Step();
-      s->Reset();
-      if (rc != SQLITE_DONE) return Fail(db_.Error());
-      if (sqlite3_changes(db_.Db()) > 0) return;
-    }
+    apply(newPathVerdict_->Bind(3, hash).Bind(4, std::string_view(row.path)));
   }
 
   // Everything of the check inside the one write transaction.
