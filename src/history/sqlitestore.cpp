@@ -210,8 +210,14 @@ class Statement {
     return *this;
   }
   Statement& Bind(const char* name, std::int64_t value) { return Bind(sqlite3_bind_parameter_index(stmt_, name), value); }
-  Statement& BindBlob(int index, const void* data, int size) {
-    sqlite3_bind_blob(stmt_, index, data, size, SQLITE_TRANSIENT);
+  // Not copied: for bytes that stay put until the next Step has run, as a
+  // staged row's do (the writer binds a file's row per file).
+  Statement& BindUncopied(int index, std::string_view text) {
+    sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    return *this;
+  }
+  Statement& BindUncopied(int index, const void* data, int size) {
+    sqlite3_bind_blob(stmt_, index, data, size, SQLITE_STATIC);
     return *this;
   }
   Statement& BindNull(int index) {
@@ -220,10 +226,9 @@ class Statement {
   }
   // SQLITE_ROW, SQLITE_DONE or an error.
   int Step() { return stmt_ ? sqlite3_step(stmt_) : SQLITE_ERROR; }
-  void Reset() {
-    sqlite3_reset(stmt_);
-    sqlite3_clear_bindings(stmt_);
-  }
+  // Bindings stay: every statement run again here binds all its
+  // parameters anew.
+  void Reset() { sqlite3_reset(stmt_); }
   std::int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
   double Real(int column) const { return sqlite3_column_double(stmt_, column); }
   bool Null(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
@@ -717,14 +722,15 @@ class SqliteCheckWriter final : public CheckWriter {
     }
     if (lookup_) lookup_->Reset();
     if (before == nullptr && previousWalkedAll_) kinds |= KindBit(ChangeKind::Added);
+    if (kinds != 0) ++changedRows_;
 
     Statement& s = *insert_;
     if (pathId) s.Bind(1, *pathId).Bind(2, *pathId); else s.Bind(1, -++newPaths_).BindNull(2);
-    s.Bind(3, hash).Bind(4, std::string_view(row.path)).Bind(5, row.size).Bind(6, row.modifiedNs);
+    s.Bind(3, hash).BindUncopied(4, row.path).Bind(5, row.size).Bind(6, row.modifiedNs);
     if (row.status == FileStatus::Read) s.BindNull(7); else s.Bind(7, row.bytesRead);
     s.Bind(8, std::int64_t{static_cast<int>(row.status)});
     if (row.status == FileStatus::Unreadable) s.Bind(9, row.firstBadOffset); else s.BindNull(9);
-    if (row.hasFingerprint) s.BindBlob(10, row.fingerprint.data(), static_cast<int>(row.fingerprint.size()));
+    if (row.hasFingerprint) s.BindUncopied(10, row.fingerprint.data(), static_cast<int>(row.fingerprint.size()));
     else s.BindNull(10);
     s.Bind(11, row.weak).Bind(12, row.mismatch).Bind(13, previousMismatch).Bind(14, kinds);
     const int rc = s.Step();
@@ -733,6 +739,8 @@ class SqliteCheckWriter final : public CheckWriter {
   }
 
   void StoreVerdict(const StagedRow& row) {
+    // May mark the file newly mismatched: that is for the end to tell.
+    if (row.mismatch == true) ++changedRows_;
     const std::int64_t hash = PathHash(row.path);
     const std::optional<std::int64_t> pathId = FindPath(row.path, hash);
     if (lookup_) lookup_->Reset();
@@ -795,8 +803,13 @@ class SqliteCheckWriter final : public CheckWriter {
     if (insertCheck.Step() != SQLITE_DONE) return false;
     check.id = sqlite3_last_insert_rowid(db_.Db());
 
+    // The passes over all of the check's rows run only where some row needs
+    // them: a check of an unchanged medium needs neither.
     const auto forgets = db_.Integer("SELECT count FROM forgets");
-    if (!forgets || (*forgets != forgets_ && !db_.Exec(kForgottenPaths)) || !db_.Exec(kNewPaths)) return false;
+    if (!forgets) return false;
+    const bool forgotten = *forgets != forgets_;
+    if ((forgotten && !db_.Exec(kForgottenPaths)) || ((forgotten || newPaths_ > 0) && !db_.Exec(kNewPaths)))
+      return false;
     const auto paths = db_.Integer("SELECT coalesce(max(id), 0) FROM paths");
     if (!paths) return false;
     if (*paths > kPathIdMask || check.id > (std::numeric_limits<std::int64_t>::max() >> 32))
@@ -807,8 +820,10 @@ class SqliteCheckWriter final : public CheckWriter {
     }
     if (check.previousId == 0) return true;
 
-    Statement changes(db_.Db(), kChanges);
-    if (changes.Bind(":cur", check.id).Step() != SQLITE_DONE) return false;
+    if (changedRows_ > 0) {
+      Statement changes(db_.Db(), kChanges);
+      if (changes.Bind(":cur", check.id).Step() != SQLITE_DONE) return false;
+    }
     // Some file of the check before was not found again.
     if (check.walkedAll && previousMatched_ < previousFiles_) {
       Statement missing(db_.Db(), kMissing);
@@ -838,6 +853,7 @@ class SqliteCheckWriter final : public CheckWriter {
   std::int64_t previousFiles_ = 0;
   std::int64_t previousMatched_ = 0;  // files of this check found in the check before
   std::int64_t newPaths_ = 0;  // paths of this check the record did not know
+  std::int64_t changedRows_ = 0;  // files that differ from the check before, or may (a mismatch)
   std::int64_t forgets_ = 0;  // media forgotten before this check began
   std::string problem_;  // the writer thread's while it runs
 

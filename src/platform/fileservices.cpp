@@ -130,8 +130,9 @@ ReadOnlyFile::ReadOnlyFile(const DirectoryHandle& dir, const std::string& name) 
   // block; O_NOATIME keeps the check from touching the medium's metadata
   // where that is allowed.
   constexpr int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-  fd_ = ::openat(dir.Fd(), name.c_str(), flags | O_NOATIME);
-  if (fd_ < 0 && errno == EPERM) fd_ = ::openat(dir.Fd(), name.c_str(), flags);
+  int opened = flags | O_NOATIME;
+  fd_ = ::openat(dir.Fd(), name.c_str(), opened);
+  if (fd_ < 0 && errno == EPERM) fd_ = ::openat(dir.Fd(), name.c_str(), opened = flags);
   if (fd_ < 0) {
     error_ = errno;
     return;
@@ -144,9 +145,12 @@ ReadOnlyFile::ReadOnlyFile(const DirectoryHandle& dir, const std::string& name) 
     fd_ = -1;
     return;
   }
+  sizeAtOpen_ = st.st_size;
+  modifiedNsAtOpen_ = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
   // Back to blocking reads: a regular file's reads ignore the flag, but a
   // FUSE file system may not.
-  ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+  // The flags are those it was opened with, so no F_GETFL is needed.
+  ::fcntl(fd_, F_SETFL, opened & ~O_NONBLOCK);
 }
 
 ReadOnlyFile::~ReadOnlyFile() {
@@ -157,12 +161,6 @@ std::int64_t ReadOnlyFile::Size() const {
   struct stat st {};
   if (fd_ < 0 || ::fstat(fd_, &st) != 0) return -1;
   return st.st_size;
-}
-
-std::int64_t ReadOnlyFile::ModifiedNs() const {
-  struct stat st {};
-  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return 0;
-  return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 
 ReadOnlyFile::ReadResult ReadOnlyFile::Read(void* buffer, std::size_t count) {

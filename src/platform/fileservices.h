@@ -84,9 +84,12 @@ class ReadOnlyFile {
   bool IsOpen() const noexcept { return fd_ >= 0; }
   // The size now, or -1 when it cannot be told.
   std::int64_t Size() const;
-  // The modification time now in nanoseconds since the epoch; 0 when it
-  // cannot be told.
-  std::int64_t ModifiedNs() const;
+  // As the open found them: the size (-1 when not open) and the
+  // modification time in nanoseconds since the epoch (0 when not open).
+  // Taken from the open's own look at the file, which a walk of many small
+  // files would otherwise repeat per file.
+  std::int64_t SizeAtOpen() const noexcept { return sizeAtOpen_; }
+  std::int64_t ModifiedNsAtOpen() const noexcept { return modifiedNsAtOpen_; }
 
   struct ReadResult {
     std::size_t bytes = 0;  // placed in the buffer, the good ones before a failure included
@@ -110,6 +113,8 @@ class ReadOnlyFile {
   ReadResult ReadFrom(void* buffer, std::size_t count, std::int64_t offset);  // offset -1: the position
   int fd_ = -1;
   int error_ = 0;
+  std::int64_t sizeAtOpen_ = -1;
+  std::int64_t modifiedNsAtOpen_ = 0;
 };
 
 }  // namespace zodizede

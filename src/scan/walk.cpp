@@ -278,7 +278,7 @@ WalkResult Walk::CheckFile(const DirectoryHandle& dir, const std::string& name, 
   if (Stopped()) return WalkResult::Failed;
 
   ReadOnlyFile file(dir, name);
-  const std::int64_t size = file.IsOpen() ? file.Size() : -1;
+  const std::int64_t size = file.SizeAtOpen();
   if (file.IsOpen()) {
     // The bytes must come from the medium, not from pages cached by an
     // earlier read.
@@ -288,7 +288,7 @@ WalkResult Walk::CheckFile(const DirectoryHandle& dir, const std::string& name, 
   const bool observed = !observers_.Empty();
   if (observed) {
     const std::string relative = RelativePath(path, name);
-    observers_.FileStarted({name, relative, size, file.IsOpen() ? file.ModifiedNs() : 0});
+    observers_.FileStarted({name, relative, size, file.ModifiedNsAtOpen()});
   }
   display_.UpdateProgress(state_);
 
