@@ -166,18 +166,13 @@ UPDATE temp.seen SET path_id = NULL
 
 // The check's rows into the record in path order, those of known paths
 // first: both come out of the temporary table in its own order, unsorted.
-constexpr const char* kFilesOfKnownPaths = R"sql(
+constexpr const char* kFiles = R"sql(
 INSERT INTO files
 SELECT (?1 << 32) | path_id, size, mtime_ns, bytes_read, status, first_bad_offset, fingerprint, weak,
        checksum_mismatch
-  FROM temp.seen WHERE key > 0 ORDER BY key
-)sql";
-constexpr const char* kFilesOfNewPaths = R"sql(
-INSERT INTO files
-SELECT (?1 << 32) | path_id, size, mtime_ns, bytes_read, status, first_bad_offset, fingerprint, weak,
-       checksum_mismatch
-  FROM temp.seen WHERE key < 0 ORDER BY key DESC
-)sql";
+  FROM temp.seen WHERE )sql";
+constexpr const char* kKnownPathsInOrder = "key > 0 ORDER BY key";
+constexpr const char* kNewPathsInOrder = "key < 0 ORDER BY key DESC";
 
 constexpr const char* kCheckColumns =
     "c.id, v.key, v.label, v.fs_type, v.uuid, v.size_bytes, c.root, c.started, c.seconds, c.outcome, "
@@ -366,6 +361,12 @@ struct Batch {
 
 constexpr std::int64_t KindBit(ChangeKind kind) { return std::int64_t{1} << static_cast<int>(kind); }
 
+// A file's row in the check before as the writer reads it, columns 1 to 9
+// (0 is the path's number, 10 whether the row exists); ChangeBits reads
+// them by these places.
+constexpr const char* kRowBefore =
+    "p.path, f.size, f.mtime_ns, f.bytes_read, f.status, f.first_bad_offset, f.fingerprint, f.weak, f.checksum_mismatch";
+
 // The kinds of change of one file against its row in the check before
 // (walk order, one file at a time). A file is compared only as far as both
 // checks read it: a failure counts as new only where the check before read
@@ -549,9 +550,9 @@ class SqliteCheckWriter final : public CheckWriter {
     // The path's number if the record knows it, and its row in the check
     // before if any (none for check 0).
     lookup_ = std::make_unique<Statement>(
-        db_.Db(), "SELECT p.id, p.path, f.size, f.mtime_ns, f.bytes_read, f.status, f.first_bad_offset, f.fingerprint,"
-                  " f.weak, f.checksum_mismatch, f.id IS NOT NULL"
-                  " FROM paths p LEFT JOIN files f ON f.id = (?2 << 32) | p.id WHERE p.hash = ?1");
+        db_.Db(), (std::string("SELECT p.id, ") + kRowBefore +
+                   ", f.id IS NOT NULL FROM paths p LEFT JOIN files f ON f.id = (?2 << 32) | p.id WHERE p.hash = ?1")
+                      .c_str());
     if (!lookup_->Valid()) return false;
     // It reads the record for the whole walk: only where that holds up no
     // other check's commit, in a write-ahead log.
@@ -562,9 +563,10 @@ class SqliteCheckWriter final : public CheckWriter {
     // same medium finds its files there one after the other, and looks a
     // path up only where the order differs.
     following_ = std::make_unique<Statement>(
-        db_.Db(), "SELECT f.id & 4294967295, p.path, f.size, f.mtime_ns, f.bytes_read, f.status, f.first_bad_offset,"
-                  " f.fingerprint, f.weak, f.checksum_mismatch, 1"
-                  " FROM files f JOIN paths p ON p.id = f.id & 4294967295 WHERE f.id > ?1 AND f.id <= ?2 ORDER BY f.id");
+        db_.Db(), (std::string("SELECT f.id & 4294967295, ") + kRowBefore +
+                   ", 1 FROM files f JOIN paths p ON p.id = f.id & 4294967295"
+                   " WHERE f.id > ?1 AND f.id <= ?2 ORDER BY f.id")
+                      .c_str());
     if (!following_->Valid()) return false;
     followed_ = FollowFrom(0);
     return problem_.empty();
@@ -814,8 +816,8 @@ class SqliteCheckWriter final : public CheckWriter {
     if (!paths) return false;
     if (*paths > kPathIdMask || check.id > (std::numeric_limits<std::int64_t>::max() >> 32))
       return Fail("the record has no room for more files"), false;
-    for (const char* sql : {kFilesOfKnownPaths, kFilesOfNewPaths}) {
-      Statement files(db_.Db(), sql);
+    for (const char* rows : {kKnownPathsInOrder, kNewPathsInOrder}) {
+      Statement files(db_.Db(), (std::string(kFiles) + rows).c_str());
       if (files.Bind(1, check.id).Step() != SQLITE_DONE) return false;
     }
     if (check.previousId == 0) return true;
