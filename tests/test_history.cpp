@@ -492,5 +492,44 @@ TEST(History, SameLabelToldApartSameImageElsewhereRecognised) {
   }
 }
 
+// Another tree with the same names numbered the paths in its walk's order,
+// so this volume's walk meets its files in an order of its own; and another
+// program has put the record back to a rollback journal. Each later check
+// is still compared file by file with the one before.
+TEST(History, ComparedInAnyOrderAndInARecordWithoutWriteAheadLog) {
+  REQUIRE_IMAGE(ImageType::Ext4);
+  REQUIRE_IMAGE(ImageType::Squashfs);
+  TempDir source, data;
+  for (int i = 100; i < 140; ++i) testing::WriteFile(source.Path(std::string("f").append(std::to_string(i))), i);
+  LoopImage sorted(ImageType::Squashfs, source.Path());  // lists its names sorted
+  LoopImage image(ImageType::Ext4, source.Path());       // in the order of their hashes
+  const std::string file = data.Path("history.sqlite");
+  ASSERT_TRUE(Check(sorted.MountPoint(), file).recorded);
+  ASSERT_TRUE(Check(image.MountPoint(), file).recorded);
+
+  const auto rewrite = [&](const std::string& name) {
+    image.Unmount();
+    image.Mount(true);
+    testing::WriteFile(image.Path(name), 7);
+    image.Unmount();
+    image.Mount();
+  };
+  rewrite("f107");
+  const CheckRun second = Check(image.MountPoint(), file);
+  ASSERT_TRUE(second.recorded) << second.warning;
+  EXPECT_EQ(second.changes, (ChangeList{{ChangeKind::Modified, {"f107"}}}));
+
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  const int rc = sqlite3_exec(db, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr);
+  sqlite3_close_v2(db);
+  ASSERT_EQ(rc, SQLITE_OK);
+  rewrite("f131");
+  const CheckRun third = Check(image.MountPoint(), file);
+  ASSERT_TRUE(third.recorded) << third.warning;
+  EXPECT_EQ(third.recorded->previousId, second.recorded->id);
+  EXPECT_EQ(third.changes, (ChangeList{{ChangeKind::Modified, {"f131"}}}));
+}
+
 }  // namespace
 }  // namespace zodizede

@@ -38,6 +38,10 @@ constexpr int kBusyMilliseconds = 3000;
 constexpr std::size_t kBatchRows = 1024;
 constexpr std::size_t kBatches = 16;
 constexpr int kWriterNice = 19;
+// When the follower of the check before gives up moving to each looked-up
+// file, and how often it tries again then (see MoveFollower).
+constexpr int kFruitlessMoves = 8;
+constexpr std::int64_t kProbeMoves = 64;
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE volumes(
@@ -696,6 +700,21 @@ class SqliteCheckWriter final : public CheckWriter {
     return rc == SQLITE_ROW;
   }
 
+  // Whether to move the follower to the file just looked up. Where this
+  // walk's order is the check before's, the move finds the next files
+  // there. Where the two orders differ throughout (the paths were numbered
+  // by a walk of the same tree on another medium), every move would be
+  // wasted: after kFruitlessMoves moves in a row that found nothing, only
+  // every kProbeMoves-th look-up moves it, to find the order again after a
+  // stretch of files that differs.
+  bool MoveFollower() {
+    if (fruitlessMoves_ < kFruitlessMoves) {
+      ++fruitlessMoves_;
+      return true;
+    }
+    return ++lookupsUnmoved_ % kProbeMoves == 0;
+  }
+
   void StoreRow(const StagedRow& row) {
     const std::int64_t hash = PathHash(row.path);
     std::optional<std::int64_t> pathId;
@@ -718,7 +737,8 @@ class SqliteCheckWriter final : public CheckWriter {
         const int rc = following_->Step();
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail(db_.Error());
         followed_ = rc == SQLITE_ROW;
-      } else {
+        fruitlessMoves_ = 0;
+      } else if (following_ && MoveFollower()) {
         followed_ = FollowFrom(*pathId);
       }
     }
@@ -847,6 +867,8 @@ class SqliteCheckWriter final : public CheckWriter {
   std::unique_ptr<Statement> lookup_;  // null when there is nothing to compare with
   std::unique_ptr<Statement> following_;  // null without a check before
   bool followed_ = false;  // following_ is on a row
+  int fruitlessMoves_ = 0;  // moves of the follower in a row after which it found nothing
+  std::int64_t lookupsUnmoved_ = 0;
   std::unique_ptr<Statement> insert_;
   std::unique_ptr<Statement> verdict_;
   std::unique_ptr<Statement> newPathVerdict_;
