@@ -59,6 +59,17 @@ std::string Walk::RelativePath(const std::string& path, const std::string& name)
   return relative.empty() ? name : relative + "/" + name;
 }
 
+const std::string& Walk::FileRelativePath(const std::string& path, const std::string& name) {
+  if (path != relativeFrom_) {
+    relativeFrom_ = path;
+    relativeDirectory_ = RelativePath(path);
+  }
+  relativeFile_ = relativeDirectory_;
+  if (!relativeFile_.empty()) relativeFile_ += '/';
+  relativeFile_ += name;
+  return relativeFile_;
+}
+
 namespace {
 
 // Adds [begin, end) to ascending ranges that all lie before begin.
@@ -287,8 +298,7 @@ WalkResult Walk::CheckFile(const DirectoryHandle& dir, const std::string& name, 
   }
   const bool observed = !observers_.Empty();
   if (observed) {
-    const std::string relative = RelativePath(path, name);
-    observers_.FileStarted({name, relative, size, file.ModifiedNsAtOpen()});
+    observers_.FileStarted({name, FileRelativePath(path, name), size, file.ModifiedNsAtOpen()});
   }
   display_.UpdateProgress(state_);
 

@@ -54,6 +54,9 @@ class Walk {
   bool StackNearlyFull() const noexcept;
   // path (a directory's full path) and name below the root: "" for the root.
   std::string RelativePath(const std::string& path, const std::string& name = {}) const;
+  // The same for a file about to be read, in buffers kept from file to
+  // file: the walk allocates nothing per file for it. Valid until the next call.
+  const std::string& FileRelativePath(const std::string& path, const std::string& name);
   // One timed read into block_; the time goes into end when the read succeeded.
   ReadOnlyFile::ReadResult TimedRead(ReadOnlyFile& file, std::size_t count, std::int64_t offset, bool at,
                                      FileEnd& end);
@@ -76,6 +79,9 @@ class Walk {
   BlockTimes blockTimes_;
   std::size_t rootLength_;
   std::unique_ptr<char[]> block_;
+  std::string relativeFrom_;       // the directory's full path relativeDirectory_ was made from
+  std::string relativeDirectory_;  // below the root
+  std::string relativeFile_;
   std::uintptr_t stackLimit_ = 0;  // lowest frame address a directory level may have
 };
 
