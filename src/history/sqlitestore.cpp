@@ -42,6 +42,25 @@ constexpr int kWriterNice = 19;
 // file, and how often it tries again then (see MoveFollower).
 constexpr int kFruitlessMoves = 8;
 constexpr std::int64_t kProbeMoves = 64;
+// Rows of the check's temporary table inserted by one statement: each run
+// of a statement costs about as much as binding and inserting two rows.
+constexpr std::size_t kRowsPerInsert = 16;
+constexpr std::size_t kSeenColumns = 14;
+
+// INSERT OR IGNORE of `rows` rows into temp.seen, their parameters numbered
+// row after row.
+std::string InsertRows(std::size_t rows) {
+  std::string sql = "INSERT OR IGNORE INTO temp.seen VALUES";
+  for (std::size_t r = 0; r < rows; ++r) {
+    sql += r == 0 ? "(" : ", (";
+    for (std::size_t c = 1; c <= kSeenColumns; ++c) {
+      sql += '?';
+      sql += std::to_string(r * kSeenColumns + c);
+      sql += c == kSeenColumns ? ")" : ", ";
+    }
+  }
+  return sql;
+}
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE volumes(
@@ -358,6 +377,17 @@ struct StagedRow {
   std::optional<bool> mismatch;
 };
 
+// A staged row on the writer thread, its place and changes known, on its
+// way into temp.seen.
+struct PendingRow {
+  const StagedRow* row = nullptr;  // in the batch being stored
+  std::int64_t key = 0;
+  std::optional<std::int64_t> pathId;
+  std::int64_t hash = 0;
+  std::optional<bool> previousMismatch;
+  std::int64_t kinds = 0;
+};
+
 struct Batch {
   std::vector<StagedRow> rows = std::vector<StagedRow>(kBatchRows);
   std::size_t used = 0;
@@ -450,9 +480,8 @@ class SqliteCheckWriter final : public CheckWriter {
       Fail(db_.Error());
       return;
     }
-    insert_ = std::make_unique<Statement>(
-        db_.Db(),
-        "INSERT OR IGNORE INTO temp.seen VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
+    insert_ = std::make_unique<Statement>(db_.Db(), InsertRows(1).c_str());
+    insertGroup_ = std::make_unique<Statement>(db_.Db(), InsertRows(kRowsPerInsert).c_str());
     // A checksum verdict for a file staged before: found by its key, or by
     // its path among those the record did not know.
     const std::string verdict =
@@ -461,7 +490,7 @@ class SqliteCheckWriter final : public CheckWriter {
     verdict_ = std::make_unique<Statement>(db_.Db(), (verdict + "key = ?3").c_str());
     newPathVerdict_ =
         std::make_unique<Statement>(db_.Db(), (verdict + "key < 0 AND hash = ?3 AND path = ?4").c_str());
-    if (!insert_->Valid() || !verdict_->Valid() || !newPathVerdict_->Valid() ||
+    if (!insert_->Valid() || !insertGroup_->Valid() || !verdict_->Valid() || !newPathVerdict_->Valid() ||
         (schema == Schema::Ours && !FindPrevious(volume))) {
       Fail(db_.Error());
       return;
@@ -476,6 +505,7 @@ class SqliteCheckWriter final : public CheckWriter {
     following_.reset();
     lookup_.reset();
     insert_.reset();
+    insertGroup_.reset();
     verdict_.reset();
     newPathVerdict_.reset();
   }
@@ -669,6 +699,7 @@ class SqliteCheckWriter final : public CheckWriter {
       else
         StoreRow(row);
     }
+    InsertPending();
     if (!db_.Exec("COMMIT")) {
       Fail(db_.Error());
       db_.Exec("ROLLBACK");
@@ -746,21 +777,67 @@ class SqliteCheckWriter final : public CheckWriter {
     if (before == nullptr && previousWalkedAll_) kinds |= KindBit(ChangeKind::Added);
     if (kinds != 0) ++changedRows_;
 
-    Statement& s = *insert_;
-    if (pathId) s.Bind(1, *pathId).Bind(2, *pathId); else s.Bind(1, -++newPaths_).BindNull(2);
-    s.Bind(3, hash).BindUncopied(4, row.path).Bind(5, row.size).Bind(6, row.modifiedNs);
-    if (row.status == FileStatus::Read) s.BindNull(7); else s.Bind(7, row.bytesRead);
-    s.Bind(8, std::int64_t{static_cast<int>(row.status)});
-    if (row.status == FileStatus::Unreadable) s.Bind(9, row.firstBadOffset); else s.BindNull(9);
-    if (row.hasFingerprint) s.BindUncopied(10, row.fingerprint.data(), static_cast<int>(row.fingerprint.size()));
-    else s.BindNull(10);
-    s.Bind(11, row.weak).Bind(12, row.mismatch).Bind(13, previousMismatch).Bind(14, kinds);
-    const int rc = s.Step();
-    s.Reset();
+    PendingRow& pending = pending_[pendingRows_++];
+    pending.row = &row;
+    pending.pathId = pathId;
+    pending.key = pathId ? *pathId : -++newPaths_;
+    pending.hash = hash;
+    pending.previousMismatch = previousMismatch;
+    pending.kinds = kinds;
+    if (pendingRows_ < kRowsPerInsert) return;
+    for (std::size_t i = 0; i < kRowsPerInsert; ++i)
+      BindRow(*insertGroup_, static_cast<int>(i * kSeenColumns), pending_[i]);
+    pendingRows_ = 0;
+    const int rc = insertGroup_->Step();
+    insertGroup_->Reset();
     if (rc != SQLITE_DONE) Fail(db_.Error());
   }
 
+  // The rows staged since the last insert of a whole group, one by one;
+  // before anything reads the temporary table, and before the batch goes back.
+  void InsertPending() {
+    for (std::size_t i = 0; i < pendingRows_ && problem_.empty(); ++i) {
+      BindRow(*insert_, 0, pending_[i]);
+      const int rc = insert_->Step();
+      insert_->Reset();
+      if (rc != SQLITE_DONE) Fail(db_.Error());
+    }
+    pendingRows_ = 0;
+  }
+
+  // A row of temp.seen into parameters base + 1 to base + kSeenColumns.
+  static void BindRow(Statement& s, int base, const PendingRow& p) {
+    const StagedRow& row = *p.row;
+    s.Bind(base + 1, p.key);
+    if (p.pathId)
+      s.Bind(base + 2, *p.pathId);
+    else
+      s.BindNull(base + 2);
+    s.Bind(base + 3, p.hash)
+        .BindUncopied(base + 4, row.path)
+        .Bind(base + 5, row.size)
+        .Bind(base + 6, row.modifiedNs);
+    if (row.status == FileStatus::Read)
+      s.BindNull(base + 7);
+    else
+      s.Bind(base + 7, row.bytesRead);
+    s.Bind(base + 8, std::int64_t{static_cast<int>(row.status)});
+    if (row.status == FileStatus::Unreadable)
+      s.Bind(base + 9, row.firstBadOffset);
+    else
+      s.BindNull(base + 9);
+    if (row.hasFingerprint)
+      s.BindUncopied(base + 10, row.fingerprint.data(), static_cast<int>(row.fingerprint.size()));
+    else
+      s.BindNull(base + 10);
+    s.Bind(base + 11, row.weak)
+        .Bind(base + 12, row.mismatch)
+        .Bind(base + 13, p.previousMismatch)
+        .Bind(base + 14, p.kinds);
+  }
+
   void StoreVerdict(const StagedRow& row) {
+    InsertPending();
     // May mark the file newly mismatched: that is for the end to tell.
     if (row.mismatch == true) ++changedRows_;
     const std::int64_t hash = PathHash(row.path);
@@ -869,7 +946,11 @@ class SqliteCheckWriter final : public CheckWriter {
   bool followed_ = false;  // following_ is on a row
   int fruitlessMoves_ = 0;  // moves of the follower in a row after which it found nothing
   std::int64_t lookupsUnmoved_ = 0;
-  std::unique_ptr<Statement> insert_;
+  std::unique_ptr<Statement> insert_;       // one row of temp.seen
+  std::unique_ptr<Statement> insertGroup_;  // kRowsPerInsert rows
+  // Rows whose place and changes are known, waiting to be inserted.
+  std::array<PendingRow, kRowsPerInsert> pending_{};
+  std::size_t pendingRows_ = 0;
   std::unique_ptr<Statement> verdict_;
   std::unique_ptr<Statement> newPathVerdict_;
   std::int64_t previousId_ = 0;
@@ -1066,6 +1147,12 @@ std::string DefaultHistoryPath() {
 }
 
 std::unique_ptr<HistoryStore> OpenSqliteHistory(const std::string& path) {
+  // SQLite's count of the memory it holds takes a process-wide lock on
+  // every allocation, a few per file the record's writer stores; nothing
+  // here reads that count. Only possible before SQLite's first use, else
+  // refused, which changes nothing.
+  static std::once_flag uncounted;
+  std::call_once(uncounted, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
   return std::make_unique<SqliteHistoryStore>(path);
 }
 
