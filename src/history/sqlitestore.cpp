@@ -227,6 +227,11 @@ class Statement {
     sqlite3_bind_null(stmt_, index);
     return *this;
   }
+  Statement& Bind(int index, const std::optional<std::int64_t>& value) {
+    if (value) return Bind(index, *value);
+    sqlite3_bind_null(stmt_, index);
+    return *this;
+  }
   Statement& Bind(const char* name, std::int64_t value) { return Bind(sqlite3_bind_parameter_index(stmt_, name), value); }
   // Not copied: for bytes that stay put until the next Step has run, as a
   // staged row's do (the writer binds a file's row per file).
@@ -808,32 +813,18 @@ class SqliteCheckWriter final : public CheckWriter {
   // A row of temp.seen into parameters base + 1 to base + kSeenColumns.
   static void BindRow(Statement& s, int base, const PendingRow& p) {
     const StagedRow& row = *p.row;
-    s.Bind(base + 1, p.key);
-    if (p.pathId)
-      s.Bind(base + 2, *p.pathId);
-    else
-      s.BindNull(base + 2);
-    s.Bind(base + 3, p.hash)
-        .BindUncopied(base + 4, row.path)
-        .Bind(base + 5, row.size)
-        .Bind(base + 6, row.modifiedNs);
-    if (row.status == FileStatus::Read)
-      s.BindNull(base + 7);
-    else
-      s.Bind(base + 7, row.bytesRead);
+    using Column = std::optional<std::int64_t>;
+    s.Bind(base + 1, p.key).Bind(base + 2, p.pathId).Bind(base + 3, p.hash).BindUncopied(base + 4, row.path);
+    s.Bind(base + 5, row.size).Bind(base + 6, row.modifiedNs);
+    s.Bind(base + 7, row.status == FileStatus::Read ? Column() : Column(row.bytesRead));
     s.Bind(base + 8, std::int64_t{static_cast<int>(row.status)});
-    if (row.status == FileStatus::Unreadable)
-      s.Bind(base + 9, row.firstBadOffset);
-    else
-      s.BindNull(base + 9);
+    s.Bind(base + 9, row.status == FileStatus::Unreadable ? Column(row.firstBadOffset) : Column());
     if (row.hasFingerprint)
       s.BindUncopied(base + 10, row.fingerprint.data(), static_cast<int>(row.fingerprint.size()));
     else
       s.BindNull(base + 10);
-    s.Bind(base + 11, row.weak)
-        .Bind(base + 12, row.mismatch)
-        .Bind(base + 13, p.previousMismatch)
-        .Bind(base + 14, p.kinds);
+    s.Bind(base + 11, row.weak).Bind(base + 12, row.mismatch).Bind(base + 13, p.previousMismatch);
+    s.Bind(base + 14, p.kinds);
   }
 
   void StoreVerdict(const StagedRow& row) {
