@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
@@ -240,6 +241,47 @@ TEST(History, UnreadableThenReadableAgainAndAStopComparedOnlyAsFarAsRead) {
   EXPECT_EQ(failingAgain.changes, (ChangeList{{ChangeKind::NewlyUnreadable, {"sub/b.bin"}}}));
   const CheckRun readable = check({});
   EXPECT_EQ(readable.changes, (ChangeList{{ChangeKind::ReadableAgain, {"sub/b.bin"}}}));
+}
+
+// A damaged directory that names a file twice: the walk checks it twice,
+// the record keeps one row for it, whether its path is new to the record
+// or known, and the check is recorded all the same.
+TEST(History, FileListedTwiceIsRecordedOnce) {
+  ZODIZEDE_REQUIRE_FUSE();
+  TempDir source, data;
+  testing::MakeTree(source.Path(), {{"a", 100}, {"sub/b.bin", 3 * 65536}, {"sub/c", 100}, {"sub/d", 10}});
+  const std::string file = data.Path("history.sqlite");
+  testing::FaultFsOptions options;
+  options.fsName = "testhost:" + source.Path();
+  const auto check = [&](const std::vector<Fault>& faults) {
+    FaultFs fs(source.Path(), faults, options);
+    return Check(fs.MountPoint(), file);
+  };
+  const std::vector<Fault> twice = {Fault::ListedTwice("/sub/b.bin"), Fault::ListedTwice("/sub/d")};
+
+  const CheckRun first = check(twice);  // paths new to the record
+  ASSERT_EQ(first.outcome, ScanOutcome::Checked);
+  ASSERT_TRUE(first.recorded) << first.warning;
+  EXPECT_EQ(first.recorded->files, 6);  // as the walk counted them
+  EXPECT_EQ(Query(file, "SELECT count(*) FROM paths"), 4);
+  EXPECT_EQ(Query(file, "SELECT count(*) FROM checked_files WHERE check_id = " +
+                            std::to_string(first.recorded->id)),
+            4);
+
+  const CheckRun clean = check({});
+  ASSERT_TRUE(clean.recorded) << clean.warning;
+  EXPECT_EQ(clean.changes, ChangeList{});
+
+  // Known paths listed twice, one of them changed since, and a file gone:
+  // the files listed twice make up for the missing one in number only.
+  testing::WriteFile(source.Path("sub/d"), std::string(20, 'x'));
+  ASSERT_EQ(::unlink(source.Path("sub/c").c_str()), 0);
+  const CheckRun again = check(twice);
+  ASSERT_TRUE(again.recorded) << again.warning;
+  EXPECT_EQ(again.changes, (ChangeList{{ChangeKind::Modified, {"sub/d"}}, {ChangeKind::Missing, {"sub/c"}}}));
+  EXPECT_EQ(Query(file, "SELECT count(*) FROM checked_files WHERE check_id = " +
+                            std::to_string(again.recorded->id)),
+            3);
 }
 
 // What the block timing and the checksum lists find goes into each file's row: a slow

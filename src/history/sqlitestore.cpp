@@ -151,7 +151,7 @@ DROP TABLE paths_v1;
 // The differences found during the walk, one bit per ChangeKind in each
 // row's kinds, into the record.
 constexpr const char* kChanges = R"sql(
-INSERT INTO changes(check_id, kind, path_id)
+INSERT OR IGNORE INTO changes(check_id, kind, path_id)
 SELECT :cur, kinds.kind, s.path_id
   FROM temp.seen AS s CROSS JOIN  -- one pass over the check's files
        (SELECT 1 AS kind UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4 UNION ALL SELECT 5
@@ -168,13 +168,14 @@ SELECT :cur, 6, p.id & 4294967295 FROM files p
 )sql";
 
 // This check's paths the record did not know when they were met, numbered
-// in the order the walk met them (their keys count down); another check
-// may have added some since.
+// in the order the walk met them (their keys count down), each once though
+// a damaged directory may list it twice; another check may have added some
+// since.
 constexpr const char* kNewPaths = R"sql(
 INSERT INTO paths(hash, path)
 SELECT s.hash, s.path FROM temp.seen s
  WHERE s.path_id IS NULL AND NOT EXISTS (SELECT 1 FROM paths p WHERE p.hash = s.hash AND p.path = s.path)
- ORDER BY s.key DESC;
+ GROUP BY s.hash, s.path ORDER BY max(s.key) DESC;
 UPDATE temp.seen SET path_id = (SELECT p.id FROM paths p WHERE p.hash = seen.hash AND p.path = seen.path)
  WHERE path_id IS NULL;
 )sql";
@@ -189,8 +190,9 @@ UPDATE temp.seen SET path_id = NULL
 
 // The check's rows into the record in path order, those of known paths
 // first: both come out of the temporary table in its own order, unsorted.
+// A path listed twice keeps the row of its first listing.
 constexpr const char* kFiles = R"sql(
-INSERT INTO files
+INSERT OR IGNORE INTO files
 SELECT (?1 << 32) | path_id, size, mtime_ns, bytes_read, status, first_bad_offset, fingerprint, weak,
        checksum_mismatch
   FROM temp.seen WHERE )sql";
@@ -615,6 +617,13 @@ class SqliteCheckWriter final : public CheckWriter {
     if (problem_.empty()) problem_ = why;
   }
 
+  // For a statement that failed, while it is still there: finalizing it
+  // may clear the connection's message.
+  bool Failed() {
+    Fail(db_.Error());
+    return false;
+  }
+
   // The walk's side: the next row to fill, null when nothing is recorded.
   // Waits only when every batch is still with the writer thread, which
   // keeps memory bounded; a failed writer hands them back at once.
@@ -796,6 +805,8 @@ class SqliteCheckWriter final : public CheckWriter {
     const int rc = insertGroup_->Step();
     insertGroup_->Reset();
     if (rc != SQLITE_DONE) Fail(db_.Error());
+    else if (sqlite3_changes(db_.Db()) < static_cast<int>(kRowsPerInsert))
+      listedTwice_ = true;
   }
 
   // The rows staged since the last insert of a whole group, one by one;
@@ -806,6 +817,8 @@ class SqliteCheckWriter final : public CheckWriter {
       const int rc = insert_->Step();
       insert_->Reset();
       if (rc != SQLITE_DONE) Fail(db_.Error());
+      else if (sqlite3_changes(db_.Db()) == 0)
+        listedTwice_ = true;
     }
     pendingRows_ = 0;
   }
@@ -868,9 +881,9 @@ class SqliteCheckWriter final : public CheckWriter {
                      " ON CONFLICT(key) DO UPDATE SET label = ?2, fs_type = ?3, uuid = ?4, size_bytes = ?5"
                      " RETURNING id");
     volume.Bind(1, v.key).Bind(2, v.label).Bind(3, v.fsType).Bind(4, v.uuid).Bind(5, v.sizeBytes);
-    if (volume.Step() != SQLITE_ROW) return false;
+    if (volume.Step() != SQLITE_ROW) return Failed();
     const std::int64_t volumeId = volume.Int(0);
-    if (volume.Step() != SQLITE_DONE) return false;
+    if (volume.Step() != SQLITE_DONE) return Failed();
 
     // Compared with the check that was the volume's last when this one
     // began, unless it has been forgotten since.
@@ -878,7 +891,8 @@ class SqliteCheckWriter final : public CheckWriter {
       Statement still(db_.Db(), "SELECT 1 FROM checks WHERE id = ?1");
       const int rc = still.Bind(1, previousId_).Step();
       if (rc == SQLITE_ROW) check.previousId = previousId_;
-      else if (rc != SQLITE_DONE) return false;
+      else if (rc != SQLITE_DONE)
+        return Failed();
     }
 
     Statement insertCheck(db_.Db(),
@@ -890,7 +904,7 @@ class SqliteCheckWriter final : public CheckWriter {
     insertCheck.Bind(7, check.files).Bind(8, check.bytesRead).Bind(9, check.readErrors);
     insertCheck.Bind(10, check.weakFiles).Bind(11, check.checksumMismatches).Bind(12, check.megabytesPerSecond);
     if (check.previousId != 0) insertCheck.Bind(13, check.previousId); else insertCheck.BindNull(13);
-    if (insertCheck.Step() != SQLITE_DONE) return false;
+    if (insertCheck.Step() != SQLITE_DONE) return Failed();
     check.id = sqlite3_last_insert_rowid(db_.Db());
 
     // The passes over all of the check's rows run only where some row needs
@@ -906,18 +920,20 @@ class SqliteCheckWriter final : public CheckWriter {
       return Fail("the record has no room for more files"), false;
     for (const char* rows : {kKnownPathsInOrder, kNewPathsInOrder}) {
       Statement files(db_.Db(), (std::string(kFiles) + rows).c_str());
-      if (files.Bind(1, check.id).Step() != SQLITE_DONE) return false;
+      if (files.Bind(1, check.id).Step() != SQLITE_DONE) return Failed();
     }
     if (check.previousId == 0) return true;
 
     if (changedRows_ > 0) {
       Statement changes(db_.Db(), kChanges);
-      if (changes.Bind(":cur", check.id).Step() != SQLITE_DONE) return false;
+      if (changes.Bind(":cur", check.id).Step() != SQLITE_DONE) return Failed();
     }
-    // Some file of the check before was not found again.
-    if (check.walkedAll && previousMatched_ < previousFiles_) {
+    // Some file of the check before was not found again; a file listed
+    // twice was matched twice, so the count cannot tell then.
+    if (check.walkedAll && (previousMatched_ < previousFiles_ || listedTwice_)) {
       Statement missing(db_.Db(), kMissing);
-      if (missing.Bind(":cur", check.id).Bind(":prev", check.previousId).Step() != SQLITE_DONE) return false;
+      if (missing.Bind(":cur", check.id).Bind(":prev", check.previousId).Step() != SQLITE_DONE)
+        return Failed();
     }
     Statement counts(db_.Db(), "SELECT kind, count(*) FROM changes WHERE check_id = ?1 GROUP BY kind");
     counts.Bind(1, check.id);
@@ -927,7 +943,7 @@ class SqliteCheckWriter final : public CheckWriter {
       if (kind >= 1 && kind <= static_cast<std::int64_t>(kChangeKinds.size()))
         check.changes[static_cast<ChangeKind>(kind)] = counts.Int(1);
     }
-    return rc == SQLITE_DONE;
+    return rc == SQLITE_DONE || Failed();
   }
 
   std::string path_;
@@ -948,6 +964,7 @@ class SqliteCheckWriter final : public CheckWriter {
   bool previousWalkedAll_ = false;
   std::int64_t previousFiles_ = 0;
   std::int64_t previousMatched_ = 0;  // files of this check found in the check before
+  bool listedTwice_ = false;   // a known path came twice (a damaged directory): its second row was dropped
   std::int64_t newPaths_ = 0;  // paths of this check the record did not know
   std::int64_t changedRows_ = 0;  // files that differ from the check before, or may (a mismatch)
   std::int64_t forgets_ = 0;  // media forgotten before this check began

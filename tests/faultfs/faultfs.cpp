@@ -18,6 +18,8 @@
 //                          (DT_UNKNOWN, as iso9660 and UDF do)
 //   lookupfail PATH        looking PATH up (stat, open) fails with EIO, while
 //                          its directory still lists it
+//   listedtwice PATH       its directory's listing names PATH twice, as a
+//                          damaged directory can
 // Files with rules are opened with direct_io so that the kernel passes each
 // read through as asked (no read-ahead, no page retries); --direct-io does it
 // for every file. --page-cache does it for none: reads then go through the
@@ -48,7 +50,7 @@
 
 namespace {
 
-enum class Kind { Eio, OpenFail, ListFail, ReaddirFail, Hang, Die, Slow, Untyped, LookupFail };
+enum class Kind { Eio, OpenFail, ListFail, ReaddirFail, Hang, Die, Slow, Untyped, LookupFail, ListedTwice };
 
 struct Rule {
   Kind kind;
@@ -117,6 +119,8 @@ bool ParseRules(const char* file, std::string& error) {
       r.kind = Kind::Untyped;
     else if (verb == "lookupfail")
       r.kind = Kind::LookupFail;
+    else if (verb == "listedtwice")
+      r.kind = Kind::ListedTwice;
     else {
       error = "line " + std::to_string(number) + ": unknown rule '" + verb + "'";
       return false;
@@ -271,6 +275,12 @@ int ReadDir(const char* path, void* buf, fuse_fill_dir_t fill, off_t, fuse_file_
     // No mode: the kernel passes DT_UNKNOWN on to the caller.
     if (typed) st.st_mode = static_cast<mode_t>(DTTOIF(e->d_type));
     if (fill(buf, e->d_name, &st, 0, static_cast<fuse_fill_dir_flags>(0))) return 0;
+    std::string entry = path;
+    if (entry.back() != '/') entry += '/';
+    entry += e->d_name;
+    if (Has(Kind::ListedTwice, entry.c_str()) &&
+        fill(buf, e->d_name, &st, 0, static_cast<fuse_fill_dir_flags>(0)))
+      return 0;
   }
 }
 

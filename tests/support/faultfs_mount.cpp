@@ -52,6 +52,7 @@ Fault Fault::Eio(std::string_view path, std::uint64_t start, std::uint64_t end, 
 Fault Fault::OpenFail(std::string_view path) { return {"openfail " + std::string(path)}; }
 Fault Fault::ListFail(std::string_view path) { return {"listfail " + std::string(path)}; }
 Fault Fault::ReaddirFail(std::string_view path) { return {"readdirfail " + std::string(path)}; }
+Fault Fault::ListedTwice(std::string_view path) { return {"listedtwice " + std::string(path)}; }
 Fault Fault::Hang(std::string_view path, std::uint64_t at) { return {NumberLine("hang", path, at)}; }
 Fault Fault::Die(std::string_view path, std::uint64_t at) { return {NumberLine("die", path, at)}; }
 Fault Fault::Slow(std::string_view path, std::uint64_t micros) { return {NumberLine("slow", path, micros)}; }

@@ -228,6 +228,8 @@ struct Fault {
   static Fault Slow(std::string_view path, std::uint64_t micros);
   // Every read touching bytes [start, end) takes `micros` longer.
   static Fault Slow(std::string_view path, std::uint64_t start, std::uint64_t end, std::uint64_t micros);
+  // The file's directory lists it twice, as a damaged directory can.
+  static Fault ListedTwice(std::string_view path);
 };
 
 struct FaultFsOptions {
