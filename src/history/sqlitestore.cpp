@@ -395,8 +395,11 @@ struct PendingRow {
   std::int64_t kinds = 0;
 };
 
+// Its rows are made when the walk first fills it: a check of few files, or
+// one whose writer keeps up, touches only the batches it needs (every new
+// page of memory costs a page fault).
 struct Batch {
-  std::vector<StagedRow> rows = std::vector<StagedRow>(kBatchRows);
+  std::vector<StagedRow> rows;
   std::size_t used = 0;
 };
 
@@ -572,8 +575,7 @@ class SqliteCheckWriter final : public CheckWriter {
   // comes in, so that the end of the check has only rows to copy.
   bool FindPrevious(const VolumeIdentity& volume) {
     Statement previous(db_.Db(),
-                       "SELECT c.id, c.walked_all,"
-                       " (SELECT count(*) FROM files f WHERE f.id BETWEEN c.id << 32 AND (c.id << 32) | 4294967295)"
+                       "SELECT c.id, c.walked_all, c.files"
                        " FROM checks c JOIN volumes v ON v.id = c.volume_id WHERE v.key = ?1"
                        " ORDER BY c.started DESC, c.id DESC LIMIT 1");
     previous.Bind(1, std::string_view(volume.key));
@@ -645,6 +647,7 @@ class SqliteCheckWriter final : public CheckWriter {
       freed_.wait(lock, [this] { return !free_.empty(); });
       filling_ = free_.back();
       free_.pop_back();
+      if (filling_->rows.empty()) filling_->rows.resize(kBatchRows);
     }
     return &filling_->rows[filling_->used];
   }
@@ -962,6 +965,9 @@ class SqliteCheckWriter final : public CheckWriter {
   std::unique_ptr<Statement> newPathVerdict_;
   std::int64_t previousId_ = 0;
   bool previousWalkedAll_ = false;
+  // The files the check before counted: its rows, or more where a damaged
+  // directory listed one twice. Read from its summary, which spares the
+  // start of a check a pass over all those rows.
   std::int64_t previousFiles_ = 0;
   std::int64_t previousMatched_ = 0;  // files of this check found in the check before
   bool listedTwice_ = false;   // a known path came twice (a damaged directory): its second row was dropped
