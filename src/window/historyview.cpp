@@ -50,7 +50,10 @@ std::string ChangeDetails(history::HistoryStore& store, const history::CheckSumm
   if (listed > kListedFiles) {
     const QString more = QCoreApplication::translate("zodizede::window::HistoryDialog", "... and %Ln more", nullptr,
                                                      int(listed - kListedFiles));
-    out += "\n" + more.toLocal8Bit().toStdString() + "\n";
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "\n" + std::string at -O2.
+    out += '\n';
+    out += more.toLocal8Bit().toStdString();
+    out += '\n';
   }
   return out;
 }
