@@ -339,6 +339,26 @@ TEST(History, NewlyWeakAndNewlyMismatchedOnAFaultVolume) {
   }();
   ASSERT_TRUE(same.recorded) << same.warning;
   EXPECT_EQ(same.changes, ChangeList{});
+
+  // A list that now names the untouched unlisted.txt with another sum: its
+  // row, as the check before left it, takes the verdict; not listed before,
+  // it is no newly mismatched file.
+  testing::WriteFile(source.Path() + "/SHA256SUMS", testing::ReadFile(source.Path("SHA256SUMS")) +
+                                                        std::string(64, '0') + "  unlisted.txt\n");
+  const CheckRun listed = [&] {
+    FaultFs fs(source.Path(), {Fault::Slow("/photo.jpg", 2 * kBlock, 2 * kBlock + 1, 700000)}, options);
+    return Check(fs.MountPoint(), file);
+  }();
+  ASSERT_TRUE(listed.recorded) << listed.warning;
+  EXPECT_EQ(listed.changes, (ChangeList{{ChangeKind::Modified, {"SHA256SUMS"}}}));
+  const std::string last =
+      " FROM checked_files WHERE check_id = " + std::to_string(listed.recorded->id) + " AND path = ";
+  EXPECT_EQ(Query(file, "SELECT checksum_mismatch" + last + "'unlisted.txt'"), 1);
+  EXPECT_EQ(Query(file, "SELECT checksum_mismatch" + last + "'listed.txt'"), 1);
+  EXPECT_EQ(Query(file, "SELECT weak" + last + "'photo.jpg'"), 1);
+  EXPECT_EQ(Query(file, "SELECT count(*) FROM checked_files WHERE check_id = " +
+                            std::to_string(listed.recorded->id)),
+            4);
 }
 
 // The record as the version before this one kept it: paths by their hash,
@@ -500,6 +520,17 @@ TEST(History, PathsForgottenWhileACheckRunsKeepTheirNames) {
   EXPECT_EQ(pathsOf(check), (std::set<std::string>(paths.begin(), paths.end())));
   EXPECT_EQ(pathsOf(other), (std::set<std::string>{"a", "b"}));
   EXPECT_EQ(Query(file, "SELECT count(*) FROM paths"), static_cast<std::int64_t>(paths.size()) + 2);
+
+  // A medium forgotten while it is checked again: the files found as they
+  // were went with its record, so this check is not recorded either.
+  commit(*record("uuid:twice", {"x", "y"}), "uuid:twice");
+  auto again = record("uuid:twice", {"x", "y"});
+  ASSERT_TRUE(store->Forget("uuid:twice")) << store->Problem();
+  history::CheckSummary forgotten;
+  forgotten.volume = {"uuid:twice", "", "vfat", "", 0};
+  EXPECT_FALSE(again->Commit(forgotten));
+  EXPECT_EQ(again->Problem(), "its medium was forgotten during the check");
+  EXPECT_TRUE(store->Checks("uuid:twice").empty());
 }
 
 TEST(History, SameLabelToldApartSameImageElsewhereRecognised) {

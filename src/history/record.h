@@ -123,6 +123,9 @@ class HistoryStore {
   // The checks of one volume (every volume for ""), grouped by volume and
   // oldest first. Empty, with Problem() set, when the record cannot be read.
   virtual std::vector<CheckSummary> Checks(const std::string& volumeKey) = 0;
+  // One check by its id; nothing when it is not recorded (or, with
+  // Problem() set, when the record cannot be read).
+  virtual std::optional<CheckSummary> Check(std::int64_t id) = 0;
   // The differences recorded for a check, path by path, in path order.
   virtual bool ForEachChange(std::int64_t checkId, const std::function<void(const Change&)>& visit) = 0;
   // Removes every check of the volume and every path recorded for it.

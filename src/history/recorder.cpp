@@ -97,10 +97,7 @@ void HistoryRecorder::WalkEnded(bool complete) {
       check_.seconds > 0 ? static_cast<double>(check_.bytesRead) / static_cast<double>(kMegabyte) / check_.seconds : 0;
   if (writer_->Commit(check_)) {
     recorded_ = check_;
-    if (check_.previousId != 0) {
-      for (CheckSummary& earlier : store_.Checks(check_.volume.key))
-        if (earlier.id == check_.previousId) previous_ = std::move(earlier);
-    }
+    if (check_.previousId != 0) previous_ = store_.Check(check_.previousId);
   } else {
     warning_ = kHistoryNotRecordedFormat;
     warningReason_ = writer_->Problem();

@@ -6,20 +6,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
-#include <array>
-#include <condition_variable>
 #include <deque>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <string_view>
 #include <system_error>
 #include <thread>
-#include <vector>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace zodizede::history {
 
@@ -38,6 +40,10 @@ constexpr int kBusyMilliseconds = 3000;
 constexpr std::size_t kBatchRows = 1024;
 constexpr std::size_t kBatches = 16;
 constexpr int kWriterNice = 19;
+// How far, in path numbers, the window on the check before reaches out to a
+// file looked up near it, and the rows it holds at most.
+constexpr std::int64_t kWindowReach = 1024;
+constexpr std::size_t kWindowRows = 4096;
 // When the follower of the check before gives up moving to each looked-up
 // file, and how often it tries again then (see MoveFollower).
 constexpr int kFruitlessMoves = 8;
@@ -45,7 +51,7 @@ constexpr std::int64_t kProbeMoves = 64;
 // Rows of the check's temporary table inserted by one statement: each run
 // of a statement costs about as much as binding and inserting two rows.
 constexpr std::size_t kRowsPerInsert = 16;
-constexpr std::size_t kSeenColumns = 14;
+constexpr std::size_t kSeenColumns = 15;
 
 // INSERT OR IGNORE of `rows` rows into temp.seen, their parameters numbered
 // row after row.
@@ -197,6 +203,29 @@ SELECT (?1 << 32) | path_id, size, mtime_ns, bytes_read, status, first_bad_offse
        checksum_mismatch
   FROM temp.seen WHERE )sql";
 constexpr const char* kKnownPathsInOrder = "key > 0 ORDER BY key";
+
+// The files found as the check before left them, run after run of its rows
+// in path order: copied from there, after the rows of temp.seen (which win
+// for a path listed twice).
+constexpr const char* kUnchangedRows = R"sql(
+INSERT OR IGNORE INTO files
+SELECT (:cur << 32) | (f.id & 4294967295), f.size, f.mtime_ns, f.bytes_read, f.status, f.first_bad_offset,
+       f.fingerprint, f.weak, f.checksum_mismatch
+  FROM temp.unchanged AS u CROSS JOIN files AS f
+ WHERE f.id BETWEEN (:prev << 32) | u.first AND (:prev << 32) | u.last
+)sql";
+
+// Checksum verdicts on files whose rows were copied from the check before:
+// what they change, then the rows.
+constexpr const char* kVerdictChanges = R"sql(
+INSERT OR IGNORE INTO changes(check_id, kind, path_id)
+SELECT :cur, :kind, v.path_id FROM temp.verdicts v JOIN files p ON p.id = (:prev << 32) | v.path_id
+ WHERE v.mismatch = 1 AND p.checksum_mismatch = 0
+   AND EXISTS (SELECT 1 FROM files c WHERE c.id = (:cur << 32) | v.path_id)
+)sql";
+constexpr const char* kVerdictRows = R"sql(
+UPDATE files SET checksum_mismatch = v.mismatch FROM temp.verdicts v WHERE files.id = (:cur << 32) | v.path_id
+)sql";
 constexpr const char* kNewPathsInOrder = "key < 0 ORDER BY key DESC";
 
 constexpr const char* kCheckColumns =
@@ -257,10 +286,13 @@ class Statement {
   std::int64_t Int(int column) const { return sqlite3_column_int64(stmt_, column); }
   double Real(int column) const { return sqlite3_column_double(stmt_, column); }
   bool Null(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
-  bool BlobEquals(int column, const void* data, std::size_t size) const {
+  // Copies a blob of exactly size bytes; false for any other.
+  bool Blob(int column, void* out, std::size_t size) const {
     const void* blob = sqlite3_column_blob(stmt_, column);
-    return blob != nullptr && static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)) == size &&
-           std::memcmp(blob, data, size) == 0;
+    if (blob == nullptr || static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)) != size)
+      return false;
+    std::memcpy(out, blob, size);
+    return true;
   }
   std::string_view TextView(int column) const {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
@@ -393,6 +425,7 @@ struct PendingRow {
   std::int64_t hash = 0;
   std::optional<bool> previousMismatch;
   std::int64_t kinds = 0;
+  bool matched = false;  // has a row in the check before
 };
 
 // Its rows are made when the walk first fills it: a check of few files, or
@@ -406,32 +439,78 @@ struct Batch {
 constexpr std::int64_t KindBit(ChangeKind kind) { return std::int64_t{1} << static_cast<int>(kind); }
 
 // A file's row in the check before as the writer reads it, columns 1 to 9
-// (0 is the path's number, 10 whether the row exists); ChangeBits reads
+// (0 is the path's number, 10 whether the row exists); RowBefore reads
 // them by these places.
 constexpr const char* kRowBefore =
     "p.path, f.size, f.mtime_ns, f.bytes_read, f.status, f.first_bad_offset, f.fingerprint, f.weak, f.checksum_mismatch";
+
+// What the comparison needs of a file's row in the check before, copied out
+// of the statement that read it.
+struct RowBefore {
+  explicit RowBefore(const Statement& p) {
+    constexpr int kSize = 2, kMtime = 3, kBytesRead = 4, kStatus = 5, kFirstBad = 6, kFingerprint = 7,
+                  kWeak = 8, kMismatch = 9;
+    size = p.Int(kSize);
+    modifiedNs = p.Int(kMtime);
+    bytesRead = p.Int(kBytesRead);
+    bytesReadKnown = !p.Null(kBytesRead);
+    status = static_cast<FileStatus>(p.Int(kStatus));
+    firstBadOffset = p.Int(kFirstBad);
+    firstBadKnown = !p.Null(kFirstBad);
+    hasFingerprint = !p.Null(kFingerprint);
+    // A blob of another length is a fingerprint no read will match.
+    fingerprintKnown = hasFingerprint && p.Blob(kFingerprint, fingerprint.data(), fingerprint.size());
+    if (!p.Null(kWeak)) weak = p.Int(kWeak) != 0;
+    if (!p.Null(kMismatch)) mismatch = p.Int(kMismatch) != 0;
+  }
+  std::int64_t size = -1;
+  std::int64_t modifiedNs = 0;
+  std::int64_t bytesRead = 0;
+  bool bytesReadKnown = false;
+  FileStatus status = FileStatus::Read;
+  std::int64_t firstBadOffset = 0;
+  bool firstBadKnown = false;
+  bool hasFingerprint = false;
+  bool fingerprintKnown = false;
+  Fingerprint fingerprint{};
+  std::optional<bool> weak;
+  std::optional<bool> mismatch;
+};
 
 // The kinds of change of one file against its row in the check before
 // (walk order, one file at a time). A file is compared only as far as both
 // checks read it: a failure counts as new only where the check before read
 // past it.
-std::int64_t ChangeBits(const StagedRow& c, const Statement& p) {
-  constexpr int kSize = 2, kMtime = 3, kBytesRead = 4, kStatus = 5, kFirstBad = 6, kFingerprint = 7, kWeak = 8;
-  const auto status = static_cast<FileStatus>(p.Int(kStatus));
-  const std::int64_t size = p.Int(kSize);
+std::int64_t ChangeBits(const StagedRow& c, const RowBefore& p) {
   std::int64_t bits = 0;
-  if (c.status == FileStatus::Unreadable && status != FileStatus::Unreadable &&
-      (status == FileStatus::Read || p.Int(kBytesRead) > c.firstBadOffset))
+  if (c.status == FileStatus::Unreadable && p.status != FileStatus::Unreadable &&
+      (p.status == FileStatus::Read || p.bytesRead > c.firstBadOffset))
     bits |= KindBit(ChangeKind::NewlyUnreadable);
-  if (status == FileStatus::Unreadable && c.status != FileStatus::Unreadable &&
-      (c.status == FileStatus::Read || c.bytesRead > p.Int(kFirstBad)))
+  if (p.status == FileStatus::Unreadable && c.status != FileStatus::Unreadable &&
+      (c.status == FileStatus::Read || c.bytesRead > p.firstBadOffset))
     bits |= KindBit(ChangeKind::ReadableAgain);
-  if (c.weak == true && !p.Null(kWeak) && p.Int(kWeak) == 0) bits |= KindBit(ChangeKind::NewlyWeak);
-  if (c.status == FileStatus::Read && status == FileStatus::Read && c.size == size && c.modifiedNs == p.Int(kMtime) &&
-      c.hasFingerprint && !p.Null(kFingerprint) && !p.BlobEquals(kFingerprint, c.fingerprint.data(), c.fingerprint.size()))
+  if (c.weak == true && p.weak == false) bits |= KindBit(ChangeKind::NewlyWeak);
+  if (c.status == FileStatus::Read && p.status == FileStatus::Read && c.size == p.size &&
+      c.modifiedNs == p.modifiedNs && c.hasFingerprint && p.hasFingerprint &&
+      !(p.fingerprintKnown && p.fingerprint == c.fingerprint))
     bits |= KindBit(ChangeKind::Silent);
-  if (c.size >= 0 && size >= 0 && (c.size != size || c.modifiedNs != p.Int(kMtime))) bits |= KindBit(ChangeKind::Modified);
+  if (c.size >= 0 && p.size >= 0 && (c.size != p.size || c.modifiedNs != p.modifiedNs))
+    bits |= KindBit(ChangeKind::Modified);
   return bits;
+}
+
+// Whether this check's row of a file would be the check before's as it is:
+// every column as temp.seen would take it (see BindRow).
+bool SameAsBefore(const StagedRow& c, const RowBefore& p) {
+  const bool bytesRead =
+      c.status == FileStatus::Read ? !p.bytesReadKnown : p.bytesReadKnown && p.bytesRead == c.bytesRead;
+  const bool firstBad = c.status == FileStatus::Unreadable
+                            ? p.firstBadKnown && p.firstBadOffset == c.firstBadOffset
+                            : !p.firstBadKnown;
+  const bool fingerprint =
+      c.hasFingerprint ? p.fingerprintKnown && p.fingerprint == c.fingerprint : !p.hasFingerprint;
+  return c.size == p.size && c.modifiedNs == p.modifiedNs && c.status == p.status && bytesRead && firstBad &&
+         fingerprint && c.weak == p.weak && c.mismatch == p.mismatch;
 }
 
 class SqliteCheckWriter final : public CheckWriter {
@@ -485,8 +564,14 @@ class SqliteCheckWriter final : public CheckWriter {
         !db_.Exec("CREATE TEMP TABLE seen(key INTEGER PRIMARY KEY, path_id INTEGER, hash INTEGER NOT NULL,"
                   " path TEXT, size INTEGER NOT NULL, mtime_ns INTEGER NOT NULL, bytes_read INTEGER,"
                   " status INTEGER NOT NULL, first_bad_offset INTEGER, fingerprint BLOB, weak INTEGER,"
-                  " checksum_mismatch INTEGER, prev_mismatch INTEGER, kinds INTEGER NOT NULL)") ||
-        !db_.Exec("CREATE INDEX temp.new_paths ON seen(hash) WHERE key < 0")) {
+                  " checksum_mismatch INTEGER, prev_mismatch INTEGER, kinds INTEGER NOT NULL,"
+                  " matched INTEGER NOT NULL)") ||
+        !db_.Exec("CREATE INDEX temp.new_paths ON seen(hash) WHERE key < 0") ||
+        // A file found as the check before left it costs no row here, only
+        // its place in a run of such files (path numbers first to last of
+        // the check before); its verdict, if one comes, waits beside.
+        !db_.Exec("CREATE TEMP TABLE unchanged(first INTEGER PRIMARY KEY, last INTEGER NOT NULL)") ||
+        !db_.Exec("CREATE TEMP TABLE verdicts(path_id INTEGER PRIMARY KEY, mismatch INTEGER)")) {
       Fail(db_.Error());
       return;
     }
@@ -500,8 +585,14 @@ class SqliteCheckWriter final : public CheckWriter {
     verdict_ = std::make_unique<Statement>(db_.Db(), (verdict + "key = ?3").c_str());
     newPathVerdict_ =
         std::make_unique<Statement>(db_.Db(), (verdict + "key < 0 AND hash = ?3 AND path = ?4").c_str());
+    // Runs that meet (a file listed twice) keep the longer.
+    run_ = std::make_unique<Statement>(db_.Db(),
+                                       "INSERT INTO temp.unchanged VALUES(?1, ?2)"
+                                       " ON CONFLICT(first) DO UPDATE SET last = max(last, excluded.last)");
+    lateVerdict_ =
+        std::make_unique<Statement>(db_.Db(), "INSERT OR REPLACE INTO temp.verdicts VALUES(?1, ?2)");
     if (!insert_->Valid() || !insertGroup_->Valid() || !verdict_->Valid() || !newPathVerdict_->Valid() ||
-        (schema == Schema::Ours && !FindPrevious(volume))) {
+        !run_->Valid() || !lateVerdict_->Valid() || (schema == Schema::Ours && !FindPrevious(volume))) {
       Fail(db_.Error());
       return;
     }
@@ -513,11 +604,14 @@ class SqliteCheckWriter final : public CheckWriter {
   ~SqliteCheckWriter() override {
     Finish();
     following_.reset();
+    behind_.reset();
     lookup_.reset();
     insert_.reset();
     insertGroup_.reset();
     verdict_.reset();
     newPathVerdict_.reset();
+    run_.reset();
+    lateVerdict_.reset();
   }
 
   void Add(const FileRecord& file) override {
@@ -605,12 +699,12 @@ class SqliteCheckWriter final : public CheckWriter {
     // order, which is the order its walk met new paths in: a walk of the
     // same medium finds its files there one after the other, and looks a
     // path up only where the order differs.
-    following_ = std::make_unique<Statement>(
-        db_.Db(), (std::string("SELECT f.id & 4294967295, ") + kRowBefore +
-                   ", 1 FROM files f JOIN paths p ON p.id = f.id & 4294967295"
-                   " WHERE f.id > ?1 AND f.id <= ?2 ORDER BY f.id")
-                      .c_str());
-    if (!following_->Valid()) return false;
+    const std::string rows = std::string("SELECT f.id & 4294967295, ") + kRowBefore +
+                             ", 1 FROM files f JOIN paths p ON p.id = f.id & 4294967295"
+                             " WHERE f.id > ?1 AND f.id <= ?2 ORDER BY f.id";
+    following_ = std::make_unique<Statement>(db_.Db(), rows.c_str());
+    behind_ = std::make_unique<Statement>(db_.Db(), rows.c_str());
+    if (!following_->Valid() || !behind_->Valid()) return false;
     followed_ = FollowFrom(0);
     return problem_.empty();
   }
@@ -717,6 +811,7 @@ class SqliteCheckWriter final : public CheckWriter {
         StoreRow(row);
     }
     InsertPending();
+    EndRun();
     if (!db_.Exec("COMMIT")) {
       Fail(db_.Error());
       db_.Exec("ROLLBACK");
@@ -763,35 +858,85 @@ class SqliteCheckWriter final : public CheckWriter {
     return ++lookupsUnmoved_ % kProbeMoves == 0;
   }
 
+  // The follower's next row, false at the end of the check before.
+  void Follow() {
+    const int rc = following_->Step();
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail(db_.Error());
+    followed_ = rc == SQLITE_ROW;
+  }
+
+  // A row of the check before the walk has not met yet, into the window.
+  void Hold(const Statement& s) {
+    window_.try_emplace(std::string(s.TextView(1)), WindowRow{s.Int(0), RowBefore(s)});
+  }
+
+  // The file with path number p was looked up. Where it lies near the rows
+  // the window holds, the window takes in those between: a walk that meets
+  // a directory's files in another order than the check before (another
+  // file system's listing of the same tree) finds most of them there and
+  // looks up only those beyond. Else the follower moves on to it, and the
+  // window starts anew there.
+  void Reach(std::int64_t p) {
+    const auto room = static_cast<std::int64_t>(kWindowRows - window_.size());
+    if (followed_ && p >= following_->Int(0)) {
+      if (p - following_->Int(0) <= std::min(kWindowReach, room)) {
+        for (; followed_ && following_->Int(0) < p && problem_.empty(); Follow()) Hold(*following_);
+        if (followed_ && following_->Int(0) == p) Follow();
+        return;
+      }
+    } else if (p < windowFrom_) {
+      if (windowFrom_ - p <= std::min(kWindowReach, room)) {
+        Statement& b = *behind_;
+        b.Bind(1, (previousId_ << 32) | p).Bind(2, (previousId_ << 32) | (windowFrom_ - 1));
+        int rc;
+        while ((rc = b.Step()) == SQLITE_ROW) Hold(b);
+        if (rc != SQLITE_DONE) Fail(db_.Error());
+        b.Reset();
+        windowFrom_ = p;
+        return;
+      }
+    } else {
+      return;  // met before: a file listed twice
+    }
+    if (MoveFollower()) {
+      window_.clear();
+      windowFrom_ = p;
+      followed_ = FollowFrom(p);
+    }
+  }
+
   void StoreRow(const StagedRow& row) {
     const std::int64_t hash = PathHash(row.path);
     std::optional<std::int64_t> pathId;
-    Statement* before = nullptr;  // the file's row in the check before, if any
+    std::optional<RowBefore> before;  // the file's row in the check before, if any
+    bool followed = false;
     if (followed_ && following_->TextView(1) == row.path) {
-      before = following_.get();
-      pathId = before->Int(0);
+      // The next file of this walk is most likely the next of that one.
+      pathId = following_->Int(0);
+      before.emplace(*following_);
+      Follow();
+      fruitlessMoves_ = 0;
+      followed = true;
+    } else if (const auto kept = window_.find(row.path); kept != window_.end()) {
+      pathId = kept->second.pathId;
+      before = kept->second.row;
+      window_.erase(kept);
+      fruitlessMoves_ = 0;
     } else {
       pathId = FindPath(row.path, hash);
-      if (pathId && lookup_->Int(10) != 0) before = lookup_.get();
+      if (pathId && lookup_->Int(10) != 0) before.emplace(*lookup_);
+      if (lookup_) lookup_->Reset();
+      if (before && following_) Reach(*pathId);
     }
+    if (before && SameAsBefore(row, *before)) return Unchanged(*pathId, followed);
+    EndRun();
     std::int64_t kinds = 0;
     std::optional<bool> previousMismatch;
-    if (before != nullptr) {
-      ++previousMatched_;
+    if (before) {
       kinds = ChangeBits(row, *before);
-      if (!before->Null(9)) previousMismatch = before->Int(9) != 0;
-      // The next file of this walk is most likely the next of that one.
-      if (before == following_.get()) {
-        const int rc = following_->Step();
-        if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail(db_.Error());
-        followed_ = rc == SQLITE_ROW;
-        fruitlessMoves_ = 0;
-      } else if (following_ && MoveFollower()) {
-        followed_ = FollowFrom(*pathId);
-      }
+      previousMismatch = before->mismatch;
     }
-    if (lookup_) lookup_->Reset();
-    if (before == nullptr && previousWalkedAll_) kinds |= KindBit(ChangeKind::Added);
+    if (!before && previousWalkedAll_) kinds |= KindBit(ChangeKind::Added);
     if (kinds != 0) ++changedRows_;
 
     PendingRow& pending = pending_[pendingRows_++];
@@ -801,6 +946,7 @@ class SqliteCheckWriter final : public CheckWriter {
     pending.hash = hash;
     pending.previousMismatch = previousMismatch;
     pending.kinds = kinds;
+    pending.matched = before.has_value();
     if (pendingRows_ < kRowsPerInsert) return;
     for (std::size_t i = 0; i < kRowsPerInsert; ++i)
       BindRow(*insertGroup_, static_cast<int>(i * kSeenColumns), pending_[i]);
@@ -808,8 +954,30 @@ class SqliteCheckWriter final : public CheckWriter {
     const int rc = insertGroup_->Step();
     insertGroup_->Reset();
     if (rc != SQLITE_DONE) Fail(db_.Error());
-    else if (sqlite3_changes(db_.Db()) < static_cast<int>(kRowsPerInsert))
-      listedTwice_ = true;
+  }
+
+  // A file found as the check before left it, path number p there: it
+  // lengthens the run of such files when it is the follower's next row
+  // after the run's last; else it starts a run.
+  void Unchanged(std::int64_t p, bool followed) {
+    if (followed && runLast_ != 0 && p == runNext_) {
+      runLast_ = p;
+    } else {
+      EndRun();
+      runFirst_ = runLast_ = p;
+    }
+    runNext_ = followed && followed_ ? following_->Int(0) : 0;
+  }
+
+  // The run so far into temp.unchanged, inside the batch's transaction.
+  void EndRun() {
+    if (runLast_ == 0) return;
+    run_->Bind(1, runFirst_).Bind(2, runLast_);
+    const int rc = run_->Step();
+    run_->Reset();
+    if (rc != SQLITE_DONE) Fail(db_.Error());
+    runFirst_ = runLast_ = runNext_ = 0;
+    ++runs_;
   }
 
   // The rows staged since the last insert of a whole group, one by one;
@@ -820,8 +988,6 @@ class SqliteCheckWriter final : public CheckWriter {
       const int rc = insert_->Step();
       insert_->Reset();
       if (rc != SQLITE_DONE) Fail(db_.Error());
-      else if (sqlite3_changes(db_.Db()) == 0)
-        listedTwice_ = true;
     }
     pendingRows_ = 0;
   }
@@ -840,7 +1006,7 @@ class SqliteCheckWriter final : public CheckWriter {
     else
       s.BindNull(base + 10);
     s.Bind(base + 11, row.weak).Bind(base + 12, row.mismatch).Bind(base + 13, p.previousMismatch);
-    s.Bind(base + 14, p.kinds);
+    s.Bind(base + 14, p.kinds).Bind(base + 15, std::int64_t{p.matched});
   }
 
   void StoreVerdict(const StagedRow& row) {
@@ -849,6 +1015,7 @@ class SqliteCheckWriter final : public CheckWriter {
     if (row.mismatch == true) ++changedRows_;
     const std::int64_t hash = PathHash(row.path);
     const std::optional<std::int64_t> pathId = FindPath(row.path, hash);
+    const bool before = pathId && lookup_->Int(10) != 0;
     if (lookup_) lookup_->Reset();
     // True when it found the file's row.
     const auto apply = [&](Statement& s) {
@@ -861,7 +1028,14 @@ class SqliteCheckWriter final : public CheckWriter {
     if (pathId && apply(verdict_->Bind(3, *pathId))) return;
     // A path another check added since this file was staged is still
     // among the new ones here.
-    apply(newPathVerdict_->Bind(3, hash).Bind(4, std::string_view(row.path)));
+    if (apply(newPathVerdict_->Bind(3, hash).Bind(4, std::string_view(row.path))) || !before) return;
+    // Else the file's row, if this check met it, is the check before's:
+    // the verdict goes to it at the end.
+    lateVerdict_->Bind(1, *pathId).Bind(2, row.mismatch);
+    const int rc = lateVerdict_->Step();
+    lateVerdict_->Reset();
+    if (rc != SQLITE_DONE) Fail(db_.Error());
+    ++lateVerdicts_;
   }
 
   // Everything of the check inside the one write transaction.
@@ -925,15 +1099,39 @@ class SqliteCheckWriter final : public CheckWriter {
       Statement files(db_.Db(), (std::string(kFiles) + rows).c_str());
       if (files.Bind(1, check.id).Step() != SQLITE_DONE) return Failed();
     }
-    if (check.previousId == 0) return true;
+    if (check.previousId == 0) {
+      // The rows this check found unchanged went with the check before.
+      if (runs_ > 0) return Fail("its medium was forgotten during the check"), false;
+      return true;
+    }
+    // Files of the check before found again: each once, though a damaged
+    // directory may have listed one twice.
+    std::int64_t found = 0;
+    if (runs_ > 0) {
+      Statement unchanged(db_.Db(), kUnchangedRows);
+      if (unchanged.Bind(":cur", check.id).Bind(":prev", check.previousId).Step() != SQLITE_DONE)
+        return Failed();
+      found = sqlite3_changes64(db_.Db());
+    }
+    if (lateVerdicts_ > 0) {
+      Statement changes(db_.Db(), kVerdictChanges);
+      changes.Bind(":cur", check.id).Bind(":prev", check.previousId);
+      changes.Bind(":kind", std::int64_t{static_cast<int>(ChangeKind::NewlyMismatched)});
+      Statement rows(db_.Db(), kVerdictRows);
+      if (changes.Step() != SQLITE_DONE || rows.Bind(":cur", check.id).Step() != SQLITE_DONE) return Failed();
+    }
 
     if (changedRows_ > 0) {
       Statement changes(db_.Db(), kChanges);
       if (changes.Bind(":cur", check.id).Step() != SQLITE_DONE) return Failed();
     }
-    // Some file of the check before was not found again; a file listed
-    // twice was matched twice, so the count cannot tell then.
-    if (check.walkedAll && (previousMatched_ < previousFiles_ || listedTwice_)) {
+    if (check.walkedAll && found < previousFiles_) {
+      const auto seen = db_.Integer("SELECT count(*) FROM temp.seen WHERE matched");
+      if (!seen) return false;
+      found += *seen;
+    }
+    // Some file of the check before was not found again.
+    if (check.walkedAll && found < previousFiles_) {
       Statement missing(db_.Db(), kMissing);
       if (missing.Bind(":cur", check.id).Bind(":prev", check.previousId).Step() != SQLITE_DONE)
         return Failed();
@@ -954,6 +1152,15 @@ class SqliteCheckWriter final : public CheckWriter {
   std::unique_ptr<Statement> lookup_;  // null when there is nothing to compare with
   std::unique_ptr<Statement> following_;  // null without a check before
   bool followed_ = false;  // following_ is on a row
+  // Rows of the check before from path number windowFrom_ up to the
+  // follower's that the walk has not met yet, by path.
+  struct WindowRow {
+    std::int64_t pathId;
+    RowBefore row;
+  };
+  std::unordered_map<std::string, WindowRow> window_;
+  std::int64_t windowFrom_ = 0;
+  std::unique_ptr<Statement> behind_;  // rows of the check before below the window
   int fruitlessMoves_ = 0;  // moves of the follower in a row after which it found nothing
   std::int64_t lookupsUnmoved_ = 0;
   std::unique_ptr<Statement> insert_;       // one row of temp.seen
@@ -969,8 +1176,15 @@ class SqliteCheckWriter final : public CheckWriter {
   // directory listed one twice. Read from its summary, which spares the
   // start of a check a pass over all those rows.
   std::int64_t previousFiles_ = 0;
-  std::int64_t previousMatched_ = 0;  // files of this check found in the check before
-  bool listedTwice_ = false;   // a known path came twice (a damaged directory): its second row was dropped
+  // The run of files found unchanged being met: path numbers of its first
+  // and last in the check before (0: none), and the follower's row after it.
+  std::int64_t runFirst_ = 0;
+  std::int64_t runLast_ = 0;
+  std::int64_t runNext_ = 0;
+  std::int64_t runs_ = 0;          // in temp.unchanged
+  std::int64_t lateVerdicts_ = 0;  // in temp.verdicts
+  std::unique_ptr<Statement> run_;
+  std::unique_ptr<Statement> lateVerdict_;
   std::int64_t newPaths_ = 0;  // paths of this check the record did not know
   std::int64_t changedRows_ = 0;  // files that differ from the check before, or may (a mismatch)
   std::int64_t forgets_ = 0;  // media forgotten before this check began
@@ -1007,6 +1221,27 @@ class SqliteHistoryStore final : public HistoryStore {
                              " WHERE ?1 = '' OR v.key = ?1 ORDER BY v.key, c.started, c.id")
                                 .c_str());
     rows.Bind(1, std::string_view(volumeKey));
+    ReadChecks(db, rows, checks);
+    return checks;
+  }
+
+  std::optional<CheckSummary> Check(std::int64_t id) override {
+    ClearProblem();
+    std::vector<CheckSummary> checks;
+    Connection db;
+    if (!OpenExisting(db)) return std::nullopt;
+    Statement rows(db.Db(), (std::string("SELECT ") + kCheckColumns +
+                             " FROM checks c JOIN volumes v ON v.id = c.volume_id WHERE c.id = ?1")
+                                .c_str());
+    rows.Bind(1, id);
+    ReadChecks(db, rows, checks);
+    if (checks.empty()) return std::nullopt;
+    return std::move(checks.front());
+  }
+
+  // The checks the statement's rows (kCheckColumns) name, with the counts
+  // of their differences.
+  void ReadChecks(Connection& db, Statement& rows, std::vector<CheckSummary>& checks) {
     Statement counts(db.Db(), "SELECT kind, count(*) FROM changes WHERE check_id = ?1 GROUP BY kind");
     int rc;
     while ((rc = rows.Step()) == SQLITE_ROW) {
@@ -1035,7 +1270,6 @@ class SqliteHistoryStore final : public HistoryStore {
       checks.push_back(std::move(c));
     }
     if (rc != SQLITE_DONE) Fail(db.Error());
-    return checks;
   }
 
   bool ForEachChange(std::int64_t checkId, const std::function<void(const Change&)>& visit) override {
