@@ -203,6 +203,7 @@ SELECT (?1 << 32) | path_id, size, mtime_ns, bytes_read, status, first_bad_offse
        checksum_mismatch
   FROM temp.seen WHERE )sql";
 constexpr const char* kKnownPathsInOrder = "key > 0 ORDER BY key";
+constexpr const char* kNewPathsInOrder = "key < 0 ORDER BY key DESC";
 
 // The files found as the check before left them, run after run of its rows
 // in path order: copied from there, after the rows of temp.seen (which win
@@ -226,12 +227,13 @@ SELECT :cur, :kind, v.path_id FROM temp.verdicts v JOIN files p ON p.id = (:prev
 constexpr const char* kVerdictRows = R"sql(
 UPDATE files SET checksum_mismatch = v.mismatch FROM temp.verdicts v WHERE files.id = (:cur << 32) | v.path_id
 )sql";
-constexpr const char* kNewPathsInOrder = "key < 0 ORDER BY key DESC";
 
 constexpr const char* kCheckColumns =
     "c.id, v.key, v.label, v.fs_type, v.uuid, v.size_bytes, c.root, c.started, c.seconds, c.outcome, "
     "c.walked_all, c.files, c.bytes_read, c.read_errors, c.weak_files, c.checksum_mismatches, "
     "c.mb_per_second, coalesce(c.previous_id, 0)";
+
+constexpr const char* kChangeCounts = "SELECT kind, count(*) FROM changes WHERE check_id = ?1 GROUP BY kind";
 
 class Statement {
  public:
@@ -443,6 +445,20 @@ constexpr std::int64_t KindBit(ChangeKind kind) { return std::int64_t{1} << stat
 // them by these places.
 constexpr const char* kRowBefore =
     "p.path, f.size, f.mtime_ns, f.bytes_read, f.status, f.first_bad_offset, f.fingerprint, f.weak, f.checksum_mismatch";
+
+// A check's differences counted by kind, through a statement of
+// kChangeCounts; false on an error.
+bool CountChanges(Statement& counts, std::int64_t checkId, ChangeCounts& into) {
+  counts.Bind(1, checkId);
+  int rc;
+  while ((rc = counts.Step()) == SQLITE_ROW) {
+    const std::int64_t kind = counts.Int(0);
+    if (kind >= 1 && kind <= static_cast<std::int64_t>(kChangeKinds.size()))
+      into[static_cast<ChangeKind>(kind)] = counts.Int(1);
+  }
+  counts.Reset();
+  return rc == SQLITE_DONE;
+}
 
 // What the comparison needs of a file's row in the check before, copied out
 // of the statement that read it.
@@ -917,7 +933,8 @@ class SqliteCheckWriter final : public CheckWriter {
       Follow();
       fruitlessMoves_ = 0;
       followed = true;
-    } else if (const auto kept = window_.find(row.path); kept != window_.end()) {
+    } else if (const auto kept = window_.empty() ? window_.end() : window_.find(row.path);
+               kept != window_.end()) {
       pathId = kept->second.pathId;
       before = kept->second.row;
       window_.erase(kept);
@@ -1136,15 +1153,8 @@ class SqliteCheckWriter final : public CheckWriter {
       if (missing.Bind(":cur", check.id).Bind(":prev", check.previousId).Step() != SQLITE_DONE)
         return Failed();
     }
-    Statement counts(db_.Db(), "SELECT kind, count(*) FROM changes WHERE check_id = ?1 GROUP BY kind");
-    counts.Bind(1, check.id);
-    int rc;
-    while ((rc = counts.Step()) == SQLITE_ROW) {
-      const std::int64_t kind = counts.Int(0);
-      if (kind >= 1 && kind <= static_cast<std::int64_t>(kChangeKinds.size()))
-        check.changes[static_cast<ChangeKind>(kind)] = counts.Int(1);
-    }
-    return rc == SQLITE_DONE || Failed();
+    Statement counts(db_.Db(), kChangeCounts);
+    return CountChanges(counts, check.id, check.changes) || Failed();
   }
 
   std::string path_;
@@ -1242,7 +1252,7 @@ class SqliteHistoryStore final : public HistoryStore {
   // The checks the statement's rows (kCheckColumns) name, with the counts
   // of their differences.
   void ReadChecks(Connection& db, Statement& rows, std::vector<CheckSummary>& checks) {
-    Statement counts(db.Db(), "SELECT kind, count(*) FROM changes WHERE check_id = ?1 GROUP BY kind");
+    Statement counts(db.Db(), kChangeCounts);
     int rc;
     while ((rc = rows.Step()) == SQLITE_ROW) {
       CheckSummary c;
@@ -1260,13 +1270,7 @@ class SqliteHistoryStore final : public HistoryStore {
       c.checksumMismatches = rows.Int(15);
       c.megabytesPerSecond = rows.Real(16);
       c.previousId = rows.Int(17);
-      counts.Bind(1, c.id);
-      while (counts.Step() == SQLITE_ROW) {
-        const std::int64_t kind = counts.Int(0);
-        if (kind >= 1 && kind <= static_cast<std::int64_t>(kChangeKinds.size()))
-          c.changes[static_cast<ChangeKind>(kind)] = counts.Int(1);
-      }
-      counts.Reset();
+      CountChanges(counts, c.id, c.changes);
       checks.push_back(std::move(c));
     }
     if (rc != SQLITE_DONE) Fail(db.Error());
