@@ -568,7 +568,8 @@ TEST(History, SameLabelToldApartSameImageElsewhereRecognised) {
 // Another tree with the same names numbered the paths in its walk's order,
 // so this volume's walk meets its files in an order of its own; and another
 // program has put the record back to a rollback journal. Each later check
-// is still compared file by file with the one before.
+// is still compared file by file with the one before, and a file gone from
+// among unchanged ones is missing once, not carried on with theirs.
 TEST(History, ComparedInAnyOrderAndInARecordWithoutWriteAheadLog) {
   REQUIRE_IMAGE(ImageType::Ext4);
   REQUIRE_IMAGE(ImageType::Squashfs);
@@ -580,17 +581,18 @@ TEST(History, ComparedInAnyOrderAndInARecordWithoutWriteAheadLog) {
   ASSERT_TRUE(Check(sorted.MountPoint(), file).recorded);
   ASSERT_TRUE(Check(image.MountPoint(), file).recorded);
 
-  const auto rewrite = [&](const std::string& name) {
+  const auto rewrite = [&](const std::string& name, const std::string& removed = "") {
     image.Unmount();
     image.Mount(true);
     testing::WriteFile(image.Path(name), 7);
+    if (!removed.empty()) ASSERT_EQ(::unlink(image.Path(removed).c_str()), 0);
     image.Unmount();
     image.Mount();
   };
-  rewrite("f107");
+  rewrite("f107", "f120");
   const CheckRun second = Check(image.MountPoint(), file);
   ASSERT_TRUE(second.recorded) << second.warning;
-  EXPECT_EQ(second.changes, (ChangeList{{ChangeKind::Modified, {"f107"}}}));
+  EXPECT_EQ(second.changes, (ChangeList{{ChangeKind::Modified, {"f107"}}, {ChangeKind::Missing, {"f120"}}}));
 
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);

@@ -614,6 +614,7 @@ class SqliteCheckWriter final : public CheckWriter {
     }
 
     for (Batch& batch : batches_) free_.push_back(&batch);
+    unchanged_.reserve(kBatchRows);
     ready_ = true;
   }
 
@@ -827,7 +828,7 @@ class SqliteCheckWriter final : public CheckWriter {
         StoreRow(row);
     }
     InsertPending();
-    EndRun();
+    StoreRuns();
     if (!db_.Exec("COMMIT")) {
       Fail(db_.Error());
       db_.Exec("ROLLBACK");
@@ -946,7 +947,6 @@ class SqliteCheckWriter final : public CheckWriter {
       if (before && following_) Reach(*pathId);
     }
     if (before && SameAsBefore(row, *before)) return Unchanged(*pathId, followed);
-    EndRun();
     std::int64_t kinds = 0;
     std::optional<bool> previousMismatch;
     if (before) {
@@ -973,27 +973,42 @@ class SqliteCheckWriter final : public CheckWriter {
     if (rc != SQLITE_DONE) Fail(db_.Error());
   }
 
-  // A file found as the check before left it, path number p there: it
-  // lengthens the run of such files when it is the follower's next row
-  // after the run's last; else it starts a run.
+  // A file found as the check before left it, path number p there, with
+  // the number of the check before's row after it where the follower knows
+  // it; else p + 1, as no path number lies between.
   void Unchanged(std::int64_t p, bool followed) {
-    if (followed && runLast_ != 0 && p == runNext_) {
-      runLast_ = p;
-    } else {
-      EndRun();
-      runFirst_ = runLast_ = p;
-    }
-    runNext_ = followed && followed_ ? following_->Int(0) : 0;
+    unchanged_.emplace_back(p, followed && followed_ ? following_->Int(0) : p + 1);
   }
 
-  // The run so far into temp.unchanged, inside the batch's transaction.
-  void EndRun() {
-    if (runLast_ == 0) return;
-    run_->Bind(1, runFirst_).Bind(2, runLast_);
+  // The batch's unchanged files into temp.unchanged as runs of the check
+  // before's rows, inside the batch's transaction. Sorted first: a walk
+  // that meets a directory's files in another order than the check before
+  // (another file system's listing of the same tree) still finds them side
+  // by side there, a run per directory instead of a run per file.
+  void StoreRuns() {
+    std::sort(unchanged_.begin(), unchanged_.end());
+    std::int64_t first = 0;
+    std::int64_t last = 0;
+    std::int64_t next = 0;  // the check before's row after last
+    for (const auto& [p, after] : unchanged_) {
+      if (p == last) continue;  // listed twice
+      if (p != next) {
+        InsertRun(first, last);
+        first = p;
+      }
+      last = p;
+      next = after;
+    }
+    InsertRun(first, last);
+    unchanged_.clear();
+  }
+
+  void InsertRun(std::int64_t first, std::int64_t last) {
+    if (last == 0) return;
+    run_->Bind(1, first).Bind(2, last);
     const int rc = run_->Step();
     run_->Reset();
     if (rc != SQLITE_DONE) Fail(db_.Error());
-    runFirst_ = runLast_ = runNext_ = 0;
     ++runs_;
   }
 
@@ -1186,11 +1201,9 @@ class SqliteCheckWriter final : public CheckWriter {
   // directory listed one twice. Read from its summary, which spares the
   // start of a check a pass over all those rows.
   std::int64_t previousFiles_ = 0;
-  // The run of files found unchanged being met: path numbers of its first
-  // and last in the check before (0: none), and the follower's row after it.
-  std::int64_t runFirst_ = 0;
-  std::int64_t runLast_ = 0;
-  std::int64_t runNext_ = 0;
+  // The batch's files found unchanged: path number in the check before,
+  // and the number of the row after it there.
+  std::vector<std::pair<std::int64_t, std::int64_t>> unchanged_;
   std::int64_t runs_ = 0;          // in temp.unchanged
   std::int64_t lateVerdicts_ = 0;  // in temp.verdicts
   std::unique_ptr<Statement> run_;
