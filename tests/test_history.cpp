@@ -585,7 +585,9 @@ TEST(History, ComparedInAnyOrderAndInARecordWithoutWriteAheadLog) {
     image.Unmount();
     image.Mount(true);
     testing::WriteFile(image.Path(name), 7);
-    if (!removed.empty()) ASSERT_EQ(::unlink(image.Path(removed).c_str()), 0);
+    if (!removed.empty()) {
+      ASSERT_EQ(::unlink(image.Path(removed).c_str()), 0);
+    }
     image.Unmount();
     image.Mount();
   };
