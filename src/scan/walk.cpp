@@ -45,7 +45,7 @@ Walk::Walk(ScanState& state, const std::atomic<bool>& terminated, ScanDisplay& d
       damage_(damage),
       options_(options),
       rootLength_(state.RootPath.size()),
-      block_(new char[kBlockSize]),
+      block_(std::make_unique_for_overwrite<Block>()),
       stackLimit_(StackLimit()) {}
 
 bool Walk::StackNearlyFull() const noexcept {
@@ -88,7 +88,7 @@ std::int64_t AlignDown(std::int64_t offset, std::int64_t unit) { return offset /
 ReadOnlyFile::ReadResult Walk::TimedRead(ReadOnlyFile& file, std::size_t count, std::int64_t offset, bool at,
                                          FileEnd& end) {
   const auto read = [&] {
-    return at ? file.ReadAt(block_.get(), count, offset) : file.Read(block_.get(), count);
+    return at ? file.ReadAt(block_->bytes, count, offset) : file.Read(block_->bytes, count);
   };
   if (!options_.timeBlocks) return read();
   using Clock = std::chrono::steady_clock;  // the monotonic clock, read through the vDSO
@@ -313,7 +313,7 @@ WalkResult Walk::CheckFile(const DirectoryHandle& dir, const std::string& name, 
   // One read of at most count bytes; false when it failed.
   const auto read = [&](std::size_t count) {
     const ReadOnlyFile::ReadResult got = TimedRead(file, count, end.bytesRead, false, end);
-    if (got.bytes > 0 && observed) observers_.BlockRead(block_.get(), got.bytes);
+    if (got.bytes > 0 && observed) observers_.BlockRead(block_->bytes, got.bytes);
     end.bytesRead += static_cast<std::int64_t>(got.bytes);
     if (got.failed) end.firstBadOffset = end.bytesRead;
     return !got.failed;

@@ -78,7 +78,13 @@ class Walk {
   WalkOptions options_;
   BlockTimes blockTimes_;
   std::size_t rootLength_;
-  std::unique_ptr<char[]> block_;
+  // Page-aligned: the kernel copies into it and the fingerprint's and
+  // digests' vector loads read it, both at full speed only on whole cache
+  // lines (a misaligned block made the fingerprint about 1.7 times slower).
+  struct alignas(4096) Block {
+    char bytes[kBlockSize];
+  };
+  std::unique_ptr<Block> block_;
   std::string relativeFrom_;       // the directory's full path relativeDirectory_ was made from
   std::string relativeDirectory_;  // below the root
   std::string relativeFile_;
