@@ -99,7 +99,7 @@ TEST(History, FirstCheckRecordsEveryFileWithItsFingerprint) {
     // The file is ours, in WAL mode, and holds each file's fingerprint of
     // the bytes as they are.
     EXPECT_EQ(Query(file, "PRAGMA application_id"), 0x5a6f6469);
-    EXPECT_EQ(Query(file, "PRAGMA user_version"), 2);
+    EXPECT_EQ(Query(file, "PRAGMA user_version"), 3);
     EXPECT_EQ(Query(file, "SELECT count(*) FROM checked_files"), 3);
     for (const std::string path : {"a.bin", "sub/b.bin", "sub/empty"}) {
       SCOPED_TRACE(path);
@@ -164,6 +164,24 @@ TEST(History, ByteChangedOnTheMediumIsThatFilesSilentChange) {
   EXPECT_EQ(second.changes, (ChangeList{{ChangeKind::Silent, {"sub/b.bin"}}}));
   EXPECT_EQ(second.recorded->changes.Total(), 1);
   EXPECT_EQ(second.recorded->changes.Worse(), 1);
+
+  // The record holds b.bin as each check found it; a third check, finding
+  // everything as the second left it, writes no file's row.
+  EXPECT_EQ(Query(file, "SELECT count(DISTINCT fingerprint) FROM checked_files WHERE path = 'sub/b.bin'"), 2);
+  const std::int64_t rows =
+      Query(file, "SELECT (SELECT count(*) FROM files) + (SELECT count(*) FROM earlier_files)");
+  EXPECT_EQ(rows, 4);
+  const CheckRun third = Check(image.MountPoint(), file);
+  ASSERT_TRUE(third.recorded) << third.warning;
+  EXPECT_EQ(third.changes, ChangeList{});
+  EXPECT_EQ(Query(file, "SELECT (SELECT count(*) FROM files) + (SELECT count(*) FROM earlier_files)"), rows);
+  EXPECT_EQ(
+      Query(file,
+            "SELECT count(*) FROM checked_files WHERE check_id = " + std::to_string(third.recorded->id) +
+                " AND fingerprint = (SELECT fingerprint FROM checked_files WHERE path = 'sub/b.bin'"
+                " AND check_id = " +
+                std::to_string(second.recorded->id) + ")"),
+      1);
 }
 
 TEST(History, WrittenFilesAreModifiedAddedAndMissingNotSilent) {
@@ -230,13 +248,13 @@ TEST(History, UnreadableThenReadableAgainAndAStopComparedOnlyAsFarAsRead) {
   EXPECT_FALSE(stopped.recorded->walkedAll);
   EXPECT_EQ(stopped.changes, ChangeList{});
 
-  // After a stopped check nothing counts as added; b.bin, failing two
-  // checks ago, now reads past its bad place only when compared with a
-  // check that saw it fail.
+  // After a stopped check nothing counts as added; b.bin, which it never
+  // reached, is compared with the check that last read it, which saw it
+  // fail: it reads past its bad place now.
   const CheckRun after = check({});
   ASSERT_TRUE(after.recorded);
   EXPECT_EQ(after.recorded->previousId, stopped.recorded->id);
-  EXPECT_EQ(after.changes, ChangeList{});
+  EXPECT_EQ(after.changes, (ChangeList{{ChangeKind::ReadableAgain, {"sub/b.bin"}}}));
   const CheckRun failingAgain = check({Fault::Eio("/sub/b.bin", 70000, 70001)});
   EXPECT_EQ(failingAgain.changes, (ChangeList{{ChangeKind::NewlyUnreadable, {"sub/b.bin"}}}));
   const CheckRun readable = check({});
@@ -361,17 +379,18 @@ TEST(History, NewlyWeakAndNewlyMismatchedOnAFaultVolume) {
             4);
 }
 
-// The record as the version before this one kept it: paths by their hash,
-// files by check and path hash. Rows: path, size, modification time,
-// fingerprint (hex).
-struct Version1Row {
+// A file's row as older versions kept it: path, size, modification time,
+// fingerprint (hex); read to its end.
+struct OldRow {
   std::string path;
   std::int64_t size;
   std::int64_t modifiedNs;
   std::string fingerprint;
 };
+// The record as version 1 kept it: paths by their hash, files by check and
+// path hash.
 void WriteVersion1Record(const std::string& file, const std::string& key, const std::string& root,
-                         const std::vector<Version1Row>& rows) {
+                         const std::vector<OldRow>& rows) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
   std::string sql = R"sql(
@@ -397,7 +416,7 @@ PRAGMA user_version = 1;
   sql += "INSERT INTO volumes VALUES(1, '" + key + "', '', 'fuse.zodizede-faultfs', '', 0);";
   sql += "INSERT INTO checks VALUES(7, 1, '" + root + "', 1700000000, 1.5, 'checked', 1, " +
          std::to_string(rows.size()) + ", 0, 0, 0, 0, 1.0, NULL);";
-  for (const Version1Row& row : rows) {
+  for (const OldRow& row : rows) {
     const std::string hash =
         std::to_string(static_cast<std::int64_t>(XXH3_64bits(row.path.data(), row.path.size())));
     sql += "INSERT INTO paths VALUES(" + hash + ", '" + row.path + "');";
@@ -428,13 +447,14 @@ TEST(History, RecordOfTheVersionBeforeIsCarriedOver) {
   const auto rowOf = [&](const std::string& path, const std::string& content) {
     struct stat st {};
     EXPECT_EQ(::stat(fs.Path(path).c_str(), &st), 0) << path;
-    return Version1Row{path, st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec, Fingerprint(content)};
+    return OldRow{path, st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
+                  Fingerprint(content)};
   };
   // The old check read changed.bin with other bytes under its size and
   // time, and a file that is gone now; new.bin came after it.
-  const std::vector<Version1Row> rows = {rowOf("same.bin", testing::ReadFile(source.Path("same.bin"))),
-                                         rowOf("sub/changed.bin", std::string(3000, 'y')),
-                                         {"gone.bin", 5, 1600000000000000000, Fingerprint("gone!")}};
+  const std::vector<OldRow> rows = {rowOf("same.bin", testing::ReadFile(source.Path("same.bin"))),
+                                    rowOf("sub/changed.bin", std::string(3000, 'y')),
+                                    {"gone.bin", 5, 1600000000000000000, Fingerprint("gone!")}};
 
   const std::string file = data.Path("history.sqlite");
   WriteVersion1Record(file, key, fs.MountPoint(), rows);
@@ -447,7 +467,7 @@ TEST(History, RecordOfTheVersionBeforeIsCarriedOver) {
   EXPECT_EQ(run.changes, (ChangeList{{ChangeKind::Silent, {"sub/changed.bin"}},
                                      {ChangeKind::Missing, {"gone.bin"}},
                                      {ChangeKind::Added, {"sub/new.bin"}}}));
-  EXPECT_EQ(Query(file, "PRAGMA user_version"), 2);
+  EXPECT_EQ(Query(file, "PRAGMA user_version"), 3);
   EXPECT_EQ(Query(file, "SELECT count(*) FROM checked_files WHERE check_id = 7 AND status = 0 AND bytes_read = size"),
             3);
   EXPECT_EQ(Query(file, "SELECT count(*) FROM checked_files WHERE check_id = " + std::to_string(run.recorded->id)),
@@ -467,6 +487,112 @@ TEST(History, RecordOfTheVersionBeforeIsCarriedOver) {
   EXPECT_EQ(otherStore->Problem(), "");
   for (const char* table : {"volumes", "checks", "paths", "files", "changes"})
     EXPECT_EQ(Query(other, std::string("SELECT count(*) FROM ") + table), 0) << table;
+}
+
+// The record as version 2 kept it: every check's rows, id the check's id
+// times 2^32 plus the path's number.
+struct OldCheck {
+  std::int64_t id;
+  bool walkedAll;
+  std::vector<OldRow> rows;
+};
+void WriteVersion2Record(const std::string& file, const std::string& key, const std::string& root,
+                         const std::vector<OldCheck>& checks) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  std::string sql = R"sql(
+PRAGMA journal_mode = WAL;
+BEGIN;
+CREATE TABLE volumes(id INTEGER PRIMARY KEY, key TEXT NOT NULL UNIQUE, label TEXT NOT NULL, fs_type TEXT NOT NULL,
+  uuid TEXT NOT NULL, size_bytes INTEGER NOT NULL);
+CREATE TABLE checks(id INTEGER PRIMARY KEY, volume_id INTEGER NOT NULL REFERENCES volumes(id), root TEXT NOT NULL,
+  started INTEGER NOT NULL, seconds REAL NOT NULL, outcome TEXT NOT NULL, walked_all INTEGER NOT NULL,
+  files INTEGER NOT NULL, bytes_read INTEGER NOT NULL, read_errors INTEGER NOT NULL, weak_files INTEGER NOT NULL,
+  checksum_mismatches INTEGER NOT NULL, mb_per_second REAL NOT NULL, previous_id INTEGER);
+CREATE INDEX checks_by_volume ON checks(volume_id, started, id);
+CREATE TABLE paths(id INTEGER PRIMARY KEY, hash INTEGER NOT NULL, path TEXT NOT NULL);
+CREATE INDEX paths_by_hash ON paths(hash);
+CREATE TABLE files(id INTEGER PRIMARY KEY, size INTEGER NOT NULL, mtime_ns INTEGER NOT NULL, bytes_read INTEGER,
+  status INTEGER NOT NULL, first_bad_offset INTEGER, fingerprint BLOB, weak INTEGER, checksum_mismatch INTEGER);
+CREATE TABLE changes(check_id INTEGER NOT NULL REFERENCES checks(id), kind INTEGER NOT NULL,
+  path_id INTEGER NOT NULL REFERENCES paths(id), PRIMARY KEY(check_id, kind, path_id)) WITHOUT ROWID;
+CREATE TABLE forgets(count INTEGER NOT NULL);
+INSERT INTO forgets VALUES(0);
+CREATE VIEW checked_files AS SELECT f.id >> 32 AS check_id, p.path FROM files f JOIN paths p ON p.id = f.id & 4294967295;
+PRAGMA application_id = 1517249641;
+PRAGMA user_version = 2;
+)sql";
+  sql += "INSERT INTO volumes VALUES(1, '" + key + "', '', 'fuse.zodizede-faultfs', '', 0);";
+  std::map<std::string, int> numbers;
+  std::int64_t previous = 0;
+  for (const OldCheck& check : checks) {
+    sql += "INSERT INTO checks VALUES(" + std::to_string(check.id) + ", 1, '" + root + "', " +
+           std::to_string(1700000000 + check.id) + ", 1.5, '" + (check.walkedAll ? "checked" : "stopped") +
+           "', " + (check.walkedAll ? "1" : "0") + ", " + std::to_string(check.rows.size()) +
+           ", 0, 0, 0, 0, 1.0, " + (previous != 0 ? std::to_string(previous) : std::string("NULL")) + ");";
+    previous = check.id;
+    for (const OldRow& row : check.rows) {
+      auto [number, added] = numbers.try_emplace(row.path, static_cast<int>(numbers.size()) + 1);
+      if (added) {
+        const auto hash = static_cast<std::int64_t>(XXH3_64bits(row.path.data(), row.path.size()));
+        sql += "INSERT INTO paths VALUES(" + std::to_string(number->second) + ", " + std::to_string(hash) +
+               ", '" + row.path + "');";
+      }
+      sql += "INSERT INTO files VALUES((" + std::to_string(check.id) + " << 32) | " +
+             std::to_string(number->second) + ", " + std::to_string(row.size) + ", " +
+             std::to_string(row.modifiedNs) + ", NULL, 0, NULL, x'" + row.fingerprint + "', 0, NULL);";
+    }
+  }
+  sql += "COMMIT;";
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+// Version 2 stored every check's rows. Carried over, each file keeps the
+// row of the last check that met it, unless a later check that walked the
+// whole medium did not find it; the checks before keep theirs for reading.
+TEST(History, RecordOfVersion2KeepsEachFilesLastRow) {
+  ZODIZEDE_REQUIRE_FUSE();
+  TempDir source, data;
+  testing::MakeTree(source.Path(), {{"a.bin", 70000}, {"sub/b.bin", 3000}});
+  testing::FaultFsOptions options;
+  options.fsName = "testhost:" + source.Path();
+  FaultFs fs(source.Path(), {}, options);
+  const std::string key = KeyOf(fs.MountPoint());
+  const auto rowOf = [&](const std::string& path, const std::string& content) {
+    struct stat st {};
+    EXPECT_EQ(::stat(fs.Path(path).c_str(), &st), 0) << path;
+    return OldRow{path, st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
+                  Fingerprint(content)};
+  };
+  const OldRow a = rowOf("a.bin", testing::ReadFile(source.Path("a.bin")));
+  const OldRow b = rowOf("sub/b.bin", testing::ReadFile(source.Path("sub/b.bin")));
+  const OldRow otherB = rowOf("sub/b.bin", std::string(3000, 'y'));
+  const OldRow c{"c.bin", 5, 1600000000000000000, Fingerprint("gone!")};
+  // The second check read b.bin with other bytes and no longer found c.bin;
+  // the third stopped after a.bin.
+  const std::string file = data.Path("history.sqlite");
+  WriteVersion2Record(file, key, fs.MountPoint(),
+                      {{1, true, {a, b, c}}, {2, true, {a, otherB}}, {3, false, {a}}});
+
+  const CheckRun run = Check(fs.MountPoint(), file);
+  ASSERT_TRUE(run.recorded) << run.warning;
+  EXPECT_EQ(Query(file, "PRAGMA user_version"), 3);
+  EXPECT_EQ(run.recorded->previousId, 3);
+  EXPECT_EQ(run.changes, (ChangeList{{ChangeKind::Silent, {"sub/b.bin"}}}));
+  const auto filesOf = [&](std::int64_t check, const std::string& where = "1") {
+    return Query(file, "SELECT count(*) FROM checked_files WHERE check_id = " + std::to_string(check) +
+                           " AND " + where);
+  };
+  EXPECT_EQ(filesOf(1), 3);
+  EXPECT_EQ(filesOf(1, "path = 'sub/b.bin' AND fingerprint = x'" + b.fingerprint + "'"), 1);
+  EXPECT_EQ(filesOf(2), 2);
+  EXPECT_EQ(filesOf(2, "path = 'sub/b.bin' AND fingerprint = x'" + otherB.fingerprint + "'"), 1);
+  EXPECT_EQ(filesOf(3), 2);  // b.bin as the check before found it
+  EXPECT_EQ(filesOf(run.recorded->id), 2);
+  EXPECT_EQ(filesOf(run.recorded->id, "path = 'sub/b.bin' AND fingerprint = x'" + b.fingerprint + "'"), 1);
 }
 
 // Path numbers are shared by every medium. One forgotten while a check of

@@ -29,9 +29,11 @@ namespace {
 
 // "Zodi": tells our files from other SQLite files.
 constexpr int kApplicationId = 0x5a6f6469;
-// 2: files keyed by check and path number, read-to-the-end sizes not kept
-// twice; a record of version 1 is carried over by the next check or forget.
-constexpr int kSchemaVersion = 2;
+// 3: a file's row written only when a check finds it otherwise than the
+// record has it, the rows it replaces kept apart; 2 stored every file anew
+// with every check. A record of version 1 or 2 is carried over by the next
+// check or forget.
+constexpr int kSchemaVersion = 3;
 // How long the end of a check waits for another process's commit (a second
 // check ending at the same moment copies its rows in well under a second).
 constexpr int kBusyMilliseconds = 3000;
@@ -94,9 +96,8 @@ CREATE TABLE checks(
 CREATE INDEX checks_by_volume ON checks(volume_id, started, id);
 )sql";
 
-// The tables that grow with the files, and what goes with them since
-// version 2; also what a record of version 1 is carried over into.
-constexpr const char* kFileTables = R"sql(
+// The tables that grow with the files and are alike since version 2.
+constexpr const char* kSharedTables = R"sql(
 -- Numbered in the order the walk first met them, so that a later check of
 -- the same medium, walking in the same order, finds its rows side by side.
 CREATE TABLE paths(
@@ -104,18 +105,6 @@ CREATE TABLE paths(
   hash INTEGER NOT NULL,  -- XXH3-64 of path
   path TEXT NOT NULL);
 CREATE INDEX paths_by_hash ON paths(hash);
--- id: the check's id times 2^32 plus the path's. A check's rows are then
--- appended as a whole, in path order, and fill their pages.
-CREATE TABLE files(
-  id INTEGER PRIMARY KEY,
-  size INTEGER NOT NULL,
-  mtime_ns INTEGER NOT NULL,
-  bytes_read INTEGER,  -- null when read to its end: then it is the size
-  status INTEGER NOT NULL,
-  first_bad_offset INTEGER,
-  fingerprint BLOB,
-  weak INTEGER,
-  checksum_mismatch INTEGER);
 CREATE TABLE changes(
   check_id INTEGER NOT NULL REFERENCES checks(id),
   kind INTEGER NOT NULL,
@@ -125,14 +114,114 @@ CREATE TABLE changes(
 -- makes sure at its end that they are still there.
 CREATE TABLE forgets(count INTEGER NOT NULL);
 INSERT INTO forgets VALUES(0);
--- The files of every check as a person reading the record wants them.
-CREATE VIEW checked_files AS
-SELECT f.id >> 32 AS check_id, p.path, f.size, f.mtime_ns, coalesce(f.bytes_read, f.size) AS bytes_read, f.status,
-       f.first_bad_offset, f.fingerprint, f.weak, f.checksum_mismatch
-  FROM files f JOIN paths p ON p.id = f.id & 4294967295;
 )sql";
 
-// A check's rows are those with ids from (check << 32) up to this above it.
+// The files of version 2, into which a record of version 1 is carried on
+// its way to this version: every check's rows, id the check's id times
+// 2^32 plus the path's.
+constexpr const char* kFilesV2 = R"sql(
+CREATE TABLE files(
+  id INTEGER PRIMARY KEY,
+  size INTEGER NOT NULL,
+  mtime_ns INTEGER NOT NULL,
+  bytes_read INTEGER,
+  status INTEGER NOT NULL,
+  first_bad_offset INTEGER,
+  fingerprint BLOB,
+  weak INTEGER,
+  checksum_mismatch INTEGER);
+)sql";
+
+// A file's columns after its id and since, alike in both tables of files;
+// of the table called f in a join.
+#define ZODIZEDE_ROW_COLUMNS \
+  "size, mtime_ns, bytes_read, status, first_bad_offset, fingerprint, weak, checksum_mismatch"
+#define ZODIZEDE_F_ROW_COLUMNS                                                              \
+  "f.size, f.mtime_ns, f.bytes_read, f.status, f.first_bad_offset, f.fingerprint, f.weak, " \
+  "f.checksum_mismatch"
+
+constexpr const char* kFiles = R"sql(
+-- Every file of every medium as the last check that met it found it. id:
+-- the volume's id times 2^32 plus the path's, so that a medium's files lie
+-- side by side in path order; since: the check that first found it so. A
+-- check of a medium that has not changed writes none of them.
+CREATE TABLE files(
+  id INTEGER PRIMARY KEY,
+  since INTEGER NOT NULL,
+  size INTEGER NOT NULL,
+  mtime_ns INTEGER NOT NULL,
+  bytes_read INTEGER,  -- null when read to its end: then it is the size
+  status INTEGER NOT NULL,
+  first_bad_offset INTEGER,
+  fingerprint BLOB,
+  weak INTEGER,
+  checksum_mismatch INTEGER);
+-- The rows of files a later check replaced or found missing. id: that
+-- check's id times 2^32 plus the path's; a row held for the checks of its
+-- medium from since up to that one.
+CREATE TABLE earlier_files(
+  id INTEGER PRIMARY KEY,
+  since INTEGER NOT NULL,
+  size INTEGER NOT NULL,
+  mtime_ns INTEGER NOT NULL,
+  bytes_read INTEGER,
+  status INTEGER NOT NULL,
+  first_bad_offset INTEGER,
+  fingerprint BLOB,
+  weak INTEGER,
+  checksum_mismatch INTEGER);
+-- The files every check knew as a person reading the record wants them: a
+-- check that stopped knows the files it did not reach as checks before it
+-- found them.
+CREATE VIEW checked_files AS
+SELECT c.id AS check_id, p.path, f.size, f.mtime_ns, coalesce(f.bytes_read, f.size) AS bytes_read, f.status,
+       f.first_bad_offset, f.fingerprint, f.weak, f.checksum_mismatch
+  FROM checks c JOIN files f ON f.id BETWEEN c.volume_id << 32 AND (c.volume_id << 32) | 4294967295
+       AND f.since <= c.id
+  JOIN paths p ON p.id = f.id & 4294967295
+UNION ALL
+SELECT c.id, p.path, e.size, e.mtime_ns, coalesce(e.bytes_read, e.size), e.status, e.first_bad_offset,
+       e.fingerprint, e.weak, e.checksum_mismatch
+  FROM earlier_files e JOIN checks u ON u.id = e.id >> 32
+  JOIN checks c ON c.volume_id = u.volume_id AND c.id >= e.since AND c.id < u.id
+  JOIN paths p ON p.id = e.id & 4294967295;
+)sql";
+
+// Version 2 kept every check's rows: the last row of each file of a medium
+// becomes its row, unless a later check that walked the whole medium did
+// not find it; every other row is held until the medium's next check.
+constexpr const char* kCarryOverV2 = R"sql(
+DROP VIEW IF EXISTS checked_files;
+ALTER TABLE files RENAME TO files_v2;
+)sql";
+constexpr const char* kCopyV2 = R"sql(
+CREATE TEMP TABLE carried_checks AS
+SELECT c.id AS check_id, c.volume_id,
+       (SELECT min(n.id) FROM checks n WHERE n.volume_id = c.volume_id AND n.id > c.id) AS next_id
+  FROM checks c;
+CREATE TEMP TABLE carried_last AS
+SELECT n.volume_id, f.id & 4294967295 AS path_id, max(f.id >> 32) AS check_id
+  FROM files_v2 f JOIN temp.carried_checks n ON n.check_id = f.id >> 32 GROUP BY 1, 2;
+DELETE FROM temp.carried_last
+ WHERE EXISTS (SELECT 1 FROM checks w WHERE w.volume_id = carried_last.volume_id AND w.id > carried_last.check_id
+                  AND w.walked_all);
+INSERT INTO files
+SELECT (l.volume_id << 32) | l.path_id, l.check_id, )sql" ZODIZEDE_F_ROW_COLUMNS R"sql(
+  FROM temp.carried_last l JOIN files_v2 f ON f.id = (l.check_id << 32) | l.path_id ORDER BY 1;
+INSERT INTO earlier_files
+SELECT (n.next_id << 32) | (f.id & 4294967295), f.id >> 32, )sql" ZODIZEDE_F_ROW_COLUMNS R"sql(
+  FROM files_v2 f JOIN temp.carried_checks n ON n.check_id = f.id >> 32
+ WHERE n.next_id IS NOT NULL
+   AND NOT EXISTS (SELECT 1 FROM files s WHERE s.id = (n.volume_id << 32) | (f.id & 4294967295)
+                      AND s.since = f.id >> 32)
+ ORDER BY 1;
+DROP TABLE files_v2;
+DROP TABLE temp.carried_checks;
+DROP TABLE temp.carried_last;
+)sql";
+
+// A medium's files are those with ids from (its id << 32) up to this above
+// it, as are the earlier rows a check replaced, from (the check's << 32).
 constexpr std::int64_t kPathIdMask = 0xffffffff;
 
 // Version 1 kept paths by their hash and files by (check, path hash); its
@@ -165,12 +254,25 @@ SELECT :cur, kinds.kind, s.path_id
  WHERE s.kinds <> 0 AND (s.kinds >> kinds.kind) & 1
 )sql";
 
-// Files of :prev that :cur, having walked the whole volume, did not find.
+// Whether the path number X lies in a run of files the check found as the
+// record had them (temp.unchanged, its runs apart by then).
+#define ZODIZEDE_FOUND_UNCHANGED(X)                                   \
+  "coalesce((SELECT u.last FROM temp.unchanged u WHERE u.first <= " X \
+  " ORDER BY u.first DESC LIMIT 1), -1) >= " X
+
+// Files of the medium as the check before knew them that :cur, having
+// walked the whole volume, did not find; then their rows are set aside.
 constexpr const char* kMissing = R"sql(
 INSERT INTO changes(check_id, kind, path_id)
-SELECT :cur, 6, p.id & 4294967295 FROM files p
- WHERE p.id BETWEEN :prev << 32 AND (:prev << 32) | 4294967295
-   AND NOT EXISTS (SELECT 1 FROM files c WHERE c.id = (:cur << 32) | (p.id & 4294967295))
+SELECT :cur, 6, f.id & 4294967295 FROM files f
+ WHERE f.id BETWEEN :volume << 32 AND (:volume << 32) | 4294967295 AND f.since <= :prev
+   AND NOT EXISTS (SELECT 1 FROM temp.seen s WHERE s.key = f.id & 4294967295)
+   AND NOT )sql" ZODIZEDE_FOUND_UNCHANGED("(f.id & 4294967295)");
+constexpr const char* kMissingRows = R"sql(
+INSERT INTO earlier_files
+SELECT (:cur << 32) | m.path_id, f.since, )sql" ZODIZEDE_F_ROW_COLUMNS R"sql(
+  FROM changes m JOIN files f ON f.id = (:volume << 32) | m.path_id WHERE m.check_id = :cur AND m.kind = 6;
+DELETE FROM files WHERE id IN (SELECT (:volume << 32) | path_id FROM changes WHERE check_id = :cur AND kind = 6);
 )sql";
 
 // This check's paths the record did not know when they were met, numbered
@@ -194,39 +296,59 @@ UPDATE temp.seen SET path_id = NULL
  WHERE key > 0 AND NOT EXISTS (SELECT 1 FROM paths p WHERE p.id = seen.key AND p.path = seen.path)
 )sql";
 
-// The check's rows into the record in path order, those of known paths
-// first: both come out of the temporary table in its own order, unsorted.
-// A path listed twice keeps the row of its first listing.
-constexpr const char* kFiles = R"sql(
+// The rows the check's files replace set aside, then the check's rows into
+// the record in path order, those of known paths first: both come out of
+// the temporary table in its own order, unsorted. A path listed twice
+// keeps the row of its first listing.
+constexpr const char* kReplacedRows = R"sql(
+INSERT OR IGNORE INTO earlier_files
+SELECT (:cur << 32) | s.key, f.since, )sql" ZODIZEDE_F_ROW_COLUMNS R"sql(
+  FROM temp.seen s JOIN files f ON f.id = (:volume << 32) | s.key WHERE s.key > 0 AND s.path_id = s.key
+)sql";
+constexpr const char* kKnownRows = R"sql(
+INSERT OR REPLACE INTO files
+SELECT (:volume << 32) | path_id, :cur, )sql" ZODIZEDE_ROW_COLUMNS R"sql(
+  FROM temp.seen WHERE key > 0 ORDER BY key
+)sql";
+constexpr const char* kNewRows = R"sql(
 INSERT OR IGNORE INTO files
-SELECT (?1 << 32) | path_id, size, mtime_ns, bytes_read, status, first_bad_offset, fingerprint, weak,
-       checksum_mismatch
-  FROM temp.seen WHERE )sql";
-constexpr const char* kKnownPathsInOrder = "key > 0 ORDER BY key";
-constexpr const char* kNewPathsInOrder = "key < 0 ORDER BY key DESC";
-
-// The files found as the check before left them, run after run of its rows
-// in path order: copied from there, after the rows of temp.seen (which win
-// for a path listed twice).
-constexpr const char* kUnchangedRows = R"sql(
-INSERT OR IGNORE INTO files
-SELECT (:cur << 32) | (f.id & 4294967295), f.size, f.mtime_ns, f.bytes_read, f.status, f.first_bad_offset,
-       f.fingerprint, f.weak, f.checksum_mismatch
-  FROM temp.unchanged AS u CROSS JOIN files AS f
- WHERE f.id BETWEEN (:prev << 32) | u.first AND (:prev << 32) | u.last
+SELECT (:volume << 32) | path_id, :cur, )sql" ZODIZEDE_ROW_COLUMNS R"sql(
+  FROM temp.seen WHERE key < 0 ORDER BY key DESC
 )sql";
 
-// Checksum verdicts on files whose rows were copied from the check before:
-// what they change, then the rows.
+// Checksum verdicts on files the check found as the record had them: what
+// they change, then the rows, the ones replaced set aside.
 constexpr const char* kVerdictChanges = R"sql(
 INSERT OR IGNORE INTO changes(check_id, kind, path_id)
-SELECT :cur, :kind, v.path_id FROM temp.verdicts v JOIN files p ON p.id = (:prev << 32) | v.path_id
- WHERE v.mismatch = 1 AND p.checksum_mismatch = 0
-   AND EXISTS (SELECT 1 FROM files c WHERE c.id = (:cur << 32) | v.path_id)
-)sql";
+SELECT :cur, 8, v.path_id FROM temp.verdicts v JOIN files f ON f.id = (:volume << 32) | v.path_id
+ WHERE v.mismatch = 1 AND f.checksum_mismatch = 0 AND )sql" ZODIZEDE_FOUND_UNCHANGED("v.path_id");
 constexpr const char* kVerdictRows = R"sql(
-UPDATE files SET checksum_mismatch = v.mismatch FROM temp.verdicts v WHERE files.id = (:cur << 32) | v.path_id
+DELETE FROM temp.verdicts
+ WHERE NOT )sql" ZODIZEDE_FOUND_UNCHANGED("verdicts.path_id") R"sql(
+    OR NOT EXISTS (SELECT 1 FROM files f WHERE f.id = (:volume << 32) | verdicts.path_id
+                      AND f.checksum_mismatch IS NOT verdicts.mismatch);
+INSERT OR IGNORE INTO earlier_files
+SELECT (:cur << 32) | v.path_id, f.since, )sql" ZODIZEDE_F_ROW_COLUMNS R"sql(
+  FROM temp.verdicts v JOIN files f ON f.id = (:volume << 32) | v.path_id;
+UPDATE files SET checksum_mismatch = v.mismatch, since = :cur
+  FROM temp.verdicts v WHERE files.id = (:volume << 32) | v.path_id;
 )sql";
+
+static_assert(static_cast<int>(ChangeKind::Missing) == 6 &&
+                  static_cast<int>(ChangeKind::NewlyMismatched) == 8,
+              "kinds written by number above");
+
+// What tells whether some file was not found again: the files the record
+// knew before this check, those found as it had them, and those found
+// otherwise (only those not also found as it had them: listed twice).
+constexpr const char* kKnownFiles =
+    "SELECT count(*) FROM files WHERE id BETWEEN :volume << 32 AND (:volume << 32) | 4294967295 AND since <= "
+    ":prev";
+constexpr const char* kUnchangedFiles =
+    "SELECT count(*) FROM temp.unchanged u CROSS JOIN files f"
+    " WHERE f.id BETWEEN (:volume << 32) | u.first AND (:volume << 32) | u.last AND f.since <= :prev";
+constexpr const char* kMatchedFiles =
+    "SELECT count(*) FROM temp.seen s WHERE s.matched AND NOT " ZODIZEDE_FOUND_UNCHANGED("s.key");
 
 constexpr const char* kCheckColumns =
     "c.id, v.key, v.label, v.fs_type, v.uuid, v.size_bytes, c.root, c.started, c.seconds, c.outcome, "
@@ -348,7 +470,7 @@ std::int64_t PathHash(std::string_view path) {
   return static_cast<std::int64_t>(XXH3_64bits(path.data(), path.size()));
 }
 
-// Old: ours, of version 1, to be carried over before it is written.
+// Old: ours, of version 1 or 2, to be carried over before it is written.
 enum class Schema { Empty, Ours, Old, Refused };
 
 // What the file holds: nothing yet, our record, or something we must not
@@ -365,7 +487,7 @@ Schema CheckSchema(Connection& db, std::string& problem) {
       problem = "it was written by a newer version of Zodizede";
       return Schema::Refused;
     }
-    if (*version == 1) return Schema::Old;
+    if (*version == 1 || *version == 2) return Schema::Old;
     if (*version == kSchemaVersion) return Schema::Ours;
   }
   const auto tables = db.Integer("SELECT count(*) FROM sqlite_schema");
@@ -379,14 +501,19 @@ Schema CheckSchema(Connection& db, std::string& problem) {
 }
 
 // Inside a write transaction: the tables of an empty file, or this
-// version's in place of version 1's.
+// version's in place of an older one's, version 1 by way of 2.
 bool Create(Connection& db) {
-  return db.Exec(kSchema) && db.Exec(kFileTables) &&
+  return db.Exec(kSchema) && db.Exec(kSharedTables) && db.Exec(kFiles) &&
          db.Exec(("PRAGMA application_id = " + std::to_string(kApplicationId)).c_str()) &&
          db.Exec(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
 }
 bool CarryOver(Connection& db) {
-  return db.Exec(kSetAsideV1) && db.Exec(kFileTables) && db.Exec(kCopyV1) &&
+  const auto version = db.Integer("PRAGMA user_version");
+  if (!version) return false;
+  if (*version == 1 &&
+      !(db.Exec(kSetAsideV1) && db.Exec(kSharedTables) && db.Exec(kFilesV2) && db.Exec(kCopyV1)))
+    return false;
+  return db.Exec(kCarryOverV2) && db.Exec(kFiles) && db.Exec(kCopyV2) &&
          db.Exec(("PRAGMA user_version = " + std::to_string(kSchemaVersion)).c_str());
 }
 
@@ -686,7 +813,7 @@ class SqliteCheckWriter final : public CheckWriter {
   // comes in, so that the end of the check has only rows to copy.
   bool FindPrevious(const VolumeIdentity& volume) {
     Statement previous(db_.Db(),
-                       "SELECT c.id, c.walked_all, c.files"
+                       "SELECT c.id, c.walked_all, v.id"
                        " FROM checks c JOIN volumes v ON v.id = c.volume_id WHERE v.key = ?1"
                        " ORDER BY c.started DESC, c.id DESC LIMIT 1");
     previous.Bind(1, std::string_view(volume.key));
@@ -694,15 +821,15 @@ class SqliteCheckWriter final : public CheckWriter {
     if (rc == SQLITE_ROW) {
       previousId_ = previous.Int(0);
       previousWalkedAll_ = previous.Int(1) != 0;
-      previousFiles_ = previous.Int(2);
+      volumeId_ = previous.Int(2);
     } else if (rc != SQLITE_DONE) {
       return false;
     }
     const auto forgets = db_.Integer("SELECT count FROM forgets");
     if (!forgets) return false;
     forgets_ = *forgets;
-    // The path's number if the record knows it, and its row in the check
-    // before if any (none for check 0).
+    // The path's number if the record knows it, and the file's row on this
+    // medium if any (none for volume 0).
     lookup_ = std::make_unique<Statement>(
         db_.Db(), (std::string("SELECT p.id, ") + kRowBefore +
                    ", f.id IS NOT NULL FROM paths p LEFT JOIN files f ON f.id = (?2 << 32) | p.id WHERE p.hash = ?1")
@@ -712,8 +839,8 @@ class SqliteCheckWriter final : public CheckWriter {
     // other check's commit, in a write-ahead log.
     Statement mode(db_.Db(), "PRAGMA journal_mode");
     if (previousId_ == 0 || mode.Step() != SQLITE_ROW || mode.TextView(0) != "wal") return true;
-    // The same columns, row after row of the check before in path number
-    // order, which is the order its walk met new paths in: a walk of the
+    // The same columns, row after row of the medium's files in path number
+    // order, which is the order the first walk met them in: a walk of the
     // same medium finds its files there one after the other, and looks a
     // path up only where the order differs.
     const std::string rows = std::string("SELECT f.id & 4294967295, ") + kRowBefore +
@@ -840,7 +967,7 @@ class SqliteCheckWriter final : public CheckWriter {
   std::optional<std::int64_t> FindPath(std::string_view path, std::int64_t hash) {
     if (!lookup_) return std::nullopt;
     Statement& p = *lookup_;
-    p.Bind(1, hash).Bind(2, previousId_);
+    p.Bind(1, hash).Bind(2, volumeId_);
     int rc;
     while ((rc = p.Step()) == SQLITE_ROW) {
       if (p.TextView(1) == path) return p.Int(0);  // else another path with the same hash
@@ -854,7 +981,7 @@ class SqliteCheckWriter final : public CheckWriter {
   bool FollowFrom(std::int64_t after) {
     Statement& f = *following_;
     f.Reset();
-    f.Bind(1, (previousId_ << 32) | after).Bind(2, (previousId_ << 32) | kPathIdMask);
+    f.Bind(1, (volumeId_ << 32) | after).Bind(2, (volumeId_ << 32) | kPathIdMask);
     const int rc = f.Step();
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) Fail(db_.Error());
     return rc == SQLITE_ROW;
@@ -904,7 +1031,7 @@ class SqliteCheckWriter final : public CheckWriter {
     } else if (p < windowFrom_) {
       if (windowFrom_ - p <= std::min(kWindowReach, room)) {
         Statement& b = *behind_;
-        b.Bind(1, (previousId_ << 32) | p).Bind(2, (previousId_ << 32) | (windowFrom_ - 1));
+        b.Bind(1, (volumeId_ << 32) | p).Bind(2, (volumeId_ << 32) | (windowFrom_ - 1));
         int rc;
         while ((rc = b.Step()) == SQLITE_ROW) Hold(b);
         if (rc != SQLITE_DONE) Fail(db_.Error());
@@ -964,6 +1091,7 @@ class SqliteCheckWriter final : public CheckWriter {
     pending.previousMismatch = previousMismatch;
     pending.kinds = kinds;
     pending.matched = before.has_value();
+    if (pending.matched) ++matchedRows_;
     if (pendingRows_ < kRowsPerInsert) return;
     for (std::size_t i = 0; i < kRowsPerInsert; ++i)
       BindRow(*insertGroup_, static_cast<int>(i * kSeenColumns), pending_[i]);
@@ -1070,6 +1198,73 @@ class SqliteCheckWriter final : public CheckWriter {
     ++lateVerdicts_;
   }
 
+  // Each statement of sql in turn, those of its parameters :cur, :volume
+  // and :prev that it has bound.
+  bool Run(const char* sql, std::int64_t cur, std::int64_t volume, std::int64_t prev) {
+    for (const char* next = sql; *next != '\0';) {
+      sqlite3_stmt* raw = nullptr;
+      if (sqlite3_prepare_v2(db_.Db(), next, -1, &raw, &next) != SQLITE_OK) return Failed();
+      if (raw == nullptr) continue;  // only white space left
+      const auto bind = [&](const char* name, std::int64_t value) {
+        if (const int index = sqlite3_bind_parameter_index(raw, name); index > 0)
+          sqlite3_bind_int64(raw, index, value);
+      };
+      bind(":cur", cur);
+      bind(":volume", volume);
+      bind(":prev", prev);
+      const int rc = sqlite3_step(raw);
+      if (rc != SQLITE_DONE) Fail(db_.Error());
+      sqlite3_finalize(raw);
+      if (rc != SQLITE_DONE) return false;
+    }
+    return true;
+  }
+  std::optional<std::int64_t> Count(const char* sql, std::int64_t cur, std::int64_t volume,
+                                    std::int64_t prev) {
+    Statement count(db_.Db(), sql);
+    count.Bind(":cur", cur).Bind(":volume", volume).Bind(":prev", prev);
+    if (count.Step() != SQLITE_ROW) return Failed(), std::nullopt;
+    return count.Int(0);
+  }
+
+  // Runs that overlap, where a file listed twice made a run of its own
+  // inside another, become one: a path then lies in one run at most, the
+  // one that starts last before it. Only those are held in memory.
+  bool SeparateRuns() {
+    std::vector<std::int64_t> inside;                           // firsts of runs merged into the one before
+    std::vector<std::pair<std::int64_t, std::int64_t>> longer;  // first, new last
+    {
+      Statement runs(db_.Db(), "SELECT first, last FROM temp.unchanged ORDER BY first");
+      std::int64_t first = 0;
+      std::int64_t last = -1;
+      int rc;
+      while ((rc = runs.Step()) == SQLITE_ROW) {
+        if (runs.Int(0) > last) {
+          first = runs.Int(0);
+          last = runs.Int(1);
+          continue;
+        }
+        inside.push_back(runs.Int(0));
+        if (runs.Int(1) > last) {
+          last = runs.Int(1);
+          longer.emplace_back(first, last);
+        }
+      }
+      if (rc != SQLITE_DONE) return Failed();
+    }
+    Statement remove(db_.Db(), "DELETE FROM temp.unchanged WHERE first = ?1");
+    for (const std::int64_t first : inside) {
+      if (remove.Bind(1, first).Step() != SQLITE_DONE) return Failed();
+      remove.Reset();
+    }
+    Statement extend(db_.Db(), "UPDATE temp.unchanged SET last = ?2 WHERE first = ?1");
+    for (const auto& [first, last] : longer) {
+      if (extend.Bind(1, first).Bind(2, last).Step() != SQLITE_DONE) return Failed();
+      extend.Reset();
+    }
+    return true;
+  }
+
   // Everything of the check inside the one write transaction.
   bool Write(CheckSummary& check) {
     std::string problem;
@@ -1127,47 +1322,25 @@ class SqliteCheckWriter final : public CheckWriter {
     if (!paths) return false;
     if (*paths > kPathIdMask || check.id > (std::numeric_limits<std::int64_t>::max() >> 32))
       return Fail("the record has no room for more files"), false;
-    for (const char* rows : {kKnownPathsInOrder, kNewPathsInOrder}) {
-      Statement files(db_.Db(), (std::string(kFiles) + rows).c_str());
-      if (files.Bind(1, check.id).Step() != SQLITE_DONE) return Failed();
+    // The rows this check found unchanged went with the check before.
+    if (check.previousId == 0 && runs_ > 0) return Fail("its medium was forgotten during the check"), false;
+    const auto run = [&](const char* sql) { return Run(sql, check.id, volumeId, check.previousId); };
+    if (check.previousId != 0) {
+      if (runs_ > 0 && !SeparateRuns()) return false;
+      if (lateVerdicts_ > 0 && !(run(kVerdictChanges) && run(kVerdictRows))) return false;
+      // Some file the record knew was not found again: the files found,
+      // each once though a damaged directory may have listed one twice,
+      // are fewer than it knew.
+      if (check.walkedAll) {
+        const auto known = Count(kKnownFiles, check.id, volumeId, check.previousId);
+        const auto unchanged = Count(kUnchangedFiles, check.id, volumeId, check.previousId);
+        const auto matched = Count(kMatchedFiles, check.id, volumeId, check.previousId);
+        if (!known || !unchanged || !matched) return false;
+        if (*unchanged + *matched < *known && !(run(kMissing) && run(kMissingRows))) return false;
+      }
     }
-    if (check.previousId == 0) {
-      // The rows this check found unchanged went with the check before.
-      if (runs_ > 0) return Fail("its medium was forgotten during the check"), false;
-      return true;
-    }
-    // Files of the check before found again: each once, though a damaged
-    // directory may have listed one twice.
-    std::int64_t found = 0;
-    if (runs_ > 0) {
-      Statement unchanged(db_.Db(), kUnchangedRows);
-      if (unchanged.Bind(":cur", check.id).Bind(":prev", check.previousId).Step() != SQLITE_DONE)
-        return Failed();
-      found = sqlite3_changes64(db_.Db());
-    }
-    if (lateVerdicts_ > 0) {
-      Statement changes(db_.Db(), kVerdictChanges);
-      changes.Bind(":cur", check.id).Bind(":prev", check.previousId);
-      changes.Bind(":kind", std::int64_t{static_cast<int>(ChangeKind::NewlyMismatched)});
-      Statement rows(db_.Db(), kVerdictRows);
-      if (changes.Step() != SQLITE_DONE || rows.Bind(":cur", check.id).Step() != SQLITE_DONE) return Failed();
-    }
-
-    if (changedRows_ > 0) {
-      Statement changes(db_.Db(), kChanges);
-      if (changes.Bind(":cur", check.id).Step() != SQLITE_DONE) return Failed();
-    }
-    if (check.walkedAll && found < previousFiles_) {
-      const auto seen = db_.Integer("SELECT count(*) FROM temp.seen WHERE matched");
-      if (!seen) return false;
-      found += *seen;
-    }
-    // Some file of the check before was not found again.
-    if (check.walkedAll && found < previousFiles_) {
-      Statement missing(db_.Db(), kMissing);
-      if (missing.Bind(":cur", check.id).Bind(":prev", check.previousId).Step() != SQLITE_DONE)
-        return Failed();
-    }
+    if ((matchedRows_ > 0 && !run(kReplacedRows)) || !run(kKnownRows) || !run(kNewRows)) return false;
+    if (changedRows_ > 0 && !run(kChanges)) return false;
     Statement counts(db_.Db(), kChangeCounts);
     return CountChanges(counts, check.id, check.changes) || Failed();
   }
@@ -1197,10 +1370,7 @@ class SqliteCheckWriter final : public CheckWriter {
   std::unique_ptr<Statement> newPathVerdict_;
   std::int64_t previousId_ = 0;
   bool previousWalkedAll_ = false;
-  // The files the check before counted: its rows, or more where a damaged
-  // directory listed one twice. Read from its summary, which spares the
-  // start of a check a pass over all those rows.
-  std::int64_t previousFiles_ = 0;
+  std::int64_t volumeId_ = 0;  // the medium's in the record, 0 before its first check
   // The batch's files found unchanged: path number in the check before,
   // and the number of the row after it there.
   std::vector<std::pair<std::int64_t, std::int64_t>> unchanged_;
@@ -1210,6 +1380,7 @@ class SqliteCheckWriter final : public CheckWriter {
   std::unique_ptr<Statement> lateVerdict_;
   std::int64_t newPaths_ = 0;  // paths of this check the record did not know
   std::int64_t changedRows_ = 0;  // files that differ from the check before, or may (a mismatch)
+  std::int64_t matchedRows_ = 0;  // in temp.seen with a row in the record before
   std::int64_t forgets_ = 0;  // media forgotten before this check began
   std::string problem_;  // the writer thread's while it runs
 
@@ -1333,12 +1504,15 @@ class SqliteHistoryStore final : public HistoryStore {
     if (found == SQLITE_ROW) {
       const std::int64_t id = volume.Int(0);
       Statement files(db.Db(), "DELETE FROM files WHERE id BETWEEN ?1 << 32 AND (?1 << 32) | 4294967295");
+      if (files.Bind(1, id).Step() != SQLITE_DONE) return abandon();
+      Statement earlier(db.Db(),
+                        "DELETE FROM earlier_files WHERE id BETWEEN ?1 << 32 AND (?1 << 32) | 4294967295");
       Statement checks(db.Db(), "SELECT id FROM checks WHERE volume_id = ?1");
       checks.Bind(1, id);
       int rc;
       while ((rc = checks.Step()) == SQLITE_ROW) {
-        if (files.Bind(1, checks.Int(0)).Step() != SQLITE_DONE) return abandon();
-        files.Reset();
+        if (earlier.Bind(1, checks.Int(0)).Step() != SQLITE_DONE) return abandon();
+        earlier.Reset();
       }
       if (rc != SQLITE_DONE) return abandon();
       for (const char* sql : {"DELETE FROM changes WHERE check_id IN (SELECT id FROM checks WHERE volume_id = ?1)",
@@ -1348,7 +1522,8 @@ class SqliteHistoryStore final : public HistoryStore {
       }
       // Paths are shared by every volume that has them; those only this
       // volume had go with it.
-      if (!db.Exec("DELETE FROM paths WHERE id NOT IN (SELECT id & 4294967295 FROM files)") ||
+      if (!db.Exec("DELETE FROM paths WHERE id NOT IN (SELECT id & 4294967295 FROM files)"
+                   " AND id NOT IN (SELECT id & 4294967295 FROM earlier_files)") ||
           !db.Exec("UPDATE forgets SET count = count + 1"))
         return abandon();
     } else if (found != SQLITE_DONE) {
@@ -1387,7 +1562,8 @@ class SqliteHistoryStore final : public HistoryStore {
     std::string problem;
     const Schema schema = CheckSchema(db, problem);
     if (schema == Schema::Refused) Fail(problem);
-    // Version 1 reads as this one does; Forget carries it over.
+    // Versions 1 and 2 keep checks and changes as this one does; Forget
+    // carries them over.
     return schema == Schema::Ours || schema == Schema::Old;
   }
 
