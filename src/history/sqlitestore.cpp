@@ -338,12 +338,16 @@ static_assert(static_cast<int>(ChangeKind::Missing) == 6 &&
                   static_cast<int>(ChangeKind::NewlyMismatched) == 8,
               "kinds written by number above");
 
+// Whether the record holds any file of the medium.
+constexpr const char* kHeldFiles =
+    "SELECT EXISTS (SELECT 1 FROM files WHERE id BETWEEN :volume << 32 AND (:volume << 32) | 4294967295)";
+
 // What tells whether some file was not found again: the files the record
 // knew before this check, those found as it had them, and those found
 // otherwise (only those not also found as it had them: listed twice).
 constexpr const char* kKnownFiles =
-    "SELECT count(*) FROM files WHERE id BETWEEN :volume << 32 AND (:volume << 32) | 4294967295 AND since <= "
-    ":prev";
+    "SELECT count(*) FROM files"
+    " WHERE id BETWEEN :volume << 32 AND (:volume << 32) | 4294967295 AND since <= :prev";
 constexpr const char* kUnchangedFiles =
     "SELECT count(*) FROM temp.unchanged u CROSS JOIN files f"
     " WHERE f.id BETWEEN (:volume << 32) | u.first AND (:volume << 32) | u.last AND f.since <= :prev";
@@ -1091,7 +1095,6 @@ class SqliteCheckWriter final : public CheckWriter {
     pending.previousMismatch = previousMismatch;
     pending.kinds = kinds;
     pending.matched = before.has_value();
-    if (pending.matched) ++matchedRows_;
     if (pendingRows_ < kRowsPerInsert) return;
     for (std::size_t i = 0; i < kRowsPerInsert; ++i)
       BindRow(*insertGroup_, static_cast<int>(i * kSeenColumns), pending_[i]);
@@ -1339,7 +1342,11 @@ class SqliteCheckWriter final : public CheckWriter {
         if (*unchanged + *matched < *known && !(run(kMissing) && run(kMissingRows))) return false;
       }
     }
-    if ((matchedRows_ > 0 && !run(kReplacedRows)) || !run(kKnownRows) || !run(kNewRows)) return false;
+    // Rows this check replaces: those it compared with, and any another
+    // check of the same medium ending meanwhile stored.
+    const auto held = Count(kHeldFiles, check.id, volumeId, check.previousId);
+    if (!held) return false;
+    if ((*held != 0 && !run(kReplacedRows)) || !run(kKnownRows) || !run(kNewRows)) return false;
     if (changedRows_ > 0 && !run(kChanges)) return false;
     Statement counts(db_.Db(), kChangeCounts);
     return CountChanges(counts, check.id, check.changes) || Failed();
@@ -1380,7 +1387,6 @@ class SqliteCheckWriter final : public CheckWriter {
   std::unique_ptr<Statement> lateVerdict_;
   std::int64_t newPaths_ = 0;  // paths of this check the record did not know
   std::int64_t changedRows_ = 0;  // files that differ from the check before, or may (a mismatch)
-  std::int64_t matchedRows_ = 0;  // in temp.seen with a row in the record before
   std::int64_t forgets_ = 0;  // media forgotten before this check began
   std::string problem_;  // the writer thread's while it runs
 

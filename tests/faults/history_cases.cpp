@@ -267,6 +267,33 @@ void HistoryTwoChecksAtOnceCli() {
   }
   ASSERT_EQ(RecordedChecks(file), 2);
 
+  // One medium checked twice at once, its paths known from another: each
+  // check keeps its files, whichever ends first.
+  TempDir three;
+  testing::MakeTree(three.Path(), {{"a", 4 * 65536}, {"b", 100}});
+  {
+    FaultFs same(three.Path(), {Fault::Slow("/a", 300000)}, Place(three.Path()));
+    Process p1({CheckProgram(), "--history=" + file, "--no-log", same.MountPoint()});
+    Process p2({CheckProgram(), "--history=" + file, "--no-log", same.MountPoint()});
+    const RunResult r1 = p1.Wait(60s), r2 = p2.Wait(60s);
+    EXPECT_EQ(r1.exitCode, 0) << r1.err;
+    EXPECT_EQ(r2.exitCode, 0) << r2.err;
+    EXPECT_EQ(r1.err.find("history"), std::string::npos) << r1.err;
+    EXPECT_EQ(r2.err.find("history"), std::string::npos) << r2.err;
+  }
+  ASSERT_EQ(RecordedChecks(file), 4);
+  for (const char* check : {"(SELECT max(id) FROM checks)", "(SELECT max(id) - 1 FROM checks)"}) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_stmt* stmt = nullptr;
+    const std::string files = std::string("SELECT count(*) FROM checked_files WHERE check_id = ") + check;
+    sqlite3_prepare_v2(db, files.c_str(), -1, &stmt, nullptr);
+    EXPECT_EQ(sqlite3_step(stmt), SQLITE_ROW) << check;
+    EXPECT_EQ(sqlite3_column_int64(stmt, 0), 2) << check;
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+  }
+
   // Killed while it reads: the record stays as it was, and sound.
   FaultFs hanging(one.Path(), {Fault::Hang("/a", 65536)}, Place(one.Path()));
   {
@@ -278,7 +305,7 @@ void HistoryTwoChecksAtOnceCli() {
     hanging.Abort();
     p.Wait(60s);
   }
-  EXPECT_EQ(RecordedChecks(file), 2);
+  EXPECT_EQ(RecordedChecks(file), 4);
   sqlite3* db = nullptr;
   sqlite3_open(file.c_str(), &db);
   sqlite3_stmt* stmt = nullptr;
