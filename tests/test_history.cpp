@@ -379,21 +379,12 @@ TEST(History, NewlyWeakAndNewlyMismatchedOnAFaultVolume) {
             4);
 }
 
-// A file's row as older versions kept it: path, size, modification time,
-// fingerprint (hex); read to its end.
-struct OldRow {
-  std::string path;
-  std::int64_t size;
-  std::int64_t modifiedNs;
-  std::string fingerprint;
-};
-// The record as version 1 kept it: paths by their hash, files by check and
-// path hash.
-void WriteVersion1Record(const std::string& file, const std::string& key, const std::string& root,
-                         const std::vector<OldRow>& rows) {
+// A record as an older version wrote it: the media and checks every
+// version keeps alike, then the version's own tables and rows (`sql`).
+void WriteOldRecord(const std::string& file, const std::string& sql) {
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  std::string sql = R"sql(
+  const std::string all = R"sql(
 PRAGMA journal_mode = WAL;
 BEGIN;
 CREATE TABLE volumes(id INTEGER PRIMARY KEY, key TEXT NOT NULL UNIQUE, label TEXT NOT NULL, fs_type TEXT NOT NULL,
@@ -403,6 +394,35 @@ CREATE TABLE checks(id INTEGER PRIMARY KEY, volume_id INTEGER NOT NULL REFERENCE
   files INTEGER NOT NULL, bytes_read INTEGER NOT NULL, read_errors INTEGER NOT NULL, weak_files INTEGER NOT NULL,
   checksum_mismatches INTEGER NOT NULL, mb_per_second REAL NOT NULL, previous_id INTEGER);
 CREATE INDEX checks_by_volume ON checks(volume_id, started, id);
+)sql" + sql + "COMMIT;";
+  char* error = nullptr;
+  EXPECT_EQ(sqlite3_exec(db, all.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+  sqlite3_free(error);
+  sqlite3_close(db);
+}
+
+// A file's row as older versions kept it: path, size, modification time,
+// fingerprint (hex); read to its end.
+struct OldRow {
+  std::string path;
+  std::int64_t size;
+  std::int64_t modifiedNs;
+  std::string fingerprint;
+};
+
+// The row an older version kept for a file of fs read as `content`.
+OldRow RowOf(const FaultFs& fs, const std::string& path, const std::string& content) {
+  struct stat st {};
+  EXPECT_EQ(::stat(fs.Path(path).c_str(), &st), 0) << path;
+  return OldRow{path, st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
+                Fingerprint(content)};
+}
+
+// The record as version 1 kept it: paths by their hash, files by check and
+// path hash.
+void WriteVersion1Record(const std::string& file, const std::string& key, const std::string& root,
+                         const std::vector<OldRow>& rows) {
+  std::string sql = R"sql(
 CREATE TABLE paths(id INTEGER PRIMARY KEY, path TEXT NOT NULL);
 CREATE TABLE files(check_id INTEGER NOT NULL REFERENCES checks(id), path_id INTEGER NOT NULL REFERENCES paths(id),
   size INTEGER NOT NULL, mtime_ns INTEGER NOT NULL, bytes_read INTEGER NOT NULL, status INTEGER NOT NULL,
@@ -426,11 +446,7 @@ PRAGMA user_version = 1;
   }
   // What that check found changed since one before it, long forgotten.
   sql += "INSERT INTO changes SELECT 7, 5, id FROM paths WHERE path = '" + rows.front().path + "';";
-  sql += "COMMIT;";
-  char* error = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-  sqlite3_free(error);
-  sqlite3_close(db);
+  WriteOldRecord(file, sql);
 }
 
 // A record kept by the version before is carried over by the next check,
@@ -444,16 +460,10 @@ TEST(History, RecordOfTheVersionBeforeIsCarriedOver) {
   options.fsName = "testhost:" + source.Path();
   FaultFs fs(source.Path(), {}, options);
   const std::string key = KeyOf(fs.MountPoint());
-  const auto rowOf = [&](const std::string& path, const std::string& content) {
-    struct stat st {};
-    EXPECT_EQ(::stat(fs.Path(path).c_str(), &st), 0) << path;
-    return OldRow{path, st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
-                  Fingerprint(content)};
-  };
   // The old check read changed.bin with other bytes under its size and
   // time, and a file that is gone now; new.bin came after it.
-  const std::vector<OldRow> rows = {rowOf("same.bin", testing::ReadFile(source.Path("same.bin"))),
-                                    rowOf("sub/changed.bin", std::string(3000, 'y')),
+  const std::vector<OldRow> rows = {RowOf(fs, "same.bin", testing::ReadFile(source.Path("same.bin"))),
+                                    RowOf(fs, "sub/changed.bin", std::string(3000, 'y')),
                                     {"gone.bin", 5, 1600000000000000000, Fingerprint("gone!")}};
 
   const std::string file = data.Path("history.sqlite");
@@ -498,18 +508,7 @@ struct OldCheck {
 };
 void WriteVersion2Record(const std::string& file, const std::string& key, const std::string& root,
                          const std::vector<OldCheck>& checks) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
   std::string sql = R"sql(
-PRAGMA journal_mode = WAL;
-BEGIN;
-CREATE TABLE volumes(id INTEGER PRIMARY KEY, key TEXT NOT NULL UNIQUE, label TEXT NOT NULL, fs_type TEXT NOT NULL,
-  uuid TEXT NOT NULL, size_bytes INTEGER NOT NULL);
-CREATE TABLE checks(id INTEGER PRIMARY KEY, volume_id INTEGER NOT NULL REFERENCES volumes(id), root TEXT NOT NULL,
-  started INTEGER NOT NULL, seconds REAL NOT NULL, outcome TEXT NOT NULL, walked_all INTEGER NOT NULL,
-  files INTEGER NOT NULL, bytes_read INTEGER NOT NULL, read_errors INTEGER NOT NULL, weak_files INTEGER NOT NULL,
-  checksum_mismatches INTEGER NOT NULL, mb_per_second REAL NOT NULL, previous_id INTEGER);
-CREATE INDEX checks_by_volume ON checks(volume_id, started, id);
 CREATE TABLE paths(id INTEGER PRIMARY KEY, hash INTEGER NOT NULL, path TEXT NOT NULL);
 CREATE INDEX paths_by_hash ON paths(hash);
 CREATE TABLE files(id INTEGER PRIMARY KEY, size INTEGER NOT NULL, mtime_ns INTEGER NOT NULL, bytes_read INTEGER,
@@ -543,11 +542,7 @@ PRAGMA user_version = 2;
              std::to_string(row.modifiedNs) + ", NULL, 0, NULL, x'" + row.fingerprint + "', 0, NULL);";
     }
   }
-  sql += "COMMIT;";
-  char* error = nullptr;
-  EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-  sqlite3_free(error);
-  sqlite3_close(db);
+  WriteOldRecord(file, sql);
 }
 
 // Version 2 stored every check's rows. Carried over, each file keeps the
@@ -561,15 +556,9 @@ TEST(History, RecordOfVersion2KeepsEachFilesLastRow) {
   options.fsName = "testhost:" + source.Path();
   FaultFs fs(source.Path(), {}, options);
   const std::string key = KeyOf(fs.MountPoint());
-  const auto rowOf = [&](const std::string& path, const std::string& content) {
-    struct stat st {};
-    EXPECT_EQ(::stat(fs.Path(path).c_str(), &st), 0) << path;
-    return OldRow{path, st.st_size, st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec,
-                  Fingerprint(content)};
-  };
-  const OldRow a = rowOf("a.bin", testing::ReadFile(source.Path("a.bin")));
-  const OldRow b = rowOf("sub/b.bin", testing::ReadFile(source.Path("sub/b.bin")));
-  const OldRow otherB = rowOf("sub/b.bin", std::string(3000, 'y'));
+  const OldRow a = RowOf(fs, "a.bin", testing::ReadFile(source.Path("a.bin")));
+  const OldRow b = RowOf(fs, "sub/b.bin", testing::ReadFile(source.Path("sub/b.bin")));
+  const OldRow otherB = RowOf(fs, "sub/b.bin", std::string(3000, 'y'));
   const OldRow c{"c.bin", 5, 1600000000000000000, Fingerprint("gone!")};
   // The second check read b.bin with other bytes and no longer found c.bin;
   // the third stopped after a.bin.

@@ -116,60 +116,38 @@ CREATE TABLE forgets(count INTEGER NOT NULL);
 INSERT INTO forgets VALUES(0);
 )sql";
 
-// The files of version 2, into which a record of version 1 is carried on
-// its way to this version: every check's rows, id the check's id times
-// 2^32 plus the path's.
-constexpr const char* kFilesV2 = R"sql(
-CREATE TABLE files(
-  id INTEGER PRIMARY KEY,
-  size INTEGER NOT NULL,
-  mtime_ns INTEGER NOT NULL,
-  bytes_read INTEGER,
-  status INTEGER NOT NULL,
-  first_bad_offset INTEGER,
-  fingerprint BLOB,
-  weak INTEGER,
-  checksum_mismatch INTEGER);
-)sql";
-
-// A file's columns after its id and since, alike in both tables of files;
-// of the table called f in a join.
+// A file's columns after its id (and since), alike in every table of files
+// since version 2: as defined; as named; as named in a join on the table
+// called f. bytes_read is null when the file was read to its end: then it
+// is the size.
+#define ZODIZEDE_ROW_COLUMN_DEFINITIONS                                                             \
+  "size INTEGER NOT NULL, mtime_ns INTEGER NOT NULL, bytes_read INTEGER, status INTEGER NOT NULL, " \
+  "first_bad_offset INTEGER, fingerprint BLOB, weak INTEGER, checksum_mismatch INTEGER"
 #define ZODIZEDE_ROW_COLUMNS \
   "size, mtime_ns, bytes_read, status, first_bad_offset, fingerprint, weak, checksum_mismatch"
 #define ZODIZEDE_F_ROW_COLUMNS                                                              \
   "f.size, f.mtime_ns, f.bytes_read, f.status, f.first_bad_offset, f.fingerprint, f.weak, " \
   "f.checksum_mismatch"
 
+// The files of version 2, into which a record of version 1 is carried on
+// its way to this version: every check's rows, id the check's id times
+// 2^32 plus the path's.
+constexpr const char* kFilesV2 = R"sql(
+CREATE TABLE files(id INTEGER PRIMARY KEY, )sql" ZODIZEDE_ROW_COLUMN_DEFINITIONS R"sql();
+)sql";
+
 constexpr const char* kFiles = R"sql(
 -- Every file of every medium as the last check that met it found it. id:
 -- the volume's id times 2^32 plus the path's, so that a medium's files lie
 -- side by side in path order; since: the check that first found it so. A
 -- check of a medium that has not changed writes none of them.
-CREATE TABLE files(
-  id INTEGER PRIMARY KEY,
-  since INTEGER NOT NULL,
-  size INTEGER NOT NULL,
-  mtime_ns INTEGER NOT NULL,
-  bytes_read INTEGER,  -- null when read to its end: then it is the size
-  status INTEGER NOT NULL,
-  first_bad_offset INTEGER,
-  fingerprint BLOB,
-  weak INTEGER,
-  checksum_mismatch INTEGER);
+CREATE TABLE files(id INTEGER PRIMARY KEY, since INTEGER NOT NULL, )sql" ZODIZEDE_ROW_COLUMN_DEFINITIONS
+                               R"sql();
 -- The rows of files a later check replaced or found missing. id: that
 -- check's id times 2^32 plus the path's; a row held for the checks of its
 -- medium from since up to that one.
-CREATE TABLE earlier_files(
-  id INTEGER PRIMARY KEY,
-  since INTEGER NOT NULL,
-  size INTEGER NOT NULL,
-  mtime_ns INTEGER NOT NULL,
-  bytes_read INTEGER,
-  status INTEGER NOT NULL,
-  first_bad_offset INTEGER,
-  fingerprint BLOB,
-  weak INTEGER,
-  checksum_mismatch INTEGER);
+CREATE TABLE earlier_files(id INTEGER PRIMARY KEY, since INTEGER NOT NULL, )sql" ZODIZEDE_ROW_COLUMN_DEFINITIONS
+                               R"sql();
 -- The files every check knew as a person reading the record wants them: a
 -- check that stopped knows the files it did not reach as checks before it
 -- found them.

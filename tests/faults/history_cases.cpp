@@ -80,6 +80,18 @@ std::int64_t RecordedChecks(const std::string& file) {
   return static_cast<std::int64_t>(Lines(listed.out).size()) - 1;
 }
 
+// Two checks into one record at once, each in a process of its own: both
+// end well and neither has a word to say about the record.
+void CheckBothAtOnce(const std::string& file, const std::string& one, const std::string& two) {
+  Process p1({CheckProgram(), "--history=" + file, "--no-log", one});
+  Process p2({CheckProgram(), "--history=" + file, "--no-log", two});
+  const RunResult r1 = p1.Wait(60s), r2 = p2.Wait(60s);
+  EXPECT_EQ(r1.exitCode, 0) << r1.err;
+  EXPECT_EQ(r2.exitCode, 0) << r2.err;
+  EXPECT_EQ(r1.err.find("history"), std::string::npos) << r1.err;
+  EXPECT_EQ(r2.err.find("history"), std::string::npos) << r2.err;
+}
+
 }  // namespace
 
 void HistoryCannotBeKept() {
@@ -257,13 +269,7 @@ void HistoryTwoChecksAtOnceCli() {
     // Slow enough that both walks run at the same time.
     FaultFs first(one.Path(), {Fault::Slow("/a", 30000)}, Place(one.Path()));
     FaultFs second(two.Path(), {Fault::Slow("/c", 30000)}, Place(two.Path()));
-    Process p1({CheckProgram(), "--history=" + file, "--no-log", first.MountPoint()});
-    Process p2({CheckProgram(), "--history=" + file, "--no-log", second.MountPoint()});
-    const RunResult r1 = p1.Wait(60s), r2 = p2.Wait(60s);
-    EXPECT_EQ(r1.exitCode, 0) << r1.err;
-    EXPECT_EQ(r2.exitCode, 0) << r2.err;
-    EXPECT_EQ(r1.err.find("history"), std::string::npos) << r1.err;
-    EXPECT_EQ(r2.err.find("history"), std::string::npos) << r2.err;
+    CheckBothAtOnce(file, first.MountPoint(), second.MountPoint());
   }
   ASSERT_EQ(RecordedChecks(file), 2);
 
@@ -273,13 +279,7 @@ void HistoryTwoChecksAtOnceCli() {
   testing::MakeTree(three.Path(), {{"a", 4 * 65536}, {"b", 100}});
   {
     FaultFs same(three.Path(), {Fault::Slow("/a", 300000)}, Place(three.Path()));
-    Process p1({CheckProgram(), "--history=" + file, "--no-log", same.MountPoint()});
-    Process p2({CheckProgram(), "--history=" + file, "--no-log", same.MountPoint()});
-    const RunResult r1 = p1.Wait(60s), r2 = p2.Wait(60s);
-    EXPECT_EQ(r1.exitCode, 0) << r1.err;
-    EXPECT_EQ(r2.exitCode, 0) << r2.err;
-    EXPECT_EQ(r1.err.find("history"), std::string::npos) << r1.err;
-    EXPECT_EQ(r2.err.find("history"), std::string::npos) << r2.err;
+    CheckBothAtOnce(file, same.MountPoint(), same.MountPoint());
   }
   ASSERT_EQ(RecordedChecks(file), 4);
   for (const char* check : {"(SELECT max(id) FROM checks)", "(SELECT max(id) - 1 FROM checks)"}) {
