@@ -1179,9 +1179,9 @@ class SqliteCheckWriter final : public CheckWriter {
     ++lateVerdicts_;
   }
 
-  // Each statement of sql in turn, those of its parameters :cur, :volume
-  // and :prev that it has bound.
-  bool Run(const char* sql, std::int64_t cur, std::int64_t volume, std::int64_t prev) {
+  // Each statement of sql in turn, with whichever of :cur, :volume and
+  // :prev it names bound.
+  bool RunStatements(const char* sql, std::int64_t cur, std::int64_t volume, std::int64_t prev) {
     for (const char* next = sql; *next != '\0';) {
       sqlite3_stmt* raw = nullptr;
       if (sqlite3_prepare_v2(db_.Db(), next, -1, &raw, &next) != SQLITE_OK) return Failed();
@@ -1305,7 +1305,9 @@ class SqliteCheckWriter final : public CheckWriter {
       return Fail("the record has no room for more files"), false;
     // The rows this check found unchanged went with the check before.
     if (check.previousId == 0 && runs_ > 0) return Fail("its medium was forgotten during the check"), false;
-    const auto run = [&](const char* sql) { return Run(sql, check.id, volumeId, check.previousId); };
+    const auto run = [&](const char* sql) {
+      return RunStatements(sql, check.id, volumeId, check.previousId);
+    };
     if (check.previousId != 0) {
       if (runs_ > 0 && !SeparateRuns()) return false;
       if (lateVerdicts_ > 0 && !(run(kVerdictChanges) && run(kVerdictRows))) return false;
