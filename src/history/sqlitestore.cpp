@@ -117,17 +117,14 @@ INSERT INTO forgets VALUES(0);
 )sql";
 
 // A file's columns after its id (and since), alike in every table of files
-// since version 2: as defined; as named; as named in a join on the table
-// called f. bytes_read is null when the file was read to its end: then it
+// since version 2: as defined; as named (in a join, no other table names
+// them). bytes_read is null when the file was read to its end: then it
 // is the size.
 #define ZODIZEDE_ROW_COLUMN_DEFINITIONS                                                             \
   "size INTEGER NOT NULL, mtime_ns INTEGER NOT NULL, bytes_read INTEGER, status INTEGER NOT NULL, " \
   "first_bad_offset INTEGER, fingerprint BLOB, weak INTEGER, checksum_mismatch INTEGER"
 #define ZODIZEDE_ROW_COLUMNS \
   "size, mtime_ns, bytes_read, status, first_bad_offset, fingerprint, weak, checksum_mismatch"
-#define ZODIZEDE_F_ROW_COLUMNS                                                              \
-  "f.size, f.mtime_ns, f.bytes_read, f.status, f.first_bad_offset, f.fingerprint, f.weak, " \
-  "f.checksum_mismatch"
 
 // The files of version 2, into which a record of version 1 is carried on
 // its way to this version: every check's rows, id the check's id times
@@ -184,10 +181,10 @@ DELETE FROM temp.carried_last
  WHERE EXISTS (SELECT 1 FROM checks w WHERE w.volume_id = carried_last.volume_id AND w.id > carried_last.check_id
                   AND w.walked_all);
 INSERT INTO files
-SELECT (l.volume_id << 32) | l.path_id, l.check_id, )sql" ZODIZEDE_F_ROW_COLUMNS R"sql(
+SELECT (l.volume_id << 32) | l.path_id, l.check_id, )sql" ZODIZEDE_ROW_COLUMNS R"sql(
   FROM temp.carried_last l JOIN files_v2 f ON f.id = (l.check_id << 32) | l.path_id ORDER BY 1;
 INSERT INTO earlier_files
-SELECT (n.next_id << 32) | (f.id & 4294967295), f.id >> 32, )sql" ZODIZEDE_F_ROW_COLUMNS R"sql(
+SELECT (n.next_id << 32) | (f.id & 4294967295), f.id >> 32, )sql" ZODIZEDE_ROW_COLUMNS R"sql(
   FROM files_v2 f JOIN temp.carried_checks n ON n.check_id = f.id >> 32
  WHERE n.next_id IS NOT NULL
    AND NOT EXISTS (SELECT 1 FROM files s WHERE s.id = (n.volume_id << 32) | (f.id & 4294967295)
@@ -248,7 +245,7 @@ SELECT :cur, 6, f.id & 4294967295 FROM files f
    AND NOT )sql" ZODIZEDE_FOUND_UNCHANGED("(f.id & 4294967295)");
 constexpr const char* kMissingRows = R"sql(
 INSERT INTO earlier_files
-SELECT (:cur << 32) | m.path_id, f.since, )sql" ZODIZEDE_F_ROW_COLUMNS R"sql(
+SELECT (:cur << 32) | m.path_id, f.since, )sql" ZODIZEDE_ROW_COLUMNS R"sql(
   FROM changes m JOIN files f ON f.id = (:volume << 32) | m.path_id WHERE m.check_id = :cur AND m.kind = 6;
 DELETE FROM files WHERE id IN (SELECT (:volume << 32) | path_id FROM changes WHERE check_id = :cur AND kind = 6);
 )sql";
@@ -280,8 +277,8 @@ UPDATE temp.seen SET path_id = NULL
 // keeps the row of its first listing.
 constexpr const char* kReplacedRows = R"sql(
 INSERT OR IGNORE INTO earlier_files
-SELECT (:cur << 32) | s.key, f.since, )sql" ZODIZEDE_F_ROW_COLUMNS R"sql(
-  FROM temp.seen s JOIN files f ON f.id = (:volume << 32) | s.key WHERE s.key > 0 AND s.path_id = s.key
+SELECT (:cur << 32) | (id & 4294967295), since, )sql" ZODIZEDE_ROW_COLUMNS R"sql(
+  FROM files WHERE id IN (SELECT (:volume << 32) | key FROM temp.seen WHERE key > 0 AND path_id = key)
 )sql";
 constexpr const char* kKnownRows = R"sql(
 INSERT OR REPLACE INTO files
@@ -306,7 +303,7 @@ DELETE FROM temp.verdicts
     OR NOT EXISTS (SELECT 1 FROM files f WHERE f.id = (:volume << 32) | verdicts.path_id
                       AND f.checksum_mismatch IS NOT verdicts.mismatch);
 INSERT OR IGNORE INTO earlier_files
-SELECT (:cur << 32) | v.path_id, f.since, )sql" ZODIZEDE_F_ROW_COLUMNS R"sql(
+SELECT (:cur << 32) | v.path_id, f.since, )sql" ZODIZEDE_ROW_COLUMNS R"sql(
   FROM temp.verdicts v JOIN files f ON f.id = (:volume << 32) | v.path_id;
 UPDATE files SET checksum_mismatch = v.mismatch, since = :cur
   FROM temp.verdicts v WHERE files.id = (:volume << 32) | v.path_id;
