@@ -8,7 +8,7 @@
 
 #include "recording_display.h"
 #include "scan/blocktimes.h"
-#include "scan/scanthread.h"
+#include "check/checkrun.h"
 #include "support.h"
 
 namespace zodizede {
@@ -34,19 +34,18 @@ class Ends : public FileObserver {
   std::string current_;
 };
 
-struct CheckRun {
-  ScanOutcome outcome = ScanOutcome::NotRun;
+struct DamageRun {
+  Outcome outcome = Outcome::NotRun;
   std::map<std::string, FileEnd> ends;
   std::vector<std::string> notices;
   std::chrono::steady_clock::duration took{};
 };
 
-CheckRun Check(const std::string& root, bool map) {
+DamageRun Check(const std::string& root, bool map) {
   RecordingDisplay display;
   Ends ends;
-  ScanThread job(root, "TEST", "", display);
+  CheckRun job(CheckTarget::Directory(root, "TEST"), testing::Unverified("", map), display);
   job.Observe(ends);
-  job.MapDamage(map);
   const auto start = std::chrono::steady_clock::now();
   job.Execute();
   return {job.Outcome(), ends.ends, display.Texts(testing::DisplayStep::Notice),
@@ -107,10 +106,10 @@ TEST(DamageMap, WhereFilesFailAndWhatStillReads) {
   }
   FaultFs fs(source.Path(), faults, {.pageCache = true});
 
-  const CheckRun first = Check(fs.MountPoint(), false);
-  const CheckRun mapped = Check(fs.MountPoint(), true);
-  ASSERT_EQ(first.outcome, ScanOutcome::CheckedWithErrors);
-  ASSERT_EQ(mapped.outcome, ScanOutcome::CheckedWithErrors);
+  const DamageRun first = Check(fs.MountPoint(), false);
+  const DamageRun mapped = Check(fs.MountPoint(), true);
+  ASSERT_EQ(first.outcome, Outcome::ReadErrors);
+  ASSERT_EQ(mapped.outcome, Outcome::ReadErrors);
   for (const DamageCase& c : kDamageCases) {
     SCOPED_TRACE(c.name);
     // What a buffered read can tell apart: whole pages.
@@ -162,8 +161,8 @@ TEST(DamageMap, SkipsAheadOverADeadZoneWhoseReadsFailSlowly) {
   // its 12,288 pages would take minutes.
   FaultFs fs(source.Path(), {Fault::Eio("/disc.iso", kDeadBegin, kDeadEnd, 20000)}, {.pageCache = true});
 
-  const CheckRun run = Check(fs.MountPoint(), true);
-  ASSERT_EQ(run.outcome, ScanOutcome::CheckedWithErrors);
+  const DamageRun run = Check(fs.MountPoint(), true);
+  ASSERT_EQ(run.outcome, Outcome::ReadErrors);
   const FileEnd& end = run.ends.at("disc.iso");
   EXPECT_LT(run.took, 60s);
   EXPECT_EQ(end.firstBadOffset, kDeadBegin);
@@ -184,9 +183,9 @@ TEST(DamageMap, StopTakesEffectAtTheNextRead) {
 
   RecordingDisplay display;
   Ends ends;
-  ScanThread job(fs.MountPoint(), "TEST", logDir.Path("ravide.log"), display);
+  CheckRun job(CheckTarget::Directory(fs.MountPoint(), "TEST"),
+               testing::Unverified(logDir.Path("ravide.log"), true), display);
   job.Observe(ends);
-  job.MapDamage(true);
   // Stopped three map reads after the file's failure.
   int afterFailure = -1;
   std::chrono::steady_clock::time_point stopped{};
@@ -194,14 +193,14 @@ TEST(DamageMap, StopTakesEffectAtTheNextRead) {
     if (step.kind == testing::DisplayStep::Failed) afterFailure = 0;
     if (step.kind == testing::DisplayStep::Progress && afterFailure >= 0 && ++afterFailure == 3) {
       stopped = std::chrono::steady_clock::now();
-      job.Terminate();
+      job.Stop();
     }
   };
   job.Execute();
   const auto took = std::chrono::steady_clock::now() - stopped;
   ASSERT_NE(stopped, std::chrono::steady_clock::time_point{});
   EXPECT_LT(took, 5s);
-  EXPECT_EQ(job.Outcome(), ScanOutcome::WalkFailed);
+  EXPECT_EQ(job.Outcome(), Outcome::Stopped);
   const FileEnd& end = ends.ends.at("disc.iso");
   EXPECT_TRUE(end.failed);
   EXPECT_TRUE(end.mapped);
@@ -220,9 +219,9 @@ TEST(DamageMap, AMediumThatGoesAwayEndsTheWalk) {
   FaultFs fs(source.Path(),
              {Fault::Eio("/a/big", 2 * kBlock, 2 * kBlock + 1), Fault::Die("/a/big", 20 * kBlock)},
              {.pageCache = true});
-  const CheckRun run = Check(fs.MountPoint(), true);
+  const DamageRun run = Check(fs.MountPoint(), true);
   EXPECT_LT(run.took, 5s);
-  EXPECT_EQ(run.outcome, ScanOutcome::WalkFailed);
+  EXPECT_EQ(run.outcome, Outcome::WalkFailed);
   const FileEnd& end = run.ends.at("a/big");
   EXPECT_TRUE(end.failed);
   EXPECT_EQ(end.firstBadOffset, 2 * kBlock);
@@ -265,8 +264,8 @@ TEST(WeakFiles, OneSlowBlockMakesAFileWeakAFailedOneDoesNot) {
                     {{"a/photo.jpg", 16 * kBlock}, {"a/fine", 4 * kBlock}, {"b/scratched", 4 * kBlock}});
   FaultFs fs(source.Path(), {Fault::Slow("/a/photo.jpg", 8 * kBlock, 8 * kBlock + 1, 700000),
                              Fault::Eio("/b/scratched", 2 * kBlock, 2 * kBlock + 1, 700000)});
-  const CheckRun run = Check(fs.MountPoint(), false);
-  ASSERT_EQ(run.outcome, ScanOutcome::CheckedWithErrors);
+  const DamageRun run = Check(fs.MountPoint(), false);
+  ASSERT_EQ(run.outcome, Outcome::ReadErrors);
   const FileEnd& photo = run.ends.at("a/photo.jpg");
   EXPECT_TRUE(photo.Weak());
   EXPECT_EQ(photo.slowBlocks, 1);
@@ -290,8 +289,8 @@ TEST(WeakFiles, AUniformlySlowMediumHasNone) {
   // Every read past the floor, the first one too.
   FaultFs fs(source.Path(),
              {Fault::Slow("/p", 550000), Fault::Slow("/q", 550000), Fault::Slow("/r", 550000)});
-  const CheckRun run = Check(fs.MountPoint(), false);
-  ASSERT_EQ(run.outcome, ScanOutcome::Checked);
+  const DamageRun run = Check(fs.MountPoint(), false);
+  ASSERT_EQ(run.outcome, Outcome::Checked);
   for (const auto& [path, end] : run.ends) {
     SCOPED_TRACE(path);
     EXPECT_FALSE(end.Weak());

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "recording_display.h"
-#include "scan/scanthread.h"
+#include "check/checkrun.h"
 #include "scan/walk.h"
 #include "support.h"
 
@@ -33,10 +33,10 @@ TEST(FaultyMedium, LogOfADiscWithOneUnreadableFile) {
   testing::MakeTree(source.Path(), {{"BAD.DAT", 4 * kBlock}, {"SETUP/", 0}, {"SETUP/OK.TXT", 10}});
   FaultFs fs(source.Path(), {Fault::Eio("/BAD.DAT", 2 * kBlock, 2 * kBlock + 1)});  // the third block
   RecordingDisplay display;
-  ScanThread job(fs.MountPoint(), "MYDISC (fuse)", logDir.Path("ravide.log"), display);
+  CheckRun job(CheckTarget::Directory(fs.MountPoint(), "MYDISC (fuse)"), testing::Unverified(logDir.Path("ravide.log")), display);
   job.Execute();
 
-  EXPECT_EQ(job.Outcome(), ScanOutcome::CheckedWithErrors);
+  EXPECT_EQ(job.Outcome(), Outcome::ReadErrors);
   EXPECT_EQ(job.State().ErrorCount, 1);
   EXPECT_EQ(job.State().FilesChecked, 2);
   EXPECT_EQ(job.State().BytesRead, static_cast<std::int64_t>(4 * kBlock + 10));  // the whole size counts
@@ -64,7 +64,7 @@ TEST(FaultyMedium, FailuresTable) {
   struct Case {
     const char* what;
     std::vector<Fault> faults;
-    ScanOutcome outcome;
+    Outcome outcome;
     int errors;
     std::int64_t bytesRead;
     std::string logTail;  // after the header; <root> stands for the mount point
@@ -73,32 +73,32 @@ TEST(FaultyMedium, FailuresTable) {
   const Case cases[] = {
       {"tail fails",
        {Fault::Eio("/a/big", 3 * kBlock, 3 * kBlock + 1)},
-       ScanOutcome::CheckedWithErrors,
+       Outcome::ReadErrors,
        1,
        all,
        "DIR:   <root>\nDIR:   <root>/a\nERROR: big\nAll done\n"},
       {"open fails",
        {Fault::OpenFail("/a/big")},
-       ScanOutcome::CheckedWithErrors,
+       Outcome::ReadErrors,
        1,
        all - (3 * kBlock + 100),
        "DIR:   <root>\nDIR:   <root>/a\nERROR: big\nAll done\n"},
-      {"root cannot be opened", {Fault::ListFail("/")}, ScanOutcome::RootFailed, 0, 0, ""},  // no log at all
+      {"root cannot be opened", {Fault::ListFail("/")}, Outcome::RootFailed, 0, 0, ""},  // no log at all
       {"root listing breaks off",
        {Fault::ReaddirFail("/")},
-       ScanOutcome::WalkFailed,
+       Outcome::WalkFailed,
        0,
        0,
        "DIR:   <root>\nOperation was not successfull.\n"},
       {"subdirectory cannot be opened",
        {Fault::ListFail("/a")},
-       ScanOutcome::WalkFailed,
+       Outcome::WalkFailed,
        0,
        7,
        "DIR:   <root>\nOperation was not successfull.\n"},
       {"subdirectory listing breaks off",
        {Fault::ReaddirFail("/a")},
-       ScanOutcome::WalkFailed,
+       Outcome::WalkFailed,
        0,
        7,
        "DIR:   <root>\nDIR:   <root>/a\nOperation was not successfull.\n"},
@@ -109,14 +109,14 @@ TEST(FaultyMedium, FailuresTable) {
     testing::MakeTree(source.Path(), {{"top", 7}, {"a/big", 3 * kBlock + 100}});
     FaultFs fs(source.Path(), c.faults);
     RecordingDisplay display;
-    ScanThread job(fs.MountPoint(), "X (fuse)", logDir.Path("ravide.log"), display);
+    CheckRun job(CheckTarget::Directory(fs.MountPoint(), "X (fuse)"), testing::Unverified(logDir.Path("ravide.log")), display);
     job.Execute();
     EXPECT_EQ(job.Outcome(), c.outcome);
     EXPECT_EQ(job.State().ErrorCount, c.errors);
     EXPECT_EQ(job.State().BytesRead, c.bytesRead);
     const auto notices = display.Texts(DisplayStep::Notice);
     ASSERT_FALSE(notices.empty());
-    const bool walked = c.outcome == ScanOutcome::Checked || c.outcome == ScanOutcome::CheckedWithErrors;
+    const bool walked = c.outcome == Outcome::Checked || c.outcome == Outcome::ReadErrors;
     EXPECT_EQ(notices.front(), walked ? "Disk checked." : "Operation was not successfull.");
     if (c.logTail.empty()) {
       EXPECT_NE(::access(logDir.Path("ravide.log").c_str(), F_OK), 0);
@@ -137,7 +137,7 @@ TEST(FaultyMedium, ShortReadsBeforeAnErrorLandInTheRightBlock) {
   testing::MakeTree(source.Path(), {{"f", 4 * kBlock}});
   FaultFs fs(source.Path(), {Fault::Eio("/f", kBlock + 8192, kBlock + 8193)});
   RecordingDisplay display;
-  ScanThread job(fs.MountPoint(), "", "", display);
+  CheckRun job(CheckTarget::Directory(fs.MountPoint(), ""), testing::Unverified(""), display);
   job.Execute();
   EXPECT_EQ(job.State().ErrorCount, 1);
   std::vector<int> percents;

@@ -8,7 +8,7 @@
 #include <map>
 
 #include "recording_display.h"
-#include "scan/scanthread.h"
+#include "check/checkrun.h"
 #include "support.h"
 
 namespace zodizede {
@@ -60,10 +60,10 @@ TEST(FileObserver, EveryFileOnceListsFirstWithTheBytesRead) {
 
   RecordingDisplay display;
   RecordingObserver observer;
-  ScanThread job(source.Path(), "TEST", "", display);
+  CheckRun job(CheckTarget::Directory(source.Path(), "TEST"), testing::Unverified(""), display);
   job.Observe(observer);
   job.Execute();
-  ASSERT_EQ(job.Outcome(), ScanOutcome::Checked);
+  ASSERT_EQ(job.Outcome(), Outcome::Checked);
 
   // The list comes before the other files of its directory, whatever the listing order.
   const auto at = [&](const std::string& event) {
@@ -99,10 +99,10 @@ TEST(FileObserver, FailingFileTellsWhereItFailedAndHandsOnlyTheGoodBytes) {
 
   RecordingDisplay display;
   RecordingObserver observer;
-  ScanThread job(fs.MountPoint(), "TEST", "", display);
+  CheckRun job(CheckTarget::Directory(fs.MountPoint(), "TEST"), testing::Unverified(""), display);
   job.Observe(observer);
   job.Execute();
-  ASSERT_EQ(job.Outcome(), ScanOutcome::CheckedWithErrors);
+  ASSERT_EQ(job.Outcome(), Outcome::ReadErrors);
   ASSERT_EQ(observer.files.size(), 1u);
   const Seen& big = observer.files.front();
   EXPECT_TRUE(big.end.failed);
@@ -119,14 +119,14 @@ TEST(FileObserver, StoppedFileStillEnds) {
   testing::MakeTree(source.Path(), {{"a", 4 * 65536}});
   RecordingDisplay display;
   RecordingObserver observer;
-  ScanThread job(source.Path(), "TEST", "", display);
+  CheckRun job(CheckTarget::Directory(source.Path(), "TEST"), testing::Unverified(""), display);
   job.Observe(observer);
   // Stop after the first block of the first file.
   display.onStep = [&](const testing::DisplayStep& step) {
-    if (step.kind == testing::DisplayStep::Progress && step.state.FilePercent == 25) job.Terminate();
+    if (step.kind == testing::DisplayStep::Progress && step.state.FilePercent == 25) job.Stop();
   };
   job.Execute();
-  ASSERT_EQ(job.Outcome(), ScanOutcome::WalkFailed);
+  ASSERT_EQ(job.Outcome(), Outcome::Stopped);
   ASSERT_EQ(observer.files.size(), 1u);
   EXPECT_TRUE(observer.files.front().ended);
   EXPECT_FALSE(observer.files.front().end.complete);

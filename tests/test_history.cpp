@@ -83,14 +83,14 @@ TEST(History, FirstCheckRecordsEveryFileWithItsFingerprint) {
     const std::string file = data.Path("history.sqlite");
 
     const CheckRun run = Check(image.MountPoint(), file);
-    ASSERT_EQ(run.outcome, ScanOutcome::Checked);
+    ASSERT_EQ(run.outcome, Outcome::Checked);
     EXPECT_EQ(run.warning, "");
     ASSERT_TRUE(run.recorded);
     EXPECT_EQ(run.recorded->previousId, 0);
     EXPECT_FALSE(run.previous);
     EXPECT_EQ(run.recorded->files, 3);
     EXPECT_EQ(run.recorded->bytesRead, 265536);
-    EXPECT_EQ(run.recorded->outcome, history::Outcome::Checked);
+    EXPECT_EQ(run.recorded->outcome, Outcome::Checked);
     EXPECT_EQ(run.recorded->volume.fsType, type == ImageType::Ext4 ? "ext4" : "squashfs");
     EXPECT_EQ(run.recorded->volume.label, type == ImageType::Ext4 ? "ZODITEST" : "");
     EXPECT_EQ(run.recorded->volume.key.rfind(type == ImageType::Ext4 ? "uuid:ext4:" : "fs:squashfs:", 0), 0u)
@@ -156,7 +156,7 @@ TEST(History, ByteChangedOnTheMediumIsThatFilesSilentChange) {
   image.Mount();
 
   const CheckRun second = Check(image.MountPoint(), file);
-  ASSERT_EQ(second.outcome, ScanOutcome::Checked);
+  ASSERT_EQ(second.outcome, Outcome::Checked);
   ASSERT_TRUE(second.recorded) << second.warning;
   EXPECT_EQ(second.recorded->previousId, first.recorded->id);
   ASSERT_TRUE(second.previous);
@@ -234,17 +234,17 @@ TEST(History, UnreadableThenReadableAgainAndAStopComparedOnlyAsFarAsRead) {
   EXPECT_EQ(clean.recorded->volume.key, "source:fuse.zodizede-faultfs:testhost:" + source.Path());
 
   const CheckRun failing = check({Fault::Eio("/sub/b.bin", 2 * 65536 + 10, 2 * 65536 + 11)});
-  ASSERT_EQ(failing.outcome, ScanOutcome::CheckedWithErrors);
+  ASSERT_EQ(failing.outcome, Outcome::ReadErrors);
   ASSERT_TRUE(failing.recorded) << failing.warning;
-  EXPECT_EQ(failing.recorded->outcome, history::Outcome::CheckedWithErrors);
+  EXPECT_EQ(failing.recorded->outcome, Outcome::ReadErrors);
   EXPECT_EQ(failing.changes, (ChangeList{{ChangeKind::NewlyUnreadable, {"sub/b.bin"}}}));
 
   // Stopped within the first file: recorded as stopped; what it never
   // reached is neither missing nor readable again.
   const CheckRun stopped = check({}, 25);
-  ASSERT_EQ(stopped.outcome, ScanOutcome::WalkFailed);
+  ASSERT_EQ(stopped.outcome, Outcome::Stopped);
   ASSERT_TRUE(stopped.recorded) << stopped.warning;
-  EXPECT_EQ(stopped.recorded->outcome, history::Outcome::Stopped);
+  EXPECT_EQ(stopped.recorded->outcome, Outcome::Stopped);
   EXPECT_FALSE(stopped.recorded->walkedAll);
   EXPECT_EQ(stopped.changes, ChangeList{});
 
@@ -278,7 +278,7 @@ TEST(History, FileListedTwiceIsRecordedOnce) {
   const std::vector<Fault> twice = {Fault::ListedTwice("/sub/b.bin"), Fault::ListedTwice("/sub/d")};
 
   const CheckRun first = check(twice);  // paths new to the record
-  ASSERT_EQ(first.outcome, ScanOutcome::Checked);
+  ASSERT_EQ(first.outcome, Outcome::Checked);
   ASSERT_TRUE(first.recorded) << first.warning;
   EXPECT_EQ(first.recorded->files, 6);  // as the walk counted them
   EXPECT_EQ(Query(file, "SELECT count(*) FROM paths"), 4);
@@ -323,7 +323,7 @@ TEST(History, NewlyWeakAndNewlyMismatchedOnAFaultVolume) {
     FaultFs fs(source.Path(), {}, options);
     return Check(fs.MountPoint(), file);
   }();
-  ASSERT_EQ(clean.outcome, ScanOutcome::Checked);
+  ASSERT_EQ(clean.outcome, Outcome::Checked);
   ASSERT_TRUE(clean.recorded) << clean.warning;
   const std::string first =
       " FROM checked_files WHERE check_id = " + std::to_string(clean.recorded->id) + " AND path = ";

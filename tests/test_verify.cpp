@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "recording_display.h"
-#include "scan/scanthread.h"
+#include "check/checkrun.h"
 #include "support.h"
 #include "verify/verifier.h"
 
@@ -182,20 +182,20 @@ std::string Sfv(const std::vector<std::string>& names, const std::string& direct
   return Tool(argv, directory);
 }
 
-struct CheckRun {
-  ScanOutcome outcome;
+struct VerifiedCheck {
+  Outcome outcome;
   int errorCount;
   ChecksumFindings findings;
   std::vector<std::string> log;
 };
 
-CheckRun Check(const std::string& root, const std::string& logPath) {
+VerifiedCheck Check(const std::string& root, const std::string& logPath) {
   RecordingDisplay display;
   Verifier verifier;
-  ScanThread job(root, "TEST", logPath, display);
+  CheckRun job(CheckTarget::Directory(root, "TEST"), testing::Unverified(logPath), display);
   job.Observe(verifier);
   job.Execute();
-  CheckRun run{job.Outcome(), job.State().ErrorCount, verifier.Findings(), {}};
+  VerifiedCheck run{job.Outcome(), job.State().ErrorCount, verifier.Findings(), {}};
   std::istringstream log(testing::ReadFile(logPath));
   for (std::string line; std::getline(log, line);) run.log.push_back(line);
   return run;
@@ -270,13 +270,13 @@ TEST(Verify, RealListsNameExactlyTheAlteredAndMissingFiles) {
 
   testing::FaultFs fs(volume);
   TempDir logDir;
-  const CheckRun run = Check(fs.MountPoint(), logDir.Path("ravide.log"));
+  const VerifiedCheck run = Check(fs.MountPoint(), logDir.Path("ravide.log"));
 
   char event[4096];
   EXPECT_EQ(::read(watch, event, sizeof event), -1) << "a file outside the volume was opened";
   ::close(watch);
 
-  ASSERT_EQ(run.outcome, ScanOutcome::Checked);
+  ASSERT_EQ(run.outcome, Outcome::Checked);
   EXPECT_EQ(run.errorCount, 0);
   const ChecksumFindings& found = run.findings;
   EXPECT_EQ(Set(found.mismatched),
@@ -326,8 +326,8 @@ TEST(Verify, UnreadableListAndUnreadableListedFileAreOneReadErrorEach) {
   testing::FaultFs fs(
       volume, {testing::Fault::Eio("/SHA256SUMS", 0, 1), testing::Fault::Eio("/bad.bin", 140000, 140001)});
   TempDir logDir;
-  const CheckRun run = Check(fs.MountPoint(), logDir.Path("ravide.log"));
-  ASSERT_EQ(run.outcome, ScanOutcome::CheckedWithErrors);
+  const VerifiedCheck run = Check(fs.MountPoint(), logDir.Path("ravide.log"));
+  ASSERT_EQ(run.outcome, Outcome::ReadErrors);
   EXPECT_EQ(run.errorCount, 2);
   EXPECT_EQ(run.findings.unreadable, std::vector<std::string>{"bad.bin"});
   EXPECT_EQ(run.findings.mismatched, std::vector<std::string>{"sub/changed"});
@@ -353,8 +353,8 @@ TEST(Verify, ListThatNamesItselfOrAListReadBeforeIsNotAMismatch) {
   testing::WriteFile(volume.Path("SHA256SUMS"), Tool({"sha256sum", "SHA256SUMS", "a", "b"}, volume.Path()));
   testing::WriteFile(volume.Path("MD5SUMS"), Tool({"md5sum", "SHA256SUMS", "a"}, volume.Path()));
   testing::WriteFile(volume.Path("a.md5"), Tool({"md5sum", "MD5SUMS", "SHA256SUMS"}, volume.Path()));
-  const CheckRun run = Check(volume.Path(), logDir.Path("ravide.log"));
-  ASSERT_EQ(run.outcome, ScanOutcome::Checked);
+  const VerifiedCheck run = Check(volume.Path(), logDir.Path("ravide.log"));
+  ASSERT_EQ(run.outcome, Outcome::Checked);
   EXPECT_TRUE(run.findings.mismatched.empty());
   EXPECT_TRUE(run.findings.missing.empty());
   EXPECT_EQ(run.findings.malformedLines, 0);
@@ -369,15 +369,15 @@ TEST(Verify, StoppedWalkCallsNothingMissing) {
   testing::WriteFile(volume.Path("MD5SUMS"), Tool({"md5sum", "a", "z/b"}, volume.Path()));
   RecordingDisplay display;
   Verifier verifier;
-  ScanThread job(volume.Path(), "TEST", "", display);
+  CheckRun job(CheckTarget::Directory(volume.Path(), "TEST"), testing::Unverified(""), display);
   job.Observe(verifier);
   display.onStep = [&](const testing::DisplayStep& step) {
     if (step.kind == testing::DisplayStep::Progress && step.state.CurrentFile == "a" &&
         step.state.FilePercent == 50)
-      job.Terminate();
+      job.Stop();
   };
   job.Execute();
-  ASSERT_EQ(job.Outcome(), ScanOutcome::WalkFailed);
+  ASSERT_EQ(job.Outcome(), Outcome::Stopped);
   EXPECT_FALSE(verifier.Findings().missingKnown);
   EXPECT_TRUE(verifier.Findings().missing.empty());
   EXPECT_TRUE(verifier.Findings().mismatched.empty());

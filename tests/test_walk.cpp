@@ -6,7 +6,7 @@
 
 #include "recording_display.h"
 #include "scan/progress.h"
-#include "scan/scanthread.h"
+#include "check/checkrun.h"
 #include "scan/walk.h"
 #include "support.h"
 
@@ -21,14 +21,14 @@ constexpr std::int64_t kBlock = kBlockSize;
 
 struct CheckResult {
   ScanState state;
-  ScanOutcome outcome;
+  Outcome outcome;
 };
 
 // Runs a whole check on this thread, so the display sees every step in order.
 CheckResult Check(const std::string& root, const std::string& logPath, RecordingDisplay& display,
                   bool stopFirst = false, const std::string& description = "TEST (ext4)") {
-  ScanThread job(root, description, logPath, display);
-  if (stopFirst) job.Terminate();
+  CheckRun job(CheckTarget::Directory(root, description), testing::Unverified(logPath), display);
+  if (stopFirst) job.Stop();
   job.Execute();
   return {job.State(), job.Outcome()};
 }
@@ -75,7 +75,7 @@ TEST(Walk, DisplayStepsAndCountsPerFileSize) {
     EXPECT_EQ(result.state.FilesChecked, 1);
     EXPECT_EQ(result.state.BytesRead, static_cast<std::int64_t>(c.size));
     EXPECT_EQ(result.state.ErrorCount, 0);
-    EXPECT_EQ(result.outcome, ScanOutcome::Checked);
+    EXPECT_EQ(result.outcome, Outcome::Checked);
   }
 }
 
@@ -89,7 +89,7 @@ TEST(Walk, OrderNoticesAndLog) {
   RecordingDisplay display;
   const auto result = Check(root.Path(), logPath, display, false, "MYDISC (ext4)");
 
-  EXPECT_EQ(result.outcome, ScanOutcome::Checked);
+  EXPECT_EQ(result.outcome, Outcome::Checked);
   EXPECT_EQ(result.state.FilesChecked, 3);
   EXPECT_EQ(result.state.BytesRead, 70015);
 
@@ -133,7 +133,7 @@ TEST(Walk, EmptyRootIsWalked) {
   TempDir root;
   RecordingDisplay display;
   const auto result = Check(root.Path(), "", display);
-  EXPECT_EQ(result.outcome, ScanOutcome::Checked);
+  EXPECT_EQ(result.outcome, Outcome::Checked);
   EXPECT_EQ(display.Texts(DisplayStep::Notice), std::vector<std::string>{"Disk checked."});
 }
 
@@ -144,7 +144,7 @@ TEST(Walk, NoMediumFailsBeforeTheLogIsTouched) {
   for (const std::string& root : {std::string(), logDir.Path("not-there")}) {
     RecordingDisplay display;
     const auto result = Check(root, logPath, display);
-    EXPECT_EQ(result.outcome, ScanOutcome::NoMedium) << root;
+    EXPECT_EQ(result.outcome, Outcome::NoMedium) << root;
     ASSERT_EQ(display.steps.size(), 2u);
     EXPECT_EQ(display.steps[0].text, "Operation was not successfull.");
     EXPECT_EQ(display.steps[0].notice, Notice::Failed);
@@ -158,12 +158,12 @@ TEST(Walk, StopDuringALargeFile) {
   testing::MakeTree(root.Path(), {{"big", 40 * kBlock}, {"sub/later", 10}});
   const std::string logPath = logDir.Path("ravide.log");
   RecordingDisplay display;
-  ScanThread job(root.Path(), "TEST (ext4)", logPath, display);
+  CheckRun job(CheckTarget::Directory(root.Path(), "TEST (ext4)"), testing::Unverified(logPath), display);
   display.onStep = [&job](const DisplayStep& step) {
-    if (step.kind == DisplayStep::Progress && step.state.FilePercent == 10) job.Terminate();
+    if (step.kind == DisplayStep::Progress && step.state.FilePercent == 10) job.Stop();
   };
   job.Execute();
-  EXPECT_EQ(job.Outcome(), ScanOutcome::WalkFailed);
+  EXPECT_EQ(job.Outcome(), Outcome::Stopped);
   // The block after the stop is not read and the file makes no further step.
   EXPECT_EQ(FilePercents(display).back(), 10);
   EXPECT_EQ(job.State().BytesRead, 0);
@@ -178,7 +178,7 @@ TEST(Walk, StopBeforeTheWalkStillWritesTheLog) {
   const std::string logPath = logDir.Path("ravide.log");
   RecordingDisplay display;
   const auto result = Check(root.Path(), logPath, display, /*stopFirst=*/true, "DISC (squashfs)");
-  EXPECT_EQ(result.outcome, ScanOutcome::WalkFailed);
+  EXPECT_EQ(result.outcome, Outcome::Stopped);
   EXPECT_EQ(result.state.FilesChecked, 0);
   EXPECT_EQ(testing::ReadFile(logPath), "Zodizede log of DISC (squashfs), size " + UsedText(display) +
                                             " MB\n\nDIR:   " + root.Path() +
@@ -198,7 +198,7 @@ TEST(Walk, SparseFileOverFourGigabytesIsReadToTheEnd) {
       last = s;
     }
   } counting;
-  ScanThread countingJob(root.Path(), "", "", counting);
+  CheckRun countingJob(CheckTarget::Directory(root.Path(), ""), testing::Unverified(""), counting);
   countingJob.Execute();
   EXPECT_EQ(countingJob.State().BytesRead, static_cast<std::int64_t>(size));
   EXPECT_EQ(counting.progress, (size >> 16) + 3);  // the file's steps, then the walk's end

@@ -19,7 +19,9 @@
 
 #include <QCoreApplication>
 
+#include "check/checkrun.h"
 #include "cli/json.h"
+#include "cli/report.h"
 #include "cli/say.h"
 #include "cli/signals.h"
 #include "cli/target.h"
@@ -55,32 +57,29 @@ constexpr int kExitFailed = 2;
 constexpr int kExitUsage = 64;
 constexpr int kExitStopped = 130;
 
-// How a check ended, as the tool reports it: the engine's outcome, told
-// apart further where the tool knows more (a signal, a drive with a medium).
-enum class Result { Checked, ReadErrors, WalkFailed, RootFailed, NoMedium, NotMounted, Stopped, NotRun };
-
+// The exit status for each way a check ends (the JSON report's "outcome"
+// is its OutcomeName).
 struct ResultReport {
-  Result result;
+  Outcome outcome;
   int exitStatus;
-  const char* jsonName;  // "outcome" of the JSON report; names only grow
 };
 
 // clang-format off
 constexpr ResultReport kResultReports[] = {
-    {Result::Checked,    kExitChecked,    "checked"},
-    {Result::ReadErrors, kExitReadErrors, "read-errors"},
-    {Result::WalkFailed, kExitFailed,     "walk-failed"},
-    {Result::RootFailed, kExitFailed,     "root-failed"},
-    {Result::NoMedium,   kExitFailed,     "no-medium"},
-    {Result::NotMounted, kExitFailed,     "not-mounted"},
-    {Result::Stopped,    kExitStopped,    "stopped"},
-    {Result::NotRun,     kExitFailed,     "not-run"},
+    {Outcome::Checked,    kExitChecked},
+    {Outcome::ReadErrors, kExitReadErrors},
+    {Outcome::WalkFailed, kExitFailed},
+    {Outcome::RootFailed, kExitFailed},
+    {Outcome::NoMedium,   kExitFailed},
+    {Outcome::NotMounted, kExitFailed},
+    {Outcome::Stopped,    kExitStopped},
+    {Outcome::NotRun,     kExitFailed},
 };
 // clang-format on
 
-constexpr const ResultReport& ReportOf(Result result) {
+constexpr const ResultReport& ReportOf(Outcome outcome) {
   for (const ResultReport& report : kResultReports)
-    if (report.result == result) return report;
+    if (report.outcome == outcome) return report;
   return kResultReports[std::size(kResultReports) - 1];
 }
 
@@ -314,138 +313,9 @@ int ListCheckable(const SystemRoot& root) {
   return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitChecked : kExitFailed;
 }
 
-Result ResultOf(ScanOutcome outcome, bool stopped, const Target& target) {
-  if (stopped) return Result::Stopped;
-  switch (outcome) {
-    case ScanOutcome::Checked: return Result::Checked;
-    case ScanOutcome::CheckedWithErrors: return Result::ReadErrors;
-    case ScanOutcome::WalkFailed: return Result::WalkFailed;
-    case ScanOutcome::RootFailed: return Result::RootFailed;
-    case ScanOutcome::NoMedium:
-      return target.drive && target.drive->hasMedium ? Result::NotMounted : Result::NoMedium;
-    case ScanOutcome::NotRun: break;
-  }
-  return Result::NotRun;
-}
-
-// [start, end) byte offsets, one range a line.
-std::vector<std::pair<std::int64_t, std::int64_t>> Ranges(const std::vector<ByteRange>& ranges) {
-  std::vector<std::pair<std::int64_t, std::int64_t>> out;
-  for (const ByteRange& range : ranges) out.emplace_back(range.begin, range.end);
-  return out;
-}
-
-// Per damaged file: where it fails and how much of it reads; with a map,
-// which ranges failed and which were not tried.
-std::vector<JsonObject> DamagedFilesJson(const std::vector<DamagedFile>& files) {
-  std::vector<JsonObject> out;
-  for (const DamagedFile& file : files) {
-    JsonObject object;
-    object.Add("path", file.path);
-    if (file.firstBadOffset < 0) {  // could not be opened
-      object.AddNull("size").AddNull("first_bad_offset");
-    } else {
-      object.Add("size", file.size).Add("first_bad_offset", file.firstBadOffset);
-    }
-    object.Add("readable_bytes", file.readableBytes);
-    if (file.mapped) object.Add("unreadable", Ranges(file.unreadable)).Add("untried", Ranges(file.untried));
-    out.push_back(std::move(object));
-  }
-  return out;
-}
-
-std::vector<JsonObject> WeakFilesJson(const std::vector<WeakFile>& files) {
-  std::vector<JsonObject> out;
-  for (const WeakFile& file : files) {
-    JsonObject object;
-    object.Add("path", file.path)
-        .Add("size", file.size)
-        .Add("slowest_block_seconds", static_cast<double>(file.slowestBlockNs) / 1e9, 3)
-        .Add("slowest_block_offset", file.slowestBlockOffset)
-        .Add("slow_blocks", static_cast<std::int64_t>(file.slowBlocks));
-    out.push_back(std::move(object));
-  }
-  return out;
-}
-
-// Paths below the root as the report gives paths: in full.
-std::vector<std::string> FullPaths(const std::string& root, const std::vector<std::string>& relative) {
-  std::vector<std::string> paths;
-  paths.reserve(relative.size());
-  for (const std::string& path : relative) paths.push_back(JoinPath(root, path));
-  return paths;
-}
-
-JsonObject ChecksumReport(const std::string& root, const ChecksumFindings& findings) {
-  std::vector<JsonObject> lists;
-  for (const ChecksumListFound& list : findings.lists) {
-    JsonObject entry;
-    entry.Add("path", JoinPath(root, list.path)).Add("algorithm", list.algorithm);
-    entry.AddBool("read_error", list.readError);
-    lists.push_back(std::move(entry));
-  }
-  JsonObject report;
-  report.Add("lists", lists)
-      .Add("files_verified", findings.verified)
-      .Add("files_mismatched", static_cast<std::int64_t>(findings.mismatched.size()));
-  if (findings.missingKnown)
-    report.Add("files_missing", static_cast<std::int64_t>(findings.missing.size()));
-  else
-    report.AddNull("files_missing");
-  report.Add("files_unreadable", static_cast<std::int64_t>(findings.unreadable.size()))
-      .Add("malformed_lines", findings.malformedLines)
-      .Add("mismatched_files", FullPaths(root, findings.mismatched));
-  if (findings.missingKnown)
-    report.Add("missing_files", FullPaths(root, findings.missing));
-  else
-    report.AddNull("missing_files");
-  report.Add("unreadable_files", FullPaths(root, findings.unreadable));
-  return report;
-}
-
-bool Walked(ScanOutcome outcome) {
-  return outcome == ScanOutcome::Checked || outcome == ScanOutcome::CheckedWithErrors;
-}
-
-
 std::string HistoryPath(const Options& options) {
   if (options.noHistory) return {};
   return options.historyPath ? *options.historyPath : history::DefaultHistoryPath();
-}
-
-JsonObject ChangeCountsJson(const history::ChangeCounts& counts) {
-  JsonObject object;
-  for (const history::ChangeKind kind : history::kChangeKinds) object.Add(history::ChangeName(kind), counts[kind]);
-  return object;
-}
-
-JsonObject CheckJson(const history::CheckSummary& check) {
-  JsonObject volume;
-  volume.Add("key", check.volume.key)
-      .Add("label", check.volume.label)
-      .Add("fs_type", check.volume.fsType)
-      .Add("uuid", check.volume.uuid)
-      .Add("size_bytes", check.volume.sizeBytes);
-  JsonObject object;
-  object.Add("id", check.id)
-      .Add("volume", volume)
-      .Add("root", check.root)
-      .Add("started", check.startedUnix)
-      .Add("date", history::DateText(check.startedUnix))
-      .Add("outcome", history::OutcomeName(check.outcome))
-      .Add("walked_all", std::int64_t{check.walkedAll})
-      .Add("files_checked", check.files)
-      .Add("bytes_read", check.bytesRead)
-      .Add("read_errors", check.readErrors)
-      .Add("weak_files", check.weakFiles)
-      .Add("checksum_mismatches", check.checksumMismatches)
-      .Add("seconds", check.seconds, 3)
-      .Add("mb_per_second", check.megabytesPerSecond, 1);
-  if (check.previousId != 0)
-    object.Add("changes", ChangeCountsJson(check.changes));
-  else
-    object.AddNull("changes");
-  return object;
 }
 
 bool Flushed() { return std::fflush(stdout) == 0 && !std::ferror(stdout); }
@@ -558,103 +428,80 @@ int main(int argc, char** argv) {
                                        .arg(name, Arg(EscapeControlCharacters(target.rootPath)));
     std::fprintf(stderr, "%s: %s\n", kProgram, Say(checking).c_str());
   }
-  std::optional<DriveNow> mountedHere;
-  if (options.mount && target.drive && target.drive->hasMedium && target.rootPath.empty()) {
-    const DriveNow now = CurrentDriveState(target.drive->name, systemRoot);
-    const std::string& device = target.name;
-    const mount::MountResult mounted = mount::MountReadOnly(now.major, now.minor);
-    if (mounted.status == mount::MountStatus::Mounted) {
-      target.rootPath = mounted.mountPoint;
-      target.problem.clear();
-      mountedHere = now;
-      std::fprintf(stderr, "%s: %s\n", kProgram,
-                   Say(QCoreApplication::translate("zodizede-check", "mounted %1 at %2")
-                           .arg(Arg(EscapeControlCharacters(device)),
-                                Arg(EscapeControlCharacters(mounted.mountPoint))))
-                       .c_str());
-    } else {
-      const std::string text = mounted.status == mount::MountStatus::NoService
-                                   ? mount::NotMountedText(device, Texts::Book())
-                                   : mount::MountFailedText(device, mounted.error, Texts::Book());
-      std::fprintf(stderr, "%s: %s\n", kProgram, EscapeControlCharacters(text).c_str());
-      target.problem.clear();
-    }
+  // A drive whose medium nobody mounted is mounted by the check, on its own
+  // thread; anything else is checked where it is.
+  CheckTarget checkTarget;
+  const bool mountHere = options.mount && target.drive && target.drive->hasMedium && target.rootPath.empty();
+  if (mountHere) {
+    checkTarget = CheckTarget::Drive(target.drive->name, systemRoot);
+  } else {
+    if (!target.problem.empty())
+      std::fprintf(stderr, "%s: %s %s\n", kProgram, EscapeControlCharacters(target.name).c_str(),
+                   target.problem.c_str());
+    checkTarget = CheckTarget::Directory(target.rootPath);
+    checkTarget.root = systemRoot;
+    if (target.drive && target.drive->hasMedium) checkTarget.unavailable = Outcome::NotMounted;
   }
-  if (!target.problem.empty())
-    std::fprintf(stderr, "%s: %s %s\n", kProgram, EscapeControlCharacters(target.name).c_str(),
-                 target.problem.c_str());
+  checkTarget.name = target.name;
 
   const std::string logPath = options.noLog     ? std::string()
                               : options.logPath ? *options.logPath
                                                 : DefaultLogPath();
-  std::string description;
-  VolumeInformation info;
-  if (!target.rootPath.empty()) {
-    info = GetVolumeInformation(target.rootPath, systemRoot);
-    description = VolumeDescription(info.label, info.fsType);
-  }
-
-  TerminalDisplay display(stderr, !options.quiet && ::isatty(STDERR_FILENO) == 1, logPath);
-  if (!options.json) display.ListDamagedFilesOn(stdout);
-  ScanThread scan(target.rootPath, description, logPath, display);
-  scan.MapDamage(options.map);
-  Verifier verifier;
-  if (!options.noVerify) scan.Observe(verifier);
-  display.ReportLogOf(scan);
   const std::string historyPath = HistoryPath(options);
   std::unique_ptr<history::HistoryStore> store;
-  std::unique_ptr<history::HistoryRecorder> recorder;
-  if (!historyPath.empty() && !target.rootPath.empty()) {
-    store = history::OpenSqliteHistory(historyPath);
-    recorder = std::make_unique<history::HistoryRecorder>(*store, [&scan] { return scan.Terminated(); });
-    recorder->Begin(history::IdentifyVolume(target.rootPath, info), target.rootPath);
-    scan.Observe(*recorder);
-    recorder->RecordVerdictsOf(verifier);
-  }
+  if (!historyPath.empty() && (mountHere || !target.rootPath.empty())) store = history::OpenSqliteHistory(historyPath);
+  mount::UdisksMounter mounter;
+  CheckOptions checkOptions;
+  checkOptions.logPath = logPath;
+  checkOptions.verify = !options.noVerify;
+  checkOptions.mapDamage = options.map;
+  checkOptions.history = store.get();
+  checkOptions.historyPath = historyPath;
+  checkOptions.mounter = &mounter;
+
+  TerminalDisplay display(stderr, !options.quiet && ::isatty(STDERR_FILENO) == 1);
+  if (!options.json) display.ListDamagedFilesOn(stdout);
+  CheckRun run(std::move(checkTarget), std::move(checkOptions), display);
   // Until here a signal simply ends the program: nothing is open yet. From
-  // now on it asks the job to stop. Declared after scan, so the waiting
-  // thread is gone before scan is destroyed; blocking happens before the
+  // now on it asks the check to stop. Declared after run, so the waiting
+  // thread is gone before run is destroyed; blocking happens before the
   // job's thread starts, which inherits the mask.
   StopSignals stopSignals;
-  stopSignals.Watch([&scan](int) { scan.Terminate(); }, kExitStopped);
+  stopSignals.Watch([&run](int) { run.Stop(); }, kExitStopped);
   // The machine stays awake until the check ends, however it ends (a second
   // signal ends the program, and the kernel closes the lock with it).
   desktop::SleepInhibitor inhibitor(QString::fromLatin1(kApplicationTitle));
   inhibitor.Acquire(desktop::CheckReason());
-  scan.Start();
+  run.Start();
   inhibitor.WaitForAnswer();
-  scan.WaitFor();
+  run.WaitFor();
   inhibitor.Release();
 
-  // Only what this run mounted is unmounted, and only once the walk has let
-  // go of the volume.
-  if (mountedHere) {
-    const std::string error = mount::Unmount(mountedHere->major, mountedHere->minor);
-    if (!error.empty())
-      std::fprintf(
-          stderr, "%s: %s\n", kProgram,
-          Say(QCoreApplication::translate("zodizede-check", "could not unmount %1: %2")
-                  .arg(Arg(EscapeControlCharacters(target.rootPath)), Arg(EscapeControlCharacters(error))))
-              .c_str());
-  }
+  const CheckReport& report = run.Report();
+  // Said whatever the outcome: a script that reads the log must know this
+  // run left it to another check.
+  if (!logPath.empty() && report.log == LogOpenResult::InUse && !display.LogInUseShown())
+    std::fprintf(stderr, "%s\n",
+                 LogNotWrittenText(report.log, EscapeControlCharacters(logPath), Texts::Book()).c_str());
+  // Only what this run mounted was unmounted, once the walk had let go of
+  // the volume.
+  if (!report.unmountError.empty())
+    std::fprintf(stderr, "%s: %s\n", kProgram,
+                 Say(QCoreApplication::translate("zodizede-check", "could not unmount %1: %2")
+                         .arg(Arg(EscapeControlCharacters(report.mountedAt)),
+                              Arg(EscapeControlCharacters(report.unmountError))))
+                     .c_str());
 
-  const ScanOutcome outcome = scan.Outcome();
-  const bool stopped = stopSignals.Received() != 0 && !Walked(outcome);
-  const ResultReport& result = ReportOf(ResultOf(outcome, stopped, target));
-  const ScanState& state = scan.State();
-  const ChecksumFindings& checksums = verifier.Findings();
-  const double seconds = display.Seconds();
-  const double megabytesPerSecond =
-      seconds > 0 ? static_cast<double>(state.BytesRead) / static_cast<double>(kMegabyte) / seconds : 0;
-
-  if (!options.quiet && outcome != ScanOutcome::NoMedium && outcome != ScanOutcome::RootFailed) {
+  const ResultReport& result = ReportOf(report.outcome);
+  if (!options.quiet && report.entered) {
     const QLocale locale;
     const QString summary = QCoreApplication::translate("zodizede-check", "%1, %2 read, %3, %4 s, %5 MB/s")
-                                .arg(Texts::Files(state.FilesChecked), Texts::Megabytes(state.BytesRead),
-                                     Texts::ReadErrors(state.ErrorCount), locale.toString(seconds, 'f', 1),
-                                     locale.toString(megabytesPerSecond, 'f', 1));
+                                .arg(Texts::Files(report.files), Texts::Megabytes(report.bytesRead),
+                                     Texts::ReadErrors(report.readErrors), locale.toString(report.seconds, 'f', 1),
+                                     locale.toString(report.megabytesPerSecond, 'f', 1));
     std::fprintf(stderr, "%s\n", Say(summary).c_str());
-    if (!checksums.lists.empty()) {
+    if (report.checksums && !report.checksums->lists.empty()) {
+      const ChecksumFindings& checksums = *report.checksums;
       QString line =
           QCoreApplication::translate("zodizede-check", "checksum lists: %1, files verified: %2, differ: %3")
               .arg(locale.toString(qulonglong(checksums.lists.size())),
@@ -668,66 +515,19 @@ int main(int argc, char** argv) {
   }
   // The history's say comes after the check's own: one warning when it
   // could not be kept, else what changed since the check before, if anything.
-  if (recorder && !recorder->Warning().empty())
-    std::fprintf(stderr, "%s: %s\n", kProgram, HistoryProblem(historyPath, recorder->Warning(Texts::Book())).c_str());
-  const history::CheckSummary* recorded = recorder && recorder->Recorded() ? &*recorder->Recorded() : nullptr;
-  const history::CheckSummary* previous = recorder && recorder->Previous() ? &*recorder->Previous() : nullptr;
-  if (!options.quiet && recorded && previous && recorded->changes.Total() != 0) {
+  const HistoryVerdict& history = report.history;
+  if (!history.warning.empty())
+    std::fprintf(stderr, "%s: %s\n", kProgram, HistoryProblem(historyPath, history.warning).c_str());
+  if (!options.quiet && history.recorded && history.previous && history.recorded->changes.Total() != 0) {
     std::fprintf(stderr, "%s\n",
                  FillIn(Texts::Book().Say(kHistorySinceFormat).c_str(),
-                        {Texts::Book().Date(previous->startedUnix),
-                         history::ChangeSummary(recorded->changes, ", ", Texts::Book())})
+                        {Texts::Book().Date(history.previous->startedUnix),
+                         history::ChangeSummary(history.recorded->changes, ", ", Texts::Book())})
                      .c_str());
   }
 
   if (options.json) {
-    JsonObject report;
-    report.Add("target", target.name)
-        .Add("root", target.rootPath)
-        .Add("volume", description)
-        .Add("used_bytes", state.UsedBytes)
-        .Add("files_checked", static_cast<std::int64_t>(state.FilesChecked))
-        .Add("bytes_read", state.BytesRead)
-        .Add("read_errors", static_cast<std::int64_t>(state.ErrorCount))
-        .Add("failed_files", display.FailedFiles())
-        .Add("outcome", result.jsonName);
-    if (display.LogWritten())
-      report.Add("log", logPath);
-    else
-      report.AddNull("log");
-    report.Add("seconds", seconds, 3).Add("mb_per_second", megabytesPerSecond, 1);
-    report.AddBool("map", options.map)
-        .Add("damaged_files", DamagedFilesJson(scan.Damage().Damaged()))
-        .Add("weak_files", WeakFilesJson(scan.Damage().Weak()));
-    if (options.noVerify)
-      report.AddNull("checksums");
-    else
-      report.Add("checksums", ChecksumReport(target.rootPath, checksums));
-    if (recorded) report.Add("history", historyPath); else report.AddNull("history");
-    if (previous) {
-      JsonObject last;
-      last.Add("date", history::DateText(previous->startedUnix))
-          .Add("started", previous->startedUnix)
-          .Add("outcome", history::OutcomeName(previous->outcome))
-          .Add("files_checked", previous->files)
-          .Add("bytes_read", previous->bytesRead)
-          .Add("read_errors", previous->readErrors)
-          .Add("weak_files", previous->weakFiles)
-          .Add("checksum_mismatches", previous->checksumMismatches);
-      report.Add("previous", last);
-      // Path lists per kind, streamed from the record.
-      std::vector<std::vector<std::string>> lists(history::kChangeKinds.size());
-      store->ForEachChange(recorded->id, [&lists](const history::Change& change) {
-        lists[static_cast<std::size_t>(change.kind) - 1].push_back(change.path);
-      });
-      JsonObject changes;
-      for (const history::ChangeKind kind : history::kChangeKinds)
-        changes.Add(history::ChangeName(kind), lists[static_cast<std::size_t>(kind) - 1]);
-      report.Add("changes", changes);
-    } else {
-      report.AddNull("previous").AddNull("changes");
-    }
-    const std::string text = report.Text();
+    const std::string text = CheckReportJson(report).Text();
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
       std::fprintf(stderr, "%s: %s\n", kProgram,
@@ -748,6 +548,6 @@ int main(int argc, char** argv) {
   }
   // Files that differ from a checksum list, or are missing, fail a check
   // as read errors do; the JSON outcome keeps saying how the walk went.
-  if (result.result == Result::Checked && checksums.Differ()) return kExitReadErrors;
+  if (result.outcome == Outcome::Checked && report.Differ()) return kExitReadErrors;
   return result.exitStatus;
 }

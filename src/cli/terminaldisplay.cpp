@@ -11,7 +11,6 @@
 #include "cli/say.h"
 #include "log/scanlog.h"
 #include "scan/progress.h"
-#include "scan/scanthread.h"
 #include "scan/walk.h"
 #include "translations/texts.h"
 
@@ -39,8 +38,8 @@ std::size_t TerminalColumns(std::FILE* stream) {
 
 }  // namespace
 
-TerminalDisplay::TerminalDisplay(std::FILE* err, bool showProgress, std::string logPath)
-    : err_(err), showProgress_(showProgress), logPath_(std::move(logPath)), start_(Clock::now()) {}
+TerminalDisplay::TerminalDisplay(std::FILE* err, bool showProgress)
+    : err_(err), showProgress_(showProgress), start_(Clock::now()) {}
 
 std::string TerminalDisplay::ProgressLine(int filePercent, int volumePercent, std::int64_t bytesDone,
                                           std::int32_t files, std::int32_t errors, double seconds,
@@ -101,29 +100,46 @@ void TerminalDisplay::SetStatus(const std::string& text) { (void)text; }
 
 void TerminalDisplay::SetTitle(const std::string& text) { (void)text; }
 
-void TerminalDisplay::ShowNotice(Notice notice) {
+void TerminalDisplay::ShowNotice(const EndNotice& notice) {
+  // The record's and the checksum lists' findings have lines of their own
+  // after the summary.
+  if (notice.kind == Notice::HistoryWarning || notice.kind == Notice::HistoryWorse ||
+      notice.kind == Notice::Checksums)
+    return;
   ClearProgress();
-  // The read-errors notice names the log this run really wrote, not the
-  // default file name, or says why there is none.
   QString text;
-  if (notice == Notice::ReadErrors && LogWritten()) {
-    text = Texts::Engine(kReadErrorsSeeLogFormat)
-               .replace(QStringLiteral("%s"), Arg(EscapeControlCharacters(logPath_)));
-  } else if (notice == Notice::ReadErrors) {
-    text = Texts::Engine(kReadErrorsWithoutLogFormat).replace(QStringLiteral("%s"), Arg(LogNotWritten()));
-    logInUseShown_ = LogInUse();
+  if (notice.kind == Notice::ReadErrors) {
+    // Names the log this run really wrote, not the default file name, or
+    // says why there is none.
+    const std::string shownPath = EscapeControlCharacters(notice.logPath);
+    if (!notice.logPath.empty() && notice.log == LogOpenResult::Opened) {
+      text = Texts::Engine(kReadErrorsSeeLogFormat).replace(QStringLiteral("%s"), Arg(shownPath));
+    } else {
+      text = Texts::Engine(kReadErrorsWithoutLogFormat)
+                 .replace(QStringLiteral("%s"),
+                          Arg(LogNotWrittenText(notice.logPath.empty() ? LogOpenResult::Failed : notice.log,
+                                                shownPath, Texts::Book())));
+      logInUseShown_ = !notice.logPath.empty() && notice.log == LogOpenResult::InUse;
+    }
+  } else if (notice.kind == Notice::Unavailable) {
+    // Why, then the failure as every display says it.
+    std::fprintf(err_, "zodizede-check: %s\n", EscapeControlCharacters(notice.text).c_str());
+    text = Texts::Engine(NoticeText(Notice::Failed));
+  } else if (notice.kind == Notice::SlowFiles) {
+    text = QString::fromStdString(notice.text);
   } else {
-    text = Texts::Engine(NoticeText(notice));
+    text = Texts::Engine(NoticeText(notice.kind));
   }
   std::fprintf(err_, "%s\n", Say(text).c_str());
   std::fflush(err_);
 }
 
-void TerminalDisplay::ShowFilesNotice(Notice notice, const std::string& text, const std::string& details) {
-  (void)details;
-  if (notice != Notice::SlowFiles) return ShowNotice(notice);
+void TerminalDisplay::ShowMounted(const std::string& device, const std::string& mountPoint) {
   ClearProgress();
-  std::fprintf(err_, "%s\n", text.c_str());
+  std::fprintf(err_, "zodizede-check: %s\n",
+               Say(QCoreApplication::translate("zodizede-check", "mounted %1 at %2")
+                       .arg(Arg(EscapeControlCharacters(device)), Arg(EscapeControlCharacters(mountPoint))))
+                   .c_str());
   std::fflush(err_);
 }
 
@@ -131,29 +147,9 @@ void TerminalDisplay::RunEnded() {
   ClearProgress();
   end_ = Clock::now();
   ended_ = true;
-  // Said whatever the outcome: a script that reads the log must know this
-  // run left it to another check.
-  if (LogInUse() && !logInUseShown_) {
-    std::fprintf(err_, "%s\n", LogNotWritten().c_str());
-    std::fflush(err_);
-  }
-}
-
-bool TerminalDisplay::LogInUse() const {
-  return !logPath_.empty() && scan_ != nullptr && scan_->LogOpen() == LogOpenResult::InUse;
-}
-
-std::string TerminalDisplay::LogNotWritten() const {
-  return LogNotWrittenText(scan_ != nullptr ? scan_->LogOpen() : LogOpenResult::Failed,
-                           EscapeControlCharacters(logPath_), Texts::Book());
-}
-
-bool TerminalDisplay::LogWritten() const {
-  return !logPath_.empty() && scan_ != nullptr && scan_->LogOpened();
 }
 
 void TerminalDisplay::ReadFailed(const std::string& fullPath) {
-  failedFiles_.push_back(fullPath);
   if (list_ == nullptr) return;
   // Both may be the same terminal.
   ClearProgress();

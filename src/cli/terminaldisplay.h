@@ -10,10 +10,6 @@
 
 #include "scan/display.h"
 
-namespace zodizede {
-class ScanThread;
-}
-
 namespace zodizede::cli {
 
 class TerminalDisplay : public ScanDisplay {
@@ -21,9 +17,8 @@ class TerminalDisplay : public ScanDisplay {
   using Clock = std::chrono::steady_clock;
 
   // err: where everything goes (standard error). showProgress: draw the
-  // progress line (only on a terminal). logPath: named by the errors notice;
-  // "" when no log is written.
-  TerminalDisplay(std::FILE* err, bool showProgress, std::string logPath);
+  // progress line (only on a terminal).
+  TerminalDisplay(std::FILE* err, bool showProgress);
 
   // Where each damaged file's full path goes as it is found, one a line,
   // escaped as in the log (standard output unless it carries the JSON
@@ -38,24 +33,19 @@ class TerminalDisplay : public ScanDisplay {
   void ShowCurrentDirectory(const ScanState& state, const std::string& path) override;
   void SetStatus(const std::string& text) override;
   void SetTitle(const std::string& text) override;
-  void ShowNotice(Notice notice) override;
-  // The count of slow files goes into their line; the lists stay in the JSON report.
-  void ShowFilesNotice(Notice notice, const std::string& text, const std::string& details) override;
+  // The count of slow files goes into their line; the lists stay in the
+  // JSON report.
+  void ShowNotice(const EndNotice& notice) override;
+  void ShowMounted(const std::string& device, const std::string& mountPoint) override;
   void RunEnded() override;
   void ReadFailed(const std::string& fullPath) override;
 
-  // The job whose log the errors notice names; set before it starts.
-  void ReportLogOf(const ScanThread& scan) { scan_ = &scan; }
-  // Whether the job has created its log at the path given: only such a log
-  // may be pointed to, not one an earlier run left there.
-  bool LogWritten() const;
-  // Whether another check held the log, so that this one wrote none.
-  bool LogInUse() const;
+  // Whether the read-errors line said that another check held the log.
+  bool LogInUseShown() const noexcept { return logInUseShown_; }
 
   // Wipes the progress line so that other text can be written.
   void ClearProgress();
 
-  const std::vector<std::string>& FailedFiles() const noexcept { return failedFiles_; }
   // Seconds from construction to RunEnded (or to now while running).
   double Seconds() const;
 
@@ -66,18 +56,14 @@ class TerminalDisplay : public ScanDisplay {
 
  private:
   void Draw(const ScanState& state, bool force);
-  std::string LogNotWritten() const;
 
   std::FILE* err_;
   bool showProgress_;
-  std::string logPath_;
-  const ScanThread* scan_ = nullptr;
   Clock::time_point start_;
   Clock::time_point end_{};
   bool ended_ = false;
   Clock::time_point lastDraw_{};
   bool lineShown_ = false;
-  std::vector<std::string> failedFiles_;
   std::FILE* list_ = nullptr;
   int listError_ = 0;
   bool logInUseShown_ = false;

@@ -2,18 +2,6 @@
 
 namespace zodizede::history {
 
-namespace {
-constexpr std::array<const char*, 4> kOutcomeNames{"checked", "read-errors", "walk-failed", "stopped"};
-}  // namespace
-
-const char* OutcomeName(Outcome outcome) { return kOutcomeNames[static_cast<std::size_t>(outcome)]; }
-
-std::optional<Outcome> OutcomeFromName(std::string_view name) {
-  for (std::size_t i = 0; i < kOutcomeNames.size(); ++i)
-    if (name == kOutcomeNames[i]) return static_cast<Outcome>(i);
-  return std::nullopt;
-}
-
 const char* ChangeName(ChangeKind kind) {
   switch (kind) {
     case ChangeKind::NewlyUnreadable: return "newly_unreadable";

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "history/identity.h"
+#include "scan/outcome.h"
 
 namespace zodizede::history {
 
@@ -41,10 +42,8 @@ struct FileRecord {
   std::optional<bool> checksumMismatch;
 };
 
-// How a recorded check ended; stored as OutcomeName's text.
-enum class Outcome { Checked, CheckedWithErrors, WalkFailed, Stopped };
-const char* OutcomeName(Outcome outcome);  // "checked", "read-errors", "walk-failed", "stopped"
-std::optional<Outcome> OutcomeFromName(std::string_view name);
+// A recorded check ended Checked, ReadErrors, WalkFailed or Stopped
+// (scan/outcome.h), kept as OutcomeName's word.
 
 // The differences between a check and the volume's check before it.
 enum class ChangeKind {

@@ -90,11 +90,10 @@ void HistoryRecorder::WalkEnded(bool complete) {
   if (!writer_) return;
   check_.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
   check_.walkedAll = complete;
-  check_.outcome = complete ? (check_.readErrors != 0 ? Outcome::CheckedWithErrors : Outcome::Checked)
+  check_.outcome = complete ? (check_.readErrors != 0 ? Outcome::ReadErrors : Outcome::Checked)
                    : stopRequested_ && stopRequested_() ? Outcome::Stopped
                                                         : Outcome::WalkFailed;
-  check_.megabytesPerSecond =
-      check_.seconds > 0 ? static_cast<double>(check_.bytesRead) / static_cast<double>(kMegabyte) / check_.seconds : 0;
+  check_.megabytesPerSecond = MegabytesPerSecond(check_.bytesRead, check_.seconds);
   if (writer_->Commit(check_)) {
     recorded_ = check_;
     if (check_.previousId != 0) previous_ = store_.Check(check_.previousId);

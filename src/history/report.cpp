@@ -1,5 +1,7 @@
 #include "history/report.h"
 
+#include "log/scanlog.h"
+#include "scan/progress.h"
 #include "scan/texts.h"
 
 namespace zodizede::history {
@@ -29,6 +31,35 @@ std::string ChangeSummary(const ChangeCounts& counts, const std::string& separat
       if (!out.empty()) out += separator;
       out += ChangeCountText(kind, counts[kind], book);
     }
+  }
+  return out;
+}
+
+std::string ChangeDetails(const std::vector<Change>& changes, const Phrasebook& book, std::size_t listed) {
+  std::string out;
+  std::size_t shown = 0;
+  for (const bool worse : {true, false}) {
+    bool any = false;
+    ChangeKind current{};
+    for (const Change& change : changes) {
+      if (IsWorse(change.kind) != worse || shown >= listed) continue;
+      ++shown;
+      if (!any || change.kind != current) {
+        if (!out.empty()) out += '\n';
+        out += ChangeHeading(change.kind, book);
+        out += '\n';
+        current = change.kind;
+        any = true;
+      }
+      out += "  ";
+      out += EscapeControlCharacters(change.path);
+      out += '\n';
+    }
+  }
+  if (changes.size() > shown) {
+    out += '\n';
+    out += book.Say(kMoreFiles, static_cast<std::int64_t>(changes.size() - shown));
+    out += '\n';
   }
   return out;
 }

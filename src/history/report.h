@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "history/record.h"
 #include "scan/phrasebook.h"
@@ -23,5 +24,11 @@ std::string ChangeHeading(ChangeKind kind, const Phrasebook& book = EnglishPhras
 // Said through book: English, or the user's language in the programs.
 std::string ChangeSummary(const ChangeCounts& counts, const std::string& separator,
                           const Phrasebook& book = EnglishPhrasebook());
+
+// The files of a check's differences, escaped as in the log, under a
+// heading per kind, worse ones first; at most listed of them, then how many
+// more there are.
+std::string ChangeDetails(const std::vector<Change>& changes, const Phrasebook& book = EnglishPhrasebook(),
+                          std::size_t listed = 1000);
 
 }  // namespace zodizede::history

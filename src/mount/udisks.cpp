@@ -127,16 +127,4 @@ std::string Unmount(unsigned major, unsigned minor) {
   return {};
 }
 
-std::string NoMediumText(const std::string& device, const Phrasebook& book) {
-  return FillIn(book.Say(kNoMediumFormat).c_str(), {device});
-}
-
-std::string NotMountedText(const std::string& device, const Phrasebook& book) {
-  return FillIn(book.Say(kNotMountedFormat).c_str(), {device, device});
-}
-
-std::string MountFailedText(const std::string& device, const std::string& error, const Phrasebook& book) {
-  return FillIn(book.Say(kMountFailedFormat).c_str(), {device, error});
-}
-
 }  // namespace zodizede::mount

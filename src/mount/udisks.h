@@ -7,21 +7,9 @@
 
 #include <string>
 
-#include "scan/phrasebook.h"
+#include "check/medium.h"
 
 namespace zodizede::mount {
-
-enum class MountStatus {
-  Mounted,    // mounted by this call, at mountPoint
-  NoService,  // no UDisks2 on the system bus (a server, a container)
-  Failed,     // UDisks2 answered with an error: see error
-};
-
-struct MountResult {
-  MountStatus status = MountStatus::Failed;
-  std::string mountPoint;
-  std::string error;  // UDisks2's message, or what went wrong on the way
-};
 
 // Mounts the block device with this device number read-only.
 MountResult MountReadOnly(unsigned major, unsigned minor);
@@ -29,12 +17,11 @@ MountResult MountReadOnly(unsigned major, unsigned minor);
 // Unmounts it again; "" when done, else why not.
 std::string Unmount(unsigned major, unsigned minor);
 
-// What a person is told instead of the bare failure, about device
-// ("/dev/sdb1"), from texts.h as book says it: no medium in it; not mounted
-// and no UDisks2 to mount it (how to mount it by hand); UDisks2 refused (its
-// reason).
-std::string NoMediumText(const std::string& device, const Phrasebook& book);
-std::string NotMountedText(const std::string& device, const Phrasebook& book);
-std::string MountFailedText(const std::string& device, const std::string& error, const Phrasebook& book);
+// The two above, for a check (check/medium.h).
+class UdisksMounter final : public Mounter {
+ public:
+  MountResult MountReadOnly(unsigned major, unsigned minor) override { return mount::MountReadOnly(major, minor); }
+  std::string Unmount(unsigned major, unsigned minor) override { return mount::Unmount(major, minor); }
+};
 
 }  // namespace zodizede::mount

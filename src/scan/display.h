@@ -13,16 +13,31 @@
 
 #include <string>
 
+#include "log/scanlog.h"
 #include "scan/phrasebook.h"
 #include "scan/scanstate.h"
 #include "scan/texts.h"
 
 namespace zodizede {
 
+// A notice at the end of a check, as book said it.
+struct EndNotice {
+  Notice kind = Notice::Failed;
+  std::string text;
+  std::string details;  // the files it is about, to read on request; "" for none
+  std::string logPath;  // ReadErrors: the log the check was asked to write ("" for none)
+  LogOpenResult log = LogOpenResult::Failed;  // ReadErrors: whether it wrote it
+};
+
 class ScanDisplay {
  public:
   virtual ~ScanDisplay() = default;
 
+  // A medium nobody had mounted was mounted for the check, at mountPoint.
+  virtual void ShowMounted(const std::string& device, const std::string& mountPoint) {
+    (void)device;
+    (void)mountPoint;
+  }
   // The volume's "%s (%s)" description, once a job that had to find its
   // volume has found it.
   virtual void ShowVolume(const std::string& description) { (void)description; }
@@ -36,27 +51,12 @@ class ScanDisplay {
   virtual void SetStatus(const std::string& text) = 0;
   // The application title; "Zodizede" at the end of the walk.
   virtual void SetTitle(const std::string& text) = 0;
-  // Returns when the person has dismissed it.
-  virtual void ShowNotice(Notice notice) = 0;
-  // How the texts the job composes for this display are said (the files
-  // notices' texts and details); called on the job's thread.
+  // How the texts the job composes for this display are said (the notices'
+  // texts and details); called on the job's thread.
   virtual const Phrasebook& Book() const { return EnglishPhrasebook(); }
-  // A notice about files (the damaged ones of ReadErrors, the slow ones of
-  // SlowFiles): its text as shown (in Book()'s words), with their count, and their list to read
-  // on request. A display without room for the list shows the notice alone.
-  virtual void ShowFilesNotice(Notice notice, const std::string& text, const std::string& details) {
-    (void)text;
-    (void)details;
-    ShowNotice(notice);
-  }
-  // In place of the Failed notice when the check could not begin for a
-  // reason its target gave: no drive, no medium, a medium not mounted. The
-  // text says why and what to do; a display that has no room for it shows
-  // the Failed notice.
-  virtual void ShowUnavailable(const std::string& reason) {
-    (void)reason;
-    ShowNotice(Notice::Failed);
-  }
+  // One of the end notices, in their order; returns when the person has
+  // dismissed it. A display without room for the details shows the text alone.
+  virtual void ShowNotice(const EndNotice& notice) = 0;
   // The run is over: Check back on, Stop off. Last call of every run.
   virtual void RunEnded() = 0;
 

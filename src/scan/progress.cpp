@@ -37,6 +37,10 @@ std::string FilesText(std::int32_t files) {
 
 std::string UsedMegabytesText(std::int64_t usedBytes) { return std::to_string(usedBytes / 1024 / 1024); }
 
+double MegabytesPerSecond(std::int64_t bytes, double seconds) {
+  return seconds > 0 ? static_cast<double>(bytes) / static_cast<double>(kMegabyte) / seconds : 0;
+}
+
 std::string FillIn(const char* format, std::initializer_list<std::string> values) {
   std::string text = format;
   std::size_t at = 0;

@@ -22,6 +22,8 @@ std::int64_t BytesDone(const ScanState& state);
 // walk has reached its end (the used space counts the file system's own
 // data, which no file holds).
 int VolumePercent(const ScanState& state);
+// Megabytes a second; 0 for no time.
+double MegabytesPerSecond(std::int64_t bytes, double seconds);
 // "42% Zodizede"
 std::string ProgressTitle(int volumePercent);
 // "%4.1f MB": " 0.0 MB", " 1.5 MB", "650.0 MB"

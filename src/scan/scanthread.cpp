@@ -69,12 +69,14 @@ void ScanThread::WaitFor() {
 void ScanThread::Execute() {
   std::string problem;
   std::function<void()> release;
+  zodizede::Outcome unavailable = zodizede::Outcome::NoMedium;
   if (findTarget_) {
     ScanTarget target = findTarget_();
     state_.RootPath = std::move(target.rootPath);
     volumeDescription_ = std::move(target.volumeDescription);
     problem = std::move(target.problem);
     release = std::move(target.release);
+    unavailable = target.unavailable;
     display_.ShowVolume(volumeDescription_);
   }
   const auto releaseTarget = [&release] {
@@ -83,20 +85,21 @@ void ScanThread::Execute() {
     release = nullptr;
     once();
   };
+  const auto end = [&](zodizede::Outcome outcome) {
+    outcome_ = outcome;
+    if (tell_) tell_(outcome, problem);
+  };
   state_.FilesChecked = 0;
   state_.BytesRead = 0;
   state_.FileBytesRead = 0;
   state_.FilePercent = 0;
   state_.Walked = false;
+  entered_ = false;
 
   const auto used = GetUsedBytes(state_.RootPath);
   if (!used) {
     releaseTarget();
-    if (problem.empty())
-      display_.ShowNotice(Notice::Failed);
-    else
-      display_.ShowUnavailable(problem);
-    outcome_ = ScanOutcome::NoMedium;
+    end(Terminated() ? zodizede::Outcome::Stopped : unavailable);
     display_.RunEnded();
     return;
   }
@@ -108,12 +111,12 @@ void ScanThread::Execute() {
   DirectoryHandle root = DirectoryHandle::Open(state_.RootPath);
   if (!root.Valid()) {
     releaseTarget();
-    display_.ShowNotice(Notice::Failed);
-    outcome_ = ScanOutcome::RootFailed;
+    end(Terminated() ? zodizede::Outcome::Stopped : zodizede::Outcome::RootFailed);
     display_.RunEnded();
     return;
   }
 
+  entered_ = true;
   // The log is created or truncated only now that the root is entered: a
   // check that fails earlier leaves the previous log as it was.
   ScanLog log;
@@ -141,23 +144,10 @@ void ScanThread::Execute() {
   releaseTarget();
 
   display_.SetTitle(kApplicationTitle);
-  if (!walked) {
-    display_.ShowNotice(Notice::Failed);
-  } else {
-    display_.ShowNotice(Notice::Checked);
-    if (state_.ErrorCount != 0)
-      display_.ShowFilesNotice(Notice::ReadErrors, display_.Book().Say(NoticeText(Notice::ReadErrors)),
-                               DamagedFilesText(damage_.Damaged(), display_.Book()));
-  }
-  // After the others, and after a walk cut short too: what was found slow
-  // is worth knowing either way.
-  if (!damage_.Weak().empty())
-    display_.ShowFilesNotice(Notice::SlowFiles, SlowFilesNotice(damage_.Weak().size(), display_.Book()),
-                             WeakFilesText(damage_.Weak(), display_.Book()));
+  end(!walked                  ? (Terminated() ? zodizede::Outcome::Stopped : zodizede::Outcome::WalkFailed)
+      : state_.ErrorCount != 0 ? zodizede::Outcome::ReadErrors
+                               : zodizede::Outcome::Checked);
   log.Finish(walked);
-  outcome_ = !walked                  ? ScanOutcome::WalkFailed
-             : state_.ErrorCount != 0 ? ScanOutcome::CheckedWithErrors
-                                      : ScanOutcome::Checked;
   display_.SetStatus(kStatusDone);
   display_.RunEnded();
 }

@@ -11,20 +11,11 @@
 #include "log/scanlog.h"
 #include "scan/display.h"
 #include "scan/fileobserver.h"
+#include "scan/outcome.h"
 #include "scan/scanstate.h"
 #include "scan/texts.h"
 
 namespace zodizede {
-
-// How a run ended.
-enum class ScanOutcome {
-  NotRun,             // still running or never started
-  NoMedium,           // used space could not be measured: no medium, not mounted
-  RootFailed,         // the root could not be entered
-  WalkFailed,         // a directory could not be listed or entered, or stopped
-  Checked,            // walked, every file read
-  CheckedWithErrors,  // walked, some reads failed
-};
 
 // The volume a check reads: its mount point ("" fails like a drive without a
 // medium) and the "%s (%s)" description for the log header.
@@ -34,6 +25,8 @@ struct ScanTarget {
   // Why rootPath is "" (no drive, no medium, not mounted), told in the
   // notice in place of "Operation was not successfull."; "" keeps that one.
   std::string problem;
+  // How a check of this target ends when rootPath cannot be measured.
+  Outcome unavailable = Outcome::NoMedium;
   // Undoes what finding the target did (unmounts a medium mounted for the
   // check). Run once on the job's thread when the walk is over or the check
   // has failed, with nothing on the volume held open, before the notices.
@@ -57,6 +50,11 @@ class ScanThread {
   // Adds a listener to every file the walk reads (damage details, checksum
   // lists, history). Before Start; the observer must outlive the run.
   void Observe(FileObserver& observer) { observers_.Add(observer); }
+  // What the displays are told once the walk is over (or the check could not
+  // begin) and the target is released, before the log's closing line: the
+  // end notices. Called on the job's thread with the run's outcome and the
+  // target's problem; before Start. Without it the run ends without notices.
+  void OnEnd(std::function<void(Outcome, const std::string& problem)> tell) { tell_ = std::move(tell); }
   // Reads a damaged file on past its failures to its end (zodizede-check
   // --map); before Start. Off, a file's read ends at its first failure.
   void MapDamage(bool on) noexcept { mapDamage_ = on; }
@@ -73,7 +71,9 @@ class ScanThread {
 
   // Read only between runs or inside a display step.
   const ScanState& State() const noexcept { return state_; }
-  ScanOutcome Outcome() const noexcept { return outcome_.load(); }
+  zodizede::Outcome Outcome() const noexcept { return outcome_.load(); }
+  // Whether the run entered the volume's root and began its walk.
+  bool Entered() const noexcept { return entered_.load(); }
   // Whether this run created its log: a log left at the place by an earlier
   // run, or one that could not be written, must not be pointed to.
   const std::string& LogPath() const noexcept { return logPath_; }
@@ -93,8 +93,10 @@ class ScanThread {
   DamageReport damage_;
   bool mapDamage_ = false;
   std::atomic<bool> terminated_{false};
-  std::atomic<ScanOutcome> outcome_{ScanOutcome::NotRun};
+  std::function<void(zodizede::Outcome, const std::string&)> tell_;
+  std::atomic<zodizede::Outcome> outcome_{zodizede::Outcome::NotRun};
   std::atomic<LogOpenResult> logOpen_{LogOpenResult::Failed};
+  std::atomic<bool> entered_{false};
   pthread_t thread_{};
   bool started_ = false;
 };

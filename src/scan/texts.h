@@ -23,12 +23,17 @@ namespace zodizede {
 
 inline constexpr const char* kApplicationTitle = "Zodizede";
 
-// What a check tells the person watching it once its walk has ended.
+// What a check tells the person watching it once its walk has ended, in
+// this order (check/notices.h).
 enum class Notice {
-  Failed,      // no medium, the root could not be entered, or the walk failed or was stopped
-  Checked,     // the walk reached its end
-  ReadErrors,  // after Checked, when some files failed to read
-  SlowFiles,   // last, when some files read to their end only slowly
+  Failed,          // the root could not be entered, or the walk failed or was stopped
+  Unavailable,     // in place of Failed: nothing to check (no drive, no medium, not mounted), and why
+  Checked,         // the walk reached its end
+  ReadErrors,      // after Checked, when some files failed to read
+  SlowFiles,       // when some files read to their end only slowly
+  HistoryWarning,  // the check could not be recorded
+  HistoryWorse,    // files got worse since the medium's check before
+  Checksums,       // files differ from the checksum lists on the medium, or are missing
 };
 
 // Also the log's closing line of a walk that failed; the spelling is kept.
@@ -45,6 +50,10 @@ constexpr const char* NoticeText(Notice notice) {
       return QT_TRANSLATE_NOOP(
           "zodizede::Texts",
           "Some files were slow to read. The medium may be wearing out: copy your files from it soon.");
+    case Notice::Unavailable:
+    case Notice::HistoryWarning:
+    case Notice::HistoryWorse:
+    case Notice::Checksums: break;  // composed with what was found
   }
   return kNotSuccessful;
 }
@@ -195,6 +204,8 @@ inline constexpr const char* kOutcomeTexts[] = {
     QT_TRANSLATE_NOOP("zodizede::Texts", "walk-failed"), QT_TRANSLATE_NOOP("zodizede::Texts", "stopped")};
 inline constexpr const char* kHistoryFirstCheck = QT_TRANSLATE_NOOP("zodizede::Texts", "first check");
 inline constexpr const char* kHistoryNoChanges = QT_TRANSLATE_NOOP("zodizede::Texts", "none");
+// After the files a list of changes has room for.
+inline constexpr CountedText kMoreFiles = {"... and 1 more", QT_TRANSLATE_N_NOOP("zodizede::Texts", "... and %Ln more")};
 // After a check that found the medium worse (%s: the date of the check
 // before); the changes follow, one a line.
 inline constexpr const char* kHistoryWorseFormat =

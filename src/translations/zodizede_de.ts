@@ -302,6 +302,13 @@ eine Warnung; die Prüfung und ihr Rückgabewert bleiben, wie sie sind.
 <context>
     <name>zodizede::Texts</name>
     <message numerus="yes">
+        <source>... and %Ln more</source>
+        <translation>
+            <numerusform>… und %Ln weitere</numerusform>
+            <numerusform>… und %Ln weitere</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>%Ln files</source>
         <translation>
             <numerusform>%Ln Datei</numerusform>
@@ -678,13 +685,6 @@ eine Warnung; die Prüfung und ihr Rückgabewert bleiben, wie sie sind.
     <message>
         <source>The medium could not be forgotten: %1</source>
         <translation>Das Medium ließ sich nicht vergessen: %1</translation>
-    </message>
-    <message numerus="yes">
-        <source>... and %Ln more</source>
-        <translation>
-            <numerusform>… und %Ln weitere</numerusform>
-            <numerusform>… und %Ln weitere</numerusform>
-        </translation>
     </message>
 </context>
 <context>

@@ -14,6 +14,13 @@
 <context>
     <name>zodizede::Texts</name>
     <message numerus="yes">
+        <source>... and %Ln more</source>
+        <translation>
+            <numerusform>... and %Ln more</numerusform>
+            <numerusform>... and %Ln more</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>%Ln files</source>
         <translation>
             <numerusform>%Ln file</numerusform>
@@ -121,12 +128,5 @@
 </context>
 <context>
     <name>zodizede::window::HistoryDialog</name>
-    <message numerus="yes">
-        <source>... and %Ln more</source>
-        <translation>
-            <numerusform>... and %Ln more</numerusform>
-            <numerusform>... and %Ln more</numerusform>
-        </translation>
-    </message>
 </context>
 </TS>

@@ -301,6 +301,13 @@ aviso; la comprobación y su estado de salida no cambian.
 <context>
     <name>zodizede::Texts</name>
     <message numerus="yes">
+        <source>... and %Ln more</source>
+        <translation>
+            <numerusform>… y %Ln más</numerusform>
+            <numerusform>… y %Ln más</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>%Ln files</source>
         <translation>
             <numerusform>%Ln archivo</numerusform>
@@ -677,13 +684,6 @@ aviso; la comprobación y su estado de salida no cambian.
     <message>
         <source>The medium could not be forgotten: %1</source>
         <translation>No se pudo olvidar el soporte: %1</translation>
-    </message>
-    <message numerus="yes">
-        <source>... and %Ln more</source>
-        <translation>
-            <numerusform>… y %Ln más</numerusform>
-            <numerusform>… y %Ln más</numerusform>
-        </translation>
     </message>
 </context>
 <context>

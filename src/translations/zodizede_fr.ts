@@ -302,6 +302,13 @@ restent tels quels.
 <context>
     <name>zodizede::Texts</name>
     <message numerus="yes">
+        <source>... and %Ln more</source>
+        <translation>
+            <numerusform>… et %Ln autre</numerusform>
+            <numerusform>… et %Ln autres</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
         <source>%Ln files</source>
         <translation>
             <numerusform>%Ln fichier</numerusform>
@@ -678,13 +685,6 @@ restent tels quels.
     <message>
         <source>The medium could not be forgotten: %1</source>
         <translation>Le support n’a pas pu être oublié : %1</translation>
-    </message>
-    <message numerus="yes">
-        <source>... and %Ln more</source>
-        <translation>
-            <numerusform>… et %Ln autre</numerusform>
-            <numerusform>… et %Ln autres</numerusform>
-        </translation>
     </message>
 </context>
 <context>

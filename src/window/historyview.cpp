@@ -22,59 +22,6 @@
 
 namespace zodizede::window {
 
-namespace {
-
-// A medium gone bad can differ in every file; a box lists this many.
-constexpr std::int64_t kListedFiles = 1000;
-
-// The files of a check's differences under a heading per kind, worse ones
-// first, at most kListedFiles of them.
-std::string ChangeDetails(history::HistoryStore& store, const history::CheckSummary& check) {
-  std::string out;
-  std::int64_t listed = 0;
-  for (const bool worse : {true, false}) {
-    history::ChangeKind current{};
-    bool any = false;
-    store.ForEachChange(check.id, [&](const history::Change& change) {
-      if (history::IsWorse(change.kind) != worse) return;
-      if (listed++ >= kListedFiles) return;
-      if (!any || change.kind != current) {
-        if (!out.empty()) out += "\n";
-        out += history::ChangeHeading(change.kind, Texts::Book()) + "\n";
-        current = change.kind;
-        any = true;
-      }
-      out += "  " + change.path + "\n";
-    });
-  }
-  if (listed > kListedFiles) {
-    const QString more = QCoreApplication::translate("zodizede::window::HistoryDialog", "... and %Ln more", nullptr,
-                                                     int(listed - kListedFiles));
-    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "\n" + std::string at -O2.
-    out += '\n';
-    out += more.toLocal8Bit().toStdString();
-    out += '\n';
-  }
-  return out;
-}
-
-}  // namespace
-
-std::optional<HistoryNotice> HistoryNoticeOf(const history::HistoryRecorder& recorder) {
-  if (!recorder.Warning().empty())
-    return HistoryNotice{
-        FillIn(Texts::Book().Say(kHistoryWarningFormat).c_str(), {recorder.Warning(Texts::Book())}), {}, true};
-  const auto& recorded = recorder.Recorded();
-  const auto& previous = recorder.Previous();
-  if (!recorded || !previous || recorded->changes.Worse() == 0) return std::nullopt;
-  HistoryNotice notice;
-  const Phrasebook& book = Texts::Book();
-  notice.text = FillIn(book.Say(kHistoryWorseFormat).c_str(), {book.Date(previous->startedUnix)}) + "\n" +
-                history::ChangeSummary(recorded->changes, "\n", book);
-  notice.details = ChangeDetails(recorder.Store(), *recorded);
-  return notice;
-}
-
 HistoryDialog::HistoryDialog(history::HistoryStore& store, std::string driveName, SystemRoot root, QWidget* parent)
     : QDialog(parent), store_(store), driveName_(std::move(driveName)), root_(std::move(root)) {
   setObjectName(QStringLiteral("HistoryDialog"));
@@ -139,7 +86,12 @@ void HistoryDialog::Load() {
     if (loaded.mounted) {
       loaded.checks = store.Checks(loaded.volume.key);
       if (!loaded.checks.empty() && loaded.checks.back().previousId != 0)
-        loaded.changes = ChangeDetails(store, loaded.checks.back());
+      {
+        std::vector<history::Change> changes;
+        store.ForEachChange(loaded.checks.back().id,
+                            [&changes](const history::Change& change) { changes.push_back(change); });
+        loaded.changes = history::ChangeDetails(changes, Texts::Book());
+      }
       loaded.problem = store.Problem();
     }
     std::lock_guard lock(loadedMutex_);

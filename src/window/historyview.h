@@ -1,7 +1,6 @@
 #pragma once
-// The window's view of the history of checks: the notice after a check that
-// found the medium worse than last time, and the dialog listing a medium's
-// checks.
+// The window's view of the history of checks: the dialog listing a
+// medium's checks.
 
 #include <QDialog>
 
@@ -11,7 +10,6 @@
 #include <thread>
 
 #include "history/record.h"
-#include "history/recorder.h"
 #include "platform/drives.h"
 
 class QLabel;
@@ -21,18 +19,6 @@ class QTableWidget;
 class QTimer;
 
 namespace zodizede::window {
-
-struct HistoryNotice {
-  std::string text;
-  std::string details;  // the files, one a line, under a heading per change
-  bool warning = false;  // the record could not be kept
-};
-
-// What the window says about the history after a check, if anything: the
-// one warning when the check could not be recorded, or, when files got worse
-// since the volume's check before, since when and what changed. Reads the
-// record; for the job's thread.
-std::optional<HistoryNotice> HistoryNoticeOf(const history::HistoryRecorder& recorder);
 
 // Every check of one medium, the differences its last check found, and a
 // way to forget the medium.

@@ -21,11 +21,9 @@
 
 #include "history/identity.h"
 #include "log/scanlog.h"
-#include "mount/udisks.h"
 #include "platform/volume.h"
 #include "scan/progress.h"
 #include "translations/texts.h"
-#include "verify/notice.h"
 #include "version.h"
 #include "window/accessibility.h"
 #include "window/applicationtitle.h"
@@ -94,31 +92,27 @@ class TForm1::Display : public ScanDisplay {
     Publish([&](Published& p) { p.title = text; });
   }
   const Phrasebook& Book() const override { return Texts::Book(); }
-  void ShowNotice(Notice notice) override { ShowFilesNotice(notice, Book().Say(NoticeText(notice)), {}); }
-  void ShowFilesNotice(Notice notice, const std::string& text, const std::string& details) override {
+  void ShowNotice(const EndNotice& notice) override {
+    if (notice.kind == Notice::Checksums) {
+      // Shown once the window is at rest again, without holding up the end.
+      form_.bridge_.RunUntilDone([&](const UiBridge::Done& done) {
+        form_.checksumNotice_ = notice;
+        done();
+      });
+      return;
+    }
     form_.bridge_.RunUntilDone([&](const UiBridge::Done& done) {
-      // A check that failed warns; the others inform.
-      QMessageBox* box = form_.ShowNotice(
-          Local(text), notice == Notice::Failed ? QMessageBox::Warning : QMessageBox::Information, details,
-          done);
-      if (notice == Notice::ReadErrors && form_.CurrentScan) form_.AddLogTo(*box, *form_.CurrentScan);
+      // Whatever went wrong warns; the others inform.
+      const bool warns = notice.kind == Notice::Failed || notice.kind == Notice::Unavailable ||
+                         notice.kind == Notice::HistoryWarning;
+      QMessageBox* box = form_.ShowNotice(Local(notice.text), warns ? QMessageBox::Warning : QMessageBox::Information,
+                                          notice.details, done);
+      if (notice.kind == Notice::ReadErrors && notice.log == LogOpenResult::Opened)
+        form_.AddOpenLogTo(*box, notice.logPath);
     });
   }
-  void ShowUnavailable(const std::string& reason) override {
-    form_.bridge_.RunUntilDone(
-        [&](const UiBridge::Done& done) { form_.ShowNotice(Local(reason), QMessageBox::Warning, {}, done); });
-  }
   void RunEnded() override {
-    ShowHistoryNotice();
     form_.bridge_.Run([&] { form_.RunEnded(); });
-  }
-  // After the check's own notices, kept apart from them: what the history
-  // found, if anything.
-  void ShowHistoryNotice() {
-    if (!form_.CurrentRecorder) return;
-    const std::optional<HistoryNotice> notice = HistoryNoticeOf(*form_.CurrentRecorder);
-    if (!notice) return;
-    form_.bridge_.RunUntilDone([&](const UiBridge::Done& done) { form_.ShowHistoryNotice(*notice, done); });
   }
 
   // UI thread, before each job starts (before its thread exists): nothing
@@ -296,7 +290,7 @@ TForm1::~TForm1() {
   // stop and joined while the controls it might be shown in still exist.
   bridge_.Close();
   if (CurrentScan) {
-    CurrentScan->Terminate();
+    CurrentScan->Stop();
     CurrentScan.reset();
   }
   // Before the record they read goes with the members.
@@ -336,62 +330,17 @@ void TForm1::cmdCheckClick() {
   // from the device, mounting it may wait for a password, and a drive that
   // does not answer must not freeze the window. Where there is nothing to
   // check, the notice says why.
-  std::string driveName;
-  if (const std::optional<Drive> drive = cmdDrives->SelectedDrive()) driveName = drive->name;
-  CurrentRecorder.reset();
-  history::HistoryRecorder* recorder = nullptr;
-  if (History) {
-    CurrentRecorder = std::make_unique<history::HistoryRecorder>(*History, [this] { return CurrentScan->Terminated(); });
-    recorder = CurrentRecorder.get();
-  }
-  auto findTarget = [driveName, root = cmdDrives->Root(), mountMedia = MountMedia, recorder] {
-    ScanTarget target;
-    if (driveName.empty()) {
-      target.problem = Texts::Book().Say(kNoDriveNotice);
-      return target;
-    }
-    const DriveNow now = CurrentDriveState(driveName, root);
-    const std::string device = "/dev/" + driveName;
-    target.rootPath = now.mountPoint;
-    if (now.present && !now.hasMedium) {
-      target.problem = mount::NoMediumText(device, Texts::Book());
-    } else if (now.present && now.mountPoint.empty()) {
-      mount::MountResult mounted;
-      if (mountMedia)
-        mounted = mount::MountReadOnly(now.major, now.minor);
-      else
-        mounted.status = mount::MountStatus::NoService;
-      switch (mounted.status) {
-        case mount::MountStatus::Mounted:
-          target.rootPath = mounted.mountPoint;
-          // Only what this check mounted is unmounted again.
-          target.release = [major = now.major, minor = now.minor] { mount::Unmount(major, minor); };
-          break;
-        case mount::MountStatus::NoService:
-          target.problem = mount::NotMountedText(device, Texts::Book());
-          break;
-        case mount::MountStatus::Failed:
-          target.problem = mount::MountFailedText(device, mounted.error, Texts::Book());
-          break;
-      }
-    }
-    VolumeInformation info;
-    if (!target.rootPath.empty()) info = GetVolumeInformation(target.rootPath, root);
-    target.volumeDescription = VolumeDescription(info.label, info.fsType);
-    // The volume as the history knows it, found with the same facts.
-    if (recorder && !target.rootPath.empty())
-      recorder->Begin(history::IdentifyVolume(target.rootPath, info), target.rootPath);
-    return target;
-  };
-
-  CurrentVerifier = std::make_unique<Verifier>();
-  CurrentScan = std::make_unique<ScanThread>(std::move(findTarget), LogPath, *display_);
-  CurrentScan->Observe(*CurrentVerifier);
-  if (recorder) {
-    // After the verifier, whose verdicts it records.
-    CurrentScan->Observe(*recorder);
-    recorder->RecordVerdictsOf(*CurrentVerifier);
-  }
+  CheckTarget target;
+  if (const std::optional<Drive> drive = cmdDrives->SelectedDrive())
+    target = CheckTarget::Drive(drive->name, cmdDrives->Root());
+  else
+    target.problem = Texts::Book().Say(kNoDriveNotice);
+  CheckOptions options;
+  options.logPath = LogPath;
+  options.history = History.get();
+  options.mounter = MountMedia ? &Mounter : nullptr;
+  checksumNotice_.reset();
+  CurrentScan = std::make_unique<CheckRun>(std::move(target), std::move(options), *display_);
   scanRunning_ = true;
   checkEnded_ = false;
   inhibitor_.Acquire(desktop::CheckReason());
@@ -401,7 +350,7 @@ void TForm1::cmdCheckClick() {
 void TForm1::cmdStopClick() {
   Status->setText(Texts::Engine(kStatusStopping));
   stopping_ = scanRunning_;
-  if (CurrentScan) CurrentScan->Terminate();
+  if (CurrentScan) CurrentScan->Stop();
 }
 
 void TForm1::Image1Click() { QDesktopServices::openUrl(QUrl(HomepageAddress())); }
@@ -476,11 +425,6 @@ void TForm1::ShowStatus(const QString& text) {
     Status->setText(text);
 }
 
-void TForm1::ShowHistoryNotice(const HistoryNotice& notice, const UiBridge::Done& done) {
-  ShowNotice(Local(notice.text), notice.warning ? QMessageBox::Warning : QMessageBox::Information, notice.details,
-             done);
-}
-
 QMessageBox* TForm1::ShowNotice(const QString& text, QMessageBox::Icon icon, const std::string& details,
                                 const UiBridge::Done& done) {
   CheckEnded(text);
@@ -496,36 +440,18 @@ QMessageBox* TForm1::ShowNotice(const QString& text, QMessageBox::Icon icon, con
   return box;
 }
 
-void TForm1::AddLogTo(QMessageBox& box, const ScanThread& scan) {
-  // The notice's text names the log by its file name only; where it lies
-  // (the folder the program was started from) and whether this check
-  // wrote it are told here.
-  const std::string& path = scan.LogPath();
-  const QString files = box.detailedText();
-  const auto setDetails = [&](const QString& log) {
-    // One empty line between the files and the log.
-    if (files.isEmpty())
-      box.setDetailedText(log);
-    else
-      box.setDetailedText(files + (files.endsWith(u'\n') ? QStringLiteral("\n") : QStringLiteral("\n\n")) +
-                          log);
-  };
-  if (!scan.LogOpened()) {
-    setDetails(Local(LogNotWrittenText(scan.LogOpen(), path, Texts::Book())));
-    return;
-  }
-  setDetails(Local(FillIn(Texts::Book().Say(kLogDetailsFormat).c_str(), {path})));
+void TForm1::AddOpenLogTo(QMessageBox& box, const std::string& logPath) {
   QPushButton* open = box.addButton(Texts::Engine(kOpenLog), QMessageBox::ActionRole);
   open->setObjectName(QStringLiteral("OpenLog"));
-  const QUrl url = QUrl::fromLocalFile(Local(path));
+  const QUrl url = QUrl::fromLocalFile(Local(logPath));
   connect(open, &QPushButton::clicked, this, [url] { QDesktopServices::openUrl(url); });
 }
 
-void TForm1::ShowChecksumNotice(const ChecksumFindings& findings, const std::string& root) {
-  auto* box = new QMessageBox(QMessageBox::Warning, Texts::Engine(kNoticeCaption),
-                              Local(ChecksumNoticeText(findings, Texts::Book())), QMessageBox::Ok, this);
+void TForm1::ShowChecksumNotice(const EndNotice& notice) {
+  auto* box = new QMessageBox(QMessageBox::Warning, Texts::Engine(kNoticeCaption), Local(notice.text),
+                              QMessageBox::Ok, this);
   box->setObjectName(QStringLiteral("ChecksumNotice"));
-  box->setDetailedText(Local(ChecksumNoticeDetails(findings, root, Texts::Book())));
+  box->setDetailedText(Local(notice.details));
   box->setWindowModality(Qt::NonModal);
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->show();
@@ -542,9 +468,9 @@ void TForm1::RunEnded() {
   cmdCheck->setEnabled(true);
   cmdStop->setEnabled(false);
   scanRunning_ = false;
-  // The job has dismissed its notices and wrote its findings before this step.
-  if (CurrentVerifier && CurrentScan && CurrentVerifier->Findings().Differ())
-    ShowChecksumNotice(CurrentVerifier->Findings(), CurrentScan->State().RootPath);
+  // The job has dismissed its notices before this step.
+  if (checksumNotice_) ShowChecksumNotice(*checksumNotice_);
+  checksumNotice_.reset();
   // The job returns from this call and ends; its thread is joined once this
   // display step is over (joining here would wait for ourselves).
   QTimer::singleShot(0, this, [this] {
@@ -592,7 +518,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // stop it; main() joins it once the event loop has ended, so the window
     // leaves the screen at once even if a read takes its time.
     bridge_.Close();
-    if (CurrentScan) CurrentScan->Terminate();
+    if (CurrentScan) CurrentScan->Stop();
     for (QMessageBox* notice :
          findChildren<QMessageBox*>(QStringLiteral("Notice"), Qt::FindDirectChildrenOnly))
       notice->close();

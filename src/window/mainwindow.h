@@ -13,13 +13,12 @@
 
 #include "desktop/notifier.h"
 #include "desktop/sleepinhibitor.h"
-#include "history/recorder.h"
+#include "check/checkrun.h"
 #include "history/sqlitestore.h"
+#include "mount/udisks.h"
 #include "platform/drives.h"
 #include "scan/display.h"
 #include "scan/scanstate.h"
-#include "scan/scanthread.h"
-#include "verify/verifier.h"
 #include "window/drivecombobox.h"
 #include "window/historyview.h"
 #include "window/logo.h"
@@ -102,14 +101,10 @@ class TForm1 : public QWidget {
   std::string LogPath;
   // The record of checks; null when the window records none.
   std::unique_ptr<history::HistoryStore> History;
-  // What the job started last found against the medium's checksum lists;
-  // declared before the job, which holds it until joined.
-  std::unique_ptr<Verifier> CurrentVerifier;
-  // Records the job started last; declared before the job, which holds it
-  // until joined.
-  std::unique_ptr<history::HistoryRecorder> CurrentRecorder;
-  // The job started last; joined once its run has ended, or at shutdown.
-  std::unique_ptr<ScanThread> CurrentScan;
+  // Mounts media nobody mounted, through UDisks2, when MountMedia is on.
+  mount::UdisksMounter Mounter;
+  // The check started last; joined once its run has ended, or at shutdown.
+  std::unique_ptr<CheckRun> CurrentScan;
 
   void cmdCheckClick();
   void cmdStopClick();
@@ -156,23 +151,21 @@ class TForm1 : public QWidget {
   // behind "Show Details...", "" for none; done() runs when it is dismissed.
   QMessageBox* ShowNotice(const QString& text, QMessageBox::Icon icon, const std::string& details,
                           const UiBridge::Done& done);
-  // The read-errors notice's log: where it lies (or why there is none) after
-  // the notice's details, and its Open Log button.
-  void AddLogTo(QMessageBox& box, const ScanThread& scan);
-  // The history's notice, through the notice box: its own text, the files
-  // in its details.
-  void ShowHistoryNotice(const HistoryNotice& notice, const UiBridge::Done& done);
+  // The read-errors notice's Open Log button, when the check wrote its log.
+  void AddOpenLogTo(QMessageBox& box, const std::string& logPath);
   void RunEnded();
   // The walk is over (the first notice of a run, or its end): lets the
   // machine sleep again and, when the window is in the background, tells
   // the desktop how the check ended (`outcome`: the notice's text).
   void CheckEnded(const QString& outcome);
   void RaiseFromNotification();
-  // After the job's notices: files that differ from the medium's checksum
-  // lists, or are missing, with the list in the details.
-  void ShowChecksumNotice(const ChecksumFindings& findings, const std::string& root);
+  // Once the window is back at rest: files that differ from the medium's
+  // checksum lists, or are missing, with the list in the details.
+  void ShowChecksumNotice(const EndNotice& notice);
 
   bool scanRunning_ = false;
+  // The checksum notice of the run under way, shown when it has ended.
+  std::optional<EndNotice> checksumNotice_;
   bool checkEnded_ = true;
   // From Stop to the run's end the status line says that the scan is being
   // terminated; what the job sets meanwhile waits here, and the last of it

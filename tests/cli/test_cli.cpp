@@ -21,7 +21,7 @@
 #include "cli/json.h"
 #include "platform/volume.h"
 #include "scan/progress.h"
-#include "scan/scanthread.h"
+#include "check/checkrun.h"
 #include "scan/walk.h"
 #include "checktool.h"
 #include "support.h"
@@ -446,15 +446,15 @@ TEST(CheckTool, ReaderGoneBeforeTheEnd) {
   }
 }
 
-// The window hands the job the mount point, the volume description and the
-// log path; the tool must come to the same log for the same volume.
+// The window's check and the tool's must come to the same log for the same
+// volume.
 class SilentDisplay : public ScanDisplay {
  public:
   void UpdateProgress(const ScanState&) override {}
   void ShowCurrentDirectory(const ScanState&, const std::string&) override {}
   void SetStatus(const std::string&) override {}
   void SetTitle(const std::string&) override {}
-  void ShowNotice(Notice) override {}
+  void ShowNotice(const EndNotice&) override {}
   void RunEnded() override {}
 };
 
@@ -473,11 +473,13 @@ TEST(CheckTool, SameLogAsTheWindowsEngine) {
 
   const std::string engineLog = work.Path("engine.log");
   SilentDisplay display;
-  const VolumeInformation info = GetVolumeInformation(fs.MountPoint());
-  ScanThread job(fs.MountPoint(), VolumeDescription(info.label, info.fsType), engineLog, display);
+  // As the window runs it: the volume's description read by the check.
+  CheckOptions options;
+  options.logPath = engineLog;
+  CheckRun job(CheckTarget::Directory(fs.MountPoint()), std::move(options), display);
   job.Start();
   job.WaitFor();
-  ASSERT_EQ(job.Outcome(), ScanOutcome::CheckedWithErrors);
+  ASSERT_EQ(job.Outcome(), Outcome::ReadErrors);
 
   const RunResult result = CheckTool({"--log", work.Path("tool.log"), fs.MountPoint()}, work.Path());
   EXPECT_EQ(result.exitCode, 1) << result.err;

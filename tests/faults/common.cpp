@@ -7,12 +7,12 @@ namespace zodizede::faults {
 JobResult RunJob(const std::string& root, const std::string& logPath, ScanDisplay& display,
                  std::chrono::seconds deadline, const std::string& description) {
   JobResult result;
-  ScanThread job(root, description, logPath, display);
+  CheckRun job(CheckTarget::Directory(root, description), testing::Unverified(logPath), display);
   const auto start = std::chrono::steady_clock::now();
   job.Start();
-  result.ended = testing::WaitFor([&] { return job.Outcome() != ScanOutcome::NotRun; }, deadline);
+  result.ended = testing::WaitFor([&] { return job.Outcome() != Outcome::NotRun; }, deadline);
   EXPECT_TRUE(result.ended) << "the check did not end within " << deadline.count() << " s";
-  if (!result.ended) job.Terminate();
+  if (!result.ended) job.Stop();
   job.WaitFor();
   result.took = std::chrono::steady_clock::now() - start;
   result.outcome = job.Outcome();

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "recording_display.h"
-#include "scan/scanthread.h"
+#include "check/checkrun.h"
 #include "scan/walk.h"
 #include "support.h"
 
@@ -17,7 +17,7 @@ namespace zodizede::faults {
 inline constexpr std::uint64_t kBlock = kBlockSize;
 
 struct JobResult {
-  ScanOutcome outcome = ScanOutcome::NotRun;
+  Outcome outcome = Outcome::NotRun;
   ScanState state;
   std::chrono::steady_clock::duration took{};
   bool ended = false;  // within the deadline

@@ -82,7 +82,7 @@ void MediumDiesMidFile() {
     RecordingDisplay display;
     const JobResult r = RunJob(fs.MountPoint(), logDir.Path("ravide.log"), display, kPrompt);
     EXPECT_TRUE(testing::WaitFor([&] { return !fs.ServerRunning(); }, kPrompt));
-    EXPECT_EQ(r.outcome, ScanOutcome::WalkFailed);
+    EXPECT_EQ(r.outcome, Outcome::WalkFailed);
     EXPECT_EQ(r.state.ErrorCount, 1);
     EXPECT_EQ(display.Texts(DisplayStep::Failed), std::vector<std::string>{fs.Path(v.dying)});
     ExpectFailedRun(display);
@@ -121,7 +121,7 @@ void MediumKilledMidFile() {
   const JobResult r = RunJob(fs.MountPoint(), logDir.Path("ravide.log"), display, kPrompt);
   ASSERT_NE(killed, std::chrono::steady_clock::time_point{}) << "the large file was not reached";
   EXPECT_LT(std::chrono::steady_clock::now() - killed, kPrompt);
-  EXPECT_EQ(r.outcome, ScanOutcome::WalkFailed);
+  EXPECT_EQ(r.outcome, Outcome::WalkFailed);
   EXPECT_EQ(r.state.ErrorCount, 1);
   ExpectFailedRun(display);
   const std::vector<std::string> body = LogBody(logDir.Path("ravide.log"));
@@ -156,7 +156,7 @@ void FileShrinksOrGrows() {
       }
     };
     const JobResult r = RunJob(fs.MountPoint(), logDir.Path("ravide.log"), display, 30s);
-    EXPECT_EQ(r.outcome, ScanOutcome::Checked);
+    EXPECT_EQ(r.outcome, Outcome::Checked);
     EXPECT_EQ(r.state.ErrorCount, 0);
     EXPECT_EQ(r.state.FilesChecked, 2);
     EXPECT_EQ(r.state.BytesRead, v.sizeAfter + 100);
@@ -174,7 +174,7 @@ void RemovedDuringWalk() {
     const char* what;
     bool inFirstDirectory;  // remove when f of {first} starts, else when the first root file starts
     std::vector<std::string> remove;
-    ScanOutcome outcome;
+    Outcome outcome;
     int errors;
     std::vector<std::string> logBody;  // in any order; {root}
   };
@@ -182,19 +182,19 @@ void RemovedDuringWalk() {
       {"a file, after its listing and before its open",
        false,
        {"{other}"},
-       ScanOutcome::CheckedWithErrors,
+       Outcome::ReadErrors,
        1,
        {"DIR:   {root}", "DIR:   {root}/b", "DIR:   {root}/c", "ERROR: {other}", "All done"}},
       {"a directory, after its listing and before it is entered",
        true,
        {"{second}/f", "{second}"},
-       ScanOutcome::WalkFailed,
+       Outcome::WalkFailed,
        0,
        {"DIR:   {root}", "DIR:   {root}/{first}", kClosing}},
       {"the directory being read",
        true,
        {"{first}/f", "{first}"},
-       ScanOutcome::Checked,
+       Outcome::Checked,
        0,
        {"DIR:   {root}", "DIR:   {root}/b", "DIR:   {root}/c", "All done"}},
   };
@@ -235,7 +235,7 @@ void RemovedDuringWalk() {
       expected.push_back(line);
     }
     EXPECT_EQ(Sorted(LogBody(logDir.Path("ravide.log"))), Sorted(expected));
-    if (v.outcome == ScanOutcome::WalkFailed) ExpectFailedRun(display);
+    if (v.outcome == Outcome::WalkFailed) ExpectFailedRun(display);
   }
 }
 
@@ -268,7 +268,7 @@ void UndescribableEntry() {
     FaultFs fs(source.Path(), {Fault{"untyped /"}, Fault{"untyped /sub"}, Fault{"lookupfail /bad"}});
     RecordingDisplay display;
     const JobResult r = RunJob(fs.MountPoint(), logDir.Path("ravide.log"), display, 30s);
-    EXPECT_EQ(r.outcome, ScanOutcome::CheckedWithErrors);
+    EXPECT_EQ(r.outcome, Outcome::ReadErrors);
     EXPECT_EQ(r.state.FilesChecked, v.files);
     EXPECT_EQ(r.state.ErrorCount, 1);
     EXPECT_EQ(r.state.BytesRead, v.bytes);
@@ -325,7 +325,7 @@ void Traps() {
 
   RecordingDisplay display;
   const JobResult r = RunJob(root.Path(), logDir.Path("ravide.log"), display, 30s);
-  EXPECT_EQ(r.outcome, ScanOutcome::Checked);
+  EXPECT_EQ(r.outcome, Outcome::Checked);
   EXPECT_EQ(r.state.FilesChecked, 3);  // real, the odd name, inner
   EXPECT_EQ(r.state.BytesRead, 110);
   EXPECT_EQ(r.state.ErrorCount, 0);
@@ -351,7 +351,7 @@ void HostileNames() {
 
   RecordingDisplay display;
   const JobResult r = RunJob(fs.MountPoint(), logDir.Path("ravide.log"), display, 30s);
-  EXPECT_EQ(r.outcome, ScanOutcome::CheckedWithErrors);
+  EXPECT_EQ(r.outcome, Outcome::ReadErrors);
   EXPECT_EQ(r.state.FilesChecked, 7);
   EXPECT_EQ(r.state.ErrorCount, 1);
   EXPECT_EQ(r.state.BytesRead, 5 * 1000 + 70000 + 500);
@@ -387,7 +387,7 @@ struct CountingDisplay : ScanDisplay {
   }
   void SetStatus(const std::string&) override {}
   void SetTitle(const std::string&) override {}
-  void ShowNotice(Notice notice) override { notices.push_back(NoticeText(notice)); }
+  void ShowNotice(const EndNotice& notice) override { notices.push_back(notice.text); }
   void RunEnded() override { ended = true; }
 };
 
@@ -424,7 +424,7 @@ void DeepTree() {
   // One directory open at a time, however deep: a walker keeping one per
   // level would hold thousands (or run out of them) at the bottom.
   EXPECT_LE(display.mostDescriptors, before + 8);
-  EXPECT_EQ(r.outcome, ScanOutcome::Checked);
+  EXPECT_EQ(r.outcome, Outcome::Checked);
   EXPECT_EQ(r.state.FilesChecked, 1);
   EXPECT_EQ(r.state.BytesRead, 4);
   std::string deepest = root.Path();
@@ -457,10 +457,10 @@ void DeeperThanTheStack() {
   };
 
   Counter deep;
-  ScanThread job(root.Path(), "", "", deep);
+  CheckRun job(CheckTarget::Directory(root.Path(), ""), testing::Unverified(""), deep);
   job.Start();
   job.WaitFor();
-  EXPECT_EQ(job.Outcome(), ScanOutcome::Checked);
+  EXPECT_EQ(job.Outcome(), Outcome::Checked);
   EXPECT_EQ(job.State().FilesChecked, 1);
   EXPECT_EQ(deep.dirs, kLevels + 1);
   EXPECT_EQ(deep.notices, std::vector<std::string>{"Disk checked."});
@@ -468,7 +468,7 @@ void DeeperThanTheStack() {
   // The same tree on a thread of 2 MiB: the walk runs out of stack long
   // before the bottom, and must say so instead of crashing.
   Counter shallow;
-  ScanThread smallStackJob(root.Path(), "", "", shallow);
+  CheckRun smallStackJob(CheckTarget::Directory(root.Path(), ""), testing::Unverified(""), shallow);
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
   pthread_attr_setstacksize(&attributes, std::size_t{2} << 20);
@@ -476,14 +476,14 @@ void DeeperThanTheStack() {
   const int created = pthread_create(
       &thread, &attributes,
       [](void* scan) -> void* {
-        static_cast<ScanThread*>(scan)->Execute();
+        static_cast<CheckRun*>(scan)->Execute();
         return nullptr;
       },
       &smallStackJob);
   pthread_attr_destroy(&attributes);
   ASSERT_EQ(created, 0);
   pthread_join(thread, nullptr);
-  EXPECT_EQ(smallStackJob.Outcome(), ScanOutcome::WalkFailed);
+  EXPECT_EQ(smallStackJob.Outcome(), Outcome::WalkFailed);
   EXPECT_EQ(shallow.notices, std::vector<std::string>{kClosing});
   EXPECT_TRUE(shallow.ended);
   EXPECT_GT(shallow.dirs, 100) << shallow.dirs;
@@ -512,7 +512,7 @@ void WideDirectory() {
   CountingDisplay display;
   FdLimit limit(kFewDescriptors);
   const JobResult r = RunJob(root.Path(), logDir.Path("ravide.log"), display, 300s);
-  EXPECT_EQ(r.outcome, ScanOutcome::Checked);
+  EXPECT_EQ(r.outcome, Outcome::Checked);
   EXPECT_EQ(r.state.FilesChecked, kEntries + 1);
   EXPECT_EQ(r.state.BytesRead, kEntries / 100 + 10);
   EXPECT_EQ(display.notices, std::vector<std::string>{"Disk checked."});
@@ -546,7 +546,7 @@ void LogPlaces() {
     SCOPED_TRACE(p.what);
     RecordingDisplay display;
     const JobResult r = RunJob(root.Path(), p.path, display, 30s);
-    EXPECT_EQ(r.outcome, ScanOutcome::Checked);
+    EXPECT_EQ(r.outcome, Outcome::Checked);
     EXPECT_EQ(r.state.FilesChecked, 2);
     EXPECT_EQ(r.state.BytesRead, 75000);
     EXPECT_EQ(display.Texts(DisplayStep::Notice), std::vector<std::string>{"Disk checked."});
@@ -578,7 +578,7 @@ void SecondCheckBypassesPageCache() {
     RecordingDisplay first;
     std::uint64_t before = image.SectorsRead();
     const JobResult firstRun = RunJob(image.MountPoint(), logPath, first, 60s);
-    EXPECT_EQ(firstRun.outcome, ScanOutcome::Checked);
+    EXPECT_EQ(firstRun.outcome, Outcome::Checked);
     EXPECT_EQ(firstRun.state.BytesRead, static_cast<std::int64_t>(fileBytes));
     EXPECT_GE((image.SectorsRead() - before) * 512, fileBytes);
     const std::string firstLog = testing::ReadFile(logPath);
@@ -594,7 +594,7 @@ void SecondCheckBypassesPageCache() {
     RecordingDisplay second;
     before = image.SectorsRead();
     const JobResult r = RunJob(image.MountPoint(), logPath, second, 60s);
-    EXPECT_EQ(r.outcome, ScanOutcome::Checked);
+    EXPECT_EQ(r.outcome, Outcome::Checked);
     EXPECT_EQ(r.state.BytesRead, static_cast<std::int64_t>(fileBytes));
     EXPECT_GE((image.SectorsRead() - before) * 512, fileBytes);
     // It starts from zero and replaces the log: the same tree, the same log.

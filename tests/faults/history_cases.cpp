@@ -101,7 +101,7 @@ void HistoryCannotBeKept() {
   testing::MakeTree(source.Path(), {{"a.bin", 150000}, {"sub/b.bin", 70000}});
   FaultFs fs(source.Path(), {Fault::Eio("/sub/b.bin", 65536, 65537)});
   const RecordedCheck plain = CheckRecorded(fs.MountPoint(), "");
-  ASSERT_EQ(plain.outcome, ScanOutcome::CheckedWithErrors);
+  ASSERT_EQ(plain.outcome, Outcome::ReadErrors);
 
   struct Case {
     const char* what;

@@ -316,7 +316,7 @@ void RapidCheckStopCheckWindow() {
   for (int round = 0; round < 5; ++round) {
     SCOPED_TRACE(round);
     QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
-    const ScanThread* job = form.CurrentScan.get();
+    const CheckRun* job = form.CurrentScan.get();
     ASSERT_NE(job, nullptr);
     QTest::mouseClick(form.cmdStop, Qt::LeftButton);
     // Check again at once, by the button and behind its back: not taken.

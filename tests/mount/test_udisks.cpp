@@ -102,7 +102,7 @@ TEST(UDisks2, WithoutTheServiceTheNoticeSaysHowToMount) {
   form.LogPath = logDir.Path("ravide.log");
   ASSERT_EQ(form.cmdDrives->count(), 1);
   EXPECT_EQ(CheckThroughTheWindow(form),
-            QStringList{QString::fromStdString(mount::NotMountedText("/dev/sdz", EnglishPhrasebook()))});
+            QStringList{QString::fromStdString(NotMountedText("/dev/sdz", EnglishPhrasebook()))});
   EXPECT_FALSE(std::filesystem::exists(form.LogPath));
 
   // zodizede-check keeps its message without --mount, and explains with it.
@@ -115,7 +115,7 @@ TEST(UDisks2, WithoutTheServiceTheNoticeSaysHowToMount) {
     // A drive is named by its device below the machine tree.
     const std::string device = stick.Machine() + "/dev/sdz";
     const std::string expected = mountOption
-                                     ? "zodizede-check: " + mount::NotMountedText(device, EnglishPhrasebook())
+                                     ? "zodizede-check: " + NotMountedText(device, EnglishPhrasebook())
                                      : "zodizede-check: " + device + " is not mounted";
     EXPECT_EQ(result.err.rfind(expected + "\n", 0), 0u) << result.err;
   }

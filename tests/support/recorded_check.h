@@ -10,22 +10,19 @@
 #include <string>
 #include <vector>
 
-#include "history/identity.h"
-#include "history/recorder.h"
+#include "check/checkrun.h"
 #include "history/sqlitestore.h"
-#include "platform/volume.h"
 #include "recording_display.h"
-#include "scan/scanthread.h"
 #include "support.h"
-#include "verify/verifier.h"
 
 namespace zodizede::testing {
 
 using ChangeList = std::map<history::ChangeKind, std::set<std::string>>;
 
 struct RecordedCheck {
-  ScanOutcome outcome = ScanOutcome::NotRun;
-  std::vector<std::string> notices;
+  Outcome outcome = Outcome::NotRun;
+  std::vector<std::string> notices;         // the check's own
+  std::vector<std::string> historyNotices;  // what the record found
   std::string log;  // after its header, which names the time of the check
   std::optional<history::CheckSummary> recorded;
   std::optional<history::CheckSummary> previous;
@@ -38,36 +35,33 @@ struct RecordedCheck {
 inline RecordedCheck CheckRecorded(const std::string& root, const std::string& historyPath, int stopAtPercent = -1) {
   TempDir work;
   RecordingDisplay display;
-  ScanThread job(root, "TEST", work.Path("ravide.log"), display);
-  Verifier verifier;
-  job.Observe(verifier);
   std::unique_ptr<history::HistoryStore> store;
-  std::unique_ptr<history::HistoryRecorder> recorder;
-  if (!historyPath.empty()) {
-    store = history::OpenSqliteHistory(historyPath);
-    recorder = std::make_unique<history::HistoryRecorder>(*store, [&job] { return job.Terminated(); });
-    recorder->Begin(history::IdentifyVolume(root, GetVolumeInformation(root)), root);
-    job.Observe(*recorder);
-    recorder->RecordVerdictsOf(verifier);
-  }
+  if (!historyPath.empty()) store = history::OpenSqliteHistory(historyPath);
+  CheckOptions options;
+  options.logPath = work.Path("ravide.log");
+  options.history = store.get();
+  options.historyPath = historyPath;
+  CheckRun job(CheckTarget::Directory(root, "TEST"), std::move(options), display);
   if (stopAtPercent >= 0) {
     display.onStep = [&](const DisplayStep& step) {
-      if (step.kind == DisplayStep::Progress && step.state.FilePercent == stopAtPercent) job.Terminate();
+      if (step.kind == DisplayStep::Progress && step.state.FilePercent == stopAtPercent) job.Stop();
     };
   }
   job.Execute();
+  const CheckReport& report = job.Report();
   RecordedCheck run;
-  run.outcome = job.Outcome();
-  run.notices = display.Texts(DisplayStep::Notice);
+  run.outcome = report.outcome;
+  for (const DisplayStep& step : display.steps) {
+    if (step.kind != DisplayStep::Notice) continue;
+    const bool history = step.notice == Notice::HistoryWarning || step.notice == Notice::HistoryWorse;
+    (history ? run.historyNotices : run.notices).push_back(step.text);
+  }
   run.log = ReadFile(work.Path("ravide.log"));
   run.log.erase(0, run.log.find('\n'));
-  if (recorder) {
-    run.recorded = recorder->Recorded();
-    run.previous = recorder->Previous();
-    run.warning = recorder->Warning();
-    if (run.recorded)
-      store->ForEachChange(run.recorded->id, [&](const history::Change& c) { run.changes[c.kind].insert(c.path); });
-  }
+  run.recorded = report.history.recorded;
+  run.previous = report.history.previous;
+  run.warning = report.history.warning;
+  for (const history::Change& c : report.history.changes) run.changes[c.kind].insert(c.path);
   return run;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "check/checkrun.h"
 #include "scan/display.h"
 
 namespace zodizede::testing {
@@ -25,15 +26,10 @@ class RecordingDisplay : public ScanDisplay {
   }
   void SetStatus(const std::string& text) override { Record(DisplayStep::Status, {}, text); }
   void SetTitle(const std::string& text) override { Record(DisplayStep::Title, {}, text); }
-  void ShowNotice(zodizede::Notice notice) override {
-    Record(DisplayStep::Notice, {}, NoticeText(notice));
-    steps.back().notice = notice;
-  }
-  void ShowFilesNotice(zodizede::Notice notice, const std::string& text,
-                       const std::string& details) override {
-    Record(DisplayStep::Notice, {}, text);
-    steps.back().notice = notice;
-    steps.back().details = details;
+  void ShowNotice(const zodizede::EndNotice& notice) override {
+    Record(DisplayStep::Notice, {}, notice.text);
+    steps.back().notice = notice.kind;
+    steps.back().details = notice.details;
   }
   void RunEnded() override { Record(DisplayStep::Ended, {}, {}); }
   void ReadFailed(const std::string& fullPath) override { Record(DisplayStep::Failed, {}, fullPath); }
@@ -62,5 +58,15 @@ class RecordingDisplay : public ScanDisplay {
     if (onStep) onStep(steps.back());
   }
 };
+
+// A check that writes its log to logPath ("" for none) and leaves the
+// checksum lists and the record alone: the walk as the job does it.
+inline CheckOptions Unverified(std::string logPath, bool mapDamage = false) {
+  CheckOptions options;
+  options.logPath = std::move(logPath);
+  options.verify = false;
+  options.mapDamage = mapDamage;
+  return options;
+}
 
 }  // namespace zodizede::testing

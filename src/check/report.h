@@ -1,0 +1,58 @@
+#pragma once
+// Everything a check found, handed to the displays in one piece: the
+// window's notices, zodizede-check's lines and JSON report, and the tests
+// read the same report.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "history/record.h"
+#include "log/scanlog.h"
+#include "scan/damagereport.h"
+#include "scan/outcome.h"
+#include "verify/verifier.h"
+
+namespace zodizede {
+
+struct HistoryVerdict {
+  std::string path;                               // where the record is; "" for none
+  std::optional<history::CheckSummary> recorded;  // this check as recorded, with its differences
+  std::optional<history::CheckSummary> previous;  // the check it was compared with
+  std::vector<history::Change> changes;           // every difference, when there was a check before
+  std::string warning;                            // why the check is not recorded, in the book's words
+};
+
+struct CheckReport {
+  Outcome outcome = Outcome::NotRun;
+  std::string target;             // as named: a drive's device, else the directory
+  std::string root;               // the mount point walked; "" when nothing could be
+  std::string volumeDescription;  // "%s (%s)"
+  std::string problem;            // why nothing could be checked, in the book's words
+  std::string mountedAt;          // where this check mounted the medium; "" when it did not
+  std::string unmountError;       // why what it mounted could not be unmounted again
+
+  bool entered = false;  // the volume's root was entered and its walk begun
+  std::int64_t usedBytes = 0;
+  std::int64_t files = 0;
+  std::int64_t bytesRead = 0;
+  std::int64_t readErrors = 0;
+  double seconds = 0;
+  double megabytesPerSecond = 0;
+
+  std::vector<std::string> failedFiles;  // full paths, as found
+  std::vector<DamagedFile> damaged;
+  std::vector<WeakFile> weak;
+  bool mapped = false;                       // damaged files read on past their failures
+  std::optional<ChecksumFindings> checksums;  // none when not verified
+  HistoryVerdict history;
+
+  std::string logPath;  // "" when none was asked for
+  LogOpenResult log = LogOpenResult::Failed;
+
+  // Files that differ from a checksum list fail a check as read errors do.
+  bool Differ() const { return checksums && checksums->Differ(); }
+};
+
+}  // namespace zodizede

@@ -1,0 +1,16 @@
+#pragma once
+// zodizede-check's JSON: the report of a check, and of a recorded check.
+// Members only grow and keep their meaning: scripts read them.
+
+#include "check/report.h"
+#include "cli/json.h"
+#include "history/record.h"
+
+namespace zodizede::cli {
+
+// The report of one check.
+JsonObject CheckReportJson(const CheckReport& report);
+// One check of the record (--history --json).
+JsonObject CheckJson(const history::CheckSummary& check);
+
+}  // namespace zodizede::cli
