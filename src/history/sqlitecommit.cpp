@@ -29,22 +29,20 @@ SELECT :cur, kinds.kind, s.path_id
   "coalesce((SELECT u.last FROM temp.unchanged u WHERE u.first <= " X \
   " ORDER BY u.first DESC LIMIT 1), -1) >= " X
 
+// clang-format off
 // Files of the medium as the check before knew them that :cur, having
 // walked the whole volume, did not find; then their rows are set aside.
 constexpr const char* kMissing = R"sql(
 INSERT INTO changes(check_id, kind, path_id)
-SELECT :cur, 6, )sql" ZODIZEDE_SQL_PATH_OF("f.id") R"sql( FROM files f
- WHERE f.id BETWEEN )sql" ZODIZEDE_SQL_FIRST_ROW(":volume") " AND " ZODIZEDE_SQL_LAST_ROW(
-    ":volume") R"sql( AND f.since <= :prev
-   AND NOT EXISTS (SELECT 1 FROM temp.seen s WHERE s.key = )sql" ZODIZEDE_SQL_PATH_OF("f.id") R"sql()
-   AND NOT )sql" ZODIZEDE_FOUND_UNCHANGED("(" ZODIZEDE_SQL_PATH_OF("f.id") ")");
+SELECT :cur, 6, )sql" ZODIZEDE_PATH_OF("f.id") R"sql( FROM files f
+ WHERE f.id BETWEEN )sql" ZODIZEDE_ROWS_OF(":volume") R"sql( AND f.since <= :prev
+   AND NOT EXISTS (SELECT 1 FROM temp.seen s WHERE s.key = )sql" ZODIZEDE_PATH_OF("f.id") R"sql()
+   AND NOT )sql" ZODIZEDE_FOUND_UNCHANGED("(" ZODIZEDE_PATH_OF("f.id") ")");
 constexpr const char* kMissingRows = R"sql(
 INSERT INTO earlier_files
-SELECT )sql" ZODIZEDE_SQL_ROW(":cur", "m.path_id") ", f.since, " ZODIZEDE_ROW_COLUMNS R"sql(
-  FROM changes m JOIN files f ON f.id = )sql" ZODIZEDE_SQL_ROW(
-    ":volume", "m.path_id") R"sql( WHERE m.check_id = :cur AND m.kind = 6;
-DELETE FROM files WHERE id IN (SELECT )sql" ZODIZEDE_SQL_ROW(":volume",
-                                                             "path_id") R"sql( FROM changes WHERE check_id = :cur AND kind = 6);
+SELECT )sql" ZODIZEDE_ROW_ID(":cur", "m.path_id") ", f.since, " ZODIZEDE_ROW_COLUMNS R"sql(
+  FROM changes m JOIN files f ON f.id = )sql" ZODIZEDE_ROW_ID(":volume", "m.path_id") R"sql( WHERE m.check_id = :cur AND m.kind = 6;
+DELETE FROM files WHERE id IN (SELECT )sql" ZODIZEDE_ROW_ID(":volume", "path_id") R"sql( FROM changes WHERE check_id = :cur AND kind = 6);
 )sql";
 
 // This check's paths the record did not know when they were met, numbered
@@ -74,21 +72,17 @@ UPDATE temp.seen SET path_id = NULL
 // keeps the row of its first listing.
 constexpr const char* kReplacedRows = R"sql(
 INSERT OR IGNORE INTO earlier_files
-SELECT )sql" ZODIZEDE_SQL_ROW(
-    ":cur", "(" ZODIZEDE_SQL_PATH_OF(
-                "id") ")") ", since, " ZODIZEDE_ROW_COLUMNS
-                           R"sql(
-  FROM files WHERE id IN (SELECT )sql" ZODIZEDE_SQL_ROW(
-                               ":volume", "key") R"sql( FROM temp.seen WHERE key > 0 AND path_id = key)
+SELECT )sql" ZODIZEDE_ROW_ID(":cur", "(" ZODIZEDE_PATH_OF("id") ")") ", since, " ZODIZEDE_ROW_COLUMNS R"sql(
+  FROM files WHERE id IN (SELECT )sql" ZODIZEDE_ROW_ID(":volume", "key") R"sql( FROM temp.seen WHERE key > 0 AND path_id = key)
 )sql";
 constexpr const char* kKnownRows = R"sql(
 INSERT OR REPLACE INTO files
-SELECT )sql" ZODIZEDE_SQL_ROW(":volume", "path_id") ", :cur, " ZODIZEDE_ROW_COLUMNS R"sql(
+SELECT )sql" ZODIZEDE_ROW_ID(":volume", "path_id") ", :cur, " ZODIZEDE_ROW_COLUMNS R"sql(
   FROM temp.seen WHERE key > 0 ORDER BY key
 )sql";
 constexpr const char* kNewRows = R"sql(
 INSERT OR IGNORE INTO files
-SELECT )sql" ZODIZEDE_SQL_ROW(":volume", "path_id") ", :cur, " ZODIZEDE_ROW_COLUMNS R"sql(
+SELECT )sql" ZODIZEDE_ROW_ID(":volume", "path_id") ", :cur, " ZODIZEDE_ROW_COLUMNS R"sql(
   FROM temp.seen WHERE key < 0 ORDER BY key DESC
 )sql";
 
@@ -96,20 +90,18 @@ SELECT )sql" ZODIZEDE_SQL_ROW(":volume", "path_id") ", :cur, " ZODIZEDE_ROW_COLU
 // they change, then the rows, the ones replaced set aside.
 constexpr const char* kVerdictChanges = R"sql(
 INSERT OR IGNORE INTO changes(check_id, kind, path_id)
-SELECT :cur, 8, v.path_id FROM temp.verdicts v JOIN files f ON f.id = )sql" ZODIZEDE_SQL_ROW(
-    ":volume", "v.path_id") R"sql(
+SELECT :cur, 8, v.path_id FROM temp.verdicts v JOIN files f ON f.id = )sql" ZODIZEDE_ROW_ID(":volume", "v.path_id") R"sql(
  WHERE v.mismatch = 1 AND f.checksum_mismatch = 0 AND )sql" ZODIZEDE_FOUND_UNCHANGED("v.path_id");
 constexpr const char* kVerdictRows = R"sql(
 DELETE FROM temp.verdicts
  WHERE NOT )sql" ZODIZEDE_FOUND_UNCHANGED("verdicts.path_id") R"sql(
-    OR NOT EXISTS (SELECT 1 FROM files f WHERE f.id = )sql" ZODIZEDE_SQL_ROW(":volume",
-                                                                             "verdicts.path_id") R"sql(
+    OR NOT EXISTS (SELECT 1 FROM files f WHERE f.id = )sql" ZODIZEDE_ROW_ID(":volume", "verdicts.path_id") R"sql(
                       AND f.checksum_mismatch IS NOT verdicts.mismatch);
 INSERT OR IGNORE INTO earlier_files
-SELECT )sql" ZODIZEDE_SQL_ROW(":cur", "v.path_id") ", f.since, " ZODIZEDE_ROW_COLUMNS R"sql(
-  FROM temp.verdicts v JOIN files f ON f.id = )sql" ZODIZEDE_SQL_ROW(":volume", "v.path_id") R"sql(;
+SELECT )sql" ZODIZEDE_ROW_ID(":cur", "v.path_id") ", f.since, " ZODIZEDE_ROW_COLUMNS R"sql(
+  FROM temp.verdicts v JOIN files f ON f.id = )sql" ZODIZEDE_ROW_ID(":volume", "v.path_id") R"sql(;
 UPDATE files SET checksum_mismatch = v.mismatch, since = :cur
-  FROM temp.verdicts v WHERE files.id = )sql" ZODIZEDE_SQL_ROW(":volume", "v.path_id") R"sql(;
+  FROM temp.verdicts v WHERE files.id = )sql" ZODIZEDE_ROW_ID(":volume", "v.path_id") R"sql(;
 )sql";
 
 static_assert(static_cast<int>(ChangeKind::Missing) == 6 &&
@@ -118,22 +110,21 @@ static_assert(static_cast<int>(ChangeKind::Missing) == 6 &&
 
 // Whether the record holds any file of the medium.
 constexpr const char* kHeldFiles =
-    "SELECT EXISTS (SELECT 1 FROM files WHERE id BETWEEN " ZODIZEDE_SQL_FIRST_ROW(
-        ":volume") " AND " ZODIZEDE_SQL_LAST_ROW(":volume") ")";
+    "SELECT EXISTS (SELECT 1 FROM files WHERE id BETWEEN " ZODIZEDE_ROWS_OF(":volume") ")";
 
 // What tells whether some file was not found again: the files the record
 // knew before this check, those found as it had them, and those found
 // otherwise (only those not also found as it had them: listed twice).
 constexpr const char* kKnownFiles =
     "SELECT count(*) FROM files"
-    " WHERE id BETWEEN " ZODIZEDE_SQL_FIRST_ROW(":volume") " AND " ZODIZEDE_SQL_LAST_ROW(
-        ":volume") " AND since <= :prev";
+    " WHERE id BETWEEN " ZODIZEDE_ROWS_OF(":volume") " AND since <= :prev";
 constexpr const char* kUnchangedFiles =
     "SELECT count(*) FROM temp.unchanged u CROSS JOIN files f"
-    " WHERE f.id BETWEEN " ZODIZEDE_SQL_ROW(":volume", "u.first") " AND " ZODIZEDE_SQL_ROW(
-        ":volume", "u.last") " AND f.since <= :prev";
+    " WHERE f.id BETWEEN " ZODIZEDE_ROW_ID(":volume", "u.first") " AND " ZODIZEDE_ROW_ID(":volume", "u.last")
+    " AND f.since <= :prev";
 constexpr const char* kMatchedFiles =
     "SELECT count(*) FROM temp.seen s WHERE s.matched AND NOT " ZODIZEDE_FOUND_UNCHANGED("s.key");
+// clang-format on
 
 }  // namespace
 

@@ -69,11 +69,11 @@ bool SqliteCheckWriter::FindPrevious(const VolumeIdentity& volume) {
   forgets_ = *forgets;
   // The path's number if the record knows it, and the file's row on this
   // medium if any (none for volume 0).
-  lookup_ = std::make_unique<Statement>(
-      db_.Db(), (std::string("SELECT p.id, ") + kRowBefore +
-                 ", f.id IS NOT NULL FROM paths p LEFT JOIN files f ON f.id = " ZODIZEDE_SQL_ROW(
-                     "?2", "p.id") " WHERE p.hash = ?1")
-                    .c_str());
+  lookup_ =
+      std::make_unique<Statement>(db_.Db(), (std::string("SELECT p.id, ") + kRowBefore +
+                                             ", f.id IS NOT NULL FROM paths p LEFT JOIN files f"
+                                             " ON f.id = " ZODIZEDE_ROW_ID("?2", "p.id") " WHERE p.hash = ?1")
+                                                .c_str());
   if (!lookup_->Valid()) return false;
   // It reads the record for the whole walk: only where that holds up no
   // other check's commit, in a write-ahead log.
@@ -83,9 +83,10 @@ bool SqliteCheckWriter::FindPrevious(const VolumeIdentity& volume) {
   // order, which is the order the first walk met them in: a walk of the
   // same medium finds its files there one after the other, and looks a
   // path up only where the order differs.
-  const std::string rows = std::string("SELECT " ZODIZEDE_SQL_PATH_OF("f.id") ", ") + kRowBefore +
-                           ", 1 FROM files f JOIN paths p ON p.id = " ZODIZEDE_SQL_PATH_OF(
-                               "f.id") " WHERE f.id > ?1 AND f.id <= ?2 ORDER BY f.id";
+  const std::string rows =
+      std::string("SELECT " ZODIZEDE_PATH_OF("f.id") ", ") + kRowBefore +
+      ", 1 FROM files f JOIN paths p"
+      " ON p.id = " ZODIZEDE_PATH_OF("f.id") " WHERE f.id > ?1 AND f.id <= ?2 ORDER BY f.id";
   following_ = std::make_unique<Statement>(db_.Db(), rows.c_str());
   behind_ = std::make_unique<Statement>(db_.Db(), rows.c_str());
   if (!following_->Valid() || !behind_->Valid()) return false;

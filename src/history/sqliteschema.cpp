@@ -77,16 +77,15 @@ CREATE TABLE earlier_files(id INTEGER PRIMARY KEY, since INTEGER NOT NULL, )sql"
 CREATE VIEW checked_files AS
 SELECT c.id AS check_id, p.path, f.size, f.mtime_ns, coalesce(f.bytes_read, f.size) AS bytes_read, f.status,
        f.first_bad_offset, f.fingerprint, f.weak, f.checksum_mismatch
-  FROM checks c JOIN files f ON f.id BETWEEN )sql" ZODIZEDE_SQL_FIRST_ROW(
-                                   "c.volume_id") " AND " ZODIZEDE_SQL_LAST_ROW("c.volume_id") R"sql(
+  FROM checks c JOIN files f ON f.id BETWEEN )sql" ZODIZEDE_ROWS_OF("c.volume_id") R"sql(
        AND f.since <= c.id
-  JOIN paths p ON p.id = )sql" ZODIZEDE_SQL_PATH_OF("f.id") R"sql(
+  JOIN paths p ON p.id = )sql" ZODIZEDE_PATH_OF("f.id") R"sql(
 UNION ALL
 SELECT c.id, p.path, e.size, e.mtime_ns, coalesce(e.bytes_read, e.size), e.status, e.first_bad_offset,
        e.fingerprint, e.weak, e.checksum_mismatch
-  FROM earlier_files e JOIN checks u ON u.id = )sql" ZODIZEDE_SQL_OWNER_OF("e.id") R"sql(
+  FROM earlier_files e JOIN checks u ON u.id = )sql" ZODIZEDE_OWNER_OF("e.id") R"sql(
   JOIN checks c ON c.volume_id = u.volume_id AND c.id >= e.since AND c.id < u.id
-  JOIN paths p ON p.id = )sql" ZODIZEDE_SQL_PATH_OF("e.id") R"sql(;
+  JOIN paths p ON p.id = )sql" ZODIZEDE_PATH_OF("e.id") R"sql(;
 )sql";
 
 bool SetVersion(Connection& db, int version) {
@@ -137,11 +136,11 @@ ALTER TABLE changes RENAME TO changes_v1;
 ALTER TABLE files RENAME TO files_v1;
 ALTER TABLE paths RENAME TO paths_v1;
 )sql";
+// clang-format off
 constexpr const char* kCopyV1 = R"sql(
 INSERT INTO paths(hash, path) SELECT id, path FROM paths_v1 ORDER BY rowid;
 INSERT INTO files
-SELECT )sql" ZODIZEDE_SQL_ROW(
-    "f.check_id", "p.id") R"sql(, f.size, f.mtime_ns, CASE WHEN f.status = 0 THEN NULL ELSE f.bytes_read END,
+SELECT )sql" ZODIZEDE_ROW_ID("f.check_id", "p.id") R"sql(, f.size, f.mtime_ns, CASE WHEN f.status = 0 THEN NULL ELSE f.bytes_read END,
        f.status, f.first_bad_offset, f.fingerprint, f.weak, f.checksum_mismatch
   FROM files_v1 f JOIN paths p ON p.hash = f.path_id ORDER BY 1;
 INSERT INTO changes SELECT c.check_id, c.kind, p.id FROM changes_v1 c JOIN paths p ON p.hash = c.path_id;
@@ -149,6 +148,7 @@ DROP TABLE changes_v1;
 DROP TABLE files_v1;
 DROP TABLE paths_v1;
 )sql";
+// clang-format on
 
 // The files of version 2, into which a record of version 1 is carried on
 // its way to this version: every check's rows, id the check's id times
@@ -164,38 +164,33 @@ constexpr const char* kCarryOverV2 = R"sql(
 DROP VIEW IF EXISTS checked_files;
 ALTER TABLE files RENAME TO files_v2;
 )sql";
+// clang-format off
 constexpr const char* kCopyV2 = R"sql(
 CREATE TEMP TABLE carried_checks AS
 SELECT c.id AS check_id, c.volume_id,
        (SELECT min(n.id) FROM checks n WHERE n.volume_id = c.volume_id AND n.id > c.id) AS next_id
   FROM checks c;
 CREATE TEMP TABLE carried_last AS
-SELECT n.volume_id, )sql" ZODIZEDE_SQL_PATH_OF("f.id") R"sql( AS path_id, max()sql" ZODIZEDE_SQL_OWNER_OF(
-    "f.id") R"sql() AS check_id
-  FROM files_v2 f JOIN temp.carried_checks n ON n.check_id = )sql" ZODIZEDE_SQL_OWNER_OF("f.id") R"sql( GROUP BY 1, 2;
+SELECT n.volume_id, )sql" ZODIZEDE_PATH_OF("f.id") R"sql( AS path_id, max()sql" ZODIZEDE_OWNER_OF("f.id") R"sql() AS check_id
+  FROM files_v2 f JOIN temp.carried_checks n ON n.check_id = )sql" ZODIZEDE_OWNER_OF("f.id") R"sql( GROUP BY 1, 2;
 DELETE FROM temp.carried_last
  WHERE EXISTS (SELECT 1 FROM checks w WHERE w.volume_id = carried_last.volume_id AND w.id > carried_last.check_id
                   AND w.walked_all);
 INSERT INTO files
-SELECT )sql" ZODIZEDE_SQL_ROW("l.volume_id", "l.path_id") ", l.check_id, " ZODIZEDE_ROW_COLUMNS R"sql(
-  FROM temp.carried_last l JOIN files_v2 f ON f.id = )sql" ZODIZEDE_SQL_ROW("l.check_id",
-                                                                            "l.path_id") R"sql( ORDER BY 1;
+SELECT )sql" ZODIZEDE_ROW_ID("l.volume_id", "l.path_id") ", l.check_id, " ZODIZEDE_ROW_COLUMNS R"sql(
+  FROM temp.carried_last l JOIN files_v2 f ON f.id = )sql" ZODIZEDE_ROW_ID("l.check_id", "l.path_id") R"sql( ORDER BY 1;
 INSERT INTO earlier_files
-SELECT )sql" ZODIZEDE_SQL_ROW("n.next_id",
-                              "(" ZODIZEDE_SQL_PATH_OF(
-                                  "f.id") ")") ", " ZODIZEDE_SQL_OWNER_OF("f.id") ", " ZODIZEDE_ROW_COLUMNS
-                                                                                  R"sql(
-  FROM files_v2 f JOIN temp.carried_checks n ON n.check_id = )sql" ZODIZEDE_SQL_OWNER_OF("f.id") R"sql(
+SELECT )sql" ZODIZEDE_ROW_ID("n.next_id", "(" ZODIZEDE_PATH_OF("f.id") ")") ", " ZODIZEDE_OWNER_OF("f.id") ", " ZODIZEDE_ROW_COLUMNS R"sql(
+  FROM files_v2 f JOIN temp.carried_checks n ON n.check_id = )sql" ZODIZEDE_OWNER_OF("f.id") R"sql(
  WHERE n.next_id IS NOT NULL
-   AND NOT EXISTS (SELECT 1 FROM files s WHERE s.id = )sql" ZODIZEDE_SQL_ROW("n.volume_id",
-                                                                                  "(" ZODIZEDE_SQL_PATH_OF(
-                                                                                      "f.id") ")") R"sql(
-                      AND s.since = )sql" ZODIZEDE_SQL_OWNER_OF("f.id") R"sql()
+   AND NOT EXISTS (SELECT 1 FROM files s WHERE s.id = )sql" ZODIZEDE_ROW_ID("n.volume_id", "(" ZODIZEDE_PATH_OF("f.id") ")") R"sql(
+                      AND s.since = )sql" ZODIZEDE_OWNER_OF("f.id") R"sql()
  ORDER BY 1;
 DROP TABLE files_v2;
 DROP TABLE temp.carried_checks;
 DROP TABLE temp.carried_last;
 )sql";
+// clang-format on
 
 }  // namespace
 

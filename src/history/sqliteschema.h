@@ -18,15 +18,18 @@
 #define ZODIZEDE_PATH_MASK 4294967295
 #define ZODIZEDE_SQL_TEXT(X) #X
 #define ZODIZEDE_SQL_NUMBER(X) ZODIZEDE_SQL_TEXT(X)
-// The same in SQL, spliced into statements: the row of OWNER and PATH, the
-// first and last row ids of OWNER, and the path and owner of row id ID.
-// Bare as written, for these operators share one precedence in SQL: a
-// caller puts a part in parentheses where it sits beside another of them.
-#define ZODIZEDE_SQL_ROW(OWNER, PATH) "(" OWNER " << " ZODIZEDE_SQL_NUMBER(ZODIZEDE_PATH_BITS) ") | " PATH
-#define ZODIZEDE_SQL_FIRST_ROW(OWNER) OWNER " << " ZODIZEDE_SQL_NUMBER(ZODIZEDE_PATH_BITS)
-#define ZODIZEDE_SQL_LAST_ROW(OWNER) ZODIZEDE_SQL_ROW(OWNER, ZODIZEDE_SQL_NUMBER(ZODIZEDE_PATH_MASK))
-#define ZODIZEDE_SQL_PATH_OF(ID) ID " & " ZODIZEDE_SQL_NUMBER(ZODIZEDE_PATH_MASK)
-#define ZODIZEDE_SQL_OWNER_OF(ID) ID " >> " ZODIZEDE_SQL_NUMBER(ZODIZEDE_PATH_BITS)
+// The same in SQL, spliced into statements: the row id of OWNER and PATH,
+// the range of OWNER's row ids (after BETWEEN), and the path and owner of
+// row id ID. Bare as written, for these operators share one precedence in
+// SQL: a caller puts a part in parentheses where it sits beside another.
+// Statements that splice them are laid out by hand (clang-format off), as
+// the formatter would break a splice in the middle of a line of SQL.
+#define ZODIZEDE_ROW_ID(OWNER, PATH) "(" OWNER " << " ZODIZEDE_SQL_NUMBER(ZODIZEDE_PATH_BITS) ") | " PATH
+#define ZODIZEDE_ROWS_OF(OWNER)                                                 \
+  OWNER " << " ZODIZEDE_SQL_NUMBER(ZODIZEDE_PATH_BITS) " AND " ZODIZEDE_ROW_ID( \
+      OWNER, ZODIZEDE_SQL_NUMBER(ZODIZEDE_PATH_MASK))
+#define ZODIZEDE_PATH_OF(ID) ID " & " ZODIZEDE_SQL_NUMBER(ZODIZEDE_PATH_MASK)
+#define ZODIZEDE_OWNER_OF(ID) ID " >> " ZODIZEDE_SQL_NUMBER(ZODIZEDE_PATH_BITS)
 
 // A file's columns after its id (and since), alike in every table of files
 // since version 2: as defined; as named (in a join, no other table names

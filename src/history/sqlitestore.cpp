@@ -21,6 +21,13 @@ using sqlite::Connection;
 using sqlite::Schema;
 using sqlite::Statement;
 
+// Paths no row of any file names.
+// clang-format off
+constexpr const char* kUnusedPaths =
+    "DELETE FROM paths WHERE id NOT IN (SELECT " ZODIZEDE_PATH_OF("id") " FROM files)"
+    " AND id NOT IN (SELECT " ZODIZEDE_PATH_OF("id") " FROM earlier_files)";
+// clang-format on
+
 constexpr const char* kCheckColumns =
     "c.id, v.key, v.label, v.fs_type, v.uuid, v.size_bytes, c.root, c.started, c.seconds, c.outcome, "
     "c.walked_all, c.files, c.bytes_read, c.read_errors, c.weak_files, c.checksum_mismatches, "
@@ -132,11 +139,9 @@ class SqliteHistoryStore final : public HistoryStore {
     const int found = volume.Step();
     if (found == SQLITE_ROW) {
       const std::int64_t id = volume.Int(0);
-      Statement files(db.Db(), "DELETE FROM files WHERE id BETWEEN " ZODIZEDE_SQL_FIRST_ROW(
-                                   "?1") " AND " ZODIZEDE_SQL_LAST_ROW("?1"));
+      Statement files(db.Db(), "DELETE FROM files WHERE id BETWEEN " ZODIZEDE_ROWS_OF("?1"));
       if (files.Bind(1, id).Step() != SQLITE_DONE) return abandon();
-      Statement earlier(db.Db(), "DELETE FROM earlier_files WHERE id BETWEEN " ZODIZEDE_SQL_FIRST_ROW(
-                                     "?1") " AND " ZODIZEDE_SQL_LAST_ROW("?1"));
+      Statement earlier(db.Db(), "DELETE FROM earlier_files WHERE id BETWEEN " ZODIZEDE_ROWS_OF("?1"));
       Statement checks(db.Db(), "SELECT id FROM checks WHERE volume_id = ?1");
       checks.Bind(1, id);
       int rc;
@@ -152,12 +157,8 @@ class SqliteHistoryStore final : public HistoryStore {
         if (remove.Bind(1, id).Step() != SQLITE_DONE) return abandon();
       }
       // Paths are shared by every volume that has them; those only this
-      // volume had go with it.
-      if (!db.Exec("DELETE FROM paths WHERE id NOT IN (SELECT " ZODIZEDE_SQL_PATH_OF(
-              "id") " FROM files)"
-                    " AND id NOT IN (SELECT " ZODIZEDE_SQL_PATH_OF("id") " FROM earlier_files)") ||
-          !db.Exec("UPDATE forgets SET count = count + 1"))
-        return abandon();
+      // volume had go with it (kUnusedPaths).
+      if (!db.Exec(kUnusedPaths) || !db.Exec("UPDATE forgets SET count = count + 1")) return abandon();
     } else if (found != SQLITE_DONE) {
       return abandon();
     }
