@@ -19,6 +19,7 @@
 
 #include <QCoreApplication>
 
+#include "cli/exitstatus.h"
 #include "cli/json.h"
 #include "cli/say.h"
 #include "cli/signals.h"
@@ -47,42 +48,6 @@ using namespace zodizede;
 using namespace zodizede::cli;
 
 constexpr const char* kProgram = "zodizede-check";
-
-// Exit statuses; scripts rely on these, keep them stable.
-constexpr int kExitChecked = 0;
-constexpr int kExitReadErrors = 1;
-constexpr int kExitFailed = 2;
-constexpr int kExitUsage = 64;
-constexpr int kExitStopped = 130;
-
-// How a check ended, as the tool reports it: the engine's outcome, told
-// apart further where the tool knows more (a signal, a drive with a medium).
-enum class Result { Checked, ReadErrors, WalkFailed, RootFailed, NoMedium, NotMounted, Stopped, NotRun };
-
-struct ResultReport {
-  Result result;
-  int exitStatus;
-  const char* jsonName;  // "outcome" of the JSON report; names only grow
-};
-
-// clang-format off
-constexpr ResultReport kResultReports[] = {
-    {Result::Checked,    kExitChecked,    "checked"},
-    {Result::ReadErrors, kExitReadErrors, "read-errors"},
-    {Result::WalkFailed, kExitFailed,     "walk-failed"},
-    {Result::RootFailed, kExitFailed,     "root-failed"},
-    {Result::NoMedium,   kExitFailed,     "no-medium"},
-    {Result::NotMounted, kExitFailed,     "not-mounted"},
-    {Result::Stopped,    kExitStopped,    "stopped"},
-    {Result::NotRun,     kExitFailed,     "not-run"},
-};
-// clang-format on
-
-constexpr const ResultReport& ReportOf(Result result) {
-  for (const ResultReport& report : kResultReports)
-    if (report.result == result) return report;
-  return kResultReports[std::size(kResultReports) - 1];
-}
 
 // The help, in the user's language (the option names stay).
 QString HelpText() {
