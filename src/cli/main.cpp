@@ -20,6 +20,7 @@
 #include <QCoreApplication>
 
 #include "check/checkrun.h"
+#include "cli/exitstatus.h"
 #include "cli/json.h"
 #include "cli/report.h"
 #include "cli/say.h"
@@ -49,39 +50,6 @@ using namespace zodizede;
 using namespace zodizede::cli;
 
 constexpr const char* kProgram = "zodizede-check";
-
-// Exit statuses; scripts rely on these, keep them stable.
-constexpr int kExitChecked = 0;
-constexpr int kExitReadErrors = 1;
-constexpr int kExitFailed = 2;
-constexpr int kExitUsage = 64;
-constexpr int kExitStopped = 130;
-
-// The exit status for each way a check ends (the JSON report's "outcome"
-// is its OutcomeName).
-struct ResultReport {
-  Outcome outcome;
-  int exitStatus;
-};
-
-// clang-format off
-constexpr ResultReport kResultReports[] = {
-    {Outcome::Checked,    kExitChecked},
-    {Outcome::ReadErrors, kExitReadErrors},
-    {Outcome::WalkFailed, kExitFailed},
-    {Outcome::RootFailed, kExitFailed},
-    {Outcome::NoMedium,   kExitFailed},
-    {Outcome::NotMounted, kExitFailed},
-    {Outcome::Stopped,    kExitStopped},
-    {Outcome::NotRun,     kExitFailed},
-};
-// clang-format on
-
-constexpr const ResultReport& ReportOf(Outcome outcome) {
-  for (const ResultReport& report : kResultReports)
-    if (report.outcome == outcome) return report;
-  return kResultReports[std::size(kResultReports) - 1];
-}
 
 // The help, in the user's language (the option names stay).
 QString HelpText() {

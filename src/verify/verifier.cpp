@@ -10,9 +10,6 @@ namespace zodizede {
 
 namespace {
 
-// Copies of the walk's blocks waiting to be hashed. Enough to ride out a
-// slow block on either side; more only costs memory.
-constexpr std::size_t kSlots = 16;
 constexpr std::size_t kSlotBytes = 65536;
 // No real list has a line this long; past it the line is malformed and its
 // bytes are not kept.
@@ -31,11 +28,7 @@ Verifier::~Verifier() { StopThread(); }
 
 void Verifier::StopThread() {
   if (!thread_.joinable()) return;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    closing_ = true;
-  }
-  filled_.notify_one();
+  slots_.Close();
   thread_.join();
 }
 
@@ -68,8 +61,6 @@ void Verifier::FileStarted(const FileStart& file) {
   for (const Expected& expected : hashing_->expected) currentSet_ |= DigestBit(expected.algorithm);
   firstBlock_ = true;
   if (!thread_.joinable() && !sameThread_) {
-    slots_.resize(kSlots);
-    for (Slot& slot : slots_) slot.bytes = std::make_unique<char[]>(kSlotBytes);
     try {
       thread_ = std::thread([this] { HashThread(); });
     } catch (const std::system_error&) {
@@ -102,17 +93,16 @@ void Verifier::FileEnded(const FileEnd& end) {
     Digests digests;
     sameThread_->Finish(digests);
     if (end.complete) done_.push_back(digests);
-  } else if (!slotOpen_ && !(firstBlock_ && !end.complete)) {
+  } else if (open_ == nullptr && !(firstBlock_ && !end.complete)) {
     // An empty file still has digests; a file that failed before its first
     // byte has nothing to hand over.
-    Slot& slot = Acquire();
-    slot.size = 0;
-    slot.begin = currentSet_;
-    slotOpen_ = true;
+    open_ = &slots_.Acquire();
+    open_->size = 0;
+    open_->begin = currentSet_;
   }
-  if (slotOpen_) {
-    slots_[head_].end = true;
-    slots_[head_].discard = !end.complete;
+  if (open_ != nullptr) {
+    open_->end = true;
+    open_->discard = !end.complete;
     Publish();
   }
   if (end.complete) {
@@ -220,20 +210,9 @@ void Verifier::CommitList(OpenList& list) {
 
 // ----------------------------------------------------------------- hashing
 
-Verifier::Slot& Verifier::Acquire() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  emptied_.wait(lock, [this] { return count_ < kSlots; });
-  return slots_[head_];
-}
-
 void Verifier::Publish() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    head_ = (head_ + 1) % kSlots;
-    ++count_;
-  }
-  slotOpen_ = false;
-  filled_.notify_one();
+  slots_.Publish(*open_);
+  open_ = nullptr;
 }
 
 void Verifier::HashBytes(const char* data, std::size_t size) {
@@ -244,15 +223,17 @@ void Verifier::HashBytes(const char* data, std::size_t size) {
   while (size > 0) {
     // The slot filled last goes only now, so that a file's end rides on its
     // last bytes: one hand-over per small file.
-    if (slotOpen_) Publish();
-    Slot& slot = Acquire();
+    if (open_ != nullptr) Publish();
+    Slot& slot = slots_.Acquire();
+    // Made when first filled: where the hashing keeps up, few slots are.
+    if (!slot.bytes) slot.bytes = std::make_unique<char[]>(kSlotBytes);
     const std::size_t part = std::min(size, kSlotBytes);
     std::memcpy(slot.bytes.get(), data, part);
     slot.size = part;
     slot.begin = firstBlock_ ? currentSet_ : 0;
     slot.end = false;
     slot.discard = false;
-    slotOpen_ = true;
+    open_ = &slot;
     firstBlock_ = false;
     data += part;
     size -= part;
@@ -262,33 +243,25 @@ void Verifier::HashBytes(const char* data, std::size_t size) {
 void Verifier::HashThread() {
   MultiDigest digest;
   Digests digests;
-  for (;;) {
-    Slot* slot = nullptr;
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      filled_.wait(lock, [this] { return count_ > 0 || closing_; });
-      if (count_ == 0) return;
-      slot = &slots_[tail_];
-    }
+  while (Slot* slot = slots_.Take()) {
     if (slot->begin != 0) digest.Begin(slot->begin);
     if (slot->size > 0) digest.Update(slot->bytes.get(), slot->size);
     if (slot->end) digest.Finish(digests);
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (slot->end && !slot->discard) done_.push_back(digests);
-      tail_ = (tail_ + 1) % kSlots;
-      --count_;
+    // Before the slot goes back: Drain takes the digests once every slot is back.
+    if (slot->end && !slot->discard) {
+      std::lock_guard<std::mutex> lock(doneMutex_);
+      done_.push_back(digests);
     }
-    emptied_.notify_one();
+    slots_.Release(*slot);
   }
 }
 
 void Verifier::Drain(ScanLog* log) {
   if (inFlight_.empty()) return;
   std::vector<Digests> done;
+  slots_.WaitReleased();
   {
-    std::unique_lock<std::mutex> lock(mutex_);
-    emptied_.wait(lock, [this] { return count_ == 0; });
+    std::lock_guard<std::mutex> lock(doneMutex_);
     done.swap(done_);
   }
   for (std::size_t i = 0; i < inFlight_.size() && i < done.size(); ++i) {

@@ -4,7 +4,6 @@
 // a directory's lists before its other files), and each file a list names is
 // hashed on a thread of its own while the walk goes on reading.
 
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -16,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/boundedqueue.h"
 #include "scan/fileobserver.h"
 #include "verify/checksumlist.h"
 #include "verify/digest.h"
@@ -61,7 +61,9 @@ class Verifier final : public FileObserver {
   const ChecksumFindings& Findings() const noexcept { return findings_; }
   // Told, on the walk's thread, each listed file's verdict once it is known
   // (at the end of its directory's files): whether it matches every list.
-  void OnVerdict(std::function<void(std::string_view path, bool matches)> verdict) { verdict_ = std::move(verdict); }
+  void OnVerdict(std::function<void(std::string_view path, bool matches)> verdict) {
+    verdict_ = std::move(verdict);
+  }
 
  private:
   struct Expected {
@@ -101,7 +103,6 @@ class Verifier final : public FileObserver {
   void ListLineEnded();
   void CommitList(OpenList& list);
 
-  Slot& Acquire();
   void Publish();
   void HashBytes(const char* data, std::size_t size);
   // Waits until every slot handed over is hashed, then compares; log may be null.
@@ -116,21 +117,18 @@ class Verifier final : public FileObserver {
   InFlight current_;
   DigestSet currentSet_ = 0;
   bool firstBlock_ = false;
-  bool slotOpen_ = false;  // the slot at head_ is being filled
+  Slot* open_ = nullptr;  // the slot being filled, not handed over yet
   std::vector<InFlight> inFlight_;
   ChecksumFindings findings_;
   std::function<void(std::string_view, bool)> verdict_;
   std::vector<DigestSet> listAlgorithms_;  // per entry of findings_.lists
 
+  // Copies of the walk's blocks waiting to be hashed. Enough to ride out a
+  // slow block on either side; more only costs memory.
+  static constexpr std::size_t kSlots = 16;
   // Shared with the hashing thread.
-  std::mutex mutex_;
-  std::condition_variable filled_;   // a slot was published, or closing
-  std::condition_variable emptied_;  // a slot was hashed
-  std::vector<Slot> slots_;
-  std::size_t head_ = 0;   // next slot the walk fills
-  std::size_t tail_ = 0;   // next slot the hashing thread takes
-  std::size_t count_ = 0;  // published and not yet hashed
-  bool closing_ = false;
+  BoundedQueue<Slot, kSlots> slots_;
+  std::mutex doneMutex_;
   std::vector<Digests> done_;  // digests of the files handed over, in order
   std::thread thread_;
   std::unique_ptr<MultiDigest> sameThread_;  // where no thread could be started

@@ -296,6 +296,16 @@ std::string Replace(std::string text, const std::string& from, const std::string
   return text;
 }
 
+std::optional<std::string> GeneratedSection(const std::string& text, std::string_view begin, std::string_view end) {
+  const std::size_t marker = text.find(begin);
+  if (marker == std::string::npos) return std::nullopt;
+  const std::size_t from = text.find('\n', marker);
+  if (from == std::string::npos) return std::nullopt;
+  const std::size_t to = text.find(std::string(end) + "\n", from + 1);
+  if (to == std::string::npos) return std::nullopt;
+  return text.substr(from + 1, to - from - 1);
+}
+
 bool Exists(const std::string& path) {
   struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;

@@ -126,6 +126,9 @@ std::vector<std::string> Lines(const std::string& text);
 std::string Replace(std::string text, const std::string& from, const std::string& to);
 // Whether anything is at `path`, without following a link there.
 bool Exists(const std::string& path);
+// The lines of a generated section: after the line that starts with
+// `begin` up to the line `end` below it; nothing when either is missing.
+std::optional<std::string> GeneratedSection(const std::string& text, std::string_view begin, std::string_view end);
 
 // A small tmpfs mounted at a fresh directory, unmounted lazily on
 // destruction. A source on it keeps the used size the fault filesystem
