@@ -50,7 +50,8 @@ TEST(FaultyMedium, LogOfADiscWithOneUnreadableFile) {
   }
   EXPECT_EQ(badFile, (std::vector<int>{0, 25, 50, 100}));
   EXPECT_EQ(display.Texts(DisplayStep::Notice),
-            (std::vector<std::string>{"Disk checked.", "There were errors. See ravide.log for details."}));
+            (std::vector<std::string>{"Disk checked.", "There were errors. See ravide.log for details.",
+                                      "1 file could not be read"}));
   for (const auto& step : display.steps) {
     if (step.kind == DisplayStep::Notice) {
       EXPECT_NE(step.notice, Notice::Failed);
