@@ -277,7 +277,8 @@ TEST(DamageMap, AMediumThatGoesAwayEndsTheWalk) {
   EXPECT_EQ(end.firstBadOffset, 2 * kBlock);
   ASSERT_FALSE(end.untried.empty());
   EXPECT_EQ(end.untried.back().end, 32 * kBlock);
-  EXPECT_EQ(run.notices, std::vector<std::string>{"Operation was not successfull."});
+  // The walk failed; the summary still counts the file that failed.
+  EXPECT_EQ(run.notices, (std::vector<std::string>{"Operation was not successfull.", "1 file could not be read"}));
 }
 
 // Reads of a healthy block take microseconds to milliseconds; a retry from
@@ -328,7 +329,8 @@ TEST(WeakFiles, OneSlowBlockMakesAFileWeakAFailedOneDoesNot) {
   EXPECT_LT(scratched.slowestBlockOffset, 2 * kBlock);
   EXPECT_EQ(run.notices,
             (std::vector<std::string>{
-                "Disk checked.", "There were errors. See ravide.log for details.",
+                "Disk checked.", "There were errors. No log was written.",
+                "1 file could not be read\n"
                 "1 file was slow to read. The medium may be wearing out: copy your files from it soon."}));
 }
 

@@ -56,7 +56,8 @@ TEST(FaultyMedium, LogOfADiscWithOneUnreadableFile) {
   }
   EXPECT_EQ(badFile, (std::vector<int>{0, 25, 50, 100}));
   EXPECT_EQ(display.Texts(DisplayStep::Notice),
-            (std::vector<std::string>{"Disk checked.", "There were errors. See ravide.log for details."}));
+            (std::vector<std::string>{"Disk checked.", "There were errors. See ravide.log for details.",
+                                      "1 file could not be read"}));
   for (const auto& step : display.steps) {
     if (step.kind == DisplayStep::Notice) {
       EXPECT_NE(step.notice, Notice::Failed);
@@ -173,11 +174,16 @@ TEST(FaultyMedium, ALogCutShortByAFullDiskIsNotPointedTo) {
   job.Execute();
   EXPECT_EQ(job.Outcome(), Outcome::ReadErrors);
   EXPECT_EQ(job.Report().log, LogOpenResult::Cut);
-  std::string details;
-  for (const DisplayStep& step : display.steps)
-    if (step.kind == DisplayStep::Notice && step.notice == Notice::ReadErrors) details = step.details;
-  EXPECT_NE(details.find("The log " + logDir.Path("ravide.log") + " could not be written."), std::string::npos)
-      << details;
+  // The errors notice says so in place of pointing to the log, and the
+  // summary's list of files ends with it.
+  std::string headline, details;
+  for (const DisplayStep& step : display.steps) {
+    if (step.kind == DisplayStep::Notice && step.notice == Notice::ReadErrors) headline = step.text;
+    if (step.kind == DisplayStep::Notice && step.notice == Notice::Summary) details = step.details;
+  }
+  const std::string cut = "The log " + logDir.Path("ravide.log") + " could not be written.";
+  EXPECT_EQ(headline, "There were errors. " + cut);
+  EXPECT_TRUE(details.ends_with("\n\n" + cut)) << details;
 }
 
 }  // namespace

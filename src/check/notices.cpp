@@ -6,46 +6,108 @@
 
 namespace zodizede {
 
+namespace {
+
+// The read-errors notice says what became of the log itself.
+bool ReadErrorsNotice(const CheckReport& report) { return Walked(report.outcome) && report.readErrors != 0; }
+
+// A log is written only once the volume's root is entered.
+bool LogNotWritten(const CheckReport& report) {
+  return report.entered && !report.logPath.empty() && report.log != LogOpenResult::Opened;
+}
+
+std::string LogFate(const CheckReport& report, const Phrasebook& book) {
+  if (report.logPath.empty()) return book.Say(kNoLogWritten);
+  return report.log == LogOpenResult::Opened ? FillIn(book.Say(kLogDetailsFormat).c_str(), {report.logPath})
+                                             : LogNotWrittenText(report.log, report.logPath, book);
+}
+
+void AddSection(std::string& to, const std::string& section) {
+  if (section.empty()) return;
+  if (!to.empty()) to += to.back() == '\n' ? "\n" : "\n\n";
+  to += section;
+}
+
+std::string SummaryDetails(const CheckReport& report, const Phrasebook& book) {
+  std::string details;
+  AddSection(details, DamagedFilesText(report.damaged, book));
+  if (!report.weak.empty()) AddSection(details, book.Say(kSlowFilesHeading) + "\n" + WeakFilesText(report.weak, book));
+  if (report.Differ()) AddSection(details, ChecksumNoticeDetails(*report.checksums, report.root, book));
+  AddSection(details, history::ChangeDetails(report.history.changes, book));
+  if (details.empty()) return details;
+  // Where the files' own account is, or why there is none.
+  AddSection(details, LogFate(report, book));
+  return details;
+}
+
+}  // namespace
+
+std::vector<SummaryLine> SummaryLines(const CheckReport& report, const Phrasebook& book) {
+  std::vector<SummaryLine> lines;
+  if (report.readErrors != 0) lines.push_back({SummaryLine::Unreadable, book.Say(kUnreadableFiles, report.readErrors), true});
+  // After a walk cut short too: what was found slow is worth knowing either way.
+  if (!report.weak.empty()) lines.push_back({SummaryLine::Slow, SlowFilesNotice(report.weak.size(), book), true});
+  if (report.Differ()) {
+    const ChecksumFindings& sums = *report.checksums;
+    if (!sums.mismatched.empty())
+      lines.push_back({SummaryLine::Differ, book.Say(kChecksumDiffer, static_cast<std::int64_t>(sums.mismatched.size())), true});
+    if (!sums.missing.empty())
+      lines.push_back({SummaryLine::Missing, book.Say(kChecksumMissing, static_cast<std::int64_t>(sums.missing.size())), true});
+  }
+  const HistoryVerdict& history = report.history;
+  if (history.recorded && history.previous && history.recorded->changes.Total() != 0)
+    lines.push_back({SummaryLine::Changes, FillIn(book.Say(kHistorySinceFormat).c_str(),
+                            {book.Date(history.previous->startedUnix),
+                             history::ChangeSummary(history.recorded->changes, ", ", book)}),
+                     history.recorded->changes.Worse() != 0});
+  if (!history.warning.empty())
+    lines.push_back({SummaryLine::NotRecorded, FillIn(book.Say(kHistoryWarningFormat).c_str(), {history.warning}), true});
+  if (LogNotWritten(report) && !ReadErrorsNotice(report))
+    lines.push_back({SummaryLine::LogNotWritten, LogNotWrittenText(report.log, report.logPath, book), true});
+  return lines;
+}
+
+bool SomethingWrong(const CheckReport& report, const Phrasebook& book) {
+  if (!Walked(report.outcome) || report.readErrors != 0 || report.Differ()) return true;
+  for (const SummaryLine& line : SummaryLines(report, book))
+    if (line.wrong) return true;
+  return false;
+}
+
 std::vector<EndNotice> EndNotices(const CheckReport& report, const Phrasebook& book) {
   std::vector<EndNotice> notices;
-  const auto add = [&](Notice kind, std::string text, std::string details = {}) -> EndNotice& {
-    return notices.emplace_back(EndNotice{kind, std::move(text), std::move(details), {}, report.log});
+  const auto add = [&](Notice kind, std::string text, bool warns) -> EndNotice& {
+    return notices.emplace_back(EndNotice{kind, std::move(text), {}, report.logPath, report.log, warns});
   };
+  const bool wrong = SomethingWrong(report, book);
   if (!Walked(report.outcome)) {
     if (!report.problem.empty())
-      add(Notice::Unavailable, report.problem);
+      add(Notice::Unavailable, report.problem, true);
     else
-      add(Notice::Failed, book.Say(NoticeText(Notice::Failed)));
+      add(Notice::Failed, book.Say(NoticeText(Notice::Failed)), true);
   } else {
-    add(Notice::Checked, book.Say(NoticeText(Notice::Checked)));
-    if (report.readErrors != 0) {
-      // The text names the log by its file name only; where it lies and
-      // whether this check wrote it follow the files.
-      std::string details = DamagedFilesText(report.damaged, book);
-      if (!details.empty()) details += details.back() == '\n' ? "\n" : "\n\n";
-      details += report.log == LogOpenResult::Opened
-                     ? FillIn(book.Say(kLogDetailsFormat).c_str(), {report.logPath})
-                     : LogNotWrittenText(report.log, report.logPath, book);
-      add(Notice::ReadErrors, book.Say(NoticeText(Notice::ReadErrors)), std::move(details)).logPath =
-          report.logPath;
+    add(Notice::Checked, book.Say(NoticeText(Notice::Checked)), wrong);
+    if (ReadErrorsNotice(report)) {
+      // The design's words while they are true; a log that was not written
+      // is not one to see for details.
+      add(Notice::ReadErrors,
+          LogNotWritten(report) || report.logPath.empty()
+              ? FillIn(book.Say(kReadErrorsWithoutLogFormat).c_str(), {LogFate(report, book)})
+              : book.Say(NoticeText(Notice::ReadErrors)),
+          true);
     }
   }
-  // After a walk cut short too: what was found slow is worth knowing either way.
-  if (!report.weak.empty())
-    add(Notice::SlowFiles, SlowFilesNotice(report.weak.size(), book), WeakFilesText(report.weak, book));
-
-  const HistoryVerdict& history = report.history;
-  if (!history.warning.empty()) {
-    add(Notice::HistoryWarning, FillIn(book.Say(kHistoryWarningFormat).c_str(), {history.warning}));
-  } else if (history.recorded && history.previous && history.recorded->changes.Worse() != 0) {
-    add(Notice::HistoryWorse,
-        FillIn(book.Say(kHistoryWorseFormat).c_str(), {book.Date(history.previous->startedUnix)}) + "\n" +
-            history::ChangeSummary(history.recorded->changes, "\n", book),
-        history::ChangeDetails(history.changes, book));
+  const std::vector<SummaryLine> lines = SummaryLines(report, book);
+  if (!lines.empty()) {
+    std::string text;
+    bool warns = false;
+    for (const SummaryLine& line : lines) {
+      if (!text.empty()) text += '\n';
+      text += line.text;
+      warns = warns || line.wrong;
+    }
+    add(Notice::Summary, std::move(text), warns).details = SummaryDetails(report, book);
   }
-  if (report.Differ())
-    add(Notice::Checksums, ChecksumNoticeText(*report.checksums, book),
-        ChecksumNoticeDetails(*report.checksums, report.root, book));
   return notices;
 }
 

@@ -6,8 +6,10 @@
 #include <QStringList>
 
 #include <getopt.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -20,6 +22,7 @@
 #include <QCoreApplication>
 
 #include "check/checkrun.h"
+#include "check/notices.h"
 #include "cli/exitstatus.h"
 #include "cli/json.h"
 #include "cli/report.h"
@@ -122,6 +125,13 @@ QString HistoryHelpText() {
       "its exit status stay as they are.\n");
 }
 
+// The spelling of --history=FILE with a space, after the rest.
+QString HistoryFileHelpText() {
+  return QCoreApplication::translate("zodizede-check",
+                                     "--history FILE is --history=FILE when FILE is a file or its name ends in\n"
+                                     ".sqlite; a directory or a drive after --history is the TARGET.\n");
+}
+
 struct Options {
   bool list = false;
   bool json = false;
@@ -148,6 +158,16 @@ int Usage(const QString& problem) {
 }
 
 // Returns an exit status when the program is done after parsing.
+// Whether the word after a bare --history is its FILE: an existing regular
+// file, or a name ending in .sqlite. A TARGET is a directory or a drive.
+bool HistoryFileArgument(const char* word) {
+  if (word[0] == '-' || word[0] == '\0') return false;
+  struct stat info {};
+  if (::stat(word, &info) == 0) return S_ISREG(info.st_mode);
+  const std::string_view name(word);
+  return name.size() > 7 && name.substr(name.size() - 7) == ".sqlite";
+}
+
 std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   // Every long option has a value of its own, above any character, so that
   // an error can tell "--quiet=x" from "-q".
@@ -208,6 +228,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       case kMap: options.map = true; break;
       case kNoVerify: options.noVerify = true; break;
       case kHistory:
+        // "--history FILE" as "--log FILE": the word after it, when it names
+        // a history file rather than a TARGET (a directory or a drive).
+        if (optarg == nullptr && optind < argc && HistoryFileArgument(argv[optind])) optarg = argv[optind++];
         if (optarg == nullptr) {
           options.listHistory = true;
           break;
@@ -227,7 +250,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       case kMount: options.mount = true; break;
       case 'h':
       case kHelpOption:
-        std::fputs(Say(HelpText() + HistoryHelpText()).c_str(), stdout);
+        std::fputs(Say(HelpText() + HistoryHelpText() + HistoryFileHelpText()).c_str(), stdout);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitChecked : kExitFailed;
       case 'V':
       case kVersionOption:
@@ -337,7 +360,9 @@ int ListHistory(const Options& options, const SystemRoot& systemRoot) {
     std::printf("%s\n", Say(QStringList(std::begin(headings), std::end(headings)).join(QLatin1Char('\t'))).c_str());
     const QLocale locale;
     const Phrasebook& book = Texts::Book();
-    for (const history::CheckSummary& check : checks) {
+    // Newest first, as the window lists them.
+    for (auto it = checks.rbegin(); it != checks.rend(); ++it) {
+      const history::CheckSummary& check = *it;
       const std::string& name = check.volume.label.empty() ? check.volume.key : check.volume.label;
       const std::string changes = check.previousId == 0 ? book.Say(kHistoryFirstCheck)
                                   : check.changes.Total() == 0
@@ -446,9 +471,19 @@ int main(int argc, char** argv) {
   inhibitor.Release();
 
   const CheckReport& report = run.Report();
+  // After the outcome and the read errors, what else the check found, a line
+  // per kind, as the window's summary says it; the record's trouble names
+  // the record, at the end.
+  const std::vector<SummaryLine> lines = SummaryLines(report, Texts::Book());
+  // --quiet keeps only what a script must know: the log not written.
+  for (const SummaryLine& line : lines)
+    if (line.kind != SummaryLine::NotRecorded && (!options.quiet || line.kind == SummaryLine::LogNotWritten))
+      std::fprintf(stderr, "%s\n", EscapeControlCharacters(line.text).c_str());
   // Said whatever the outcome: a script that reads the log must know this
   // run left it to another check.
-  if (!logPath.empty() && report.log == LogOpenResult::InUse && !display.LogInUseShown())
+  const bool logSaid = std::any_of(lines.begin(), lines.end(),
+                                   [](const SummaryLine& line) { return line.kind == SummaryLine::LogNotWritten; });
+  if (!logPath.empty() && report.log == LogOpenResult::InUse && !display.LogInUseShown() && !logSaid)
     std::fprintf(stderr, "%s\n",
                  LogNotWrittenText(report.log, EscapeControlCharacters(logPath), Texts::Book()).c_str());
   // Only what this run mounted was unmounted, once the walk had let go of
@@ -463,10 +498,13 @@ int main(int argc, char** argv) {
   const ResultReport& result = ReportOf(report.outcome);
   if (!options.quiet && report.entered) {
     const QLocale locale;
-    const QString summary = QCoreApplication::translate("zodizede-check", "%1, %2 read, %3, %4 s, %5 MB/s")
+    QString summary = QCoreApplication::translate("zodizede-check", "%1, %2 read, %3, %4 s, %5 MB/s")
                                 .arg(Texts::Files(report.files), Texts::Megabytes(report.bytesRead),
                                      Texts::ReadErrors(report.readErrors), locale.toString(report.seconds, 'f', 1),
                                      locale.toString(report.megabytesPerSecond, 'f', 1));
+    // Not "files verified: 0", which reads as if nothing was checked.
+    if (report.checksums && report.checksums->lists.empty())
+      summary += QStringLiteral(", ") + QCoreApplication::translate("zodizede-check", "no checksum lists on the medium");
     std::fprintf(stderr, "%s\n", Say(summary).c_str());
     if (report.checksums && !report.checksums->lists.empty()) {
       const ChecksumFindings& checksums = *report.checksums;
@@ -481,18 +519,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s\n", Say(line).c_str());
     }
   }
-  // The history's say comes after the check's own: one warning when it
-  // could not be kept, else what changed since the check before, if anything.
   const HistoryVerdict& history = report.history;
   if (!history.warning.empty())
     std::fprintf(stderr, "%s: %s\n", kProgram, HistoryProblem(historyPath, history.warning).c_str());
-  if (!options.quiet && history.recorded && history.previous && history.recorded->changes.Total() != 0) {
-    std::fprintf(stderr, "%s\n",
-                 FillIn(Texts::Book().Say(kHistorySinceFormat).c_str(),
-                        {Texts::Book().Date(history.previous->startedUnix),
-                         history::ChangeSummary(history.recorded->changes, ", ", Texts::Book())})
-                     .c_str());
-  }
 
   if (options.json) {
     const std::string text = CheckReportJson(report).Text();

@@ -101,11 +101,9 @@ void TerminalDisplay::SetStatus(const std::string& text) { (void)text; }
 void TerminalDisplay::SetTitle(const std::string& text) { (void)text; }
 
 void TerminalDisplay::ShowNotice(const EndNotice& notice) {
-  // The record's and the checksum lists' findings have lines of their own
-  // after the summary.
-  if (notice.kind == Notice::HistoryWarning || notice.kind == Notice::HistoryWorse ||
-      notice.kind == Notice::Checksums)
-    return;
+  // The summary's lines are the program's to write: it names the record
+  // in its own way.
+  if (notice.kind == Notice::Summary) return;
   ClearProgress();
   QString text;
   if (notice.kind == Notice::ReadErrors) {
@@ -125,8 +123,6 @@ void TerminalDisplay::ShowNotice(const EndNotice& notice) {
     // Why, then the failure as every display says it.
     std::fprintf(err_, "zodizede-check: %s\n", EscapeControlCharacters(notice.text).c_str());
     text = Texts::Engine(NoticeText(Notice::Failed));
-  } else if (notice.kind == Notice::SlowFiles) {
-    text = QString::fromStdString(notice.text);
   } else {
     text = Texts::Engine(NoticeText(notice.kind));
   }

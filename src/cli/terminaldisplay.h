@@ -33,7 +33,8 @@ class TerminalDisplay : public ScanDisplay {
   void ShowCurrentDirectory(const ScanState& state, const std::string& path) override;
   void SetStatus(const std::string& text) override;
   void SetTitle(const std::string& text) override;
-  // The count of slow files goes into their line; the lists stay in the
+  // The outcome and the read errors; the summary's lines are written by
+  // the program from the report (check/notices.h), the lists stay in the
   // JSON report.
   void ShowNotice(const EndNotice& notice) override;
   void ShowMounted(const std::string& device, const std::string& mountPoint) override;

@@ -1,5 +1,7 @@
 #include "history/report.h"
 
+#include <ctime>
+
 #include "log/scanlog.h"
 #include "scan/progress.h"
 #include "scan/texts.h"
@@ -9,7 +11,15 @@ namespace zodizede::history {
 static_assert(std::size(kChangeTexts) == kChangeKinds.size(), "a text for every kind of change");
 static_assert(std::size(kOutcomeTexts) == 4, "a text for every outcome");
 
-std::string DateText(std::int64_t unixSeconds) { return EnglishPhrasebook().Date(unixSeconds); }
+std::string DateText(std::int64_t unixSeconds) {
+  // The JSON's format stays to the minute, as scripts read it.
+  const std::time_t time = static_cast<std::time_t>(unixSeconds);
+  std::tm local{};
+  if (localtime_r(&time, &local) == nullptr) return std::to_string(unixSeconds);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+  return text;
+}
 
 std::string OutcomeText(Outcome outcome, const Phrasebook& book) {
   return book.Say(kOutcomeTexts[static_cast<std::size_t>(outcome)]);

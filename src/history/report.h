@@ -13,7 +13,7 @@ namespace zodizede::history {
 // "2026-12-15 10:20", local time (the JSON's; the displays say
 // Phrasebook::Date).
 std::string DateText(std::int64_t unixSeconds);
-// How a check ended, as the lists of checks show it: "checked", "read-errors".
+// How a check ended, as the lists of checks show it: "checked", "read errors".
 std::string OutcomeText(Outcome outcome, const Phrasebook& book = EnglishPhrasebook());
 // "2 files can no longer be read", "1 file changed although its size and date did not".
 std::string ChangeCountText(ChangeKind kind, std::int64_t count, const Phrasebook& book = EnglishPhrasebook());

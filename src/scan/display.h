@@ -25,8 +25,12 @@ struct EndNotice {
   Notice kind = Notice::Failed;
   std::string text;
   std::string details;  // the files it is about, to read on request; "" for none
-  std::string logPath;  // ReadErrors: the log the check was asked to write ("" for none)
-  LogOpenResult log = LogOpenResult::Failed;  // ReadErrors: whether it wrote it
+  std::string logPath;  // ReadErrors, Summary: the log the check was asked to write ("" for none)
+  LogOpenResult log = LogOpenResult::Failed;  // ReadErrors, Summary: whether it wrote it
+  // Something is wrong (a file unreadable, slow, differing, worse than
+  // before; the walk failed; the record or the log not kept): a warning,
+  // not a piece of information.
+  bool warns = false;
 };
 
 class ScanDisplay {

@@ -26,7 +26,7 @@ std::string Phrasebook::Date(std::int64_t unixSeconds) const {
   std::tm local{};
   if (localtime_r(&time, &local) == nullptr) return std::to_string(unixSeconds);
   char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &local);
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
   return text;
 }
 

@@ -21,7 +21,8 @@ class Phrasebook {
   virtual std::string Say(const CountedText& text, std::int64_t count) const;
   // A number of seconds with one decimal.
   virtual std::string Seconds(double seconds) const;
-  // A moment to the minute, local time: "2026-12-15 10:20".
+  // A moment to the second with its year in full, local time:
+  // "2026-12-15 10:20:31" (two checks a minute apart are told apart).
   virtual std::string Date(std::int64_t unixSeconds) const;
 };
 

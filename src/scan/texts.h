@@ -30,10 +30,11 @@ enum class Notice {
   Unavailable,     // in place of Failed: nothing to check (no drive, no medium, not mounted), and why
   Checked,         // the walk reached its end
   ReadErrors,      // after Checked, when some files failed to read
-  SlowFiles,       // when some files read to their end only slowly
-  HistoryWarning,  // the check could not be recorded
-  HistoryWorse,    // files got worse since the medium's check before
-  Checksums,       // files differ from the checksum lists on the medium, or are missing
+  // Last, at most once: what else the check found, a line per kind (files
+  // unreadable, slow, differing from a checksum list, changed since the
+  // check before, the record's and the log's trouble), and one list of the
+  // files behind them.
+  Summary,
 };
 
 // Also the log's closing line of a walk that failed; the spelling is kept.
@@ -46,14 +47,8 @@ constexpr const char* NoticeText(Notice notice) {
     case Notice::Checked: return QT_TRANSLATE_NOOP("zodizede::Texts", "Disk checked.");
     case Notice::ReadErrors:
       return QT_TRANSLATE_NOOP("zodizede::Texts", "There were errors. See ravide.log for details.");
-    case Notice::SlowFiles:
-      return QT_TRANSLATE_NOOP(
-          "zodizede::Texts",
-          "Some files were slow to read. The medium may be wearing out: copy your files from it soon.");
     case Notice::Unavailable:
-    case Notice::HistoryWarning:
-    case Notice::HistoryWorse:
-    case Notice::Checksums: break;  // composed with what was found
+    case Notice::Summary: break;  // composed with what was found
   }
   return kNotSuccessful;
 }
@@ -66,12 +61,18 @@ struct CountedText {
   const char* other;
 };
 
-// The slow-files notice with its count.
+// The summary's line for the files that read only slowly.
 inline constexpr CountedText kSlowFiles = {
     "1 file was slow to read. The medium may be wearing out: copy your files from it soon.",
     QT_TRANSLATE_N_NOOP(
         "zodizede::Texts",
         "%n files were slow to read. The medium may be wearing out: copy your files from it soon.")};
+
+// The summary's line for the files that failed to read.
+inline constexpr CountedText kUnreadableFiles = {
+    "1 file could not be read", QT_TRANSLATE_N_NOOP("zodizede::Texts", "%n files could not be read")};
+// Heading the slow files in the summary's list.
+inline constexpr const char* kSlowFilesHeading = QT_TRANSLATE_NOOP("zodizede::Texts", "Slow to read:");
 
 // The lists behind a notice's details: the damaged files with how much of
 // each reads, the slow files with their slowest block (FillIn's %s: the
@@ -203,21 +204,17 @@ inline constexpr ChangeTexts kChangeTexts[] = {
 };
 // How a recorded check ended, in the order of history::Outcome, and a
 // check's changes where it was the medium's first or nothing changed: the
-// lists of checks (the window's dialog, zodizede-check --history). English
-// says the record's own words.
+// lists of checks (the window's dialog, zodizede-check --history): words
+// for people; the record and the JSON keep their own (OutcomeName).
 inline constexpr const char* kOutcomeTexts[] = {
-    QT_TRANSLATE_NOOP("zodizede::Texts", "checked"), QT_TRANSLATE_NOOP("zodizede::Texts", "read-errors"),
-    QT_TRANSLATE_NOOP("zodizede::Texts", "walk-failed"), QT_TRANSLATE_NOOP("zodizede::Texts", "stopped")};
+    QT_TRANSLATE_NOOP("zodizede::Texts", "checked"), QT_TRANSLATE_NOOP("zodizede::Texts", "read errors"),
+    QT_TRANSLATE_NOOP("zodizede::Texts", "failed"), QT_TRANSLATE_NOOP("zodizede::Texts", "stopped")};
 inline constexpr const char* kHistoryFirstCheck = QT_TRANSLATE_NOOP("zodizede::Texts", "first check");
 inline constexpr const char* kHistoryNoChanges = QT_TRANSLATE_NOOP("zodizede::Texts", "none");
 // After the files a list of changes has room for.
 inline constexpr CountedText kMoreFiles = {"... and 1 more", QT_TRANSLATE_N_NOOP("zodizede::Texts", "... and %Ln more")};
-// After a check that found the medium worse (%s: the date of the check
-// before); the changes follow, one a line.
-inline constexpr const char* kHistoryWorseFormat =
-    QT_TRANSLATE_NOOP("zodizede::Texts", "Since the check of %s this medium got worse:");
-// zodizede-check's line after its summary when anything changed (%s: the
-// date, then the changes).
+// The summary's line when anything changed since the check before (%s:
+// its date, then the changes).
 inline constexpr const char* kHistorySinceFormat = QT_TRANSLATE_NOOP("zodizede::Texts", "Since the check of %s: %s");
 // A check the record could not take: why (%s), and the window's warning.
 inline constexpr const char* kHistoryNotRecordedFormat =

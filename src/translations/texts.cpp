@@ -44,7 +44,13 @@ class TranslatedPhrasebook : public Phrasebook {
     const QLocale locale;
     // The C locale has no custom of its own: year-month-day, as in English.
     if (locale.language() == QLocale::C) return Phrasebook::Date(unixSeconds);
-    return Bytes(locale.toString(QDateTime::fromSecsSinceEpoch(unixSeconds), QLocale::ShortFormat));
+    // The locale's short forms, with the year in full and the seconds.
+    QString date = locale.dateFormat(QLocale::ShortFormat);
+    if (!date.contains(QStringLiteral("yyyy"))) date.replace(QStringLiteral("yy"), QStringLiteral("yyyy"));
+    QString time = locale.timeFormat(QLocale::ShortFormat);
+    if (!time.contains(QLatin1Char('s'))) time.replace(QStringLiteral("mm"), QStringLiteral("mm:ss"));
+    const QDateTime moment = QDateTime::fromSecsSinceEpoch(unixSeconds);
+    return Bytes(locale.toString(moment.date(), date) + QLatin1Char(' ') + locale.toString(moment.time(), time));
   }
 
  private:

@@ -298,6 +298,18 @@ eine Warnung; die Prüfung und ihr Rückgabewert bleiben, wie sie sind.
         <source>changes</source>
         <translation>Änderungen</translation>
     </message>
+    <message>
+        <source>no checksum lists on the medium</source>
+        <translation>keine Prüfsummenlisten auf dem Medium</translation>
+    </message>
+    <message>
+        <source>--history FILE is --history=FILE when FILE is a file or its name ends in
+.sqlite; a directory or a drive after --history is the TARGET.
+</source>
+        <translation>--history DATEI ist --history=DATEI, wenn DATEI eine Datei ist oder ihr Name
+auf .sqlite endet; ein Verzeichnis oder Laufwerk nach --history ist das ZIEL.
+</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::Texts</name>
@@ -361,10 +373,6 @@ eine Warnung; die Prüfung und ihr Rückgabewert bleiben, wie sie sind.
     <message>
         <source>There were errors. See %s for details.</source>
         <translation>Es gab Fehler. Einzelheiten stehen in %s.</translation>
-    </message>
-    <message>
-        <source>Some files were slow to read. The medium may be wearing out: copy your files from it soon.</source>
-        <translation>Einige Dateien ließen sich nur langsam lesen. Das Medium nutzt sich vielleicht ab: Kopieren Sie Ihre Dateien bald davon.</translation>
     </message>
     <message numerus="yes">
         <source>%n files were slow to read. The medium may be wearing out: copy your files from it soon.</source>
@@ -538,10 +546,6 @@ eine Warnung; die Prüfung und ihr Rückgabewert bleiben, wie sie sind.
         </translation>
     </message>
     <message>
-        <source>Since the check of %s this medium got worse:</source>
-        <translation>Seit der Prüfung vom %s ist dieses Medium schlechter geworden:</translation>
-    </message>
-    <message>
         <source>Since the check of %s: %s</source>
         <translation>Seit der Prüfung vom %s: %s</translation>
     </message>
@@ -582,14 +586,6 @@ eine Warnung; die Prüfung und ihr Rückgabewert bleiben, wie sie sind.
         <translation>geprüft</translation>
     </message>
     <message>
-        <source>read-errors</source>
-        <translation>Lesefehler</translation>
-    </message>
-    <message>
-        <source>walk-failed</source>
-        <translation>Durchlauf fehlgeschlagen</translation>
-    </message>
-    <message>
         <source>stopped</source>
         <translation>angehalten</translation>
     </message>
@@ -608,6 +604,25 @@ eine Warnung; die Prüfung und ihr Rückgabewert bleiben, wie sie sind.
     <message>
         <source>the volume could not be told apart from others; this check is not recorded</source>
         <translation>der Datenträger ließ sich nicht von anderen unterscheiden; diese Prüfung wird nicht aufgezeichnet</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files could not be read</source>
+        <translation>
+            <numerusform>%n Datei ließ sich nicht lesen</numerusform>
+            <numerusform>%n Dateien ließen sich nicht lesen</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Slow to read:</source>
+        <translation>Nur langsam lesbar:</translation>
+    </message>
+    <message>
+        <source>read errors</source>
+        <translation>Lesefehler</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>fehlgeschlagen</translation>
     </message>
 </context>
 <context>
@@ -694,6 +709,10 @@ eine Warnung; die Prüfung und ihr Rückgabewert bleiben, wie sie sind.
         <source>The medium could not be forgotten: %1</source>
         <translation>Das Medium ließ sich nicht vergessen: %1</translation>
     </message>
+    <message>
+        <source>Differences found by the check of %1:</source>
+        <translation>Unterschiede, die die Prüfung vom %1 fand:</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::window::TForm1</name>
@@ -720,10 +739,6 @@ eine Warnung; die Prüfung und ihr Rückgabewert bleiben, wie sie sind.
     <message>
         <source>&amp;About</source>
         <translation>Ü&amp;ber</translation>
-    </message>
-    <message>
-        <source>Homepage: %1</source>
-        <translation>Homepage: %1</translation>
     </message>
     <message>
         <source>Results</source>
@@ -808,6 +823,26 @@ eine Warnung; die Prüfung und ihr Rückgabewert bleiben, wie sie sind.
     <message>
         <source>History of this medium...</source>
         <translation>Verlauf dieses Mediums …</translation>
+    </message>
+    <message>
+        <source>&amp;Manual</source>
+        <translation>&amp;Handbuch</translation>
+    </message>
+    <message>
+        <source>Nothing could open the manual %1. Open it with a web browser.</source>
+        <translation>Nichts konnte das Handbuch %1 öffnen. Öffnen Sie es mit einem Webbrowser.</translation>
+    </message>
+    <message>
+        <source>The manual is not installed. It would be at %1.</source>
+        <translation>Das Handbuch ist nicht installiert. Es läge unter %1.</translation>
+    </message>
+    <message>
+        <source>Manual: F1</source>
+        <translation>Handbuch: F1</translation>
+    </message>
+    <message>
+        <source>Nothing could open the log %1. Open it with a text editor.</source>
+        <translation>Nichts konnte das Protokoll %1 öffnen. Öffnen Sie es mit einem Texteditor.</translation>
     </message>
 </context>
 </TS>

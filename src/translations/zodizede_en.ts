@@ -125,8 +125,12 @@
             <numerusform>%n files no longer match the checksum lists</numerusform>
         </translation>
     </message>
-</context>
-<context>
-    <name>zodizede::window::HistoryDialog</name>
+    <message numerus="yes">
+        <source>%n files could not be read</source>
+        <translation>
+            <numerusform>%n file could not be read</numerusform>
+            <numerusform>%n files could not be read</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

@@ -297,6 +297,19 @@ aviso; la comprobación y su estado de salida no cambian.
         <source>changes</source>
         <translation>cambios</translation>
     </message>
+    <message>
+        <source>no checksum lists on the medium</source>
+        <translation>no hay listas de sumas de comprobación en el soporte</translation>
+    </message>
+    <message>
+        <source>--history FILE is --history=FILE when FILE is a file or its name ends in
+.sqlite; a directory or a drive after --history is the TARGET.
+</source>
+        <translation>--history ARCHIVO equivale a --history=ARCHIVO cuando ARCHIVO es un archivo o
+su nombre termina en .sqlite; un directorio o una unidad tras --history es
+el DESTINO.
+</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::Texts</name>
@@ -360,10 +373,6 @@ aviso; la comprobación y su estado de salida no cambian.
     <message>
         <source>There were errors. See %s for details.</source>
         <translation>Hubo errores. Consulte %s para ver los detalles.</translation>
-    </message>
-    <message>
-        <source>Some files were slow to read. The medium may be wearing out: copy your files from it soon.</source>
-        <translation>Algunos archivos tardaron en leerse. Puede que el soporte se esté desgastando: copie pronto sus archivos.</translation>
     </message>
     <message numerus="yes">
         <source>%n files were slow to read. The medium may be wearing out: copy your files from it soon.</source>
@@ -537,10 +546,6 @@ aviso; la comprobación y su estado de salida no cambian.
         </translation>
     </message>
     <message>
-        <source>Since the check of %s this medium got worse:</source>
-        <translation>Desde la comprobación del %s este soporte ha empeorado:</translation>
-    </message>
-    <message>
         <source>Since the check of %s: %s</source>
         <translation>Desde la comprobación del %s: %s</translation>
     </message>
@@ -581,14 +586,6 @@ aviso; la comprobación y su estado de salida no cambian.
         <translation>comprobado</translation>
     </message>
     <message>
-        <source>read-errors</source>
-        <translation>errores de lectura</translation>
-    </message>
-    <message>
-        <source>walk-failed</source>
-        <translation>recorrido fallido</translation>
-    </message>
-    <message>
         <source>stopped</source>
         <translation>detenido</translation>
     </message>
@@ -607,6 +604,25 @@ aviso; la comprobación y su estado de salida no cambian.
     <message>
         <source>the volume could not be told apart from others; this check is not recorded</source>
         <translation>no se pudo distinguir el volumen de otros; esta comprobación no se registra</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files could not be read</source>
+        <translation>
+            <numerusform>%n archivo no se pudo leer</numerusform>
+            <numerusform>%n archivos no se pudieron leer</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Slow to read:</source>
+        <translation>Lentos de leer:</translation>
+    </message>
+    <message>
+        <source>read errors</source>
+        <translation>errores de lectura</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>fallido</translation>
     </message>
 </context>
 <context>
@@ -693,6 +709,10 @@ aviso; la comprobación y su estado de salida no cambian.
         <source>The medium could not be forgotten: %1</source>
         <translation>No se pudo olvidar el soporte: %1</translation>
     </message>
+    <message>
+        <source>Differences found by the check of %1:</source>
+        <translation>Diferencias que encontró la comprobación del %1:</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::window::TForm1</name>
@@ -719,10 +739,6 @@ aviso; la comprobación y su estado de salida no cambian.
     <message>
         <source>&amp;About</source>
         <translation>&amp;Acerca de</translation>
-    </message>
-    <message>
-        <source>Homepage: %1</source>
-        <translation>Página principal: %1</translation>
     </message>
     <message>
         <source>Results</source>
@@ -807,6 +823,26 @@ aviso; la comprobación y su estado de salida no cambian.
     <message>
         <source>History of this medium...</source>
         <translation>Historial de este soporte…</translation>
+    </message>
+    <message>
+        <source>&amp;Manual</source>
+        <translation>&amp;Manual</translation>
+    </message>
+    <message>
+        <source>Nothing could open the manual %1. Open it with a web browser.</source>
+        <translation>Nada pudo abrir el manual %1. Ábralo con un navegador web.</translation>
+    </message>
+    <message>
+        <source>The manual is not installed. It would be at %1.</source>
+        <translation>El manual no está instalado. Estaría en %1.</translation>
+    </message>
+    <message>
+        <source>Manual: F1</source>
+        <translation>Manual: F1</translation>
+    </message>
+    <message>
+        <source>Nothing could open the log %1. Open it with a text editor.</source>
+        <translation>Nada pudo abrir el registro %1. Ábralo con un editor de texto.</translation>
     </message>
 </context>
 </TS>

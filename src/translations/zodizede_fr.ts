@@ -298,6 +298,19 @@ restent tels quels.
         <source>changes</source>
         <translation>changements</translation>
     </message>
+    <message>
+        <source>no checksum lists on the medium</source>
+        <translation>aucune liste de sommes de contrôle sur le support</translation>
+    </message>
+    <message>
+        <source>--history FILE is --history=FILE when FILE is a file or its name ends in
+.sqlite; a directory or a drive after --history is the TARGET.
+</source>
+        <translation>--history FICHIER équivaut à --history=FICHIER quand FICHIER est un fichier ou
+que son nom finit par .sqlite ; un répertoire ou un lecteur après --history
+est la CIBLE.
+</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::Texts</name>
@@ -361,10 +374,6 @@ restent tels quels.
     <message>
         <source>There were errors. See %s for details.</source>
         <translation>Il y a eu des erreurs. Voir %s pour les détails.</translation>
-    </message>
-    <message>
-        <source>Some files were slow to read. The medium may be wearing out: copy your files from it soon.</source>
-        <translation>Certains fichiers ont été lents à lire. Le support s’use peut-être : copiez-en vos fichiers bientôt.</translation>
     </message>
     <message numerus="yes">
         <source>%n files were slow to read. The medium may be wearing out: copy your files from it soon.</source>
@@ -538,10 +547,6 @@ restent tels quels.
         </translation>
     </message>
     <message>
-        <source>Since the check of %s this medium got worse:</source>
-        <translation>Depuis la vérification du %s, ce support s’est dégradé :</translation>
-    </message>
-    <message>
         <source>Since the check of %s: %s</source>
         <translation>Depuis la vérification du %s : %s</translation>
     </message>
@@ -582,14 +587,6 @@ restent tels quels.
         <translation>vérifié</translation>
     </message>
     <message>
-        <source>read-errors</source>
-        <translation>erreurs de lecture</translation>
-    </message>
-    <message>
-        <source>walk-failed</source>
-        <translation>parcours échoué</translation>
-    </message>
-    <message>
         <source>stopped</source>
         <translation>arrêté</translation>
     </message>
@@ -608,6 +605,25 @@ restent tels quels.
     <message>
         <source>the volume could not be told apart from others; this check is not recorded</source>
         <translation>le volume n’a pas pu être distingué des autres ; cette vérification n’est pas enregistrée</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files could not be read</source>
+        <translation>
+            <numerusform>%n fichier n’a pas pu être lu</numerusform>
+            <numerusform>%n fichiers n’ont pas pu être lus</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Slow to read:</source>
+        <translation>Lents à lire :</translation>
+    </message>
+    <message>
+        <source>read errors</source>
+        <translation>erreurs de lecture</translation>
+    </message>
+    <message>
+        <source>failed</source>
+        <translation>échoué</translation>
     </message>
 </context>
 <context>
@@ -694,6 +710,10 @@ restent tels quels.
         <source>The medium could not be forgotten: %1</source>
         <translation>Le support n’a pas pu être oublié : %1</translation>
     </message>
+    <message>
+        <source>Differences found by the check of %1:</source>
+        <translation>Différences trouvées par la vérification du %1 :</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::window::TForm1</name>
@@ -720,10 +740,6 @@ restent tels quels.
     <message>
         <source>&amp;About</source>
         <translation>À &amp;propos</translation>
-    </message>
-    <message>
-        <source>Homepage: %1</source>
-        <translation>Page d’accueil : %1</translation>
     </message>
     <message>
         <source>Results</source>
@@ -808,6 +824,26 @@ restent tels quels.
     <message>
         <source>History of this medium...</source>
         <translation>Historique de ce support…</translation>
+    </message>
+    <message>
+        <source>&amp;Manual</source>
+        <translation>&amp;Manuel</translation>
+    </message>
+    <message>
+        <source>Nothing could open the manual %1. Open it with a web browser.</source>
+        <translation>Rien n’a pu ouvrir le manuel %1. Ouvrez-le avec un navigateur web.</translation>
+    </message>
+    <message>
+        <source>The manual is not installed. It would be at %1.</source>
+        <translation>Le manuel n’est pas installé. Il se trouverait dans %1.</translation>
+    </message>
+    <message>
+        <source>Manual: F1</source>
+        <translation>Manuel : F1</translation>
+    </message>
+    <message>
+        <source>Nothing could open the log %1. Open it with a text editor.</source>
+        <translation>Rien n’a pu ouvrir le journal %1. Ouvrez-le avec un éditeur de texte.</translation>
     </message>
 </context>
 </TS>

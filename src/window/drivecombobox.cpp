@@ -87,22 +87,21 @@ QString DriveComboBox::SizeText(std::int64_t bytes) {
 }
 
 QString DriveComboBox::EntryText(const Drive& drive) {
-  QString text = QStringLiteral("/dev/") + Local(drive.name);
-  if (!drive.label.empty()) text += QLatin1Char(' ') + Local(drive.label);
-  if (!drive.hasMedium)
-    text += Translate(QT_TRANSLATE_NOOP("zodizede::window::DriveComboBox", " (no medium)"));
-  else if (drive.mountPoint.empty())
-    text += Translate(QT_TRANSLATE_NOOP("zodizede::window::DriveComboBox", " (not mounted)"));
-  else
-    text += QStringLiteral(" (") + Local(drive.mountPoint) + QLatin1Char(')');
-  // Which drive it is, and how large its medium: what tells a card reader's
-  // slots and two sticks apart.
+  // First what tells a card reader's slots and two sticks apart: the
+  // medium's label, the drive's make and model, the medium's size; then
+  // the device and where it is mounted.
+  QString lead = Local(drive.label);
   const QString makeAndModel = (Local(drive.vendor) + QLatin1Char(' ') + Local(drive.model)).trimmed();
-  if (!makeAndModel.isEmpty()) text += QStringLiteral(" - ") + makeAndModel;
-  if (drive.hasMedium)
-    text +=
-        (makeAndModel.isEmpty() ? QStringLiteral(" - ") : QStringLiteral(", ")) + SizeText(drive.sizeBytes);
-  return text;
+  if (!makeAndModel.isEmpty()) lead += (lead.isEmpty() ? QString() : QStringLiteral(" - ")) + makeAndModel;
+  if (drive.hasMedium) lead += (lead.isEmpty() ? QString() : QStringLiteral(", ")) + SizeText(drive.sizeBytes);
+  QString where = QStringLiteral("/dev/") + Local(drive.name);
+  if (!drive.hasMedium)
+    where += Translate(QT_TRANSLATE_NOOP("zodizede::window::DriveComboBox", " (no medium)"));
+  else if (drive.mountPoint.empty())
+    where += Translate(QT_TRANSLATE_NOOP("zodizede::window::DriveComboBox", " (not mounted)"));
+  else
+    where += QStringLiteral(" (") + Local(drive.mountPoint) + QLatin1Char(')');
+  return lead.isEmpty() ? where : lead + QStringLiteral(" - ") + where;
 }
 
 std::optional<Drive> DriveComboBox::SelectedDrive() const {
@@ -177,10 +176,9 @@ void DriveComboBox::ShowDrives(std::vector<Drive> drives) {
   for (int i = 0; i < count(); ++i) widest = std::max(widest, fontMetrics().horizontalAdvance(itemText(i)));
   const int listWidth = std::min(widest + padding, MaxListWidth());
   view()->setMinimumWidth(listWidth);
-  for (int i = 0; i < count(); ++i) {
-    const bool fits = fontMetrics().horizontalAdvance(itemText(i)) + padding <= listWidth;
-    setItemData(i, fits ? QVariant() : QVariant(itemText(i)), Qt::ToolTipRole);
-  }
+  // Every entry carries its whole text as a tooltip: the device and mount
+  // point at its end are what the closed list cuts first.
+  for (int i = 0; i < count(); ++i) setItemData(i, QVariant(itemText(i)), Qt::ToolTipRole);
 
   // The default, as at start: the last drive with a mounted medium, else
   // the last one; -1 when there is none.
@@ -194,9 +192,8 @@ int DriveComboBox::MaxListWidth() const {
 }
 
 void DriveComboBox::ShowCurrentTooltip() {
-  // The closed selector shows little of its entry: the whole of it on hover.
-  const QString text = currentText();
-  setToolTip(fontMetrics().horizontalAdvance(text) + iconSize().width() + 24 > width() ? text : QString());
+  // The whole entry on hover, however wide the window.
+  setToolTip(currentText());
 }
 
 }  // namespace zodizede::window

@@ -33,8 +33,8 @@ class DriveComboBox : public QComboBox {
   void Rescan();
   // Shows a list, keeping the selection where that drive is still listed.
   void ShowDrives(std::vector<Drive> drives);
-  // Entry text: "/dev/sdb1 STICK (/media/user/STICK) - SanDisk Cruzer Blade,
-  // 14.9 GB", "/dev/sr0 (no medium) - HL-DT-ST DVDRAM GH24NSD1".
+  // Entry text: "STICK - SanDisk Cruzer Blade, 14.9 GB - /dev/sdb1
+  // (/media/user/STICK)", "HL-DT-ST DVDRAM GH24NSD1 - /dev/sr0 (no medium)".
   static QString EntryText(const Drive& drive);
   // "1.4 MB", "650 MB", "14.9 GB" (units of 1024, as everywhere in the window).
   static QString SizeText(std::int64_t bytes);

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "history/identity.h"
 #include "history/report.h"
 #include "platform/volume.h"
@@ -36,14 +38,25 @@ HistoryDialog::HistoryDialog(history::HistoryStore& store, std::string driveName
   Checks->verticalHeader()->hide();
   Checks->setEditTriggers(QAbstractItemView::NoEditTriggers);
   Checks->horizontalHeader()->setStretchLastSection(true);
+  // The changes wrap within their column instead of being cut off.
+  Checks->setWordWrap(true);
+  Checks->setTextElideMode(Qt::ElideNone);
+  Checks->setSelectionBehavior(QAbstractItemView::SelectRows);
+  Checks->setSelectionMode(QAbstractItemView::SingleSelection);
+  connect(Checks, &QTableWidget::currentCellChanged, this, [this](int row) { ShowChangesOf(row); });
   layout->addWidget(Checks, 2);
-  layout->addWidget(new QLabel(tr("Differences found by the last check:"), this));
+  ChangesHeading = new QLabel(tr("Differences found by the last check:"), this);
+  ChangesHeading->setWordWrap(true);
+  layout->addWidget(ChangesHeading);
   LastChanges = new QPlainTextEdit(this);
   LastChanges->setReadOnly(true);
   layout->addWidget(LastChanges, 1);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   ForgetButton = buttons->addButton(tr("Forget this medium"), QDialogButtonBox::DestructiveRole);
   ForgetButton->setEnabled(false);
+  // Return closes the dialog; forgetting is never a key press away.
+  ForgetButton->setAutoDefault(false);
+  if (QPushButton* close = buttons->button(QDialogButtonBox::Close)) close->setDefault(true);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(ForgetButton, &QPushButton::clicked, this, &HistoryDialog::ForgetClick);
   layout->addWidget(buttons);
@@ -85,12 +98,12 @@ void HistoryDialog::Load() {
     loaded.mounted = !loaded.volume.key.empty();
     if (loaded.mounted) {
       loaded.checks = store.Checks(loaded.volume.key);
-      if (!loaded.checks.empty() && loaded.checks.back().previousId != 0)
-      {
+      std::reverse(loaded.checks.begin(), loaded.checks.end());
+      for (const history::CheckSummary& check : loaded.checks) {
         std::vector<history::Change> changes;
-        store.ForEachChange(loaded.checks.back().id,
-                            [&changes](const history::Change& change) { changes.push_back(change); });
-        loaded.changes = history::ChangeDetails(changes, Texts::Book());
+        if (check.previousId != 0 && check.changes.Total() != 0)
+          store.ForEachChange(check.id, [&changes](const history::Change& change) { changes.push_back(change); });
+        loaded.changes.push_back(history::ChangeDetails(changes, Texts::Book()));
       }
       loaded.problem = store.Problem();
     }
@@ -114,9 +127,10 @@ void HistoryDialog::Show(const Loaded& loaded) {
   int row = 0;
   const QLocale locale;
   const Phrasebook& book = Texts::Book();
-  // Newest first.
-  for (auto it = loaded.checks.rbegin(); it != loaded.checks.rend(); ++it, ++row) {
-    const history::CheckSummary& c = *it;
+  checks_ = loaded.checks;
+  changes_ = loaded.changes;
+  for (; row < static_cast<int>(checks_.size()); ++row) {
+    const history::CheckSummary& c = checks_[static_cast<std::size_t>(row)];
     const std::string changes = history::ChangeSummary(c.changes, ", ", book);
     const QString cells[] = {Local(book.Date(c.startedUnix)),
                              Local(history::OutcomeText(c.outcome, book)),
@@ -126,11 +140,37 @@ void HistoryDialog::Show(const Loaded& loaded) {
                              c.previousId == 0 ? Texts::Engine(kHistoryFirstCheck)
                              : changes.empty() ? Texts::Engine(kHistoryNoChanges)
                                                : Local(changes)};
-    for (int column = 0; column < 6; ++column) Checks->setItem(row, column, new QTableWidgetItem(cells[column]));
+    for (int column = 0; column < 6; ++column) {
+      auto* item = new QTableWidgetItem(cells[column]);
+      item->setToolTip(cells[column]);
+      Checks->setItem(row, column, item);
+    }
   }
+  // Every column but the last as wide as its cells; the changes take the
+  // rest and wrap, each row as high as its text.
   Checks->resizeColumnsToContents();
-  LastChanges->setPlainText(Local(loaded.changes));
-  ForgetButton->setEnabled(!loaded.checks.empty());
+  Checks->horizontalHeader()->setSectionResizeMode(5, QHeaderView::Stretch);
+  Checks->resizeRowsToContents();
+  connect(Checks->horizontalHeader(), &QHeaderView::sectionResized, Checks, &QTableView::resizeRowsToContents,
+          Qt::UniqueConnection);
+  ForgetButton->setEnabled(!checks_.empty());
+  if (!checks_.empty())
+    Checks->setCurrentCell(0, 0);
+  else
+    ShowChangesOf(-1);
+}
+
+void HistoryDialog::ShowChangesOf(int row) {
+  if (row < 0 || row >= static_cast<int>(checks_.size())) {
+    ChangesHeading->setText(tr("Differences found by the last check:"));
+    LastChanges->clear();
+    return;
+  }
+  const auto index = static_cast<std::size_t>(row);
+  ChangesHeading->setText(row == 0 ? tr("Differences found by the last check:")
+                                   : tr("Differences found by the check of %1:")
+                                         .arg(Local(Texts::Book().Date(checks_[index].startedUnix))));
+  LastChanges->setPlainText(Local(changes_[index]));
 }
 
 void HistoryDialog::ForgetClick() {
@@ -138,6 +178,9 @@ void HistoryDialog::ForgetClick() {
                               tr("Forget every check of this medium?"),
                               QMessageBox::Yes | QMessageBox::No, this);
   box->setObjectName(QStringLiteral("ForgetQuestion"));
+  // Return answers No: forgetting is undone by nothing.
+  box->setDefaultButton(QMessageBox::No);
+  box->setEscapeButton(QMessageBox::No);
   box->setAttribute(Qt::WA_DeleteOnClose);
   connect(box, &QMessageBox::buttonClicked, this, [this, box](QAbstractButton* button) {
     if (box->standardButton(button) != QMessageBox::Yes) return;

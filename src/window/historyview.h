@@ -20,8 +20,8 @@ class QTimer;
 
 namespace zodizede::window {
 
-// Every check of one medium, the differences its last check found, and a
-// way to forget the medium.
+// Every check of one medium, newest first, the differences the selected one
+// found, and a way to forget the medium.
 class HistoryDialog : public QDialog {
   Q_OBJECT
 
@@ -32,7 +32,8 @@ class HistoryDialog : public QDialog {
   ~HistoryDialog() override;  // waits for the lookup (at most a few seconds)
 
   QTableWidget* Checks = nullptr;
-  QPlainTextEdit* LastChanges = nullptr;
+  QLabel* ChangesHeading = nullptr;
+  QPlainTextEdit* LastChanges = nullptr;  // the differences the selected check found
   QPushButton* ForgetButton = nullptr;
   QLabel* Medium = nullptr;
 
@@ -42,19 +43,22 @@ class HistoryDialog : public QDialog {
  private:
   struct Loaded {
     history::VolumeIdentity volume;
-    std::vector<history::CheckSummary> checks;
-    std::string changes;
+    std::vector<history::CheckSummary> checks;  // newest first
+    std::vector<std::string> changes;           // each check's differences, as listed
     std::string problem;  // the store's, as it gives it
     bool mounted = false;
   };
   void Show(const Loaded& loaded);
   void Load();
   void TakeLoaded();  // the timer's: shows what the lookup found, once it has
+  void ShowChangesOf(int row);
 
   history::HistoryStore& store_;
   std::string driveName_;
   SystemRoot root_;
   std::string volumeKey_;
+  std::vector<history::CheckSummary> checks_;  // as listed
+  std::vector<std::string> changes_;
   std::mutex loadedMutex_;
   std::optional<Loaded> loaded_;  // from the lookup's thread to Show
   QTimer* poll_ = nullptr;

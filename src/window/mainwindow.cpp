@@ -3,22 +3,27 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QImage>
+#include <QBoxLayout>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QShortcut>
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 
+#include "check/notices.h"
 #include "history/identity.h"
 #include "log/scanlog.h"
 #include "platform/volume.h"
@@ -41,14 +46,43 @@ namespace zodizede::window {
 
 QString HomepageAddress() { return QStringLiteral(ZODIZEDE_HOMEPAGE); }
 
+QStringList ManualPlaces() {
+  return {QStringLiteral(ZODIZEDE_MANUAL_INSTALLED),
+          QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral(ZODIZEDE_MANUAL_RELATIVE)),
+          QStringLiteral(ZODIZEDE_MANUAL_SOURCE)};
+}
+
 namespace {
 
-QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y) {
-  auto* label = new QLabel(text, parent);
-  label->move(x, y);
-  // Sized to the text, so that no font cuts it off.
-  label->adjustSize();
-  return label;
+QLabel* MakeLabel(QWidget* parent, const QString& text) { return new QLabel(text, parent); }
+
+// The window's width at first: wide enough for the whole selected entry of
+// the drive list beside the logo, within a part of the screen.
+int FirstWidth(const TForm1& form) {
+  const int entry = form.cmdDrives->fontMetrics().horizontalAdvance(form.cmdDrives->currentText().isEmpty()
+                                                                        ? form.cmdDrives->placeholderText()
+                                                                        : form.cmdDrives->currentText());
+  // The drive list's icon, frame and arrow.
+  const int list = entry + form.cmdDrives->iconSize().width() + 48;
+  // The window's margins, the gap and the logo's column beside the list.
+  const int around = 16 + 15 + std::max(form.Image1->width(), form.Label4->sizeHint().width()) + 16;
+  int most = 1200;
+  if (const QScreen* screen = form.screen()) most = screen->availableGeometry().width() * 9 / 10;
+  return std::clamp(list + around, form.width(), std::max(form.width(), most));
+}
+
+// A command a notice tells the person to type ("mount -o ro /dev/sdb1 /mnt")
+// is never broken across lines: its spaces do not break.
+QString KeepCommandsWhole(QString text) {
+  static const QString kCommand = QStringLiteral("mount -o ro ");
+  static const QString kEnd = QStringLiteral(" /mnt");
+  for (qsizetype at = text.indexOf(kCommand); at >= 0; at = text.indexOf(kCommand, at + 1)) {
+    const qsizetype end = text.indexOf(kEnd, at + kCommand.size());
+    if (end < 0) break;
+    for (qsizetype i = at; i < end + kEnd.size(); ++i)
+      if (text[i] == QLatin1Char(' ')) text[i] = QChar(0x00A0);
+  }
+  return text;
 }
 
 }  // namespace
@@ -93,21 +127,17 @@ class TForm1::Display : public ScanDisplay {
   }
   const Phrasebook& Book() const override { return Texts::Book(); }
   void ShowNotice(const EndNotice& notice) override {
-    if (notice.kind == Notice::Checksums) {
-      // Shown once the window is at rest again, without holding up the end.
-      form_.bridge_.RunUntilDone([&](const UiBridge::Done& done) {
-        form_.checksumNotice_ = notice;
-        done();
-      });
-      return;
-    }
     form_.bridge_.RunUntilDone([&](const UiBridge::Done& done) {
-      // Whatever went wrong warns; the others inform.
-      const bool warns = notice.kind == Notice::Failed || notice.kind == Notice::Unavailable ||
-                         notice.kind == Notice::HistoryWarning;
-      QMessageBox* box = form_.ShowNotice(Local(notice.text), warns ? QMessageBox::Warning : QMessageBox::Information,
-                                          notice.details, done);
-      if (notice.kind == Notice::ReadErrors && notice.log == LogOpenResult::Opened)
+      const bool refused = notice.kind == Notice::Unavailable;
+      // A refused Check leaves the window at rest at once: the notice says
+      // why, and nothing waits for it.
+      if (refused) form_.Refused();
+      QMessageBox* box = form_.ShowNotice(KeepCommandsWhole(Local(notice.text)),
+                                          notice.warns ? QMessageBox::Warning : QMessageBox::Information,
+                                          notice.details, refused ? UiBridge::Done() : done);
+      if (refused) done();
+      if ((notice.kind == Notice::ReadErrors || notice.kind == Notice::Summary) &&
+          notice.log == LogOpenResult::Opened && !notice.logPath.empty())
         form_.AddOpenLogTo(*box, notice.logPath);
     });
   }
@@ -190,22 +220,24 @@ TForm1::TForm1(Options options, QWidget* parent)
   font.setStyleHint(QFont::SansSerif);
   font.setPixelSize(11);
   setFont(font);
-  setFixedSize(362, 322);
+  // The design's size is the least; the window grows with its texts and
+  // can be made larger, the drive list, grid and bars growing with it.
+  resize(362, 322);
 
   // Alt+D focuses the drive list.
-  Label1 = MakeLabel(this, tr("&Drive:"), 16, 8);
+  Label1 = MakeLabel(this, tr("&Drive:"));
 
+  manualPlaces_ = options.manualPlaces.value_or(ManualPlaces());
   MountMedia = options.mountMedia.value_or(options.systemRoot.path.empty() || options.systemRoot.path == "/");
   cmdDrives = new DriveComboBox(std::move(options.systemRoot), this);
-  cmdDrives->setGeometry(16, 24, 145, 19);
   Label1->setBuddy(cmdDrives);
   cmdDrives->setAccessibleName(tr("Drive"));
   cmdDrives->setAccessibleDescription(tr("The optical or removable drive to check"));
 
-  Label4 = MakeLabel(this, tr("Free software"), 176, 8);
+  Label4 = MakeLabel(this, tr("Free software"));
 
   Image1 = new Logo(this);
-  Image1->setGeometry(179, 22, 163, 25);
+  Image1->setFixedSize(163, 25);
   Image1->clicked = [this] { Image1Click(); };
   Image1->menuRequested = [this](const QPoint& at) { PopupMenu1->popup(at); };
   Image1->setAccessibleName(QString::fromLatin1(kApplicationTitle));
@@ -214,9 +246,11 @@ TForm1::TForm1(Options options, QWidget* parent)
 
   PopupMenu1 = new QMenu(this);
   About1 = PopupMenu1->addAction(tr("&About"));
-  // A '&' in the address would otherwise mark an access key.
-  HomepageItem = PopupMenu1->addAction(
-      tr("Homepage: %1").arg(QString(HomepageAddress()).replace(QLatin1Char('&'), QStringLiteral("&&"))));
+  HomepageItem = PopupMenu1->addAction(tr("&Manual"));
+  // F1, shown in the menu, works wherever the focus is in the window.
+  HomepageItem->setShortcut(QKeySequence::HelpContents);
+  HomepageItem->setShortcutContext(Qt::WindowShortcut);
+  addAction(HomepageItem);
   HistoryItem = PopupMenu1->addAction(tr("History of this medium..."));
   connect(HistoryItem, &QAction::triggered, this, &TForm1::HistoryItemClick);
   // Offered when a volume is selected: a drive with a mounted medium.
@@ -230,39 +264,38 @@ TForm1::TForm1(Options options, QWidget* parent)
   connect(HomepageItem, &QAction::triggered, this, &TForm1::HomepageItemClick);
 
   Grid = new ResultGrid(this);
-  Grid->setGeometry(16, 64, 329, 89);
   Grid->setAccessibleName(tr("Results"));
   Grid->setAccessibleDescription(tr("The file and the drive being checked, what was read, and the errors"));
 
-  Label2 = MakeLabel(this, tr("File Progress:"), 16, 168);
+  Label2 = MakeLabel(this, tr("File Progress:"));
   ProgressFile = new ProgressBar(this);
   ProgressFile->setObjectName(QStringLiteral("ProgressFile"));
-  ProgressFile->setGeometry(16, 184, 329, 17);
+  ProgressFile->setFixedHeight(17);
   Label2->setBuddy(ProgressFile);
   ProgressFile->setAccessibleName(tr("File progress"));
   ProgressFile->setAccessibleDescription(tr("How much of the file being read is done"));
 
-  Label3 = MakeLabel(this, tr("Volume Progress:"), 16, 216);
+  Label3 = MakeLabel(this, tr("Volume Progress:"));
   ProgressDisk = new ProgressBar(this);
   ProgressDisk->setObjectName(QStringLiteral("ProgressDisk"));
-  ProgressDisk->setGeometry(16, 232, 329, 17);
+  ProgressDisk->setFixedHeight(17);
   Label3->setBuddy(ProgressDisk);
   ProgressDisk->setAccessibleName(tr("Volume progress"));
   ProgressDisk->setAccessibleDescription(tr("How much of the volume's used space has been read"));
 
   cmdCheck = new QPushButton(tr("&Check"), this);
-  cmdCheck->setGeometry(16, 264, 75, 25);
+  cmdCheck->setMinimumSize(75, 25);
   connect(cmdCheck, &QPushButton::clicked, this, &TForm1::cmdCheckClick);
   cmdCheck->setAccessibleDescription(tr("Reads every file of the selected drive"));
 
   cmdStop = new QPushButton(tr("&Stop"), this);
-  cmdStop->setGeometry(270, 264, 75, 25);
+  cmdStop->setMinimumSize(75, 25);
   cmdStop->setEnabled(false);
   connect(cmdStop, &QPushButton::clicked, this, &TForm1::cmdStopClick);
   cmdStop->setAccessibleDescription(tr("Ends the running check early"));
 
   Status = new QLabel(Texts::Engine(kStatusReady), this);
-  Status->setGeometry(0, 303, 362, 19);
+  Status->setMinimumHeight(19);
   Status->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   Status->setContentsMargins(6, 0, 6, 0);
   Status->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -274,10 +307,8 @@ TForm1::TForm1(Options options, QWidget* parent)
   setTabOrder(cmdCheck, cmdStop);
   setTabOrder(cmdStop, Image1);
   cmdCheck->setFocus();
-  // F1: the manual, where the home page item points.
-  auto* help = new QShortcut(QKeySequence::HelpContents, this);
-  connect(help, &QShortcut::activated, this, &TForm1::HomepageItemClick);
 
+  LayOut();
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
 
@@ -295,6 +326,55 @@ TForm1::~TForm1() {
   }
   // Before the record they read goes with the members.
   qDeleteAll(findChildren<HistoryDialog*>(Qt::FindDirectChildrenOnly));
+}
+
+// The design's places, kept by layouts: the drive list and the logo side by
+// side, then the grid, the two bars, Check and Stop at either end, and the
+// status line along the bottom edge.
+void TForm1::LayOut() {
+  auto* top = new QGridLayout;
+  top->setHorizontalSpacing(15);
+  top->setVerticalSpacing(2);
+  top->addWidget(Label1, 0, 0);
+  top->addWidget(cmdDrives, 1, 0);
+  top->addWidget(Label4, 0, 1);
+  top->addWidget(Image1, 1, 1);
+  top->setColumnStretch(0, 1);
+  cmdDrives->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  cmdDrives->setMinimumWidth(145);
+  cmdDrives->setMinimumContentsLength(12);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(cmdCheck);
+  buttons->addStretch(1);
+  buttons->addWidget(cmdStop);
+
+  auto* body = new QVBoxLayout;
+  body->setContentsMargins(16, 8, 16, 12);
+  body->setSpacing(0);
+  body->addLayout(top);
+  body->addSpacing(14);
+  body->addWidget(Grid, 1);
+  body->addSpacing(14);
+  body->addWidget(Label2);
+  body->addSpacing(2);
+  body->addWidget(ProgressFile);
+  body->addSpacing(14);
+  body->addWidget(Label3);
+  body->addSpacing(2);
+  body->addWidget(ProgressDisk);
+  body->addSpacing(14);
+  body->addLayout(buttons);
+
+  auto* window = new QVBoxLayout(this);
+  window->setContentsMargins(0, 0, 0, 0);
+  window->setSpacing(0);
+  window->addLayout(body, 1);
+  window->addWidget(Status);
+  // Never smaller than the design, nor than what its texts need.
+  window->activate();
+  setMinimumSize(minimumSizeHint().expandedTo(QSize(362, 322)));
+  resize(FirstWidth(*this), std::max(height(), minimumHeight()));
 }
 
 void TForm1::FormCreate() {
@@ -323,6 +403,7 @@ void TForm1::cmdCheckClick() {
   heldStatus_.reset();
   shown_ = {};
   display_->Reset();
+  restingFile_ = Cell(1, 1);
   SetCell(1, 1, Texts::Engine(kScanning));
 
   // The volume is looked up on the job's thread, as it is now (the medium
@@ -339,7 +420,6 @@ void TForm1::cmdCheckClick() {
   options.logPath = LogPath;
   options.history = History.get();
   options.mounter = MountMedia ? &Mounter : nullptr;
-  checksumNotice_.reset();
   CurrentScan = std::make_unique<CheckRun>(std::move(target), std::move(options), *display_);
   scanRunning_ = true;
   checkEnded_ = false;
@@ -353,9 +433,31 @@ void TForm1::cmdStopClick() {
   if (CurrentScan) CurrentScan->Stop();
 }
 
-void TForm1::Image1Click() { QDesktopServices::openUrl(QUrl(HomepageAddress())); }
+void TForm1::Image1Click() { OpenManual(); }
 
-void TForm1::HomepageItemClick() { Image1Click(); }
+void TForm1::HomepageItemClick() { OpenManual(); }
+
+void TForm1::OpenManual() {
+  for (const QString& place : manualPlaces_) {
+    if (!QFileInfo(place).isFile()) continue;
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(place))) return;
+    ShowMessage(QStringLiteral("ManualNotOpened"),
+                tr("Nothing could open the manual %1. Open it with a web browser.").arg(place));
+    return;
+  }
+  ShowMessage(QStringLiteral("ManualMissing"),
+              tr("The manual is not installed. It would be at %1.")
+                  .arg(manualPlaces_.isEmpty() ? QString() : manualPlaces_.first()));
+}
+
+void TForm1::ShowMessage(const QString& name, const QString& text) {
+  auto* box = new QMessageBox(QMessageBox::Warning, QString::fromLatin1(kApplicationTitle), text, QMessageBox::Ok,
+                              this);
+  box->setObjectName(name);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  // Shown without a nested event loop: a running check goes on behind it.
+  box->open();
+}
 
 void TForm1::About1Click() {
   const QString text =
@@ -364,7 +466,7 @@ void TForm1::About1Click() {
          "of a volume to its end, counts the files, megabytes and failed reads, and lists the "
          "files that failed in %1. Nothing is written to the medium.")
           .arg(QString::fromLatin1(kLogFileName)) +
-      QStringLiteral("\n\n") + HomepageAddress();
+      QStringLiteral("\n\n") + (HomepageAddress().isEmpty() ? tr("Manual: F1") : HomepageAddress());
   auto* box = new QMessageBox(QMessageBox::Information, QString::fromLatin1(kApplicationTitle), text,
                               QMessageBox::Ok, this);
   box->setObjectName(QStringLiteral("AboutBox"));
@@ -435,7 +537,7 @@ QMessageBox* TForm1::ShowNotice(const QString& text, QMessageBox::Icon icon, con
   // The main window stays usable while the job waits for the answer.
   box->setWindowModality(Qt::NonModal);
   box->setAttribute(Qt::WA_DeleteOnClose);
-  connect(box, &QMessageBox::finished, &bridge_, [done] { done(); });
+  if (done) connect(box, &QMessageBox::finished, &bridge_, [done] { done(); });
   box->show();
   return box;
 }
@@ -444,17 +546,18 @@ void TForm1::AddOpenLogTo(QMessageBox& box, const std::string& logPath) {
   QPushButton* open = box.addButton(Texts::Engine(kOpenLog), QMessageBox::ActionRole);
   open->setObjectName(QStringLiteral("OpenLog"));
   const QUrl url = QUrl::fromLocalFile(Local(logPath));
-  connect(open, &QPushButton::clicked, this, [url] { QDesktopServices::openUrl(url); });
+  connect(open, &QPushButton::clicked, this, [this, url] {
+    // The desktop has nothing that opens it: say so, and where the log is.
+    if (!QDesktopServices::openUrl(url))
+      ShowMessage(QStringLiteral("OpenLogFailed"),
+                  tr("Nothing could open the log %1. Open it with a text editor.").arg(url.toLocalFile()));
+  });
 }
 
-void TForm1::ShowChecksumNotice(const EndNotice& notice) {
-  auto* box = new QMessageBox(QMessageBox::Warning, Texts::Engine(kNoticeCaption), Local(notice.text),
-                              QMessageBox::Ok, this);
-  box->setObjectName(QStringLiteral("ChecksumNotice"));
-  box->setDetailedText(Local(notice.details));
-  box->setWindowModality(Qt::NonModal);
-  box->setAttribute(Qt::WA_DeleteOnClose);
-  box->show();
+void TForm1::Refused() {
+  SetCell(1, 1, restingFile_);
+  cmdCheck->setEnabled(true);
+  cmdStop->setEnabled(false);
 }
 
 void TForm1::RunEnded() {
@@ -468,9 +571,6 @@ void TForm1::RunEnded() {
   cmdCheck->setEnabled(true);
   cmdStop->setEnabled(false);
   scanRunning_ = false;
-  // The job has dismissed its notices before this step.
-  if (checksumNotice_) ShowChecksumNotice(*checksumNotice_);
-  checksumNotice_.reset();
   // The job returns from this call and ends; its thread is joined once this
   // display step is over (joining here would wait for ourselves).
   QTimer::singleShot(0, this, [this] {
@@ -484,10 +584,17 @@ void TForm1::CheckEnded(const QString& outcome) {
   inhibitor_.Release();
   // A notice on screen tells who is looking; the desktop tells who is not.
   if (isActiveWindow() || outcome.isEmpty() || !CurrentScan) return;
-  const ScanState& state = CurrentScan->State();  // the job waits in a display step
-  const QString body = tr("%1, %2 read, %3")
-                           .arg(Texts::Files(state.FilesChecked), Texts::Megabytes(state.BytesRead).trimmed(),
-                                Texts::ReadErrors(state.ErrorCount));
+  // The summary the last notice gives, else the counts. The report is
+  // whole from the first notice on; the job waits in a display step.
+  QString body;
+  for (const EndNotice& notice : EndNotices(CurrentScan->Report(), Texts::Book()))
+    if (notice.kind == Notice::Summary) body = Local(notice.text);
+  if (body.isEmpty()) {
+    const ScanState& state = CurrentScan->State();
+    body = tr("%1, %2 read, %3")
+               .arg(Texts::Files(state.FilesChecked), Texts::Megabytes(state.BytesRead).trimmed(),
+                    Texts::ReadErrors(state.ErrorCount));
+  }
   desktop::NotificationImage image;
   const QImage icon = windowIcon()
                           .pixmap(QSize(64, 64), devicePixelRatio())

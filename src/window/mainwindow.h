@@ -3,6 +3,7 @@
 // two progress bars, the status line, and the logo with its menu.
 
 #include <QMessageBox>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
@@ -34,8 +35,12 @@ class QPushButton;
 
 namespace zodizede::window {
 
-// The home page: the address the logo opens. Set when the program is built.
+// The web home page the About box names; "" when the build names none.
 QString HomepageAddress();
+// Where the manual may lie, in the order looked in: where it is installed,
+// where an install under another prefix puts it beside the program, and the
+// source tree of this build (a build that is not installed).
+QStringList ManualPlaces();
 
 // The window and its controls keep their first names (TForm1, cmdDrives,
 // Label1, ...), by which they are known; what each one is:
@@ -46,7 +51,8 @@ QString HomepageAddress();
 //   Label4           "Free software", the logo's caption
 //   Image1           the logo: a click opens the home page, a right click (or
 //                    Return, Space, Shift+F10, the menu key) PopupMenu1
-//   PopupMenu1       the logo's menu: About1 ("About"), HomepageItem ("Homepage: ...")
+//   PopupMenu1       the logo's menu: About1 ("About"), HomepageItem ("Manual", F1),
+//                    HistoryItem ("History of this medium...")
 //   Grid             the counts; headings in row 0 and column 0, then
 //                    (1,1) current file  (2,1) volume   (1,2) files checked
 //                    (2,2) megabytes read  (2,3) failed reads
@@ -72,6 +78,8 @@ class TForm1 : public QWidget {
     // Whether Check mounts a medium that is not mounted, through UDisks2.
     // Unset: only on the machine's own tree, never on a captured one.
     std::optional<bool> mountMedia;
+    // Where F1 looks for the manual; unset for ManualPlaces().
+    std::optional<QStringList> manualPlaces;
   };
 
   explicit TForm1(Options options = {}, QWidget* parent = nullptr);
@@ -110,6 +118,9 @@ class TForm1 : public QWidget {
   void cmdStopClick();
   void Image1Click();
   void HomepageItemClick();
+  // Opens the manual from the first of its places that holds it; a notice
+  // says where it would be when none does.
+  void OpenManual();
   void About1Click();
   void HistoryItemClick();
 
@@ -130,6 +141,7 @@ class TForm1 : public QWidget {
 
  private:
   void FormCreate();
+  void LayOut();
 
   // What the last display step put into the window, so that the next one
   // (one per 64 KiB block) formats only what changed: mostly the file bar.
@@ -153,19 +165,22 @@ class TForm1 : public QWidget {
                           const UiBridge::Done& done);
   // The read-errors notice's Open Log button, when the check wrote its log.
   void AddOpenLogTo(QMessageBox& box, const std::string& logPath);
+  // A warning of the window's own (not of a check), named for the tests.
+  void ShowMessage(const QString& name, const QString& text);
   void RunEnded();
   // The walk is over (the first notice of a run, or its end): lets the
   // machine sleep again and, when the window is in the background, tells
   // the desktop how the check ended (`outcome`: the notice's text).
   void CheckEnded(const QString& outcome);
   void RaiseFromNotification();
-  // Once the window is back at rest: files that differ from the medium's
-  // checksum lists, or are missing, with the list in the details.
-  void ShowChecksumNotice(const EndNotice& notice);
+  // Check was refused (nothing to check): the window at rest again while
+  // the notice says why.
+  void Refused();
 
   bool scanRunning_ = false;
-  // The checksum notice of the run under way, shown when it has ended.
-  std::optional<EndNotice> checksumNotice_;
+  QStringList manualPlaces_;
+  // The current-file cell before Check put "Scanning..." into it.
+  QString restingFile_;
   bool checkEnded_ = true;
   // From Stop to the run's end the status line says that the scan is being
   // terminated; what the job sets meanwhile waits here, and the last of it

@@ -45,7 +45,15 @@ ResultGrid::ResultGrid(QWidget* parent) : QTableWidget(3, 2, parent) {
       setItem(row, column, item);
     }
   }
-  setCurrentCell(0, 0);
+  // The columns share what the window gives beyond the design's widths; the
+  // height stays the headings' row and three rows.
+  horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+  horizontalHeader()->setMinimumSectionSize(kColumnWidths[1]);
+  setMinimumWidth(kHeadingWidth + kColumnWidths[0] + kColumnWidths[1] + 2 * frameWidth());
+  setFixedHeight(kRowHeight * (rowCount() + 1) + 2 * frameWidth());
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  // Nothing is selected until someone selects something to copy.
+  setCurrentItem(nullptr);
 }
 
 QTableWidgetItem* ResultGrid::Item(int column, int row) const {

@@ -81,7 +81,7 @@ TEST(CheckTool, OutcomeLogAndStatusPerVolume) {
        {Fault::Eio("/sub/b.bin", kBlockSize, kBlockSize + 1)},
        1,
        {"DIR:   {root}", "DIR:   {root}/sub", "ERROR: b.bin", "All done"},
-       "Disk checked.\nThere were errors. See {log} for details.\n",
+       "Disk checked.\nThere were errors. See {log} for details.\n1 file could not be read\n",
        "3 files,  0.2 MB read, 1 read error, ",
        "{root}/sub/b.bin\n"},
       {"a directory that cannot be opened",

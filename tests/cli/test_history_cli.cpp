@@ -70,12 +70,15 @@ TEST(CheckToolHistory, ReportsPreviousCheckAndChangesAndListsTheRecord) {
             "r['previous']['files_checked'] 3\nr['previous']['read_errors'] 0\nr['previous']['outcome'] \"checked\"\n"
             "r['changes']['newly_unreadable'] [\"sub/b.bin\"]\nr['changes']['silent_change'] []\n"
             "r['changes']['added'] []\n");
-  // The summary is followed by what changed since.
+  // After the outcome, a line per kind of finding, as the window's summary
+  // says them: the unreadable files, then what changed since; then the figures.
   const std::vector<std::string> err = Lines(second.err);
-  ASSERT_FALSE(err.empty());
-  EXPECT_EQ(err.back().rfind("Since the check of ", 0), 0u) << second.err;
-  EXPECT_NE(err.back().find(": 1 file can no longer be read"), std::string::npos) << second.err;
-  // --quiet keeps it out, as it keeps the summary out.
+  ASSERT_EQ(err.size(), 5u) << second.err;
+  EXPECT_EQ(err[2], "1 file could not be read");
+  EXPECT_EQ(err[3].rfind("Since the check of ", 0), 0u) << second.err;
+  EXPECT_NE(err[3].find(": 1 file can no longer be read"), std::string::npos) << second.err;
+  EXPECT_EQ(err[4].rfind("3 files, ", 0), 0u) << second.err;
+  // --quiet keeps them out, as it keeps the figures out.
   const RunResult quiet = CheckTool({history, "--quiet", "--no-log", fs.MountPoint()}, work.Path());
   EXPECT_EQ(quiet.err, "Disk checked.\nThere were errors. No log was written.\n");
 
@@ -85,11 +88,28 @@ TEST(CheckToolHistory, ReportsPreviousCheckAndChangesAndListsTheRecord) {
   const std::vector<std::string> rows = Lines(table.out);
   ASSERT_EQ(rows.size(), 4u) << table.out;
   EXPECT_EQ(rows[0], "date\tvolume\ttype\toutcome\tfiles\terrors\tMB/s\tchanges");
-  EXPECT_NE(rows[1].find("\tchecked\t3\t0\t"), std::string::npos) << rows[1];
-  EXPECT_NE(rows[1].find("\tfirst check"), std::string::npos) << rows[1];
-  EXPECT_NE(rows[2].find("\tread-errors\t3\t1\t"), std::string::npos) << rows[2];
+  // Newest first, as the window lists them; the outcome in words.
+  EXPECT_NE(rows[3].find("\tchecked\t3\t0\t"), std::string::npos) << rows[3];
+  EXPECT_NE(rows[3].find("\tfirst check"), std::string::npos) << rows[3];
+  EXPECT_NE(rows[2].find("\tread errors\t3\t1\t"), std::string::npos) << rows[2];
   EXPECT_NE(rows[2].find("\t1 file can no longer be read"), std::string::npos) << rows[2];
-  EXPECT_NE(rows[3].find("\tnone"), std::string::npos) << rows[3];
+  EXPECT_NE(rows[1].find("\tnone"), std::string::npos) << rows[1];
+  EXPECT_LE(rows[2].substr(0, 19), rows[1].substr(0, 19));  // to the second
+
+  // "--history FILE" as "--log FILE": FILE is the record, the word after it
+  // the TARGET; a directory right after --history is the TARGET to list.
+  const std::string other = work.Path("other.sqlite");
+  const RunResult spaced = CheckTool({"--history", other, "--no-log", fs.MountPoint()}, work.Path());
+  EXPECT_EQ(spaced.exitCode, 1) << spaced.err;
+  const RunResult listed = CheckTool({"--history=" + other, "--history"}, work.Path());
+  ASSERT_EQ(listed.exitCode, 0) << listed.err;
+  EXPECT_EQ(Lines(listed.out).size(), 2u) << listed.out;
+  const RunResult existing = CheckTool({"--history", other, "--history", fs.MountPoint()}, work.Path());
+  ASSERT_EQ(existing.exitCode, 0) << existing.err;
+  EXPECT_EQ(Lines(existing.out).size(), 2u) << existing.out;
+  const RunResult target = CheckTool({history, "--history", fs.MountPoint()}, work.Path());
+  ASSERT_EQ(target.exitCode, 0) << target.err;
+  EXPECT_EQ(Lines(target.out).size(), 4u) << target.out;
 
   const RunResult json = CheckTool({history, "--history", "--json"}, work.Path());
   ASSERT_EQ(json.exitCode, 0) << json.err;

@@ -284,10 +284,11 @@ void LogPlacesCli() {
     ASSERT_TRUE(result.exited) << result.err;
     EXPECT_EQ(result.exitCode, 1) << result.err;
     const std::vector<std::string> lines = Lines(result.err);
-    ASSERT_EQ(lines.size(), 3u) << result.err;
+    ASSERT_EQ(lines.size(), 4u) << result.err;
     EXPECT_EQ(lines[0], "Disk checked.");
     EXPECT_EQ(lines[1], "There were errors. The log " + p.named + " could not be written.");
-    EXPECT_EQ(lines[2].rfind("2 files,  0.1 MB read, 1 read error, ", 0), 0u) << lines[2];
+    EXPECT_EQ(lines[2], "1 file could not be read");
+    EXPECT_EQ(lines[3].rfind("2 files,  0.1 MB read, 1 read error, ", 0), 0u) << lines[3];
     // The report names no log either.
     EXPECT_NE(result.out.find("\"log\": null"), std::string::npos) << result.out;
     EXPECT_EQ(result.out.find(".log"), std::string::npos) << result.out;
@@ -326,7 +327,7 @@ void LogInUseCli() {
   };
   const Case cases[] = {
       {"clean volume", clean, 0, {"Disk checked.", inUse}},
-      {"a file that fails", failing, 1, {"Disk checked.", "There were errors. " + inUse}},
+      {"a file that fails", failing, 1, {"Disk checked.", "There were errors. " + inUse, "1 file could not be read"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -43,7 +43,14 @@ std::vector<std::string> Sorted(std::vector<std::string> lines) {
 // What every run that loses its medium must show: one notice, not
 // successful, and the run's end as the last step.
 void ExpectFailedRun(const RecordingDisplay& display) {
-  EXPECT_EQ(display.Texts(DisplayStep::Notice), std::vector<std::string>{kClosing});
+  // Then at most the summary, counting the file it lost.
+  const std::vector<std::string> notices = display.Texts(DisplayStep::Notice);
+  ASSERT_FALSE(notices.empty());
+  EXPECT_EQ(notices.front(), kClosing);
+  EXPECT_LE(notices.size(), 2u);
+  if (notices.size() == 2) {
+    EXPECT_EQ(notices.back(), "1 file could not be read");
+  }
   ASSERT_FALSE(display.steps.empty());
   EXPECT_EQ(display.steps.back().kind, DisplayStep::Ended);
 }
@@ -274,7 +281,7 @@ void UndescribableEntry() {
     EXPECT_EQ(r.state.BytesRead, v.bytes);
     EXPECT_EQ(display.Texts(DisplayStep::Failed), std::vector<std::string>{fs.Path("bad")});
     EXPECT_EQ(display.Texts(DisplayStep::Notice),
-              (std::vector<std::string>{"Disk checked.", NoticeText(Notice::ReadErrors)}));
+              (std::vector<std::string>{"Disk checked.", NoticeText(Notice::ReadErrors), "1 file could not be read"}));
     std::vector<std::string> expected;
     for (const std::string& line : v.logBody) expected.push_back(Replace(line, "{root}", fs.MountPoint()));
     EXPECT_EQ(Sorted(LogBody(logDir.Path("ravide.log"))), Sorted(expected));
@@ -549,7 +556,9 @@ void LogPlaces() {
     EXPECT_EQ(r.outcome, Outcome::Checked);
     EXPECT_EQ(r.state.FilesChecked, 2);
     EXPECT_EQ(r.state.BytesRead, 75000);
-    EXPECT_EQ(display.Texts(DisplayStep::Notice), std::vector<std::string>{"Disk checked."});
+    // Every file read; the summary says the log was not written.
+    EXPECT_EQ(display.Texts(DisplayStep::Notice),
+              (std::vector<std::string>{"Disk checked.", "The log " + p.path + " could not be written."}));
   }
   EXPECT_EQ(testing::ReadFile(victim), "keep me\n");
   EXPECT_FALSE(Exists(places.Path("nowhere")));

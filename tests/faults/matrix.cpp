@@ -122,7 +122,8 @@ const std::vector<Case>& Matrix() {
        "tells the check's outcome as usual.",
        LogPlacesCli},
       {"LogPlaceReadOnlyWindow", kLogPlace, Where::Window,
-       "The window shows the check's notices as usual (the one about errors still names ravide.log).",
+       "The window's errors notice says that the log could not be written instead of pointing to it; the "
+       "summary after it counts the files that failed.",
        LogPlaceReadOnlyWindow},
       {"AnotherDriveHangsWindow",
        "Another drive's medium does not answer when Check is pressed (a scratched "
@@ -151,7 +152,7 @@ const std::vector<Case>& Matrix() {
        NothingMountedWindow},
       {"LogInUseCli", "Two checks write the same log at the same time (started in the same folder)", Where::Cli,
        "The first keeps the log to itself and whole; the second writes none and says so on standard error "
-       "(JSON \"log\": null); the window says so in the errors notice's details.",
+       "(JSON \"log\": null); the window says so in the errors notice and the summary.",
        LogInUseCli},
       {"SecondCheckBypassesPageCache", "A second check while the files are still in memory from the first",
        Where::Engine,
@@ -187,9 +188,8 @@ const std::vector<Case>& Matrix() {
       {"SlowBlockWindow", kSlowBlock, Where::Window,
        "A file with a block that took half a second or more, and ten times the check's typical block, is "
        "weak. "
-       "After the other notices one more (\"Info\") says how many files were slow to read and that the "
-       "medium "
-       "may be wearing out; its details list them with their slowest block.",
+       "\"Disk checked.\" warns, and the summary after it says how many files were slow to read and that "
+       "the medium may be wearing out; its details list them with their slowest block.",
        SlowBlockWindow},
       {"SlowBlockCli", kSlowBlock, Where::Cli,
        "Standard error says the same in one line and --json lists the weak files with their slowest block. A "

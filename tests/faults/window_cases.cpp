@@ -34,7 +34,10 @@ namespace {
 using Notices = std::vector<testing::Notice>;
 const testing::Notice& kFailed = testing::kNoticeFailed;
 const testing::Notice& kChecked = testing::kNoticeChecked;
+const testing::Notice& kCheckedWrong = testing::kNoticeCheckedWrong;
 const testing::Notice& kErrors = testing::kNoticeErrors;
+// The summary after them, of one file that failed.
+const testing::Notice kOneUnreadable{QStringLiteral("1 file could not be read"), QMessageBox::Warning};
 
 // Check on, Stop off, no job left.
 void ExpectAtRest(TForm1& form) {
@@ -58,7 +61,7 @@ void MediumDiesWindow() {
   QMessageBox* notice = testing::WaitForBox("Notice", 60s);
   ASSERT_NE(notice, nullptr);
   EXPECT_LT(std::chrono::steady_clock::now() - start, kPrompt);
-  EXPECT_EQ(AnswerNotices(form), Notices{kFailed});
+  EXPECT_EQ(AnswerNotices(form), (Notices{kFailed, kOneUnreadable}));
   ExpectAtRest(form);
   EXPECT_EQ(form.Status->text(), QStringLiteral("Done"));
   EXPECT_EQ(form.Cell(2, 3), QStringLiteral("1"));
@@ -100,7 +103,7 @@ void HangStopWindow() {
   volume.Fs().Abort();
   ASSERT_NE(testing::WaitForBox("Notice", 60s), nullptr);
   EXPECT_LT(std::chrono::steady_clock::now() - released, kPrompt);
-  EXPECT_EQ(AnswerNotices(form), Notices{kFailed});
+  EXPECT_EQ(AnswerNotices(form), (Notices{kFailed, kOneUnreadable}));
   ExpectAtRest(form);
   EXPECT_EQ(form.Status->text(), QStringLiteral("Done"));
   const std::vector<std::string> body = LogBody(volume.LogPath());
@@ -158,7 +161,7 @@ void OpenFailsWindow() {
   TForm1 form(Machine(volume.Root()));
   form.LogPath = volume.LogPath();
   QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
-  EXPECT_EQ(AnswerNotices(form), (Notices{kChecked, kErrors}));
+  EXPECT_EQ(AnswerNotices(form), (Notices{kCheckedWrong, kErrors, kOneUnreadable}));
   ExpectAtRest(form);
   EXPECT_EQ(form.Cell(1, 2), QStringLiteral("3 files"));
   EXPECT_EQ(form.Cell(2, 3), QStringLiteral("1"));
@@ -177,10 +180,10 @@ void ScratchedFileWindow() {
   QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
   QStringList details;
   EXPECT_EQ(AnswerNotices(form, [&](QMessageBox* box) { details << box->detailedText(); }),
-            (Notices{kChecked, kErrors}));
+            (Notices{kCheckedWrong, kErrors, kOneUnreadable}));
   ExpectAtRest(form);
   EXPECT_EQ(details,
-            (QStringList{QString(), QStringLiteral("Damaged files:\n") +
+            (QStringList{QString(), QString(), QStringLiteral("Damaged files:\n") +
                                         QString::fromStdString(volume.MountPoint()) +
                                         QStringLiteral("/photos/scratched.jpg: reads to byte 69632 of 262144 "
                                                        "(26%)\n\nLog: ") +
@@ -205,15 +208,18 @@ void SlowBlockWindow() {
                             details << box->detailedText();
                             captions << box->windowTitle();
                           }),
-            (Notices{kChecked,
+            (Notices{kCheckedWrong,
                      {QStringLiteral("1 file was slow to read. The medium may be wearing out: copy your files "
                                      "from it soon."),
-                      QMessageBox::Information}}));
+                      QMessageBox::Warning}}));
   ExpectAtRest(form);
   ASSERT_EQ(details.size(), 2);
   EXPECT_EQ(captions.last(), QStringLiteral("Info"));
-  // "<path>: slowest block 0.7 s at byte 524288, 1 slow block"
-  const QString line = details.last();
+  // "Slow to read:", "<path>: slowest block 0.7 s at byte 524288, 1 slow block", the log.
+  const QString log = QStringLiteral("\nLog: ") + QString::fromStdString(volume.LogPath());
+  ASSERT_TRUE(details.last().startsWith(QStringLiteral("Slow to read:\n"))) << details.last().toStdString();
+  ASSERT_TRUE(details.last().endsWith(log)) << details.last().toStdString();
+  const QString line = details.last().mid(14, details.last().size() - 14 - log.size());
   EXPECT_TRUE(line.startsWith(QString::fromStdString(volume.MountPoint()) +
                               QStringLiteral("/a/photo.jpg: slowest block ")))
       << line.toStdString();
@@ -230,7 +236,13 @@ void LogPlaceReadOnlyWindow() {
   TForm1 form(Machine(volume.Root()));
   form.LogPath = readOnly.Path("ravide.log");
   QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
-  EXPECT_EQ(AnswerNotices(form), (Notices{kChecked, kErrors}));
+  // Not "See ravide.log": there is none to see.
+  EXPECT_EQ(AnswerNotices(form),
+            (Notices{kCheckedWrong,
+                     {QStringLiteral("There were errors. The log ") + QString::fromStdString(form.LogPath) +
+                          QStringLiteral(" could not be written."),
+                      QMessageBox::Warning},
+                     kOneUnreadable}));
   ExpectAtRest(form);
   EXPECT_EQ(form.Cell(1, 2), QStringLiteral("2 files"));
   EXPECT_FALSE(Exists(form.LogPath));
@@ -295,7 +307,7 @@ void AnotherDriveHangsWindow() {
   testing::WriteDisk(root, {"sdx", "8:256"});
   EXPECT_TRUE(WaitUntil([&] { return form.cmdDrives->count() == 3; }, 15s))
       << "the list stopped following the machine: " << form.cmdDrives->count() << " entries";
-  EXPECT_TRUE(form.cmdDrives->currentText().startsWith(QStringLiteral("/dev/sdz")))
+  EXPECT_TRUE(form.cmdDrives->currentText().contains(QStringLiteral("/dev/sdz")))
       << form.cmdDrives->currentText().toStdString();
   EXPECT_FALSE(released) << "the list needed the hung read released";
 }
@@ -351,7 +363,7 @@ void StopDuringFinalNoticesWindow() {
     QTest::mouseClick(form.cmdStop, Qt::LeftButton);
     EXPECT_EQ(form.Status->text(), QStringLiteral("PLEASE WAIT, terminating the scan"));
   });
-  EXPECT_EQ(notices, (Notices{kChecked, kErrors}));
+  EXPECT_EQ(notices, (Notices{kCheckedWrong, kErrors, kOneUnreadable}));
   ExpectAtRest(form);
   EXPECT_EQ(form.Status->text(), QStringLiteral("Done"));
   EXPECT_EQ(form.Cell(2, 3), QStringLiteral("1"));
@@ -397,7 +409,11 @@ void NothingMountedWindow() {
     SCOPED_TRACE(drive);
     form.cmdDrives->setCurrentIndex(drive);
     QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
-    EXPECT_EQ(AnswerNotices(form), (Notices{{expected[drive], QMessageBox::Warning}}));
+    QString shown = expected[drive];
+    // The command's spaces do not break the line.
+    const QString command = QStringLiteral("mount -o ro /dev/sdc /mnt");
+    shown.replace(command, QString(command).replace(QLatin1Char(' '), QChar(0x00A0)));
+    EXPECT_EQ(AnswerNotices(form), (Notices{{shown, QMessageBox::Warning}}));
     ExpectAtRest(form);
   }
   EXPECT_FALSE(Exists(form.LogPath));

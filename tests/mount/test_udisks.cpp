@@ -101,8 +101,12 @@ TEST(UDisks2, WithoutTheServiceTheNoticeSaysHowToMount) {
   TForm1 form(Mounting(stick.Machine()));
   form.LogPath = logDir.Path("ravide.log");
   ASSERT_EQ(form.cmdDrives->count(), 1);
+  // The command is one piece: its spaces do not break the line.
+  QString command = QStringLiteral("mount -o ro /dev/sdz /mnt");
+  command.replace(QLatin1Char(' '), QChar(0x00A0));
   EXPECT_EQ(CheckThroughTheWindow(form),
-            QStringList{QString::fromStdString(NotMountedText("/dev/sdz", EnglishPhrasebook()))});
+            QStringList{QString::fromStdString(NotMountedText("/dev/sdz", EnglishPhrasebook()))
+                            .replace(QStringLiteral("mount -o ro /dev/sdz /mnt"), command)});
   EXPECT_FALSE(std::filesystem::exists(form.LogPath));
 
   // zodizede-check keeps its message without --mount, and explains with it.
@@ -130,7 +134,8 @@ TEST(UDisks2, CheckMountsTheMediumChecksItAndUnmountsItOnlyIfItMountedIt) {
   TForm1 form(Mounting(stick.Machine()));
   form.LogPath = logDir.Path("ravide.log");
   ASSERT_EQ(form.cmdDrives->count(), 1);
-  EXPECT_TRUE(form.cmdDrives->currentText().startsWith(QStringLiteral("/dev/sdz ZODIMOUNT (not mounted)")))
+  EXPECT_TRUE(form.cmdDrives->currentText().startsWith(QStringLiteral("ZODIMOUNT")) &&
+              form.cmdDrives->currentText().endsWith(QStringLiteral(" - /dev/sdz (not mounted)")))
       << form.cmdDrives->currentText().toStdString();
 
   // Not mounted: mounted for the check, and unmounted after it.

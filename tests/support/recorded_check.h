@@ -21,8 +21,8 @@ using ChangeList = std::map<history::ChangeKind, std::set<std::string>>;
 
 struct RecordedCheck {
   Outcome outcome = Outcome::NotRun;
-  std::vector<std::string> notices;         // the check's own
-  std::vector<std::string> historyNotices;  // what the record found
+  std::vector<std::string> notices;  // the outcome and the read errors
+  std::string summary;               // the last notice, with what the record found; "" for none
   std::string log;  // after its header, which names the time of the check
   std::optional<history::CheckSummary> recorded;
   std::optional<history::CheckSummary> previous;
@@ -53,8 +53,10 @@ inline RecordedCheck CheckRecorded(const std::string& root, const std::string& h
   run.outcome = report.outcome;
   for (const DisplayStep& step : display.steps) {
     if (step.kind != DisplayStep::Notice) continue;
-    const bool history = step.notice == Notice::HistoryWarning || step.notice == Notice::HistoryWorse;
-    (history ? run.historyNotices : run.notices).push_back(step.text);
+    if (step.notice == Notice::Summary)
+      run.summary = step.text;
+    else
+      run.notices.push_back(step.text);
   }
   run.log = ReadFile(work.Path("ravide.log"));
   run.log.erase(0, run.log.find('\n'));

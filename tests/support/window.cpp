@@ -58,12 +58,14 @@ std::ostream& operator<<(std::ostream& out, const Notice& n) {
 }
 
 const Notice kNoticeChecked{"Disk checked.", QMessageBox::Information};
-const Notice kNoticeErrors{"There were errors. See ravide.log for details.", QMessageBox::Information};
+const Notice kNoticeCheckedWrong{"Disk checked.", QMessageBox::Warning};
+const Notice kNoticeErrors{"There were errors. See ravide.log for details.", QMessageBox::Warning};
 const Notice kNoticeFailed{"Operation was not successfull.", QMessageBox::Warning};
 
 std::vector<Notice> AnswerNotices(window::TForm1& form, const std::function<void(QMessageBox*)>& whileUp) {
   std::vector<Notice> notices;
-  while (form.ScanRunning() && notices.size() < 5) {
+  // A refused Check's notice stays up after the run has ended.
+  while ((form.ScanRunning() || VisibleBox("Notice") != nullptr) && notices.size() < 5) {
     QMessageBox* box = nullptr;
     WaitUntil([&] { return (box = VisibleBox("Notice")) != nullptr || !form.ScanRunning(); }, 60s);
     if (box == nullptr) break;

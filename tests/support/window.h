@@ -45,8 +45,9 @@ struct Notice {
 };
 std::ostream& operator<<(std::ostream& out, const Notice& n);
 
-extern const Notice kNoticeChecked;  // "Disk checked."
-extern const Notice kNoticeErrors;   // "There were errors. See ravide.log for details."
+extern const Notice kNoticeChecked;       // "Disk checked.", nothing wrong
+extern const Notice kNoticeCheckedWrong;  // "Disk checked.", with something wrong: a warning
+extern const Notice kNoticeErrors;        // "There were errors. See ravide.log for details."
 extern const Notice kNoticeFailed;   // "Operation was not successfull."
 
 // Answers every notice until the run has ended and returns them in order,

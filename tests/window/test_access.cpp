@@ -97,8 +97,7 @@ TEST_F(Access, TabChain) {
 TEST_F(Access, Shortcuts) {
   TForm1& form = *form_;
   UrlCatcher catcher;
-  const QString address = window::HomepageAddress();
-  const QString scheme = QUrl(address).scheme();
+  const QString scheme = QStringLiteral("file");
   QDesktopServices::setUrlHandler(scheme, &catcher, "open");
 
   // Access keys: the label's D takes the focus to the drive list.
@@ -108,7 +107,8 @@ TEST_F(Access, Shortcuts) {
 
   // F1 opens the manual, from wherever the focus is.
   Type(Qt::Key_F1);
-  EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl(address)});
+  ASSERT_EQ(catcher.opened.size(), 1);
+  EXPECT_TRUE(window::ManualPlaces().contains(catcher.opened.first().toLocalFile()));
   QDesktopServices::unsetUrlHandler(scheme);
 
   // The logo opens its menu from the keyboard, below itself.
@@ -163,7 +163,7 @@ TEST_F(Access, NamesAndRoles) {
   };
   const Expected controls[] = {
       // On Linux a list's name is its current entry; its label names the list.
-      {form.cmdDrives, QAccessible::ComboBox, "/dev/sr0 cdrom (/media/cdrom) - 700 MB"},
+      {form.cmdDrives, QAccessible::ComboBox, "cdrom, 700 MB - /dev/sr0 (/media/cdrom)"},
       {form.cmdCheck, QAccessible::Button, "Check"},
       {form.cmdStop, QAccessible::Button, "Stop"},
       {form.Image1, QAccessible::Button, "Zodizede"},

@@ -3,6 +3,9 @@
 // and the dialog of a medium's checks with its "Forget this medium".
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+#include <QTest>
+
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMenu>
@@ -63,8 +66,9 @@ TForm1::Options Options(const TestVolume& volume, const std::string& history) {
 }
 
 const Shown kChecked{"Disk checked.", QMessageBox::Information, ""};
+const Shown kCheckedWrong{"Disk checked.", QMessageBox::Warning, ""};
 
-TEST(WindowHistory, NoticeAfterTheOthersWhenWorseAndTheDialogForgets) {
+TEST(WindowHistory, SummaryWhenWorseAndTheDialogForgetsOnlyWhenAsked) {
   ZODIZEDE_REQUIRE_FUSE();
   TestVolume volume({{"a.bin", 70000}, {"d/b.bin", 5000}});
   TempDir data;
@@ -82,13 +86,12 @@ TEST(WindowHistory, NoticeAfterTheOthersWhenWorseAndTheDialogForgets) {
 
   const std::vector<Shown> notices = CheckAndAnswer(form);
   ASSERT_EQ(notices.size(), 2u);
-  EXPECT_EQ(notices[0], kChecked);
-  EXPECT_EQ(notices[1].icon, QMessageBox::Information);
+  EXPECT_EQ(notices[0], kCheckedWrong);
+  EXPECT_EQ(notices[1].icon, QMessageBox::Warning);
   EXPECT_EQ(notices[1].text.rfind("Since the check of ", 0), 0u) << notices[1];
-  EXPECT_NE(notices[1].text.find(" this medium got worse:\n1 file changed although its size and date did not"),
-            std::string::npos)
+  EXPECT_NE(notices[1].text.find(": 1 file changed although its size and date did not"), std::string::npos)
       << notices[1];
-  EXPECT_EQ(notices[1].details, "Changed although size and date did not:\n  d/b.bin\n");
+  EXPECT_EQ(notices[1].details, "Changed although size and date did not:\n  d/b.bin\n\nLog: " + volume.LogPath());
   // Nothing worse the next time: no notice of the history.
   EXPECT_EQ(CheckAndAnswer(form), std::vector<Shown>{kChecked});
 
@@ -110,7 +113,35 @@ TEST(WindowHistory, NoticeAfterTheOthersWhenWorseAndTheDialogForgets) {
   EXPECT_EQ(cell(0, 5), "none");
   EXPECT_EQ(cell(1, 5), "1 file changed although its size and date did not");
   EXPECT_EQ(cell(2, 5), "first check");
+  // To the second, the year in full: two checks a minute apart are told apart.
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"))
+                  .match(QString::fromStdString(cell(0, 0)))
+                  .hasMatch())
+      << cell(0, 0);
+  // The lower pane follows the selected check.
   EXPECT_EQ(dialog->LastChanges->toPlainText(), QString());
+  dialog->Checks->setCurrentCell(1, 0);
+  EXPECT_EQ(dialog->LastChanges->toPlainText(), QStringLiteral("Changed although size and date did not:\n  d/b.bin\n"));
+  EXPECT_EQ(dialog->ChangesHeading->text().toStdString(), "Differences found by the check of " + cell(1, 0) + ":");
+  dialog->Checks->setCurrentCell(0, 0);
+  EXPECT_EQ(dialog->LastChanges->toPlainText(), QString());
+
+  // Return, however often, never forgets: Forget is not the default, and its
+  // question answers No to Return.
+  dialog->show();
+  dialog->activateWindow();
+  dialog->Checks->setFocus();
+  EXPECT_FALSE(dialog->ForgetButton->isDefault());
+  EXPECT_FALSE(dialog->ForgetButton->autoDefault());
+  dialog->ForgetButton->setFocus();
+  QTest::keyClick(dialog->ForgetButton, Qt::Key_Space);  // asked on purpose
+  QMessageBox* asked = testing::WaitForBox("ForgetQuestion", 5s);
+  ASSERT_NE(asked, nullptr);
+  EXPECT_EQ(asked->defaultButton(), asked->button(QMessageBox::No));
+  QTest::keyClick(asked, Qt::Key_Return);
+  EXPECT_TRUE(WaitUntil([] { return testing::VisibleBox("ForgetQuestion") == nullptr; }, 5s));
+  EXPECT_EQ(form.History->Checks("").size(), 3u);
+  EXPECT_EQ(dialog->Checks->rowCount(), 3);
 
   dialog->ForgetButton->click();
   QMessageBox* question = testing::WaitForBox("ForgetQuestion", 5s);
@@ -132,7 +163,7 @@ TEST(WindowHistory, RecordThatCannotBeKeptIsOneWarningAfterTheCheck) {
   form.LogPath = volume.LogPath();
   const std::vector<Shown> notices = CheckAndAnswer(form);
   ASSERT_EQ(notices.size(), 2u);
-  EXPECT_EQ(notices[0], kChecked);
+  EXPECT_EQ(notices[0], kCheckedWrong);
   EXPECT_EQ(notices[1].icon, QMessageBox::Warning);
   EXPECT_EQ(notices[1].text.rfind("The history of checks: this check is not recorded: ", 0), 0u) << notices[1];
 }

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -64,11 +65,12 @@ std::string ReadText(const std::string& path) {
 
 using Notice = testing::Notice;
 const Notice& kChecked = testing::kNoticeChecked;
+const Notice& kCheckedWrong = testing::kNoticeCheckedWrong;
 const Notice& kErrors = testing::kNoticeErrors;
 const Notice& kFailed = testing::kNoticeFailed;
 const Notice kNoDrive{kNoDriveNotice, QMessageBox::Warning};
 
-TEST(Window, ChecksumNoticeAfterTheOthersWithTheFilesInItsDetails) {
+TEST(Window, ChecksumFindingsInTheSummaryWithTheFilesInItsDetails) {
   TestVolume volume({{"a", 1000}, {"d/b", 70000}, {"d/c", 10}, {"gone", 3}});
   testing::RunOptions options;
   options.workingDirectory = volume.Source("");
@@ -82,32 +84,39 @@ TEST(Window, ChecksumNoticeAfterTheOthersWithTheFilesInItsDetails) {
   TForm1 form(Machine(volume.Root()));
   form.LogPath = volume.LogPath();
   QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
-  EXPECT_EQ(AnswerNotices(form), std::vector<Notice>{kChecked});
-  QMessageBox* box = WaitForBox("ChecksumNotice");
-  ASSERT_NE(box, nullptr);
-  EXPECT_EQ(box->windowTitle(), QStringLiteral("Info"));
-  EXPECT_EQ(box->icon(), QMessageBox::Warning);
-  EXPECT_EQ(box->text(), QStringLiteral("1 file differs from the checksum lists on the medium. "
-                                        "1 file named by them is missing."));
+  QString details;
+  const std::vector<Notice> notices = AnswerNotices(form, [&](QMessageBox* box) { details = box->detailedText(); });
+  // Every file read, and yet the outcome warns; the summary counts a line
+  // per kind.
+  EXPECT_EQ(notices, (std::vector<Notice>{kCheckedWrong,
+                                          {"1 file differs from the checksum lists on the medium.\n"
+                                           "1 file named by the checksum lists on the medium is missing.",
+                                           QMessageBox::Warning}}));
   const QString root = QString::fromStdString(volume.MountPoint());
-  EXPECT_EQ(box->detailedText(), "Differ:\n" + root + "/d/b\n\nMissing:\n" + root + "/gone\n");
+  EXPECT_EQ(details, "Differ:\n" + root + "/d/b\n\nMissing:\n" + root + "/gone\n\nLog: " +
+                         QString::fromStdString(volume.LogPath()));
   // The grid's Errors count stays the failed reads.
   EXPECT_EQ(form.Cell(2, 3), QStringLiteral("0"));
-  ClickOk(box);
 
-  // Nothing differs: no such notice.
+  // Nothing differs: only what the record saw (the list rewritten).
   testing::WriteFile(volume.Source("SHA256SUMS"), std::string_view("# nothing listed\n"));
   QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
-  EXPECT_EQ(AnswerNotices(form), std::vector<Notice>{kChecked});
-  EXPECT_EQ(WaitForBox("ChecksumNotice", 500ms), nullptr);
+  const std::vector<Notice> again = AnswerNotices(form);
+  ASSERT_EQ(again.size(), 2u);
+  EXPECT_EQ(again[0], kChecked);
+  EXPECT_EQ(again[1].icon, QMessageBox::Information);
+  EXPECT_TRUE(again[1].text.endsWith(QStringLiteral(": 1 file modified"))) << again[1];
 }
 
 TEST(Window, StartState) {
   TForm1 form(Machine(kFixtures + "floppy-and-cdrom"));
   form.show();
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Zodizede"));
-  EXPECT_EQ(form.size(), QSize(362, 322));
-  EXPECT_EQ(form.minimumSize(), form.maximumSize());  // fixed size
+  // The design's size is the least; the window can grow.
+  EXPECT_GE(form.width(), 362);
+  EXPECT_GE(form.height(), 322);
+  EXPECT_GE(form.minimumWidth(), 362);
+  EXPECT_GT(form.maximumWidth(), form.minimumWidth());
   EXPECT_EQ(form.font().pixelSize(), 11);
   EXPECT_EQ(form.Status->text(), QStringLiteral("Ready"));
   EXPECT_TRUE(form.cmdCheck->isEnabled());
@@ -124,21 +133,30 @@ TEST(Window, StartState) {
     for (int column = 0; column < 3; ++column)
       EXPECT_EQ(form.Cell(column, row).toStdString(), cells[row][column]) << "cell " << column << "," << row;
 
-  struct Place {
-    QWidget* widget;
-    QRect rect;
-  };
-  for (const Place& p :
-       {Place{form.cmdDrives, {16, 24, 145, 19}}, Place{form.Image1, {179, 22, 163, 25}},
-        Place{form.Grid, {16, 64, 329, 89}}, Place{form.ProgressFile, {16, 184, 329, 17}},
-        Place{form.ProgressDisk, {16, 232, 329, 17}}, Place{form.cmdCheck, {16, 264, 75, 25}},
-        Place{form.cmdStop, {270, 264, 75, 25}}, Place{form.Status, {0, 303, 362, 19}}})
-    EXPECT_EQ(p.widget->geometry(), p.rect) << p.widget->metaObject()->className();
-  EXPECT_EQ(form.Image1->sizeHint(), QSize(163, 25));
-  // The heading column, then the two columns the check fills.
+  // The design's places, in its order: the drive list left of the logo,
+  // then the grid, the two bars, Check and Stop at either end, the status
+  // line along the bottom edge.
+  const auto at = [](const QWidget* w) { return w->geometry(); };
+  EXPECT_EQ(at(form.cmdDrives).left(), 16);
+  EXPECT_LT(at(form.cmdDrives).right(), at(form.Image1).left());
+  EXPECT_EQ(at(form.Image1).right(), form.width() - 17);
+  EXPECT_LT(at(form.Image1).bottom(), at(form.Grid).top());
+  EXPECT_LT(at(form.Grid).bottom(), at(form.ProgressFile).top());
+  EXPECT_LT(at(form.ProgressFile).bottom(), at(form.ProgressDisk).top());
+  EXPECT_LT(at(form.ProgressDisk).bottom(), at(form.cmdCheck).top());
+  EXPECT_EQ(at(form.cmdCheck).top(), at(form.cmdStop).top());
+  EXPECT_EQ(at(form.cmdCheck).left(), 16);
+  EXPECT_EQ(at(form.cmdStop).right(), form.width() - 17);
+  EXPECT_EQ(at(form.Status), QRect(0, form.height() - form.Status->height(), form.width(), form.Status->height()));
+  EXPECT_EQ(form.Image1->size(), QSize(163, 25));
+  // The heading column, then the two columns the check fills, at least as
+  // wide as the design's.
   EXPECT_EQ(form.Grid->verticalHeader()->width(), 96);
-  EXPECT_EQ(form.Grid->columnWidth(0), 130);
-  EXPECT_EQ(form.Grid->columnWidth(1), 96);
+  EXPECT_GE(form.Grid->columnWidth(0), 130);
+  EXPECT_GE(form.Grid->columnWidth(1), 96);
+  // Nothing selected in the empty grid.
+  EXPECT_TRUE(form.Grid->selectedItems().isEmpty());
+  EXPECT_EQ(form.Grid->currentItem(), nullptr);
   EXPECT_EQ(form.Grid->horizontalHeader()->height(), 20);
   EXPECT_EQ(form.Grid->rowHeight(2), 20);
   // The tab order is in test_access.cpp.
@@ -185,15 +203,15 @@ TEST(Window, DriveFilterOnCapturedMachines) {
   const std::string photos = "PHOTOS OF THE SUMMER HOLIDAY AT THE SEASIDE WITH THE WHOLE FAMILY";
   const Case cases[] = {
       // A floppy and an optical drive beside a fixed disk.
-      {"floppy-and-cdrom", {"/dev/fd0 (not mounted) - 1.4 MB", "/dev/sr0 cdrom (/media/cdrom) - 700 MB"}, 1},
+      {"floppy-and-cdrom", {"1.4 MB - /dev/fd0 (not mounted)", "cdrom, 700 MB - /dev/sr0 (/media/cdrom)"}, 1},
       {"fixed-and-network", {}, -1},
       // A mounted stick before a card reader's empty slots and an optical
       // drive whose disc nobody mounted: the stick is the one to check.
       {"card-reader",
-       {"/dev/sdb1 " + photos + " (/media/user/" + photos + ") - SanDisk Cruzer Blade, 14.9 GB",
-        "/dev/sdc (no medium) - Generic- SD/MMC", "/dev/sdd (no medium) - Generic- Compact Flash",
-        "/dev/sde (no medium) - Generic- SM/xD-Picture", "/dev/sdf (no medium) - Generic- MS/MS-Pro",
-        "/dev/sr0 HOLIDAY 2026 (not mounted) - HL-DT-ST DVDRAM GH24NSD1, 650 MB"},
+       {photos + " - SanDisk Cruzer Blade, 14.9 GB - /dev/sdb1 (/media/user/" + photos + ")",
+        "Generic- SD/MMC - /dev/sdc (no medium)", "Generic- Compact Flash - /dev/sdd (no medium)",
+        "Generic- SM/xD-Picture - /dev/sde (no medium)", "Generic- MS/MS-Pro - /dev/sdf (no medium)",
+        "HOLIDAY 2026 - HL-DT-ST DVDRAM GH24NSD1, 650 MB - /dev/sr0 (not mounted)"},
        0},
   };
   for (const Case& c : cases) {
@@ -211,30 +229,53 @@ TEST(Window, DriveFilterOnCapturedMachines) {
 // one that does not, and the closed selector (which shows little of any
 // entry), carry the whole text as a tooltip. With no drive at all, the
 // selector says so.
-TEST(Window, DriveEntriesFitOrCarryTheirTextAsATooltip) {
+// Each entry leads with what tells drives apart and carries its whole text
+// as a tooltip; the window's first size shows the selected entry whole, and
+// a larger window gives the drive list, the grid and the bars the room.
+TEST(Window, DriveEntriesShowWholeAndTheWindowGrowsWithThem) {
   TForm1 form(Machine(kFixtures + "card-reader"));
   form.show();
   DriveComboBox& drives = *form.cmdDrives;
   ASSERT_EQ(drives.count(), 6);
-  const QFontMetrics metrics = drives.fontMetrics();
   for (int i = 0; i < drives.count(); ++i) {
     SCOPED_TRACE(drives.itemText(i).toStdString());
-    const QVariant tip = drives.itemData(i, Qt::ToolTipRole);
-    if (i == 0) {
-      EXPECT_GT(metrics.horizontalAdvance(drives.itemText(i)), drives.view()->minimumWidth());
-      EXPECT_EQ(tip.toString(), drives.itemText(i));
-    } else {
-      EXPECT_LT(metrics.horizontalAdvance(drives.itemText(i)), drives.view()->minimumWidth());
-      EXPECT_FALSE(tip.isValid());
-    }
+    EXPECT_FALSE(drives.itemText(i).startsWith(QStringLiteral("/dev/")));
+    EXPECT_TRUE(drives.itemText(i).contains(QStringLiteral(" - /dev/")));
+    EXPECT_EQ(drives.itemData(i, Qt::ToolTipRole).toString(), drives.itemText(i));
   }
-  EXPECT_EQ(drives.toolTip(), drives.itemText(0));
+  const auto whole = [&] {
+    // The text, the icon before it and the arrow after it.
+    return drives.fontMetrics().horizontalAdvance(drives.currentText()) + drives.iconSize().width() + 24 <=
+           drives.width();
+  };
+  // Whole, unless the entry is wider than most of the screen (this one's
+  // label is 66 characters): then the window takes that much.
+  const int most = form.screen()->availableGeometry().width() * 9 / 10;
+  EXPECT_TRUE(whole() || form.width() == most) << drives.currentText().toStdString() << " in " << drives.width();
+  // A usual stick's entry at the window's first size.
+  TForm1 stick(Machine(kFixtures + "floppy-and-cdrom"));
+  stick.show();
+  EXPECT_TRUE(stick.cmdDrives->fontMetrics().horizontalAdvance(stick.cmdDrives->currentText()) +
+                  stick.cmdDrives->iconSize().width() + 24 <=
+              stick.cmdDrives->width());
+  EXPECT_EQ(drives.toolTip(), drives.currentText());
   drives.setCurrentIndex(5);
   EXPECT_EQ(drives.toolTip(), drives.itemText(5));
 
+  const int list = drives.width(), grid = form.Grid->width(), bar = form.ProgressFile->width();
+  form.resize(form.width() + 200, form.height() + 50);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(drives.width(), list + 200);
+  EXPECT_EQ(form.Grid->width(), grid + 200);
+  EXPECT_EQ(form.ProgressFile->width(), bar + 200);
+  EXPECT_EQ(form.ProgressDisk->width(), bar + 200);
+
   TForm1 empty(Machine(kFixtures + "fixed-and-network"));
+  empty.show();
   EXPECT_EQ(empty.cmdDrives->currentIndex(), -1);
   EXPECT_EQ(empty.cmdDrives->placeholderText(), QStringLiteral("No CD, DVD, USB or card drive found"));
+  EXPECT_LE(empty.cmdDrives->fontMetrics().horizontalAdvance(empty.cmdDrives->placeholderText()) + 24,
+            empty.cmdDrives->width());
 }
 
 TEST(Window, DriveListFollowsTheMachineAndKeepsTheChoice) {
@@ -248,12 +289,12 @@ TEST(Window, DriveListFollowsTheMachineAndKeepsTheChoice) {
   // A stick is plugged in: it shows up, and sdb stays selected.
   testing::WriteDisk(machine.Path(), {"sdd", "8:226"});
   ASSERT_TRUE(WaitUntil([&] { return form.cmdDrives->count() == 3; }, 10s));
-  EXPECT_TRUE(form.cmdDrives->currentText().startsWith(QStringLiteral("/dev/sdb")));
+  EXPECT_TRUE(form.cmdDrives->currentText().contains(QStringLiteral("/dev/sdb")));
 
   // The chosen one is pulled out: the last drive is selected again.
   ASSERT_TRUE(testing::RemoveTree(machine.Path("sys/block/sdb")));
   ASSERT_TRUE(WaitUntil([&] { return form.cmdDrives->count() == 2; }, 10s));
-  EXPECT_TRUE(form.cmdDrives->currentText().startsWith(QStringLiteral("/dev/sdd")));
+  EXPECT_TRUE(form.cmdDrives->currentText().contains(QStringLiteral("/dev/sdd")));
 }
 
 // Whole checks through the window, each ending in its notices.
@@ -319,7 +360,9 @@ INSTANTIATE_TEST_SUITE_P(Window, WindowCheck,
                          ::testing::Values(CheckCase{"Clean", {}, {kChecked}, "0"},
                                            CheckCase{"ReadErrors",
                                                      {Fault::Eio("/dir/b", kBlockSize, kBlockSize + 1)},
-                                                     {kChecked, kErrors},
+                                                     {kCheckedWrong,
+                                                      kErrors,
+                                                      {"1 file could not be read", QMessageBox::Warning}},
                                                      "1"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -328,34 +371,62 @@ TEST(Window, NoDriveEndsNotSuccessfulWithButtonsAtRest) {
   testing::TempDir logDir;
   form.LogPath = logDir.Path("ravide.log");
   QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
-  // Not the bare failure: what is missing, and what to do.
-  EXPECT_EQ(AnswerNotices(form), std::vector<Notice>{kNoDrive});
+  // Not the bare failure: what is missing, and what to do; while it is up
+  // the window is at rest already.
+  EXPECT_EQ(AnswerNotices(form,
+                          [&](QMessageBox*) {
+                            EXPECT_TRUE(form.cmdCheck->isEnabled());
+                            EXPECT_FALSE(form.cmdStop->isEnabled());
+                            EXPECT_EQ(form.Cell(1, 1), QString());
+                          }),
+            std::vector<Notice>{kNoDrive});
   EXPECT_TRUE(form.cmdCheck->isEnabled());
   EXPECT_FALSE(form.cmdStop->isEnabled());
   EXPECT_EQ(form.Status->text(), QStringLiteral("Ready"));  // the job never measured anything
-  EXPECT_EQ(form.Cell(1, 1), QStringLiteral("Scanning..."));
+  EXPECT_EQ(form.Cell(1, 1), QString());  // as before Check: nothing was scanned
   EXPECT_EQ(form.Cell(2, 1), QString());  // nothing known, nothing made up
   EXPECT_FALSE(std::ifstream(form.LogPath).good());
 }
 
-TEST(Window, LogoOpensTheHomePageAndTheMenuOffersAbout) {
+// F1, the logo and the menu's "Manual" open the manual from the first place
+// that holds it: in a build that is not installed, the source tree's; with
+// none, a notice says where it would be.
+TEST(Window, LogoAndF1OpenTheManualAndTheMenuOffersAbout) {
   TForm1 form(Machine(kFixtures + "fixed-and-network"));
   form.show();
+  form.activateWindow();
   UrlCatcher catcher;
-  const QString address = window::HomepageAddress();
-  const QString scheme = QUrl(address).scheme();
-  QDesktopServices::setUrlHandler(scheme, &catcher, "open");
-
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
   QTest::mouseClick(form.Image1, Qt::LeftButton);
-  form.HomepageItem->trigger();
-  QDesktopServices::unsetUrlHandler(scheme);
-  EXPECT_EQ(catcher.opened, (QList<QUrl>{QUrl(address), QUrl(address)}));
+  form.HomepageItem->trigger();  // F1: in test_access.cpp
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  ASSERT_EQ(catcher.opened.size(), 2);
+  const QString manual = catcher.opened.first().toLocalFile();
+  EXPECT_EQ(catcher.opened, (QList<QUrl>(2, QUrl::fromLocalFile(manual))));
+  EXPECT_TRUE(window::ManualPlaces().contains(manual)) << manual.toStdString();
+  EXPECT_TRUE(manual.endsWith(QStringLiteral("/manual/index.html"))) << manual.toStdString();
+  EXPECT_TRUE(QFileInfo(manual).isFile());
+
+  // Nowhere to be found: where it would be installed.
+  testing::TempDir nowhere;
+  TForm1::Options options = Machine(kFixtures + "fixed-and-network");
+  options.manualPlaces = QStringList{QString::fromStdString(nowhere.Path("installed/index.html")),
+                                     QString::fromStdString(nowhere.Path("source/index.html"))};
+  TForm1 bare(options);
+  bare.show();
+  bare.HomepageItem->trigger();
+  QMessageBox* missing = WaitForBox("ManualMissing", 5s);
+  ASSERT_NE(missing, nullptr);
+  EXPECT_EQ(missing->text(), QStringLiteral("The manual is not installed. It would be at ") +
+                                 QString::fromStdString(nowhere.Path("installed/index.html")) + QLatin1Char('.'));
+  ClickOk(missing);
 
   ASSERT_EQ(form.PopupMenu1->actions().size(), 3);
   EXPECT_EQ(form.PopupMenu1->actions().at(0), form.About1);
   EXPECT_EQ(form.PopupMenu1->actions().at(2), form.HistoryItem);
   EXPECT_EQ(form.About1->text(), QStringLiteral("&About"));
-  EXPECT_EQ(form.HomepageItem->text(), QStringLiteral("Homepage: ") + address);
+  EXPECT_EQ(form.HomepageItem->text(), QStringLiteral("&Manual"));
+  EXPECT_EQ(form.HomepageItem->shortcut(), QKeySequence(Qt::Key_F1));
 
   form.About1->trigger();
   QMessageBox* about = WaitForBox("AboutBox", 5s);
@@ -363,7 +434,7 @@ TEST(Window, LogoOpensTheHomePageAndTheMenuOffersAbout) {
   EXPECT_EQ(about->windowTitle(), QStringLiteral("Zodizede"));
   EXPECT_EQ(about->icon(), QMessageBox::Information);
   EXPECT_TRUE(about->text().startsWith(QStringLiteral("Zodizede " ZODIZEDE_VERSION)));
-  EXPECT_TRUE(about->text().endsWith(address));
+  EXPECT_TRUE(about->text().endsWith(QStringLiteral("Manual: F1")));
   ClickOk(about);
 }
 
@@ -392,25 +463,32 @@ TEST(Window, ErrorsNoticeNamesTheLogAndOpensIt) {
     ClickOk(testing::VisibleBox("Notice"));
     ASSERT_TRUE(WaitUntil([] { return testing::VisibleBox("Notice") != nullptr; }, 30s));
     QMessageBox* errors = testing::VisibleBox("Notice");
-    EXPECT_EQ(errors->text(), kErrors.text);
-    auto* open = errors->findChild<QPushButton*>(QStringLiteral("OpenLog"));
     const QString path = QString::fromStdString(volume.LogPath());
+    // The design's words while the log is there to see; else what became of it.
+    EXPECT_EQ(errors->text(), inUse ? QStringLiteral("There were errors. The log ") + path +
+                                          QStringLiteral(" is in use by another check; this check wrote none.")
+                                    : kErrors.text);
+    EXPECT_EQ(errors->findChild<QPushButton*>(QStringLiteral("OpenLog")) != nullptr, !inUse);
+    ClickOk(errors);
+    // The summary: the count, the damaged files, then the log.
+    ASSERT_TRUE(WaitUntil([] { return testing::VisibleBox("Notice") != nullptr; }, 30s));
+    QMessageBox* summary = testing::VisibleBox("Notice");
+    EXPECT_EQ(summary->text(), QStringLiteral("1 file could not be read"));
+    auto* open = summary->findChild<QPushButton*>(QStringLiteral("OpenLog"));
+    EXPECT_TRUE(summary->detailedText().startsWith(QStringLiteral("Damaged files")));
     if (inUse) {
-      // The damaged files first, then what became of the log.
-      EXPECT_TRUE(errors->detailedText().startsWith(QStringLiteral("Damaged files")));
-      EXPECT_TRUE(errors->detailedText().endsWith(
+      EXPECT_TRUE(summary->detailedText().endsWith(
           QStringLiteral("\n\nThe log ") + path +
           QStringLiteral(" is in use by another check; this check wrote none.")));
       EXPECT_EQ(open, nullptr);
-      ClickOk(errors);
+      ClickOk(summary);
     } else {
-      EXPECT_TRUE(errors->detailedText().startsWith(QStringLiteral("Damaged files")));
-      EXPECT_TRUE(errors->detailedText().endsWith(QStringLiteral("\n\nLog: ") + path));
+      EXPECT_TRUE(summary->detailedText().endsWith(QStringLiteral("\n\nLog: ") + path));
       ASSERT_NE(open, nullptr);
       EXPECT_EQ(open->text(), QStringLiteral("Open Log"));
       open->click();
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+      EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(path)});  // and the box is closed
     }
     ASSERT_TRUE(WaitUntil([&] { return !form.ScanRunning(); }, 30s));
     const std::string log = ReadText(volume.LogPath());
@@ -522,7 +600,13 @@ TEST(Window, SecondCheckShowsThePreviousCountsUntilItsFirstFile) {
   // A volume without files never reaches a file: the counts stay to the end.
   ASSERT_TRUE(testing::RemoveTree(first.Source("d")));
   QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
-  EXPECT_EQ(AnswerNotices(form), std::vector<Notice>{kChecked});
+  // What the record noticed is news, not a fault of the medium.
+  const std::vector<Notice> emptied = AnswerNotices(form);
+  ASSERT_EQ(emptied.size(), 2u);
+  EXPECT_EQ(emptied[0], kChecked);
+  EXPECT_EQ(emptied[1].icon, QMessageBox::Information);
+  EXPECT_TRUE(emptied[1].text.startsWith(QStringLiteral("Since the check of "))) << emptied[1];
+  EXPECT_TRUE(emptied[1].text.endsWith(QStringLiteral(": 3 files missing"))) << emptied[1];
   EXPECT_EQ(shown(form), before);
   EXPECT_EQ(form.Cell(1, 1), QStringLiteral("Scanning..."));
 }
