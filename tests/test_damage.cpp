@@ -185,14 +185,14 @@ TEST(DamageMap, ExactToThePageThroughTheBlockPath) {
   testing::DamagedDisk disk(source.Path(), faults);
   ExpectDamageToThePage(disk.MountPoint());
 
-  // What the errors notice's details say of it, as the window shows them:
-  // the byte each file reads to, exact, not "about".
+  // What the summary's details say of it, as the window shows them: the
+  // byte each file reads to, exact, not "about".
   RecordingDisplay display;
   CheckRun run(CheckTarget::Directory(disk.MountPoint(), "DAMAGED (ext4)"), testing::Unverified(""), display);
   run.Execute();
   std::string details;
   for (const testing::DisplayStep& step : display.steps)
-    if (step.kind == testing::DisplayStep::Notice && step.notice == Notice::ReadErrors) details = step.details;
+    if (step.kind == testing::DisplayStep::Notice && step.notice == Notice::Summary) details = step.details;
   EXPECT_NE(details.find(disk.Path("three_scratches") + ": reads to byte " + std::to_string(PageDown(100000)) +
                          " of " + std::to_string(2 << 20) + " (4%)\n"),
             std::string::npos)
