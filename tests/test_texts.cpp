@@ -1,7 +1,11 @@
 // The texts every display shows and the log's escaping.
 #include <gtest/gtest.h>
 
-#include "log/scanlog.h"
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "check/notices.h"
 #include "scan/progress.h"
 
 namespace zodizede {

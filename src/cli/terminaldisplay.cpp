@@ -10,8 +10,10 @@
 
 #include "cli/say.h"
 #include "log/scanlog.h"
+#include "log/texts.h"
 #include "scan/progress.h"
 #include "scan/walk.h"
+#include "text/escape.h"
 #include "translations/texts.h"
 
 namespace zodizede::cli {

@@ -121,7 +121,7 @@ void ScanThread::Execute() {
   // check that fails earlier leaves the previous log as it was.
   ScanLog log;
   logOpen_ = log.Open(logPath_);
-  log.Header(volumeDescription_, usedText);
+  log.Header(volumeDescription_, UsedMegabytesText(state_.UsedBytes));
   std::string path = state_.RootPath;
   log.Directory(path);
   display_.ShowCurrentDirectory(state_, path);

@@ -1,14 +1,14 @@
 #pragma once
 // What the window and zodizede-check show of a check, in the user's language
-// and with the locale's numbers. The engine's own texts (scan/texts.h) stay
-// as they are for the scan log, which machines read.
+// and with the locale's numbers. The engine's own texts (each layer's
+// texts.h) stay as they are for the scan log, which machines read.
 
 #include <QString>
 
 #include <cstdint>
 #include <string>
 
-#include "scan/phrasebook.h"
+#include "text/phrasebook.h"
 
 namespace zodizede {
 

@@ -1,6 +1,8 @@
 #include "verify/notice.h"
 
 #include "scan/walk.h"
+#include "text/escape.h"
+#include "verify/texts.h"
 
 namespace zodizede {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "scan/phrasebook.h"
+#include "text/phrasebook.h"
 #include "verify/verifier.h"
 
 namespace zodizede {

@@ -14,6 +14,7 @@
 
 #include "history/identity.h"
 #include "history/report.h"
+#include "history/texts.h"
 #include "platform/volume.h"
 #include "scan/progress.h"
 #include "scan/texts.h"

@@ -7,6 +7,7 @@
 
 #include "check/checkrun.h"
 #include "scan/display.h"
+#include "scan/progress.h"
 
 namespace zodizede::testing {
 
