@@ -98,7 +98,7 @@ void TerminalDisplay::ShowCurrentDirectory(const ScanState& state, const std::st
   Draw(state, false);
 }
 
-void TerminalDisplay::SetStatus(const std::string& text) { (void)text; }
+void TerminalDisplay::SetStatus(const Status& status) { (void)status; }
 
 void TerminalDisplay::SetTitle(const std::string& text) { (void)text; }
 

@@ -31,7 +31,7 @@ class TerminalDisplay : public ScanDisplay {
   const Phrasebook& Book() const override;
   void UpdateProgress(const ScanState& state) override;
   void ShowCurrentDirectory(const ScanState& state, const std::string& path) override;
-  void SetStatus(const std::string& text) override;
+  void SetStatus(const Status& status) override;
   void SetTitle(const std::string& text) override;
   // The count of slow files goes into their line; the lists stay in the
   // JSON report.

@@ -57,8 +57,8 @@ class ScanDisplay {
   // After entering the root and each subdirectory; path is its full path.
   // The job has already written the directory's line to the log.
   virtual void ShowCurrentDirectory(const ScanState& state, const std::string& path) = 0;
-  // The status line: used megabytes, then "Done".
-  virtual void SetStatus(const std::string& text) = 0;
+  // The status line: the used space, then the walk's end.
+  virtual void SetStatus(const Status& status) = 0;
   // The application title; "Zodizede" at the end of the walk.
   virtual void SetTitle(const std::string& text) = 0;
   // How the texts the job composes for this display are said (the notices'

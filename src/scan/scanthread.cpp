@@ -104,8 +104,7 @@ void ScanThread::Execute() {
     return;
   }
   state_.UsedBytes = *used;
-  const std::string usedText = UsedMegabytesText(state_.UsedBytes);
-  display_.SetStatus(usedText);
+  display_.SetStatus({Status::Kind::UsedSpace, state_.UsedBytes});
   state_.ErrorCount = 0;
 
   DirectoryHandle root = DirectoryHandle::Open(state_.RootPath);
@@ -148,7 +147,7 @@ void ScanThread::Execute() {
       : state_.ErrorCount != 0 ? zodizede::Outcome::ReadErrors
                                : zodizede::Outcome::Checked);
   log.Finish(walked);
-  display_.SetStatus(kStatusDone);
+  display_.SetStatus({Status::Kind::Done});
   display_.RunEnded();
 }
 

@@ -85,8 +85,12 @@ class TForm1::Display : public ScanDisplay {
       p.status = Local(path);  // the job has written its log line already
     });
   }
-  void SetStatus(const std::string& text) override {
-    Publish([&](Published& p) { p.status = Texts::Engine(text); });
+  void SetStatus(const zodizede::Status& status) override {
+    Publish([&](Published& p) {
+      p.status = status.kind == zodizede::Status::Kind::Done
+                     ? Texts::Engine(kStatusDone)
+                     : QString::fromStdString(UsedMegabytesText(status.usedBytes));
+    });
   }
   void SetTitle(const std::string& text) override {
     Publish([&](Published& p) { p.title = text; });
