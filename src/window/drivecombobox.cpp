@@ -88,13 +88,13 @@ QString DriveComboBox::SizeText(std::int64_t bytes) {
 
 QString DriveComboBox::EntryText(const Drive& drive) {
   QString text = QStringLiteral("/dev/") + Local(drive.name);
-  if (!drive.label.empty()) text += QLatin1Char(' ') + Local(drive.label);
+  if (!drive.label.empty()) text += QLatin1Char(' ') + LocalName(drive.label);
   if (!drive.hasMedium)
     text += Translate(QT_TRANSLATE_NOOP("zodizede::window::DriveComboBox", " (no medium)"));
   else if (drive.mountPoint.empty())
     text += Translate(QT_TRANSLATE_NOOP("zodizede::window::DriveComboBox", " (not mounted)"));
   else
-    text += QStringLiteral(" (") + Local(drive.mountPoint) + QLatin1Char(')');
+    text += QStringLiteral(" (") + LocalName(drive.mountPoint) + QLatin1Char(')');
   // Which drive it is, and how large its medium: what tells a card reader's
   // slots and two sticks apart.
   const QString makeAndModel = (Local(drive.vendor) + QLatin1Char(' ') + Local(drive.model)).trimmed();

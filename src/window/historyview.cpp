@@ -108,9 +108,9 @@ void HistoryDialog::Show(const Loaded& loaded) {
   else if (!loaded.problem.empty())
     Medium->setText(Local(loaded.problem));
   else if (loaded.checks.empty())
-    Medium->setText(tr("%1: no checks recorded.").arg(Local(name)));
+    Medium->setText(tr("%1: no checks recorded.").arg(LocalName(name)));
   else
-    Medium->setText(Local(name));
+    Medium->setText(LocalName(name));
   Checks->setRowCount(static_cast<int>(loaded.checks.size()));
   int row = 0;
   const QLocale locale;
