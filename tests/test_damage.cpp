@@ -94,20 +94,13 @@ const DamageCase kDamageCases[] = {
     {"to_the_end", 1 << 20, {{900000, 1 << 20}}},
 };
 
-TEST(DamageMap, WhereFilesFailAndWhatStillReads) {
-  ZODIZEDE_REQUIRE_FUSE();
-  TempDir source;
-  std::vector<Fault> faults;
-  for (const DamageCase& c : kDamageCases) {
-    testing::WriteFile(source.Path(c.name), static_cast<std::uint64_t>(c.size));
-    for (const ByteRange& r : c.bad)
-      faults.push_back(Fault::Eio(std::string("/") + c.name, static_cast<std::uint64_t>(r.begin),
-                                  static_cast<std::uint64_t>(r.end)));
-  }
-  FaultFs fs(source.Path(), faults, {.pageCache = true});
-
-  const DamageRun first = Check(fs.MountPoint(), false);
-  const DamageRun mapped = Check(fs.MountPoint(), true);
+// Checks the table's files twice, without and with a map, and holds what
+// each found against the truth: the first failing page exact, the pages
+// before it read, and with a map every readable page found and none of
+// them called unreadable or untried.
+void ExpectDamageToThePage(const std::string& root) {
+  const DamageRun first = Check(root, false);
+  const DamageRun mapped = Check(root, true);
   ASSERT_EQ(first.outcome, Outcome::ReadErrors);
   ASSERT_EQ(mapped.outcome, Outcome::ReadErrors);
   for (const DamageCase& c : kDamageCases) {
@@ -124,6 +117,7 @@ TEST(DamageMap, WhereFilesFailAndWhatStillReads) {
     EXPECT_EQ(plain.firstBadOffset, firstBad);
     EXPECT_EQ(plain.bytesRead, firstBad);
     EXPECT_EQ(plain.readableBytes, firstBad);
+    EXPECT_EQ(plain.exactTo, kPage);
     EXPECT_TRUE(plain.unreadable.empty());
 
     ASSERT_EQ(mapped.ends.count(c.name), 1u);
@@ -148,6 +142,48 @@ TEST(DamageMap, WhereFilesFailAndWhatStillReads) {
       EXPECT_TRUE(map.untried.empty());
     }
   }
+}
+
+// The table's files, written below source; their faults as the fault file
+// system takes them.
+void WriteCaseFiles(const std::string& source) {
+  for (const DamageCase& c : kDamageCases) testing::WriteFile(source + "/" + c.name, static_cast<std::uint64_t>(c.size));
+}
+
+std::vector<Fault> CaseFaults() {
+  std::vector<Fault> faults;
+  for (const DamageCase& c : kDamageCases) {
+    for (const ByteRange& r : c.bad)
+      faults.push_back(Fault::Eio(std::string("/") + c.name, static_cast<std::uint64_t>(r.begin),
+                                  static_cast<std::uint64_t>(r.end)));
+  }
+  return faults;
+}
+
+// The fault file system read through the page cache.
+TEST(DamageMap, WhereFilesFailAndWhatStillReads) {
+  ZODIZEDE_REQUIRE_FUSE();
+  TempDir source;
+  WriteCaseFiles(source.Path());
+  FaultFs fs(source.Path(), CaseFaults(), {.pageCache = true});
+  ExpectDamageToThePage(fs.MountPoint());
+}
+
+// ext4 on a loop device over a damaged image: the kernel's block path, where
+// the page cache fails a whole folio (64 KiB and more) around a bad page.
+TEST(DamageMap, ExactToThePageThroughTheBlockPath) {
+  ZODIZEDE_REQUIRE_FUSE();
+  ZODIZEDE_REQUIRE_LOOP();
+  ZODIZEDE_REQUIRE_PROGRAM("mkfs.ext4");
+  ZODIZEDE_REQUIRE_PROGRAM("debugfs");
+  TempDir source;
+  WriteCaseFiles(source.Path());
+  std::vector<testing::FileFault> faults;
+  for (const DamageCase& c : kDamageCases)
+    for (const ByteRange& r : c.bad)
+      faults.push_back({c.name, static_cast<std::uint64_t>(r.begin), static_cast<std::uint64_t>(r.end)});
+  testing::DamagedDisk disk(source.Path(), faults);
+  ExpectDamageToThePage(disk.MountPoint());
 }
 
 TEST(DamageMap, SkipsAheadOverADeadZoneWhoseReadsFailSlowly) {

@@ -4,7 +4,13 @@
 // SecondCheckBypassesPageCache.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
 
 #include "recording_display.h"
 #include "check/checkrun.h"
@@ -144,6 +150,34 @@ TEST(FaultyMedium, ShortReadsBeforeAnErrorLandInTheRightBlock) {
   for (const auto& s : display.Progress())
     if (!s.Walked) percents.push_back(s.FilePercent);
   EXPECT_EQ(percents, (std::vector<int>{0, 25, 100}));
+}
+
+// A log whose disk fills up during the check lacks lines: the check must
+// not point to it as its log.
+TEST(FaultyMedium, ALogCutShortByAFullDiskIsNotPointedTo) {
+  ZODIZEDE_REQUIRE_FUSE();
+  ZODIZEDE_REQUIRE_ROOT();
+  TempDir source, logDir;
+  // Enough directories that their lines outgrow the one page left.
+  testing::MakeTree(source.Path(), {{"bad", kBlock}});
+  for (int i = 0; i < 200; ++i)
+    ASSERT_EQ(::mkdir(source.Path("directory-with-a-long-name-" + std::to_string(i)).c_str(), 0755), 0);
+  FaultFs fs(source.Path(), {Fault::Eio("/bad", 0, 1)});
+  ASSERT_EQ(::mount("tmpfs", logDir.Path().c_str(), "tmpfs", 0, "size=8k"), 0) << std::strerror(errno);
+  const std::shared_ptr<void> unmount(nullptr, [&](void*) { ::umount2(logDir.Path().c_str(), MNT_DETACH); });
+  testing::WriteFile(logDir.Path("filler"), 4096);
+
+  RecordingDisplay display;
+  CheckRun job(CheckTarget::Directory(fs.MountPoint(), "FULL (fuse)"), testing::Unverified(logDir.Path("ravide.log")),
+               display);
+  job.Execute();
+  EXPECT_EQ(job.Outcome(), Outcome::ReadErrors);
+  EXPECT_EQ(job.Report().log, LogOpenResult::Cut);
+  std::string details;
+  for (const DisplayStep& step : display.steps)
+    if (step.kind == DisplayStep::Notice && step.notice == Notice::ReadErrors) details = step.details;
+  EXPECT_NE(details.find("The log " + logDir.Path("ravide.log") + " could not be written."), std::string::npos)
+      << details;
 }
 
 }  // namespace

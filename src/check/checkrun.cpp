@@ -28,7 +28,7 @@ CheckTarget CheckTarget::Drive(std::string driveName, SystemRoot root) {
 // Passes every display step on, and keeps what the report needs of them.
 class CheckRun::Relay final : public ScanDisplay {
  public:
-  explicit Relay(ScanDisplay& to) : to_(to) {}
+  Relay(CheckRun& run, ScanDisplay& to) : run_(run), to_(to) {}
 
   void ShowVolume(const std::string& description) override { to_.ShowVolume(description); }
   void UpdateProgress(const ScanState& state) override { to_.UpdateProgress(state); }
@@ -39,7 +39,12 @@ class CheckRun::Relay final : public ScanDisplay {
   void SetTitle(const std::string& text) override { to_.SetTitle(text); }
   const Phrasebook& Book() const override { return to_.Book(); }
   void ShowNotice(const EndNotice& notice) override { to_.ShowNotice(notice); }
-  void RunEnded() override { to_.RunEnded(); }
+  void RunEnded() override {
+    // The log's closing line is written after the notices: whether it went
+    // in too.
+    run_.report_.log = run_.job_.LogOpen();
+    to_.RunEnded();
+  }
   void ReadFailed(const std::string& fullPath) override {
     failed.push_back(fullPath);
     to_.ReadFailed(fullPath);
@@ -48,6 +53,7 @@ class CheckRun::Relay final : public ScanDisplay {
   std::vector<std::string> failed;  // the job's thread only
 
  private:
+  CheckRun& run_;
   ScanDisplay& to_;
 };
 
@@ -55,7 +61,7 @@ CheckRun::CheckRun(CheckTarget target, CheckOptions options, ScanDisplay& displa
     : target_(std::move(target)),
       options_(std::move(options)),
       display_(display),
-      relay_(std::make_unique<Relay>(display)),
+      relay_(std::make_unique<Relay>(*this, display)),
       job_([this] { return Find(); }, options_.logPath, *relay_) {
   job_.MapDamage(options_.mapDamage);
   job_.OnEnd([this](zodizede::Outcome outcome, const std::string& problem) { Ended(outcome, problem); });

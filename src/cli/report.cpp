@@ -29,6 +29,12 @@ std::vector<JsonObject> DamagedFilesJson(const std::vector<DamagedFile>& files) 
       object.Add("size", file.size).Add("first_bad_offset", file.firstBadOffset);
     }
     object.Add("readable_bytes", file.readableBytes);
+    // first_bad_offset's precision in bytes: a page where direct reads found
+    // the failing page, null where only the page cache's answer was had.
+    if (file.exactTo > 0)
+      object.Add("granularity", file.exactTo);
+    else
+      object.AddNull("granularity");
     if (file.mapped) object.Add("unreadable", Ranges(file.unreadable)).Add("untried", Ranges(file.untried));
     out.push_back(std::move(object));
   }

@@ -27,7 +27,8 @@ std::string LogNotWrittenText(LogOpenResult result, const std::string& shownPath
   switch (result) {
     case LogOpenResult::Opened: return {};
     case LogOpenResult::InUse: return FillIn(book.Say(kLogInUseFormat).c_str(), {shownPath});
-    case LogOpenResult::Failed: break;
+    case LogOpenResult::Failed:
+    case LogOpenResult::Cut: break;
   }
   return FillIn(book.Say(kLogUnwritableFormat).c_str(), {shownPath});
 }
@@ -41,6 +42,7 @@ LogOpenResult ScanLog::Open(const std::string& path) {
     std::fclose(file_);
     file_ = nullptr;
   }
+  failed_ = false;
   if (path.empty()) return LogOpenResult::Failed;
   // O_NOFOLLOW: a link planted at the log's place must not make a check
   // truncate some other file. O_NONBLOCK: a FIFO there fails instead of
@@ -76,13 +78,13 @@ LogOpenResult ScanLog::Open(const std::string& path) {
 void ScanLog::Line(const char* prefix, std::string_view text) {
   if (file_ == nullptr) return;
   const std::string escaped = EscapeControlCharacters(text);
-  std::fprintf(file_, "%s%s\n", prefix, escaped.c_str());
+  if (std::fprintf(file_, "%s%s\n", prefix, escaped.c_str()) < 0) failed_ = true;
 }
 
 void ScanLog::Header(const std::string& volumeDescription, const std::string& usedMegabytes) {
   if (file_ == nullptr) return;
   const std::string description = EscapeControlCharacters(volumeDescription);
-  std::fprintf(file_, kLogHeaderFormat, description.c_str(), usedMegabytes.c_str());
+  if (std::fprintf(file_, kLogHeaderFormat, description.c_str(), usedMegabytes.c_str()) < 0) failed_ = true;
 }
 
 void ScanLog::Directory(const std::string& path) { Line(kLogDirectoryPrefix, path); }
@@ -93,9 +95,14 @@ void ScanLog::Mismatch(const std::string& name) { Line(kLogMismatchPrefix, name)
 
 void ScanLog::Finish(bool walked) {
   if (file_ == nullptr) return;
-  std::fprintf(file_, "%s\n", walked ? kLogWalked : kLogFailed);
-  std::fclose(file_);
+  if (std::fprintf(file_, "%s\n", walked ? kLogWalked : kLogFailed) < 0) failed_ = true;
+  if (std::fclose(file_) != 0) failed_ = true;
   file_ = nullptr;
+}
+
+bool ScanLog::Flush() {
+  if (file_ != nullptr && (std::fflush(file_) != 0 || std::ferror(file_))) failed_ = true;
+  return !failed_;
 }
 
 }  // namespace zodizede

@@ -27,6 +27,7 @@ enum class LogOpenResult {
   Opened,
   InUse,   // another check holds the log's lock: nothing was written to it
   Failed,  // no path, or it cannot be created or written
+  Cut,     // opened, but a write failed (a full disk): the log is not whole
 };
 
 // Why a check has no log to point to, in one sentence naming shownPath (the
@@ -60,10 +61,15 @@ class ScanLog {
   void Mismatch(const std::string& name);
   // "All done" or "Operation was not successfull.", then the log is closed.
   void Finish(bool walked);
+  // Writes out what is buffered; false once any write has failed.
+  bool Flush();
+  // Whether a write failed since Open: the log lacks lines.
+  bool Failed() const noexcept { return failed_; }
 
  private:
   void Line(const char* prefix, std::string_view text);
   std::FILE* file_ = nullptr;
+  bool failed_ = false;  // sticky: a log that lost a line stays incomplete
 };
 
 }  // namespace zodizede

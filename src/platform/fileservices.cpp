@@ -155,6 +155,29 @@ ReadOnlyFile::ReadOnlyFile(const DirectoryHandle& dir, const std::string& name) 
 
 ReadOnlyFile::~ReadOnlyFile() {
   if (fd_ >= 0) ::close(fd_);
+  if (directFd_ >= 0) ::close(directFd_);
+}
+
+bool ReadOnlyFile::OpenDirect() {
+  if (directFd_ >= 0) return true;
+  if (fd_ < 0) return false;
+  // Through the open descriptor, not the name: the same file even if the
+  // name now leads elsewhere, and nothing the medium names is looked up.
+  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  const int fd = ::open(self.c_str(), O_RDONLY | O_DIRECT | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
+  struct stat opened {}, direct {};
+  if (::fstat(fd_, &opened) != 0 || ::fstat(fd, &direct) != 0 || opened.st_dev != direct.st_dev ||
+      opened.st_ino != direct.st_ino) {
+    ::close(fd);
+    return false;
+  }
+  directFd_ = fd;
+  return true;
+}
+
+ReadOnlyFile::ReadResult ReadOnlyFile::ReadDirectAt(void* buffer, std::size_t count, std::int64_t offset) {
+  return ReadFrom(directFd_, buffer, count, offset);
 }
 
 std::int64_t ReadOnlyFile::Size() const {
@@ -164,16 +187,16 @@ std::int64_t ReadOnlyFile::Size() const {
 }
 
 ReadOnlyFile::ReadResult ReadOnlyFile::Read(void* buffer, std::size_t count) {
-  return ReadFrom(buffer, count, -1);
+  return ReadFrom(fd_, buffer, count, -1);
 }
 
 ReadOnlyFile::ReadResult ReadOnlyFile::ReadAt(void* buffer, std::size_t count, std::int64_t offset) {
-  return ReadFrom(buffer, count, offset);
+  return ReadFrom(fd_, buffer, count, offset);
 }
 
-ReadOnlyFile::ReadResult ReadOnlyFile::ReadFrom(void* buffer, std::size_t count, std::int64_t offset) {
+ReadOnlyFile::ReadResult ReadOnlyFile::ReadFrom(int fd, void* buffer, std::size_t count, std::int64_t offset) {
   ReadResult result;
-  if (fd_ < 0) {
+  if (fd < 0) {
     result.failed = true;
     return result;
   }
@@ -181,8 +204,8 @@ ReadOnlyFile::ReadResult ReadOnlyFile::ReadFrom(void* buffer, std::size_t count,
   while (result.bytes < count) {
     const std::size_t want = count - result.bytes;
     const ssize_t got = offset < 0
-                            ? ::read(fd_, at + result.bytes, want)
-                            : ::pread(fd_, at + result.bytes, want,
+                            ? ::read(fd, at + result.bytes, want)
+                            : ::pread(fd, at + result.bytes, want,
                                       static_cast<off_t>(offset + static_cast<std::int64_t>(result.bytes)));
     if (got < 0) {
       if (errno == EINTR) continue;

@@ -73,6 +73,10 @@ class DirectoryListing {
 // one unreadable spot: every later call on that volume fails the same way.
 bool MediumGone(int error) noexcept;
 
+// What direct reads are aligned to: a page, which every common device's
+// logical block divides (512 bytes, 2048 on optical discs, 4096).
+inline constexpr std::size_t kDirectAlignment = 4096;
+
 // A regular file opened for one sequential read. Closes on destruction.
 class ReadOnlyFile {
  public:
@@ -101,6 +105,15 @@ class ReadOnlyFile {
   // The same from offset, leaving the file position alone: for reading on
   // past a failure, where the position stays at the failed read.
   ReadResult ReadAt(void* buffer, std::size_t count, std::int64_t offset);
+  // Opens the same file once more for direct reads (O_DIRECT: no page
+  // cache, no read-ahead), so that a failure is told apart page by page:
+  // the page cache fails a whole folio of 64 KiB or more at once. False
+  // where the file system refuses direct I/O; true when already open.
+  bool OpenDirect();
+  bool DirectOpen() const noexcept { return directFd_ >= 0; }
+  // A direct read: buffer, count and offset aligned to kDirectAlignment.
+  // Short at the end of the file, as Read.
+  ReadResult ReadDirectAt(void* buffer, std::size_t count, std::int64_t offset);
   // errno of the failed open or the last failed read; 0 when neither failed.
   int Error() const noexcept { return error_; }
   // Lets go of this file's pages in the page cache, so that the next read
@@ -110,8 +123,9 @@ class ReadOnlyFile {
   void AdviseSequential() const;
 
  private:
-  ReadResult ReadFrom(void* buffer, std::size_t count, std::int64_t offset);  // offset -1: the position
+  ReadResult ReadFrom(int fd, void* buffer, std::size_t count, std::int64_t offset);  // offset -1: the position
   int fd_ = -1;
+  int directFd_ = -1;
   int error_ = 0;
   std::int64_t sizeAtOpen_ = -1;
   std::int64_t modifiedNsAtOpen_ = 0;

@@ -18,7 +18,8 @@ struct DamagedFile {
   std::int64_t size = -1;            // -1 when it could not be opened
   std::int64_t firstBadOffset = -1;  // -1 when it could not be opened
   std::int64_t readableBytes = 0;
-  bool mapped = false;  // read on past its failures
+  std::int64_t exactTo = 0;  // what firstBadOffset is exact to; 0 when not known
+  bool mapped = false;       // read on past its failures
   std::vector<ByteRange> unreadable;
   std::vector<ByteRange> untried;
 };

@@ -36,6 +36,11 @@ struct FileEnd {
   std::int64_t size = -1;            // as the file is once its read has ended; -1 when unknown
   std::int64_t bytesRead = 0;        // the bytes handed to BlockRead
   std::int64_t firstBadOffset = -1;  // the first byte that could not be read; -1 when none
+  // What firstBadOffset is exact to: a page (4096) where direct reads found
+  // the failing page; 0 where only a buffered read failed, which the page
+  // cache fails for a whole folio (64 KiB and more) around the damage, so
+  // firstBadOffset may lie up to that much before it.
+  std::int64_t exactTo = 0;
   // The bytes that came off the medium: bytesRead, plus with a damage map
   // those read past the file's failures.
   std::int64_t readableBytes = 0;

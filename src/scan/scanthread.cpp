@@ -143,10 +143,13 @@ void ScanThread::Execute() {
   releaseTarget();
 
   display_.SetTitle(kApplicationTitle);
+  // A log that lost lines (a full disk) is not pointed to as the check's.
+  if (logOpen_ == LogOpenResult::Opened && !log.Flush()) logOpen_ = LogOpenResult::Cut;
   end(!walked                  ? (Terminated() ? zodizede::Outcome::Stopped : zodizede::Outcome::WalkFailed)
       : state_.ErrorCount != 0 ? zodizede::Outcome::ReadErrors
                                : zodizede::Outcome::Checked);
   log.Finish(walked);
+  if (logOpen_ == LogOpenResult::Opened && log.Failed()) logOpen_ = LogOpenResult::Cut;
   display_.SetStatus({Status::Kind::Done});
   display_.RunEnded();
 }

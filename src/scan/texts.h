@@ -55,10 +55,16 @@ inline constexpr CountedText kSlowFiles = {
 // The lists behind a notice's details: the damaged files with how much of
 // each reads, the slow files with their slowest block (FillIn's %s: the
 // file's path, then the numbers).
-inline constexpr const char* kDamagedFilesHeading =
-    QT_TRANSLATE_NOOP("zodizede::Texts", "Damaged files (readable bytes):");
+inline constexpr const char* kDamagedFilesHeading = QT_TRANSLATE_NOOP("zodizede::Texts", "Damaged files:");
+// Read up to its first failure, exact to the page (direct reads found it),
+// or only to the page cache's folio around it; read on past its failures
+// with a map: all that still reads.
 inline constexpr const char* kDamagedFileFormat =
-    QT_TRANSLATE_NOOP("zodizede::Texts", "%s: %s of %s bytes (%s%), unreadable from byte %s");
+    QT_TRANSLATE_NOOP("zodizede::Texts", "%s: reads to byte %s of %s (%s%)");
+inline constexpr const char* kDamagedFileRoughFormat = QT_TRANSLATE_NOOP(
+    "zodizede::Texts", "%s: reads to about byte %s of %s (%s%); the file system tells no finer");
+inline constexpr const char* kMappedFileFormat =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "%s: %s of %s bytes still read (%s%), unreadable from byte %s");
 inline constexpr const char* kUnopenedFileFormat =
     QT_TRANSLATE_NOOP("zodizede::Texts", "%s: could not be opened");
 inline constexpr CountedText kSlowFileFormat = {

@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <vector>
 
@@ -106,6 +107,83 @@ ReadOnlyFile::ReadResult Walk::TimedRead(ReadOnlyFile& file, std::size_t count, 
   return got;
 }
 
+ReadOnlyFile::ReadResult Walk::ReadPage(ReadOnlyFile& file, std::size_t count, std::int64_t offset, FileEnd& end) {
+  if (!file.DirectOpen()) return TimedRead(file, count, offset, true, end);
+  if (!direct_) direct_ = std::make_unique_for_overwrite<DirectBlock>();
+  constexpr auto kAlign = static_cast<std::int64_t>(kDirectAlignment);
+  const std::int64_t base = AlignDown(offset, kAlign);
+  const std::int64_t skip = offset - base;
+  const std::int64_t length = AlignDown(skip + static_cast<std::int64_t>(count) + kAlign - 1, kAlign);
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  ReadOnlyFile::ReadResult got = file.ReadDirectAt(direct_->bytes, static_cast<std::size_t>(length), base);
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
+  if (got.failed && length > kAlign) {
+    // A direct read fails as a whole: page by page to the first that fails,
+    // so that the read gives the good bytes before it, as a buffered read
+    // of the fault file system does.
+    got = {};
+    for (std::int64_t page = base; page < base + length; page += kAlign) {
+      const ReadOnlyFile::ReadResult one =
+          file.ReadDirectAt(direct_->bytes + (page - base), static_cast<std::size_t>(kAlign), page);
+      got.bytes += one.bytes;
+      if (one.failed || one.bytes < static_cast<std::size_t>(kAlign)) {
+        got.failed = one.failed;
+        break;
+      }
+    }
+  }
+  // What lies before offset is not asked for; what lies past count neither.
+  const auto wanted = static_cast<std::int64_t>(got.bytes) - skip;
+  got.bytes = static_cast<std::size_t>(std::clamp<std::int64_t>(wanted, 0, static_cast<std::int64_t>(count)));
+  if (!got.failed && options_.timeBlocks) {
+    if (blockTimes_.Slow(ns)) ++end.slowBlocks;
+    if (ns > end.slowestBlockNs) {
+      end.slowestBlockNs = ns;
+      end.slowestBlockOffset = offset;
+    }
+  }
+  return got;
+}
+
+const char* Walk::BytesOf(const ReadOnlyFile& file, std::int64_t offset) const {
+  if (!file.DirectOpen()) return block_->bytes;
+  return direct_->bytes + (offset - AlignDown(offset, static_cast<std::int64_t>(kDirectAlignment)));
+}
+
+bool Walk::ReadOnDirect(ReadOnlyFile& file, std::int64_t size, FileEnd& end) {
+  if (!file.OpenDirect()) return false;
+  const bool observed = !observers_.Empty();
+  while (end.bytesRead < size) {
+    if (Stopped()) return false;
+    const std::int64_t at = end.bytesRead;
+    const auto count = static_cast<std::size_t>(std::min(static_cast<std::int64_t>(kBlockSize), size - at));
+    const ReadOnlyFile::ReadResult got = ReadPage(file, count, at, end);
+    // Direct reads refused after all (not aligned as this file system
+    // wants): the buffered answer stands.
+    if (got.failed && got.bytes == 0 && file.Error() == EINVAL) return false;
+    if (got.bytes > 0 && observed) observers_.BlockRead(BytesOf(file, at), got.bytes);
+    end.bytesRead += static_cast<std::int64_t>(got.bytes);
+    // A display step after each whole block, as the buffered reads give.
+    const std::int64_t block = static_cast<std::int64_t>(kBlockSize);
+    const std::int64_t full = size / block;
+    if (at % block == 0 && got.bytes == kBlockSize && at / block < full) {
+      state_.FilePercent = static_cast<std::int32_t>((at / block * 100 + 100) / full);
+      state_.FileBytesRead = end.bytesRead;
+      display_.UpdateProgress(state_);
+    }
+    if (got.failed) {
+      end.firstBadOffset = end.bytesRead;
+      end.exactTo = kMapPage;
+      return false;
+    }
+    if (got.bytes < count) break;  // the file shrank
+  }
+  // Every page read: the buffered failure was the page cache's answer for
+  // a folio, not the medium's.
+  return true;
+}
+
 bool Walk::MapDamage(ReadOnlyFile& file, std::int64_t size, FileEnd& end) {
   end.mapped = true;
   std::int64_t at = end.firstBadOffset;
@@ -120,7 +198,7 @@ bool Walk::MapDamage(ReadOnlyFile& file, std::int64_t size, FileEnd& end) {
       break;
     }
     const auto count = static_cast<std::size_t>(std::min<std::int64_t>(kBlockSize, size - at));
-    const ReadOnlyFile::ReadResult got = TimedRead(file, count, at, true, end);
+    const ReadOnlyFile::ReadResult got = ReadPage(file, count, at, end);
     end.readableBytes += static_cast<std::int64_t>(got.bytes);
     at += static_cast<std::int64_t>(got.bytes);
     if (!got.failed) {
@@ -175,8 +253,7 @@ bool Walk::TrimBack(ReadOnlyFile& file, ByteRange& range, FileEnd& end) {
     if (Stopped()) return false;
     const std::int64_t unit = pages ? kMapPage : static_cast<std::int64_t>(kBlockSize);
     const std::int64_t begin = std::max(range.begin, AlignDown(range.end - 1, unit));
-    const ReadOnlyFile::ReadResult got =
-        TimedRead(file, static_cast<std::size_t>(range.end - begin), begin, true, end);
+    const ReadOnlyFile::ReadResult got = ReadPage(file, static_cast<std::size_t>(range.end - begin), begin, end);
     if (!got.failed && static_cast<std::int64_t>(got.bytes) == range.end - begin) {
       end.readableBytes += range.end - begin;
       range.end = begin;
@@ -337,6 +414,19 @@ WalkResult Walk::CheckFile(const DirectoryHandle& dir, const std::string& name, 
       display_.UpdateProgress(state_);
     }
     if (!failed && tail > 0 && !read(static_cast<std::size_t>(tail))) failed = true;
+    // The page cache fails a whole folio: direct reads find the page that
+    // really fails, and give what reads before it.
+    if (failed && !MediumGone(file.Error())) {
+      const std::int64_t buffered = end.firstBadOffset;
+      if (ReadOnDirect(file, size, end)) {
+        failed = false;
+        end.firstBadOffset = -1;
+      } else if (Stopped()) {
+        return stop();
+      } else if (end.exactTo == 0) {
+        end.firstBadOffset = buffered;
+      }
+    }
   }
   end.readableBytes = end.bytesRead;
   if (failed) {

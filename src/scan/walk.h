@@ -60,6 +60,18 @@ class Walk {
   // One timed read into block_; the time goes into end when the read succeeded.
   ReadOnlyFile::ReadResult TimedRead(ReadOnlyFile& file, std::size_t count, std::int64_t offset, bool at,
                                      FileEnd& end);
+  // A positioned read of at most kBlockSize bytes from offset, direct when
+  // the file is open for that (the bytes are then at direct_->bytes +
+  // DirectSkip(offset)), else buffered into block_ (BytesOf tells where).
+  ReadOnlyFile::ReadResult ReadPage(ReadOnlyFile& file, std::size_t count, std::int64_t offset, FileEnd& end);
+  const char* BytesOf(const ReadOnlyFile& file, std::int64_t offset) const;
+  // After a buffered read failed at end.bytesRead: the page cache failed a
+  // whole folio, so direct reads go on from there to the first page that
+  // really fails, handing the good bytes on. True when the file then read
+  // to its end after all; false when a page failed (end says where, exact
+  // to the page) or when direct reads cannot be had (end keeps the
+  // buffered answer). Stops at a stop request, as the read would.
+  bool ReadOnDirect(ReadOnlyFile& file, std::int64_t size, FileEnd& end);
   // Reads a failed file of size bytes on from its first failure to its end,
   // filling end's map. False when stopped or when the medium has gone.
   bool MapDamage(ReadOnlyFile& file, std::int64_t size, FileEnd& end);
@@ -85,6 +97,12 @@ class Walk {
     char bytes[kBlockSize];
   };
   std::unique_ptr<Block> block_;
+  // For direct reads, which start at a page below the offset asked for and
+  // end at a page above it.
+  struct alignas(4096) DirectBlock {
+    char bytes[kBlockSize + 2 * kDirectAlignment];
+  };
+  std::unique_ptr<DirectBlock> direct_;
   std::string relativeFrom_;       // the directory's full path relativeDirectory_ was made from
   std::string relativeDirectory_;  // below the root
   std::string relativeFile_;

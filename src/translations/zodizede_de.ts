@@ -374,12 +374,20 @@ eine Warnung; die Prüfung und ihr Rückgabewert bleiben, wie sie sind.
         </translation>
     </message>
     <message>
-        <source>Damaged files (readable bytes):</source>
-        <translation>Beschädigte Dateien (lesbare Bytes):</translation>
+        <source>Damaged files:</source>
+        <translation>Beschädigte Dateien:</translation>
     </message>
     <message>
-        <source>%s: %s of %s bytes (%s%), unreadable from byte %s</source>
-        <translation>%s: %s von %s Bytes (%s %), unlesbar ab Byte %s</translation>
+        <source>%s: reads to byte %s of %s (%s%)</source>
+        <translation>%s: lesbar bis Byte %s von %s (%s %)</translation>
+    </message>
+    <message>
+        <source>%s: reads to about byte %s of %s (%s%); the file system tells no finer</source>
+        <translation>%s: lesbar bis etwa Byte %s von %s (%s %); genauer sagt es das Dateisystem nicht</translation>
+    </message>
+    <message>
+        <source>%s: %s of %s bytes still read (%s%), unreadable from byte %s</source>
+        <translation>%s: %s von %s Bytes noch lesbar (%s %), unlesbar ab Byte %s</translation>
     </message>
     <message>
         <source>%s: could not be opened</source>

@@ -373,12 +373,20 @@ aviso; la comprobación y su estado de salida no cambian.
         </translation>
     </message>
     <message>
-        <source>Damaged files (readable bytes):</source>
-        <translation>Archivos dañados (bytes legibles):</translation>
+        <source>Damaged files:</source>
+        <translation>Archivos dañados:</translation>
     </message>
     <message>
-        <source>%s: %s of %s bytes (%s%), unreadable from byte %s</source>
-        <translation>%s: %s de %s bytes (%s %), ilegible desde el byte %s</translation>
+        <source>%s: reads to byte %s of %s (%s%)</source>
+        <translation>%s: legible hasta el byte %s de %s (%s %)</translation>
+    </message>
+    <message>
+        <source>%s: reads to about byte %s of %s (%s%); the file system tells no finer</source>
+        <translation>%s: legible hasta aproximadamente el byte %s de %s (%s %); el sistema de archivos no precisa más</translation>
+    </message>
+    <message>
+        <source>%s: %s of %s bytes still read (%s%), unreadable from byte %s</source>
+        <translation>%s: %s de %s bytes aún legibles (%s %), ilegible desde el byte %s</translation>
     </message>
     <message>
         <source>%s: could not be opened</source>

@@ -374,12 +374,20 @@ restent tels quels.
         </translation>
     </message>
     <message>
-        <source>Damaged files (readable bytes):</source>
-        <translation>Fichiers endommagés (octets lisibles) :</translation>
+        <source>Damaged files:</source>
+        <translation>Fichiers endommagés :</translation>
     </message>
     <message>
-        <source>%s: %s of %s bytes (%s%), unreadable from byte %s</source>
-        <translation>%s : %s sur %s octets (%s %), illisible à partir de l’octet %s</translation>
+        <source>%s: reads to byte %s of %s (%s%)</source>
+        <translation>%s : lisible jusqu’à l’octet %s sur %s (%s %)</translation>
+    </message>
+    <message>
+        <source>%s: reads to about byte %s of %s (%s%); the file system tells no finer</source>
+        <translation>%s : lisible jusqu’à environ l’octet %s sur %s (%s %) ; le système de fichiers n’en dit pas plus</translation>
+    </message>
+    <message>
+        <source>%s: %s of %s bytes still read (%s%), unreadable from byte %s</source>
+        <translation>%s : %s sur %s octets encore lisibles (%s %), illisible à partir de l’octet %s</translation>
     </message>
     <message>
         <source>%s: could not be opened</source>

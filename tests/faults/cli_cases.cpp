@@ -145,7 +145,8 @@ void ScratchedFileCli() {
   EXPECT_EQ(json.exitCode, 1) << json.err;
   EXPECT_NE(json.out.find("\"path\": \"" + fs.Path("a") +
                           "/esc\\u001bname\",\n      \"size\": 196608,\n"
-                          "      \"first_bad_offset\": 65536,\n      \"readable_bytes\": 65536\n"),
+                          "      \"first_bad_offset\": 65536,\n      \"readable_bytes\": 65536,\n"
+                          "      \"granularity\": 4096\n"),
             std::string::npos)
       << json.out;
   EXPECT_NE(json.out.find("\"map\": false,"), std::string::npos) << json.out;
@@ -156,7 +157,7 @@ void ScratchedFileCli() {
   EXPECT_EQ(map.exitCode, 1) << map.err;
   EXPECT_NE(
       map.out.find("\"first_bad_offset\": 65536,\n      \"readable_bytes\": 192512,\n"
-                   "      \"unreadable\": [\n        [65536, 69632]\n      ],\n      \"untried\": []\n"),
+                   "      \"granularity\": 4096,\n      \"unreadable\": [\n        [65536, 69632]\n      ],\n      \"untried\": []\n"),
       std::string::npos)
       << map.out;
 }

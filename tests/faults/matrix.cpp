@@ -159,17 +159,18 @@ const std::vector<Case>& Matrix() {
        SecondCheckBypassesPageCache},
       {"ScratchedFileCli", kScratched, Where::Cli,
        "It counts as one read error and the log names it, as always. Standard output lists its full path as "
-       "soon "
-       "as it fails; --json gives its size, the offset of its first unreadable byte (to the 4 KiB page) and "
-       "how "
-       "many bytes read before it. With --map the file is read on past its failures to its end, and --json "
-       "gives "
-       "its unreadable byte ranges and the bytes that still read.",
+       "soon as it fails; --json gives its size, the offset of its first unreadable byte and how many bytes "
+       "read before it. Where the file system allows direct reads (ext4 and the like on a stick or a disc, "
+       "FUSE) the offset is exact to the 4 KiB page (\"granularity\": 4096), although the page cache fails "
+       "64 KiB or more around a bad page; elsewhere it is the page cache's answer, which may lie that much "
+       "before the damage (\"granularity\": null). With --map the file is read on past its failures to its "
+       "end, page by page around each failure, and --json gives its unreadable byte ranges and the bytes that "
+       "still read.",
        ScratchedFileCli},
       {"ScratchedFileWindow", kScratched, Where::Window,
        "\"There were errors. See ravide.log for details.\" keeps its text; its details list each damaged "
-       "file with "
-       "how many of its bytes read and where it first fails.",
+       "file with the byte it reads to (\"reads to byte 69632 of 262144\"), exact to the page where direct "
+       "reads could show it and marked \"about\" where not.",
        ScratchedFileWindow},
       {"DeadZoneMapCli", kDeadZone, Where::Cli,
        "Without --map the file's read stops at its first failure. With --map, after 16 failed reads in a row "

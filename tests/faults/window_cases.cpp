@@ -180,10 +180,10 @@ void ScratchedFileWindow() {
             (Notices{kChecked, kErrors}));
   ExpectAtRest(form);
   EXPECT_EQ(details,
-            (QStringList{QString(), QStringLiteral("Damaged files (readable bytes):\n") +
+            (QStringList{QString(), QStringLiteral("Damaged files:\n") +
                                         QString::fromStdString(volume.MountPoint()) +
-                                        QStringLiteral("/photos/scratched.jpg: 69632 of 262144 bytes "
-                                                       "(26%), unreadable from byte 69632\n\nLog: ") +
+                                        QStringLiteral("/photos/scratched.jpg: reads to byte 69632 of 262144 "
+                                                       "(26%)\n\nLog: ") +
                                         QString::fromStdString(volume.LogPath())}));
   // The log keeps its lines.
   const std::string root = volume.MountPoint();

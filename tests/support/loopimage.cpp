@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace zodizede::testing {
@@ -126,6 +127,50 @@ std::uint64_t LoopImage::SectorsRead() const {
   std::uint64_t readIos = 0, readMerges = 0, sectors = 0;
   if (!(in >> readIos >> readMerges >> sectors)) Throw("cannot read " + stat);
   return sectors;
+}
+
+DamagedDisk::DamagedDisk(const std::string& sourceDir, const std::vector<FileFault>& faults)
+    : mountPoint_(work_.Path("mnt")) {
+  const std::string missing = LoopMissing();
+  if (!missing.empty()) Throw("DamagedDisk needs " + missing);
+  const std::string images = work_.Path("images");
+  if (mkdir(images.c_str(), 0755) != 0 || mkdir(mountPoint_.c_str(), 0755) != 0) ThrowErrno("mkdir");
+  const std::string image = images + "/disk.ext4";
+  WriteSparseFile(image, Ext4SizeFor(sourceDir));
+  Checked({"mkfs.ext4", "-q", "-F", "-b", "4096", "-L", "DAMAGED", "-d", sourceDir, image});
+
+  // Each file range becomes the image ranges of the blocks that hold it.
+  constexpr std::uint64_t kBlock = 4096;
+  std::vector<Fault> placed;
+  for (const FileFault& fault : faults) {
+    std::istringstream listed(Checked({"debugfs", "-R", "blocks /" + fault.path, image}));
+    std::vector<std::uint64_t> blocks;
+    for (std::uint64_t block = 0; listed >> block;) blocks.push_back(block);
+    for (std::uint64_t at = fault.begin; at < fault.end;) {
+      const std::uint64_t index = at / kBlock;
+      if (index >= blocks.size()) Throw("DamagedDisk: " + fault.path + " has no block at " + std::to_string(at));
+      const std::uint64_t to = std::min(fault.end, (index + 1) * kBlock);
+      const std::uint64_t base = blocks[index] * kBlock - index * kBlock;
+      placed.push_back(Fault::Eio("/disk.ext4", base + at, base + to));
+      at = to;
+    }
+  }
+  fs_ = std::make_unique<FaultFs>(images, placed, FaultFsOptions{.directIoAll = true});
+  device_ = Checked({"losetup", "--find", "--show", "--read-only", "--direct-io=on", fs_->Path("disk.ext4")});
+  while (!device_.empty() && (device_.back() == '\n' || device_.back() == ' ')) device_.pop_back();
+  if (device_.rfind("/dev/loop", 0) != 0) Throw("losetup printed no device: " + device_);
+  if (mount(device_.c_str(), mountPoint_.c_str(), "ext4", MS_RDONLY | MS_NODEV | MS_NOSUID, nullptr) != 0)
+    ThrowErrno("mount " + device_);
+  mounted_ = true;
+}
+
+DamagedDisk::~DamagedDisk() {
+  if (mounted_ && umount2(mountPoint_.c_str(), 0) != 0) umount2(mountPoint_.c_str(), MNT_DETACH);
+  if (device_.empty()) return;
+  try {
+    Run({"losetup", "--detach", device_}, std::chrono::seconds(30));
+  } catch (const std::exception&) {
+  }
 }
 
 }  // namespace zodizede::testing

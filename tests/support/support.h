@@ -337,6 +337,35 @@ class LoopImage {
   bool mounted_ = false;
 };
 
+// An ext4 volume on a loop device over an image that the fault file system
+// serves: reads go the kernel's block path, page cache and all, as on a
+// stick or a disc. Faults are given in the coordinates of a file on the
+// volume and placed in the image where its blocks lie (debugfs), 4 KiB
+// blocks. Needs root, FUSE, loop devices, mkfs.ext4 and debugfs.
+struct FileFault {
+  std::string path;  // below the volume's root, without a leading "/"
+  std::uint64_t begin = 0;
+  std::uint64_t end = 0;  // reads touching [begin, end) of the file fail
+};
+
+class DamagedDisk {
+ public:
+  DamagedDisk(const std::string& sourceDir, const std::vector<FileFault>& faults);
+  ~DamagedDisk();
+  DamagedDisk(const DamagedDisk&) = delete;
+  DamagedDisk& operator=(const DamagedDisk&) = delete;
+
+  const std::string& MountPoint() const { return mountPoint_; }
+  std::string Path(std::string_view relative) const { return mountPoint_ + "/" + std::string(relative); }
+
+ private:
+  TempDir work_;
+  std::unique_ptr<FaultFs> fs_;
+  std::string device_;
+  std::string mountPoint_;
+  bool mounted_ = false;
+};
+
 // A tree served by the fault filesystem, plus a fake machine tree
 // (machine.h) whose only drive is the removable disk "sdz" mounted there,
 // labelled TESTVOL, type vfat: a window or zodizede-check given Root() as its
