@@ -1,8 +1,13 @@
-// The texts every display shows and the log's escaping.
+// The texts every display shows, and names escaped where they are shown.
 #include <gtest/gtest.h>
 
-#include "log/scanlog.h"
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "check/notices.h"
 #include "scan/progress.h"
+#include "text/escape.h"
 
 namespace zodizede {
 namespace {
@@ -58,6 +63,71 @@ TEST(ScanLogText, ControlCharactersAndBackslashAreEscapedOtherBytesKept) {
       {"end\\", "end\\\\"},
   };
   for (const auto& c : cases) EXPECT_EQ(EscapeControlCharacters(c.in), c.out) << c.in;
+}
+
+// Every list of files a notice's details hold, from a check whose names
+// break lines and hold a terminal's escape: each name escaped exactly once
+// (a backslash doubled once, not twice), and no line broken by a name.
+TEST(NoticeDetails, NamesFromTheMediumEscapedOnce) {
+  const std::string odd = "two\nlines\x1b[31mred\\n";
+  const std::string escaped = "two\\nlines\\x1b[31mred\\\\n";
+  ASSERT_EQ(EscapeControlCharacters(odd), escaped);
+  const std::string root = "/media/l\tabel";  // a mount point named after the medium's label
+
+  CheckReport report;
+  report.outcome = Outcome::ReadErrors;
+  report.root = root;
+  report.readErrors = 1;
+  report.logPath = "/home/u/ravide.log";
+  report.log = LogOpenResult::Opened;
+  DamagedFile damaged;
+  damaged.path = root + "/damaged " + odd;
+  damaged.size = 100;
+  damaged.firstBadOffset = 50;
+  damaged.readableBytes = 50;
+  report.damaged.push_back(damaged);
+  report.weak.push_back({.path = root + "/weak " + odd,
+                         .size = 100,
+                         .slowBlocks = 2,
+                         .slowestBlockNs = 3000000000,
+                         .slowestBlockOffset = 0});
+  history::CheckSummary previous, recorded;
+  recorded.changes[history::ChangeKind::NewlyUnreadable] = 1;
+  recorded.changes[history::ChangeKind::Added] = 1;
+  report.history.previous = previous;
+  report.history.recorded = recorded;
+  report.history.changes = {{"changed " + odd, history::ChangeKind::NewlyUnreadable},
+                            {"added " + odd, history::ChangeKind::Added}};
+  ChecksumFindings checksums;
+  checksums.mismatched = {"differs " + odd};
+  checksums.missing = {"missing " + odd};
+  checksums.missingKnown = true;
+  report.checksums = checksums;
+
+  struct Expected {
+    Notice kind;
+    std::vector<std::string> lines;  // each the start of a line of the details
+  };
+  const Expected expected[] = {
+      {Notice::ReadErrors, {"/media/l\\tabel/damaged " + escaped + ": "}},
+      {Notice::SlowFiles, {"/media/l\\tabel/weak " + escaped + ": "}},
+      {Notice::HistoryWorse, {"  changed " + escaped + "\n", "  added " + escaped + "\n"}},
+      {Notice::Checksums,
+       {"/media/l\\tabel/differs " + escaped + "\n", "/media/l\\tabel/missing " + escaped + "\n"}},
+  };
+  const std::vector<EndNotice> notices = EndNotices(report, EnglishPhrasebook());
+  for (const Expected& e : expected) {
+    const auto notice =
+        std::find_if(notices.begin(), notices.end(), [&](const EndNotice& n) { return n.kind == e.kind; });
+    ASSERT_NE(notice, notices.end()) << static_cast<int>(e.kind);
+    for (const char c : notice->details)
+      EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\n')
+          << static_cast<int>(e.kind) << ": " << notice->details;
+    for (const std::string& line : e.lines)
+      EXPECT_NE(("\n" + notice->details).find("\n" + line), std::string::npos)
+          << static_cast<int>(e.kind) << ": " << line << " not in\n"
+          << notice->details;
+  }
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ class CheckRun::Relay final : public ScanDisplay {
   void ShowCurrentDirectory(const ScanState& state, const std::string& path) override {
     to_.ShowCurrentDirectory(state, path);
   }
-  void SetStatus(const std::string& text) override { to_.SetStatus(text); }
+  void SetStatus(const Status& status) override { to_.SetStatus(status); }
   void SetTitle(const std::string& text) override { to_.SetTitle(text); }
   const Phrasebook& Book() const override { return to_.Book(); }
   void ShowNotice(const EndNotice& notice) override { to_.ShowNotice(notice); }

@@ -1,9 +1,21 @@
 #include "check/medium.h"
 
 #include "platform/drives.h"
-#include "scan/progress.h"
 
 namespace zodizede {
+
+namespace {
+
+// A drive that cannot be checked as it is (%s: its device).
+constexpr const char* kNoMediumFormat = QT_TRANSLATE_NOOP("zodizede::Texts", "There is no medium in %s.");
+constexpr const char* kNotMountedFormat = QT_TRANSLATE_NOOP(
+    "zodizede::Texts",
+    "The medium in %s is not mounted, and there is no UDisks2 service to mount it. Mount it with the file "
+    "manager, or as root: mount -o ro %s /mnt, then check it again.");
+constexpr const char* kMountFailedFormat =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "The medium in %s is not mounted and could not be mounted: %s");
+
+}  // namespace
 
 Medium OpenMedium(const std::string& driveName, const std::string& device, const SystemRoot& root, Mounter* mounter,
                   const Phrasebook& book) {

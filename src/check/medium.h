@@ -9,7 +9,7 @@
 
 #include "platform/systemroot.h"
 #include "scan/outcome.h"
-#include "scan/phrasebook.h"
+#include "text/phrasebook.h"
 
 namespace zodizede {
 

@@ -1,6 +1,8 @@
 #include "check/notices.h"
 
 #include "history/report.h"
+#include "history/texts.h"
+#include "log/texts.h"
 #include "scan/progress.h"
 #include "verify/notice.h"
 

@@ -9,7 +9,7 @@
 
 #include "check/report.h"
 #include "scan/display.h"
-#include "scan/phrasebook.h"
+#include "text/phrasebook.h"
 
 namespace zodizede {
 

@@ -10,8 +10,10 @@
 
 #include "cli/say.h"
 #include "log/scanlog.h"
+#include "log/texts.h"
 #include "scan/progress.h"
 #include "scan/walk.h"
+#include "text/escape.h"
 #include "translations/texts.h"
 
 namespace zodizede::cli {
@@ -96,7 +98,7 @@ void TerminalDisplay::ShowCurrentDirectory(const ScanState& state, const std::st
   Draw(state, false);
 }
 
-void TerminalDisplay::SetStatus(const std::string& text) { (void)text; }
+void TerminalDisplay::SetStatus(const Status& status) { (void)status; }
 
 void TerminalDisplay::SetTitle(const std::string& text) { (void)text; }
 

@@ -31,7 +31,7 @@ class TerminalDisplay : public ScanDisplay {
   const Phrasebook& Book() const override;
   void UpdateProgress(const ScanState& state) override;
   void ShowCurrentDirectory(const ScanState& state, const std::string& path) override;
-  void SetStatus(const std::string& text) override;
+  void SetStatus(const Status& status) override;
   void SetTitle(const std::string& text) override;
   // The outcome and the read errors; the summary's lines are written by
   // the program from the report (check/notices.h), the lists stay in the

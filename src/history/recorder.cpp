@@ -8,8 +8,8 @@
 
 #include <utility>
 
+#include "history/texts.h"
 #include "scan/progress.h"
-#include "scan/texts.h"
 
 namespace zodizede::history {
 

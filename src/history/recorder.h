@@ -14,7 +14,7 @@
 
 #include "history/record.h"
 #include "scan/fileobserver.h"
-#include "scan/phrasebook.h"
+#include "text/phrasebook.h"
 #include "verify/verifier.h"
 
 namespace zodizede::history {

@@ -2,14 +2,10 @@
 
 #include <ctime>
 
-#include "log/scanlog.h"
-#include "scan/progress.h"
-#include "scan/texts.h"
+#include "history/texts.h"
+#include "text/escape.h"
 
 namespace zodizede::history {
-
-static_assert(std::size(kChangeTexts) == kChangeKinds.size(), "a text for every kind of change");
-static_assert(std::size(kOutcomeTexts) == 4, "a text for every outcome");
 
 std::string DateText(std::int64_t unixSeconds) {
   // The JSON's format stays to the minute, as scripts read it.
@@ -22,7 +18,10 @@ std::string DateText(std::int64_t unixSeconds) {
 }
 
 std::string OutcomeText(Outcome outcome, const Phrasebook& book) {
-  return book.Say(kOutcomeTexts[static_cast<std::size_t>(outcome)]);
+  const auto at = static_cast<std::size_t>(outcome);
+  // The record keeps only the outcomes of a walk; any other is named as JSON names it.
+  if (at >= std::size(kOutcomeTexts)) return std::string(OutcomeName(outcome));
+  return book.Say(kOutcomeTexts[at].text);
 }
 
 std::string ChangeCountText(ChangeKind kind, std::int64_t count, const Phrasebook& book) {

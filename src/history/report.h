@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "history/record.h"
-#include "scan/phrasebook.h"
+#include "text/phrasebook.h"
 
 namespace zodizede::history {
 

@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <vector>
 
-#include "scan/progress.h"
-#include "scan/texts.h"
+#include "log/texts.h"
+#include "text/escape.h"
 
 namespace zodizede {
 
@@ -20,31 +20,6 @@ std::string DefaultLogPath() {
     buffer.resize(buffer.size() * 2);
   }
   return std::string(buffer.data()) + "/" + kLogFileName;
-}
-
-std::string EscapeControlCharacters(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\\') {
-      out += "\\\\";
-    } else if (byte >= 0x20 && byte != 0x7f) {
-      out += c;
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (c == '\t') {
-      out += "\\t";
-    } else if (c == '\r') {
-      out += "\\r";
-    } else {
-      static constexpr char kHex[] = "0123456789abcdef";
-      out += "\\x";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 0xf];
-    }
-  }
-  return out;
 }
 
 std::string LogNotWrittenText(LogOpenResult result, const std::string& shownPath, const Phrasebook& book) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "scan/phrasebook.h"
+#include "text/phrasebook.h"
 
 namespace zodizede {
 

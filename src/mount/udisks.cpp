@@ -13,14 +13,16 @@
 #include <QList>
 #include <QVariantMap>
 
-#include "scan/progress.h"
-#include "scan/texts.h"
-
 namespace zodizede::mount {
 
 namespace {
 
-// One of texts.h's reasons, in the user's language where the program has
+// Why UDisks2 could not mount or unmount it, where it says nothing itself.
+constexpr const char* kUdisksUnknownDevice =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "UDisks2 does not know the device");
+constexpr const char* kUdisksGone = QT_TRANSLATE_NOOP("zodizede::Texts", "UDisks2 is gone");
+
+// One of the reasons above, in the user's language where the program has
 // installed one (as the displays' phrasebooks say it).
 std::string Said(const char* text) {
   return QCoreApplication::translate("zodizede::Texts", text).toLocal8Bit().toStdString();

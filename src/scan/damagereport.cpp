@@ -1,8 +1,8 @@
 #include "scan/damagereport.h"
 
-#include "log/scanlog.h"
 #include "scan/progress.h"
 #include "scan/texts.h"
+#include "text/escape.h"
 
 namespace zodizede {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "scan/fileobserver.h"
-#include "scan/phrasebook.h"
+#include "text/phrasebook.h"
 
 namespace zodizede {
 

@@ -11,14 +11,24 @@
 // screen can show them. Everything a call before a waiting call gave is shown
 // by the time the waiting call is carried out.
 
+#include <cstdint>
 #include <string>
 
 #include "log/scanlog.h"
-#include "scan/phrasebook.h"
 #include "scan/scanstate.h"
 #include "scan/texts.h"
+#include "text/phrasebook.h"
 
 namespace zodizede {
+
+// A step of the status line: the volume's used space once it is measured,
+// then the end of the walk. Each display says it in its own words
+// (StatusText: the used megabytes, "650", or "Done").
+struct Status {
+  enum class Kind { UsedSpace, Done };
+  Kind kind = Kind::Done;
+  std::int64_t usedBytes = 0;  // UsedSpace
+};
 
 // A notice at the end of a check, as book said it.
 struct EndNotice {
@@ -51,8 +61,8 @@ class ScanDisplay {
   // After entering the root and each subdirectory; path is its full path.
   // The job has already written the directory's line to the log.
   virtual void ShowCurrentDirectory(const ScanState& state, const std::string& path) = 0;
-  // The status line: used megabytes, then "Done".
-  virtual void SetStatus(const std::string& text) = 0;
+  // The status line: the used space, then the walk's end.
+  virtual void SetStatus(const Status& status) = 0;
   // The application title; "Zodizede" at the end of the walk.
   virtual void SetTitle(const std::string& text) = 0;
   // How the texts the job composes for this display are said (the notices'

@@ -37,20 +37,16 @@ std::string FilesText(std::int32_t files) {
 
 std::string UsedMegabytesText(std::int64_t usedBytes) { return std::to_string(usedBytes / 1024 / 1024); }
 
-double MegabytesPerSecond(std::int64_t bytes, double seconds) {
-  return seconds > 0 ? static_cast<double>(bytes) / static_cast<double>(kMegabyte) / seconds : 0;
+std::string StatusText(const Status& status) {
+  switch (status.kind) {
+    case Status::Kind::UsedSpace: return UsedMegabytesText(status.usedBytes);
+    case Status::Kind::Done: break;
+  }
+  return kStatusDone;
 }
 
-std::string FillIn(const char* format, std::initializer_list<std::string> values) {
-  std::string text = format;
-  std::size_t at = 0;
-  for (const std::string& value : values) {
-    at = text.find("%s", at);
-    if (at == std::string::npos) break;
-    text.replace(at, 2, value);
-    at += value.size();
-  }
-  return text;
+double MegabytesPerSecond(std::int64_t bytes, double seconds) {
+  return seconds > 0 ? static_cast<double>(bytes) / static_cast<double>(kMegabyte) / seconds : 0;
 }
 
 std::string VolumeDescription(const std::string& label, const std::string& fsType) {

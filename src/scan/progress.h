@@ -3,9 +3,9 @@
 // and the command-line tool show the same numbers.
 
 #include <cstdint>
-#include <initializer_list>
 #include <string>
 
+#include "scan/display.h"
 #include "scan/scanstate.h"
 #include "scan/texts.h"
 
@@ -32,8 +32,8 @@ std::string MegabytesText(std::int64_t bytes);
 std::string FilesText(std::int32_t files);
 // Used size in whole megabytes, truncated: "650"
 std::string UsedMegabytesText(std::int64_t usedBytes);
-// A text of texts.h with each "%s" replaced by the next value, in turn.
-std::string FillIn(const char* format, std::initializer_list<std::string> values);
+// The status line in English: the used megabytes ("650"), or "Done".
+std::string StatusText(const Status& status);
 // "%s (%s)" from label and type; with only one of them known, that one.
 std::string VolumeDescription(const std::string& label, const std::string& fsType);
 

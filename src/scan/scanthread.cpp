@@ -104,8 +104,7 @@ void ScanThread::Execute() {
     return;
   }
   state_.UsedBytes = *used;
-  const std::string usedText = UsedMegabytesText(state_.UsedBytes);
-  display_.SetStatus(usedText);
+  display_.SetStatus({Status::Kind::UsedSpace, state_.UsedBytes});
   state_.ErrorCount = 0;
 
   DirectoryHandle root = DirectoryHandle::Open(state_.RootPath);
@@ -121,7 +120,7 @@ void ScanThread::Execute() {
   // check that fails earlier leaves the previous log as it was.
   ScanLog log;
   logOpen_ = log.Open(logPath_);
-  log.Header(volumeDescription_, usedText);
+  log.Header(volumeDescription_, UsedMegabytesText(state_.UsedBytes));
   std::string path = state_.RootPath;
   log.Directory(path);
   display_.ShowCurrentDirectory(state_, path);
@@ -151,7 +150,7 @@ void ScanThread::Execute() {
                                : zodizede::Outcome::Checked);
   log.Finish(walked);
   if (logOpen_ == LogOpenResult::Opened && log.Failed()) logOpen_ = LogOpenResult::Cut;
-  display_.SetStatus(kStatusDone);
+  display_.SetStatus({Status::Kind::Done});
   display_.RunEnded();
 }
 

@@ -10,9 +10,7 @@
 
 namespace zodizede {
 
-QString Texts::Engine(const std::string& english) {
-  return QCoreApplication::translate("zodizede::Texts", english.c_str());
-}
+QString Texts::Engine(const char* text) { return QCoreApplication::translate("zodizede::Texts", text); }
 
 QString Texts::Files(std::int64_t files) {
   return QCoreApplication::translate("zodizede::Texts", "%Ln files", nullptr, int(files));

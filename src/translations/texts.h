@@ -1,23 +1,23 @@
 #pragma once
 // What the window and zodizede-check show of a check, in the user's language
-// and with the locale's numbers. The engine's own texts (scan/texts.h) stay
-// as they are for the scan log, which machines read.
+// and with the locale's numbers. The engine's own texts (each layer's
+// texts.h) stay as they are for the scan log, which machines read.
 
 #include <QString>
 
 #include <cstdint>
 #include <string>
 
-#include "scan/phrasebook.h"
+#include "text/phrasebook.h"
 
 namespace zodizede {
 
 class Texts {
  public:
-  // One of the engine's texts (marked in the engine with QT_TRANSLATE_NOOP
-  // and the context "zodizede::Texts") in the user's language; any other
-  // text as it is.
-  static QString Engine(const std::string& english);
+  // One of the engine's marked texts (QT_TRANSLATE_NOOP with the context
+  // "zodizede::Texts", text/phrasebook.h) in the user's language. Only
+  // those: what the engine found (a name, a number) is never looked up.
+  static QString Engine(const char* text);
   // "1 file", "3 files"
   static QString Files(std::int64_t files);
   // "1 read error", "0 read errors"

@@ -1,6 +1,8 @@
 #include "verify/notice.h"
 
 #include "scan/walk.h"
+#include "text/escape.h"
+#include "verify/texts.h"
 
 namespace zodizede {
 
@@ -24,7 +26,7 @@ std::string ChecksumNoticeDetails(const ChecksumFindings& findings, const std::s
     if (!details.empty()) details += '\n';
     details += book.Say(title);
     details += '\n';
-    for (const std::string& path : paths) details += JoinPath(root, path) + '\n';
+    for (const std::string& path : paths) details += EscapeControlCharacters(JoinPath(root, path)) + '\n';
   };
   section(kChecksumDifferHeading, findings.mismatched);
   section(kChecksumMissingHeading, findings.missing);

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "scan/phrasebook.h"
+#include "text/phrasebook.h"
 #include "verify/verifier.h"
 
 namespace zodizede {
@@ -12,7 +12,8 @@ namespace zodizede {
 // missing, "1 file named by them is missing." (texts.h, as book says it); for
 // findings that Differ().
 std::string ChecksumNoticeText(const ChecksumFindings& findings, const Phrasebook& book);
-// The files, by full path below root: those that differ, then those missing.
+// The files, by full path below root, escaped as in the log: those that
+// differ, then those missing.
 std::string ChecksumNoticeDetails(const ChecksumFindings& findings, const std::string& root,
                                   const Phrasebook& book);
 

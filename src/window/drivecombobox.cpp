@@ -90,7 +90,7 @@ QString DriveComboBox::EntryText(const Drive& drive) {
   // First what tells a card reader's slots and two sticks apart: the
   // medium's label, the drive's make and model, the medium's size; then
   // the device and where it is mounted.
-  QString lead = Local(drive.label);
+  QString lead = LocalName(drive.label);
   const QString makeAndModel = (Local(drive.vendor) + QLatin1Char(' ') + Local(drive.model)).trimmed();
   if (!makeAndModel.isEmpty()) lead += (lead.isEmpty() ? QString() : QStringLiteral(" - ")) + makeAndModel;
   if (drive.hasMedium) lead += (lead.isEmpty() ? QString() : QStringLiteral(", ")) + SizeText(drive.sizeBytes);
@@ -100,7 +100,7 @@ QString DriveComboBox::EntryText(const Drive& drive) {
   else if (drive.mountPoint.empty())
     where += Translate(QT_TRANSLATE_NOOP("zodizede::window::DriveComboBox", " (not mounted)"));
   else
-    where += QStringLiteral(" (") + Local(drive.mountPoint) + QLatin1Char(')');
+    where += QStringLiteral(" (") + LocalName(drive.mountPoint) + QLatin1Char(')');
   return lead.isEmpty() ? where : lead + QStringLiteral(" - ") + where;
 }
 

@@ -16,6 +16,7 @@
 
 #include "history/identity.h"
 #include "history/report.h"
+#include "history/texts.h"
 #include "platform/volume.h"
 #include "scan/progress.h"
 #include "scan/texts.h"
@@ -120,9 +121,9 @@ void HistoryDialog::Show(const Loaded& loaded) {
   else if (!loaded.problem.empty())
     Medium->setText(Local(loaded.problem));
   else if (loaded.checks.empty())
-    Medium->setText(tr("%1: no checks recorded.").arg(Local(name)));
+    Medium->setText(tr("%1: no checks recorded.").arg(LocalName(name)));
   else
-    Medium->setText(Local(name));
+    Medium->setText(LocalName(name));
   Checks->setRowCount(static_cast<int>(loaded.checks.size()));
   int row = 0;
   const QLocale locale;

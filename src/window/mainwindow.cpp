@@ -116,11 +116,15 @@ class TForm1::Display : public ScanDisplay {
   }
   void ShowCurrentDirectory(const ScanState&, const std::string& path) override {
     Publish([&](Published& p) {
-      p.status = Local(path);  // the job has written its log line already
+      p.status = LocalName(path);  // the job has written its log line already
     });
   }
-  void SetStatus(const std::string& text) override {
-    Publish([&](Published& p) { p.status = Texts::Engine(text); });
+  void SetStatus(const zodizede::Status& status) override {
+    Publish([&](Published& p) {
+      p.status = status.kind == zodizede::Status::Kind::Done
+                     ? Texts::Engine(kStatusDone)
+                     : QString::fromStdString(UsedMegabytesText(status.usedBytes));
+    });
   }
   void SetTitle(const std::string& text) override {
     Publish([&](Published& p) { p.title = text; });
@@ -164,7 +168,7 @@ class TForm1::Display : public ScanDisplay {
       published_.status.reset();
       published_.title.reset();
     }
-    if (p.volume) form_.SetCell(2, 1, Local(*p.volume));
+    if (p.volume) form_.SetCell(2, 1, LocalName(*p.volume));
     if (p.progress) form_.UpdateProgress(p.state);
     if (p.status) form_.ShowStatus(*p.status);
     if (p.title) {
@@ -508,7 +512,7 @@ void TForm1::UpdateProgress(const ScanState& state) {
   }
   if (all || state.CurrentFile != shown_.currentFile) {
     shown_.currentFile = state.CurrentFile;
-    SetCell(1, 1, Local(state.CurrentFile));
+    SetCell(1, 1, LocalName(state.CurrentFile));
   }
   if (all || state.FilesChecked != shown_.filesChecked) {
     shown_.filesChecked = state.FilesChecked;

@@ -452,7 +452,7 @@ class SilentDisplay : public ScanDisplay {
  public:
   void UpdateProgress(const ScanState&) override {}
   void ShowCurrentDirectory(const ScanState&, const std::string&) override {}
-  void SetStatus(const std::string&) override {}
+  void SetStatus(const Status&) override {}
   void SetTitle(const std::string&) override {}
   void ShowNotice(const EndNotice&) override {}
   void RunEnded() override {}

@@ -392,7 +392,7 @@ struct CountingDisplay : ScanDisplay {
     directories.push_back(path);
     mostDescriptors = std::max(mostDescriptors, OpenDescriptors());
   }
-  void SetStatus(const std::string&) override {}
+  void SetStatus(const Status&) override {}
   void SetTitle(const std::string&) override {}
   void ShowNotice(const EndNotice& notice) override { notices.push_back(notice.text); }
   void RunEnded() override { ended = true; }

@@ -7,6 +7,7 @@
 
 #include "check/checkrun.h"
 #include "scan/display.h"
+#include "scan/progress.h"
 
 namespace zodizede::testing {
 
@@ -24,7 +25,7 @@ class RecordingDisplay : public ScanDisplay {
   void ShowCurrentDirectory(const ScanState& state, const std::string& path) override {
     Record(DisplayStep::Directory, state, path);
   }
-  void SetStatus(const std::string& text) override { Record(DisplayStep::Status, {}, text); }
+  void SetStatus(const Status& status) override { Record(DisplayStep::Status, {}, StatusText(status)); }
   void SetTitle(const std::string& text) override { Record(DisplayStep::Title, {}, text); }
   void ShowNotice(const zodizede::EndNotice& notice) override {
     Record(DisplayStep::Notice, {}, notice.text);

@@ -11,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "history/texts.h"
 #include "scan/texts.h"
+#include "verify/texts.h"
 
 #include "window.h"
 

@@ -1,4 +1,4 @@
-#include "scan/phrasebook.h"
+#include "text/phrasebook.h"
 
 #include <cstdio>
 #include <ctime>
@@ -33,6 +33,18 @@ std::string Phrasebook::Date(std::int64_t unixSeconds) const {
 const Phrasebook& EnglishPhrasebook() {
   static const Phrasebook english;
   return english;
+}
+
+std::string FillIn(const char* format, std::initializer_list<std::string> values) {
+  std::string text = format;
+  std::size_t at = 0;
+  for (const std::string& value : values) {
+    at = text.find("%s", at);
+    if (at == std::string::npos) break;
+    text.replace(at, 2, value);
+    at += value.size();
+  }
+  return text;
 }
 
 }  // namespace zodizede
