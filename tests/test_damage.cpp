@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <map>
 
+#include "check/checkrun.h"
 #include "recording_display.h"
 #include "scan/blocktimes.h"
-#include "check/checkrun.h"
 #include "support.h"
 
 namespace zodizede {
@@ -147,7 +147,8 @@ void ExpectDamageToThePage(const std::string& root) {
 // The table's files, written below source; their faults as the fault file
 // system takes them.
 void WriteCaseFiles(const std::string& source) {
-  for (const DamageCase& c : kDamageCases) testing::WriteFile(source + "/" + c.name, static_cast<std::uint64_t>(c.size));
+  for (const DamageCase& c : kDamageCases)
+    testing::WriteFile(source + "/" + c.name, static_cast<std::uint64_t>(c.size));
 }
 
 std::vector<Fault> CaseFaults() {
@@ -193,8 +194,8 @@ TEST(DamageMap, ExactToThePageThroughTheBlockPath) {
   std::string details;
   for (const testing::DisplayStep& step : display.steps)
     if (step.kind == testing::DisplayStep::Notice && step.notice == Notice::Summary) details = step.details;
-  EXPECT_NE(details.find(disk.Path("three_scratches") + ": reads to byte " + std::to_string(PageDown(100000)) +
-                         " of " + std::to_string(2 << 20) + " (4%)\n"),
+  EXPECT_NE(details.find(disk.Path("three_scratches") + ": reads to byte " +
+                         std::to_string(PageDown(100000)) + " of " + std::to_string(2 << 20) + " (4%)\n"),
             std::string::npos)
       << details;
   EXPECT_EQ(details.find("about"), std::string::npos) << details;
@@ -278,7 +279,8 @@ TEST(DamageMap, AMediumThatGoesAwayEndsTheWalk) {
   ASSERT_FALSE(end.untried.empty());
   EXPECT_EQ(end.untried.back().end, 32 * kBlock);
   // The walk failed; the summary still counts the file that failed.
-  EXPECT_EQ(run.notices, (std::vector<std::string>{"Operation was not successfull.", "1 file could not be read"}));
+  EXPECT_EQ(run.notices,
+            (std::vector<std::string>{"Operation was not successfull.", "1 file could not be read"}));
 }
 
 // Reads of a healthy block take microseconds to milliseconds; a retry from

@@ -105,8 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A mounted stick, a card reader's four empty slots, and a disc
         // nobody mounted: the stick, not the last drive.
         CheckableCase{"card-reader", {"sdb1", "sdc", "sdd", "sde", "sdf", "sr0"}, "sdb1"},
-        CheckableCase{"fixed-and-network", {}, ""},
-        CheckableCase{"no-such-machine", {}, ""}),
+        CheckableCase{"fixed-and-network", {}, ""}, CheckableCase{"no-such-machine", {}, ""}),
     [](const ::testing::TestParamInfo<CheckableCase>& info) {
       std::string name = info.param.machine;
       for (char& c : name)

@@ -12,8 +12,8 @@
 #include <cstring>
 #include <memory>
 
-#include "recording_display.h"
 #include "check/checkrun.h"
+#include "recording_display.h"
 #include "scan/walk.h"
 #include "support.h"
 
@@ -39,7 +39,8 @@ TEST(FaultyMedium, LogOfADiscWithOneUnreadableFile) {
   testing::MakeTree(source.Path(), {{"BAD.DAT", 4 * kBlock}, {"SETUP/", 0}, {"SETUP/OK.TXT", 10}});
   FaultFs fs(source.Path(), {Fault::Eio("/BAD.DAT", 2 * kBlock, 2 * kBlock + 1)});  // the third block
   RecordingDisplay display;
-  CheckRun job(CheckTarget::Directory(fs.MountPoint(), "MYDISC (fuse)"), testing::Unverified(logDir.Path("ravide.log")), display);
+  CheckRun job(CheckTarget::Directory(fs.MountPoint(), "MYDISC (fuse)"),
+               testing::Unverified(logDir.Path("ravide.log")), display);
   job.Execute();
 
   EXPECT_EQ(job.Outcome(), Outcome::ReadErrors);
@@ -116,7 +117,8 @@ TEST(FaultyMedium, FailuresTable) {
     testing::MakeTree(source.Path(), {{"top", 7}, {"a/big", 3 * kBlock + 100}});
     FaultFs fs(source.Path(), c.faults);
     RecordingDisplay display;
-    CheckRun job(CheckTarget::Directory(fs.MountPoint(), "X (fuse)"), testing::Unverified(logDir.Path("ravide.log")), display);
+    CheckRun job(CheckTarget::Directory(fs.MountPoint(), "X (fuse)"),
+                 testing::Unverified(logDir.Path("ravide.log")), display);
     job.Execute();
     EXPECT_EQ(job.Outcome(), c.outcome);
     EXPECT_EQ(job.State().ErrorCount, c.errors);
@@ -169,8 +171,8 @@ TEST(FaultyMedium, ALogCutShortByAFullDiskIsNotPointedTo) {
   testing::WriteFile(logDir.Path("filler"), 4096);
 
   RecordingDisplay display;
-  CheckRun job(CheckTarget::Directory(fs.MountPoint(), "FULL (fuse)"), testing::Unverified(logDir.Path("ravide.log")),
-               display);
+  CheckRun job(CheckTarget::Directory(fs.MountPoint(), "FULL (fuse)"),
+               testing::Unverified(logDir.Path("ravide.log")), display);
   job.Execute();
   EXPECT_EQ(job.Outcome(), Outcome::ReadErrors);
   EXPECT_EQ(job.Report().log, LogOpenResult::Cut);

@@ -7,8 +7,8 @@
 
 #include <map>
 
-#include "recording_display.h"
 #include "check/checkrun.h"
+#include "recording_display.h"
 #include "support.h"
 
 namespace zodizede {

@@ -34,7 +34,9 @@ CheckRun Check(const std::string& root, const std::string& historyPath, int stop
   return testing::CheckRecorded(root, historyPath, stopAtPercent);
 }
 
-std::string KeyOf(const std::string& root) { return history::IdentifyVolume(root, GetVolumeInformation(root)).key; }
+std::string KeyOf(const std::string& root) {
+  return history::IdentifyVolume(root, GetVolumeInformation(root)).key;
+}
 
 // A plain query of the record, as another program would make it.
 std::int64_t Query(const std::string& file, const std::string& sql) {
@@ -42,7 +44,8 @@ std::int64_t Query(const std::string& file, const std::string& sql) {
   std::int64_t value = -1;
   if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW)
       value = sqlite3_column_int64(stmt, 0);
     sqlite3_finalize(stmt);
   }
@@ -67,9 +70,9 @@ std::string Fingerprint(const std::string& content) {
   return Hex(canonical.digest, sizeof canonical.digest);
 }
 
-#define REQUIRE_IMAGE(type)                                                        \
-  do {                                                                             \
-    ZODIZEDE_REQUIRE_LOOP();                                                       \
+#define REQUIRE_IMAGE(type)                                                           \
+  do {                                                                                \
+    ZODIZEDE_REQUIRE_LOOP();                                                          \
     ZODIZEDE_REQUIRE_PROGRAM((type) == ImageType::Ext4 ? "mkfs.ext4" : "mksquashfs"); \
   } while (0)
 
@@ -124,7 +127,8 @@ TEST(History, FirstCheckRecordsEveryFileWithItsFingerprint) {
 std::uint64_t ImageOffsetOf(const std::string& image, const std::string& path) {
   const auto blocks = testing::Run({"debugfs", "-R", "blocks /" + path, image}, std::chrono::seconds(30));
   const auto stats = testing::Run({"debugfs", "-R", "stats", image}, std::chrono::seconds(30));
-  if (!blocks.exited || blocks.exitCode != 0 || !stats.exited) throw std::runtime_error("debugfs: " + blocks.err);
+  if (!blocks.exited || blocks.exitCode != 0 || !stats.exited)
+    throw std::runtime_error("debugfs: " + blocks.err);
   const std::size_t at = stats.out.find("Block size:");
   if (at == std::string::npos) throw std::runtime_error("debugfs stats without a block size");
   const std::uint64_t blockSize = std::stoull(stats.out.substr(at + 11));
@@ -187,7 +191,8 @@ TEST(History, ByteChangedOnTheMediumIsThatFilesSilentChange) {
 TEST(History, WrittenFilesAreModifiedAddedAndMissingNotSilent) {
   REQUIRE_IMAGE(ImageType::Ext4);
   TempDir source, data;
-  testing::MakeTree(source.Path(), {{"a.bin", 100000}, {"same-size.bin", 7000}, {"gone.bin", 10}, {"kept", 3}});
+  testing::MakeTree(source.Path(),
+                    {{"a.bin", 100000}, {"same-size.bin", 7000}, {"gone.bin", 10}, {"kept", 3}});
   LoopImage image(ImageType::Ext4, source.Path());
   const std::string file = data.Path("history.sqlite");
   ASSERT_TRUE(Check(image.MountPoint(), file).recorded);
@@ -199,7 +204,7 @@ TEST(History, WrittenFilesAreModifiedAddedAndMissingNotSilent) {
 
   image.Unmount();
   image.Mount(true);
-  testing::WriteFile(image.Path("a.bin"), std::string(100, 'x'));             // new size and time
+  testing::WriteFile(image.Path("a.bin"), std::string(100, 'x'));           // new size and time
   testing::WriteFile(image.Path("same-size.bin"), std::string(7000, 'y'));  // new content and time
   struct timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
   ASSERT_EQ(::utimensat(AT_FDCWD, image.Path("same-size.bin").c_str(), times, 0), 0);
@@ -311,9 +316,9 @@ TEST(History, NewlyWeakAndNewlyMismatchedOnAFaultVolume) {
   TempDir source, data;
   constexpr std::uint64_t kBlock = 65536;
   testing::MakeTree(source.Path(), {{"photo.jpg", 4 * kBlock}, {"listed.txt", 3000}, {"unlisted.txt", 100}});
-  const testing::RunResult sums = testing::Run({"sh", "-c", "cd \"$1\" && sha256sum photo.jpg listed.txt > SHA256SUMS",
-                                                "sh", source.Path()},
-                                               std::chrono::seconds(30));
+  const testing::RunResult sums = testing::Run(
+      {"sh", "-c", "cd \"$1\" && sha256sum photo.jpg listed.txt > SHA256SUMS", "sh", source.Path()},
+      std::chrono::seconds(30));
   ASSERT_EQ(sums.exitCode, 0) << sums.err;
   const std::string file = data.Path("history.sqlite");
   testing::FaultFsOptions options;
@@ -441,8 +446,8 @@ PRAGMA user_version = 1;
         std::to_string(static_cast<std::int64_t>(XXH3_64bits(row.path.data(), row.path.size())));
     sql += "INSERT INTO paths VALUES(" + hash + ", '" + row.path + "');";
     sql += "INSERT INTO files VALUES(7, " + hash + ", " + std::to_string(row.size) + ", " +
-           std::to_string(row.modifiedNs) + ", " + std::to_string(row.size) + ", 0, NULL, x'" + row.fingerprint +
-           "', 0, NULL);";
+           std::to_string(row.modifiedNs) + ", " + std::to_string(row.size) + ", 0, NULL, x'" +
+           row.fingerprint + "', 0, NULL);";
   }
   // What that check found changed since one before it, long forgotten.
   sql += "INSERT INTO changes SELECT 7, 5, id FROM paths WHERE path = '" + rows.front().path + "';";
@@ -478,10 +483,13 @@ TEST(History, RecordOfTheVersionBeforeIsCarriedOver) {
                                      {ChangeKind::Missing, {"gone.bin"}},
                                      {ChangeKind::Added, {"sub/new.bin"}}}));
   EXPECT_EQ(Query(file, "PRAGMA user_version"), 3);
-  EXPECT_EQ(Query(file, "SELECT count(*) FROM checked_files WHERE check_id = 7 AND status = 0 AND bytes_read = size"),
-            3);
-  EXPECT_EQ(Query(file, "SELECT count(*) FROM checked_files WHERE check_id = " + std::to_string(run.recorded->id)),
-            3);
+  EXPECT_EQ(
+      Query(file,
+            "SELECT count(*) FROM checked_files WHERE check_id = 7 AND status = 0 AND bytes_read = size"),
+      3);
+  EXPECT_EQ(
+      Query(file, "SELECT count(*) FROM checked_files WHERE check_id = " + std::to_string(run.recorded->id)),
+      3);
   std::vector<history::Change> old;
   ASSERT_TRUE(store->ForEachChange(7, [&](const history::Change& c) { old.push_back(c); }));
   ASSERT_EQ(old.size(), 1u);
@@ -625,9 +633,10 @@ TEST(History, PathsForgottenWhileACheckRunsKeepTheirNames) {
     sqlite3* db = nullptr;
     EXPECT_EQ(sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(db, ("SELECT path FROM checked_files WHERE check_id = " + std::to_string(id)).c_str(), -1,
-                       &stmt, nullptr);
-    while (sqlite3_step(stmt) == SQLITE_ROW) names.insert(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    sqlite3_prepare_v2(db, ("SELECT path FROM checked_files WHERE check_id = " + std::to_string(id)).c_str(),
+                       -1, &stmt, nullptr);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+      names.insert(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
     sqlite3_finalize(stmt);
     sqlite3_close_v2(db);
     return names;
@@ -657,7 +666,7 @@ TEST(History, SameLabelToldApartSameImageElsewhereRecognised) {
     // images would be copies of one medium, which share their history.
     testing::MakeTree(one.Path(), {{"a", 1000}, {"dir/b", 2000}});
     testing::MakeTree(two.Path(), {{"a", 1001}, {"dir/b", 2000}});
-    LoopImage first(type, one.Path());   // both labelled ZODITEST (ext4)
+    LoopImage first(type, one.Path());  // both labelled ZODITEST (ext4)
     LoopImage second(type, two.Path());
     const std::string file = data.Path("history.sqlite");
 
@@ -689,7 +698,8 @@ TEST(History, ComparedInAnyOrderAndInARecordWithoutWriteAheadLog) {
   REQUIRE_IMAGE(ImageType::Ext4);
   REQUIRE_IMAGE(ImageType::Squashfs);
   TempDir source, data;
-  for (int i = 100; i < 140; ++i) testing::WriteFile(source.Path(std::string("f").append(std::to_string(i))), i);
+  for (int i = 100; i < 140; ++i)
+    testing::WriteFile(source.Path(std::string("f").append(std::to_string(i))), i);
   LoopImage sorted(ImageType::Squashfs, source.Path());  // lists its names sorted
   LoopImage image(ImageType::Ext4, source.Path());       // in the order of their hashes
   const std::string file = data.Path("history.sqlite");

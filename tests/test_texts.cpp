@@ -49,9 +49,12 @@ TEST(ScanLogText, ControlCharactersAndBackslashAreEscapedOtherBytesKept) {
     std::string in, out;
   };
   const Case cases[] = {
-      {"plain name.txt", "plain name.txt"}, {"two\nlines", "two\\nlines"},
-      {"tab\there", "tab\\there"},          {"cr\r", "cr\\r"},
-      {"\x1b[31mred", "\\x1b[31mred"},      {std::string("del\x7f", 4), "del\\x7f"},
+      {"plain name.txt", "plain name.txt"},
+      {"two\nlines", "two\\nlines"},
+      {"tab\there", "tab\\there"},
+      {"cr\r", "cr\\r"},
+      {"\x1b[31mred", "\\x1b[31mred"},
+      {std::string("del\x7f", 4), "del\\x7f"},
       {"caf\xc3\xa9", "caf\xc3\xa9"},  // UTF-8 as it is
       {"bad\xff\xfe", "bad\xff\xfe"},  // invalid UTF-8 as the file system gives it
       // A backslash is doubled, so that a name holding backslash and n
@@ -104,30 +107,24 @@ TEST(NoticeDetails, NamesFromTheMediumEscapedOnce) {
   checksums.missingKnown = true;
   report.checksums = checksums;
 
-  struct Expected {
-    Notice kind;
-    std::vector<std::string> lines;  // each the start of a line of the details
-  };
-  const Expected expected[] = {
-      {Notice::ReadErrors, {"/media/l\\tabel/damaged " + escaped + ": "}},
-      {Notice::SlowFiles, {"/media/l\\tabel/weak " + escaped + ": "}},
-      {Notice::HistoryWorse, {"  changed " + escaped + "\n", "  added " + escaped + "\n"}},
-      {Notice::Checksums,
-       {"/media/l\\tabel/differs " + escaped + "\n", "/media/l\\tabel/missing " + escaped + "\n"}},
+  // Every list of files is in the summary's details.
+  const std::vector<std::string> lines = {
+      "/media/l\\tabel/damaged " + escaped + ": ",
+      "/media/l\\tabel/weak " + escaped + ": ",
+      "  changed " + escaped + "\n",
+      "  added " + escaped + "\n",
+      "/media/l\\tabel/differs " + escaped + "\n",
+      "/media/l\\tabel/missing " + escaped + "\n",
   };
   const std::vector<EndNotice> notices = EndNotices(report, EnglishPhrasebook());
-  for (const Expected& e : expected) {
-    const auto notice =
-        std::find_if(notices.begin(), notices.end(), [&](const EndNotice& n) { return n.kind == e.kind; });
-    ASSERT_NE(notice, notices.end()) << static_cast<int>(e.kind);
-    for (const char c : notice->details)
-      EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\n')
-          << static_cast<int>(e.kind) << ": " << notice->details;
-    for (const std::string& line : e.lines)
-      EXPECT_NE(("\n" + notice->details).find("\n" + line), std::string::npos)
-          << static_cast<int>(e.kind) << ": " << line << " not in\n"
-          << notice->details;
-  }
+  const auto summary = std::find_if(notices.begin(), notices.end(),
+                                    [](const EndNotice& n) { return n.kind == Notice::Summary; });
+  ASSERT_NE(summary, notices.end());
+  for (const char c : summary->details)
+    EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\n') << summary->details;
+  for (const std::string& line : lines)
+    EXPECT_NE(("\n" + summary->details).find("\n" + line), std::string::npos) << line << " not in\n"
+                                                                              << summary->details;
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 #include <set>
 #include <sstream>
 
-#include "recording_display.h"
 #include "check/checkrun.h"
+#include "recording_display.h"
 #include "support.h"
 #include "verify/verifier.h"
 

@@ -4,9 +4,9 @@
 // fault matrix (tests/faults/engine_cases.cpp).
 #include <gtest/gtest.h>
 
+#include "check/checkrun.h"
 #include "recording_display.h"
 #include "scan/progress.h"
-#include "check/checkrun.h"
 #include "scan/walk.h"
 #include "support.h"
 
@@ -47,8 +47,8 @@ std::string UsedText(const RecordingDisplay& display) { return display.Texts(Dis
 TEST(Walk, DisplayStepsAndCountsPerFileSize) {
   struct Case {
     std::uint64_t size;
-    std::vector<int> percents;           // FilePercent at each display step of the file
-    std::vector<std::int64_t> bytesDone; // BytesDone there: the blocks read so far count
+    std::vector<int> percents;            // FilePercent at each display step of the file
+    std::vector<std::int64_t> bytesDone;  // BytesDone there: the blocks read so far count
   };
   const Case cases[] = {
       {131072, {0, 50, 100, 100}, {0, kBlock, 2 * kBlock, 2 * kBlock}},  // two full blocks, no tail

@@ -68,7 +68,8 @@ CheckRun::CheckRun(CheckTarget target, CheckOptions options, ScanDisplay& displa
   // The verifier before the recorder, which records its verdicts.
   if (options_.verify) job_.Observe(verifier_);
   if (options_.history != nullptr) {
-    recorder_ = std::make_unique<history::HistoryRecorder>(*options_.history, [this] { return job_.Terminated(); });
+    recorder_ =
+        std::make_unique<history::HistoryRecorder>(*options_.history, [this] { return job_.Terminated(); });
     job_.Observe(*recorder_);
     if (options_.verify) recorder_->RecordVerdictsOf(verifier_);
   }
@@ -90,7 +91,8 @@ ScanTarget CheckRun::Find() {
   ScanTarget found;
   found.problem = target_.problem;
   if (!target_.driveName.empty()) {
-    Medium medium = OpenMedium(target_.driveName, target_.name, target_.root, options_.mounter, display_.Book());
+    Medium medium =
+        OpenMedium(target_.driveName, target_.name, target_.root, options_.mounter, display_.Book());
     found.rootPath = std::move(medium.rootPath);
     found.problem = std::move(medium.problem);
     found.unavailable = medium.unavailable;
@@ -104,8 +106,8 @@ ScanTarget CheckRun::Find() {
   if (!mountedAt_.empty()) display_.ShowMounted(target_.name, mountedAt_);
   VolumeInformation info;
   if (!found.rootPath.empty()) info = GetVolumeInformation(found.rootPath, target_.root);
-  found.volumeDescription =
-      target_.volumeDescription.empty() ? VolumeDescription(info.label, info.fsType) : target_.volumeDescription;
+  found.volumeDescription = target_.volumeDescription.empty() ? VolumeDescription(info.label, info.fsType)
+                                                              : target_.volumeDescription;
   // The volume as the record knows it, found with the same facts.
   if (recorder_ && !found.rootPath.empty())
     recorder_->Begin(history::IdentifyVolume(found.rootPath, info), found.rootPath);
@@ -140,8 +142,9 @@ void CheckRun::Ended(zodizede::Outcome outcome, const std::string& problem) {
     r.history.previous = recorder_->Previous();
     r.history.warning = recorder_->Warning(display_.Book());
     if (r.history.recorded && r.history.previous && r.history.recorded->changes.Total() != 0)
-      recorder_->Store().ForEachChange(r.history.recorded->id,
-                                       [&r](const history::Change& change) { r.history.changes.push_back(change); });
+      recorder_->Store().ForEachChange(r.history.recorded->id, [&r](const history::Change& change) {
+        r.history.changes.push_back(change);
+      });
   }
   r.logPath = options_.logPath;
   r.log = job_.LogOpen();

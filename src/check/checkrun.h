@@ -24,9 +24,9 @@ namespace zodizede {
 // What to check: a drive, looked up as it is when the check starts (its
 // medium may have changed since it was chosen), or a directory as it is.
 struct CheckTarget {
-  std::string name;       // as reported: the drive's device, else the directory
-  std::string driveName;  // "sr0", "sdb1"; "" for a directory
-  std::string rootPath;   // a directory, walked as it is
+  std::string name;               // as reported: the drive's device, else the directory
+  std::string driveName;          // "sr0", "sdb1"; "" for a directory
+  std::string rootPath;           // a directory, walked as it is
   std::string volumeDescription;  // for a directory; "" to read it from the volume
   // Why there is nothing to check (no drive), told in place of the failure.
   std::string problem;

@@ -17,8 +17,8 @@ constexpr const char* kMountFailedFormat =
 
 }  // namespace
 
-Medium OpenMedium(const std::string& driveName, const std::string& device, const SystemRoot& root, Mounter* mounter,
-                  const Phrasebook& book) {
+Medium OpenMedium(const std::string& driveName, const std::string& device, const SystemRoot& root,
+                  Mounter* mounter, const Phrasebook& book) {
   Medium medium;
   const DriveNow now = CurrentDriveState(driveName, root);
   medium.rootPath = now.mountPoint;
@@ -38,7 +38,9 @@ Medium OpenMedium(const std::string& driveName, const std::string& device, const
       medium.rootPath = mounted.mountPoint;
       medium.mountedAt = mounted.mountPoint;
       // Only what this check mounted is unmounted again.
-      medium.release = [mounter, major = now.major, minor = now.minor] { return mounter->Unmount(major, minor); };
+      medium.release = [mounter, major = now.major, minor = now.minor] {
+        return mounter->Unmount(major, minor);
+      };
       break;
     case MountStatus::NoService: medium.problem = NotMountedText(device, book); break;
     case MountStatus::Failed: medium.problem = MountFailedText(device, mounted.error, book); break;

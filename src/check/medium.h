@@ -41,7 +41,7 @@ struct Medium {
   std::string rootPath;  // "" when it cannot be checked
   std::string problem;   // why not, in the book's words ("" when rootPath is set)
   Outcome unavailable = Outcome::NoMedium;
-  std::string mountedAt;   // where this check mounted it; "" when it was mounted already
+  std::string mountedAt;                 // where this check mounted it; "" when it was mounted already
   std::function<std::string()> release;  // unmounts what was mounted here; "" or why not
 };
 
@@ -49,8 +49,8 @@ struct Medium {
 // medium, or not mounted and mounter null (or refusing), a problem that says
 // why and what to do.
 // device: how the drive is named to the person ("/dev/sdb1").
-Medium OpenMedium(const std::string& driveName, const std::string& device, const SystemRoot& root, Mounter* mounter,
-                  const Phrasebook& book);
+Medium OpenMedium(const std::string& driveName, const std::string& device, const SystemRoot& root,
+                  Mounter* mounter, const Phrasebook& book);
 
 // What a person is told instead of the bare failure, about device
 // ("/dev/sdb1"), from texts.h as book says it: no medium in it; not mounted

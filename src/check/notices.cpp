@@ -5,6 +5,7 @@
 #include "log/texts.h"
 #include "scan/progress.h"
 #include "verify/notice.h"
+#include "verify/texts.h"
 
 namespace zodizede {
 
@@ -33,7 +34,8 @@ void AddSection(std::string& to, const std::string& section) {
 std::string SummaryDetails(const CheckReport& report, const Phrasebook& book) {
   std::string details;
   AddSection(details, DamagedFilesText(report.damaged, book));
-  if (!report.weak.empty()) AddSection(details, book.Say(kSlowFilesHeading) + "\n" + WeakFilesText(report.weak, book));
+  if (!report.weak.empty())
+    AddSection(details, book.Say(kSlowFilesHeading) + "\n" + WeakFilesText(report.weak, book));
   if (report.Differ()) AddSection(details, ChecksumNoticeDetails(*report.checksums, report.root, book));
   AddSection(details, history::ChangeDetails(report.history.changes, book));
   if (details.empty()) return details;
@@ -46,24 +48,30 @@ std::string SummaryDetails(const CheckReport& report, const Phrasebook& book) {
 
 std::vector<SummaryLine> SummaryLines(const CheckReport& report, const Phrasebook& book) {
   std::vector<SummaryLine> lines;
-  if (report.readErrors != 0) lines.push_back({SummaryLine::Unreadable, book.Say(kUnreadableFiles, report.readErrors), true});
+  if (report.readErrors != 0)
+    lines.push_back({SummaryLine::Unreadable, book.Say(kUnreadableFiles, report.readErrors), true});
   // After a walk cut short too: what was found slow is worth knowing either way.
-  if (!report.weak.empty()) lines.push_back({SummaryLine::Slow, SlowFilesNotice(report.weak.size(), book), true});
+  if (!report.weak.empty())
+    lines.push_back({SummaryLine::Slow, SlowFilesNotice(report.weak.size(), book), true});
   if (report.Differ()) {
     const ChecksumFindings& sums = *report.checksums;
     if (!sums.mismatched.empty())
-      lines.push_back({SummaryLine::Differ, book.Say(kChecksumDiffer, static_cast<std::int64_t>(sums.mismatched.size())), true});
+      lines.push_back({SummaryLine::Differ,
+                       book.Say(kChecksumDiffer, static_cast<std::int64_t>(sums.mismatched.size())), true});
     if (!sums.missing.empty())
-      lines.push_back({SummaryLine::Missing, book.Say(kChecksumMissing, static_cast<std::int64_t>(sums.missing.size())), true});
+      lines.push_back({SummaryLine::Missing,
+                       book.Say(kChecksumMissing, static_cast<std::int64_t>(sums.missing.size())), true});
   }
   const HistoryVerdict& history = report.history;
   if (history.recorded && history.previous && history.recorded->changes.Total() != 0)
-    lines.push_back({SummaryLine::Changes, FillIn(book.Say(kHistorySinceFormat).c_str(),
+    lines.push_back({SummaryLine::Changes,
+                     FillIn(book.Say(kHistorySinceFormat).c_str(),
                             {book.Date(history.previous->startedUnix),
                              history::ChangeSummary(history.recorded->changes, ", ", book)}),
                      history.recorded->changes.Worse() != 0});
   if (!history.warning.empty())
-    lines.push_back({SummaryLine::NotRecorded, FillIn(book.Say(kHistoryWarningFormat).c_str(), {history.warning}), true});
+    lines.push_back(
+        {SummaryLine::NotRecorded, FillIn(book.Say(kHistoryWarningFormat).c_str(), {history.warning}), true});
   if (LogNotWritten(report) && !ReadErrorsNotice(report))
     lines.push_back({SummaryLine::LogNotWritten, LogNotWrittenText(report.log, report.logPath, book), true});
   return lines;

@@ -44,7 +44,7 @@ struct CheckReport {
   std::vector<std::string> failedFiles;  // full paths, as found
   std::vector<DamagedFile> damaged;
   std::vector<WeakFile> weak;
-  bool mapped = false;                       // damaged files read on past their failures
+  bool mapped = false;                        // damaged files read on past their failures
   std::optional<ChecksumFindings> checksums;  // none when not verified
   HistoryVerdict history;
 

@@ -152,7 +152,8 @@ JsonObject& JsonObject::Add(std::string_view key, const std::vector<JsonObject>&
   return Raw(key, std::move(array));
 }
 
-JsonObject& JsonObject::Add(std::string_view key, const std::vector<std::pair<std::int64_t, std::int64_t>>& pairs) {
+JsonObject& JsonObject::Add(std::string_view key,
+                            const std::vector<std::pair<std::int64_t, std::int64_t>>& pairs) {
   if (pairs.empty()) return Raw(key, "[]");
   std::string array = "[\n";
   for (std::size_t i = 0; i < pairs.size(); ++i) {

@@ -129,9 +129,10 @@ QString HistoryHelpText() {
 
 // The spelling of --history=FILE with a space, after the rest.
 QString HistoryFileHelpText() {
-  return QCoreApplication::translate("zodizede-check",
-                                     "--history FILE is --history=FILE when FILE is a file or its name ends in\n"
-                                     ".sqlite; a directory or a drive after --history is the TARGET.\n");
+  return QCoreApplication::translate(
+      "zodizede-check",
+      "--history FILE is --history=FILE when FILE is a file or its name ends in\n"
+      ".sqlite; a directory or a drive after --history is the TARGET.\n");
 }
 
 struct Options {
@@ -335,7 +336,8 @@ int ListHistory(const Options& options, const SystemRoot& systemRoot) {
                    resolved->problem.c_str());
       return kExitFailed;
     }
-    key = history::IdentifyVolume(resolved->rootPath, GetVolumeInformation(resolved->rootPath, systemRoot)).key;
+    key =
+        history::IdentifyVolume(resolved->rootPath, GetVolumeInformation(resolved->rootPath, systemRoot)).key;
   }
   const auto store = history::OpenSqliteHistory(path);
   const std::vector<history::CheckSummary> checks =
@@ -354,12 +356,16 @@ int ListHistory(const Options& options, const SystemRoot& systemRoot) {
   } else {
     // The headings, then a line per check; tab-separated, in the user's
     // language with the locale's numbers (--json is for machines).
-    const QString headings[] = {
-        QCoreApplication::translate("zodizede-check", "date"),   QCoreApplication::translate("zodizede-check", "volume"),
-        QCoreApplication::translate("zodizede-check", "type"),   QCoreApplication::translate("zodizede-check", "outcome"),
-        QCoreApplication::translate("zodizede-check", "files"),  QCoreApplication::translate("zodizede-check", "errors"),
-        QCoreApplication::translate("zodizede-check", "MB/s"),   QCoreApplication::translate("zodizede-check", "changes")};
-    std::printf("%s\n", Say(QStringList(std::begin(headings), std::end(headings)).join(QLatin1Char('\t'))).c_str());
+    const QString headings[] = {QCoreApplication::translate("zodizede-check", "date"),
+                                QCoreApplication::translate("zodizede-check", "volume"),
+                                QCoreApplication::translate("zodizede-check", "type"),
+                                QCoreApplication::translate("zodizede-check", "outcome"),
+                                QCoreApplication::translate("zodizede-check", "files"),
+                                QCoreApplication::translate("zodizede-check", "errors"),
+                                QCoreApplication::translate("zodizede-check", "MB/s"),
+                                QCoreApplication::translate("zodizede-check", "changes")};
+    std::printf("%s\n",
+                Say(QStringList(std::begin(headings), std::end(headings)).join(QLatin1Char('\t'))).c_str());
     const QLocale locale;
     const Phrasebook& book = Texts::Book();
     // Newest first, as the window lists them.
@@ -370,8 +376,9 @@ int ListHistory(const Options& options, const SystemRoot& systemRoot) {
                                   : check.changes.Total() == 0
                                       ? book.Say(kHistoryNoChanges)
                                       : history::ChangeSummary(check.changes, ", ", book);
-      std::printf("%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", book.Date(check.startedUnix).c_str(), Field(name).c_str(),
-                  Field(check.volume.fsType).c_str(), history::OutcomeText(check.outcome, book).c_str(),
+      std::printf("%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", book.Date(check.startedUnix).c_str(),
+                  Field(name).c_str(), Field(check.volume.fsType).c_str(),
+                  history::OutcomeText(check.outcome, book).c_str(),
                   Say(locale.toString(qlonglong(check.files))).c_str(),
                   Say(locale.toString(qlonglong(check.readErrors))).c_str(),
                   Say(locale.toString(check.megabytesPerSecond, 'f', 1)).c_str(), Field(changes).c_str());
@@ -444,7 +451,8 @@ int main(int argc, char** argv) {
                                                 : DefaultLogPath();
   const std::string historyPath = HistoryPath(options);
   std::unique_ptr<history::HistoryStore> store;
-  if (!historyPath.empty() && (mountHere || !target.rootPath.empty())) store = history::OpenSqliteHistory(historyPath);
+  if (!historyPath.empty() && (mountHere || !target.rootPath.empty()))
+    store = history::OpenSqliteHistory(historyPath);
   mount::UdisksMounter mounter;
   CheckOptions checkOptions;
   checkOptions.logPath = logPath;
@@ -483,8 +491,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s\n", EscapeControlCharacters(line.text).c_str());
   // Said whatever the outcome: a script that reads the log must know this
   // run left it to another check.
-  const bool logSaid = std::any_of(lines.begin(), lines.end(),
-                                   [](const SummaryLine& line) { return line.kind == SummaryLine::LogNotWritten; });
+  const bool logSaid = std::any_of(lines.begin(), lines.end(), [](const SummaryLine& line) {
+    return line.kind == SummaryLine::LogNotWritten;
+  });
   if (!logPath.empty() && report.log == LogOpenResult::InUse && !display.LogInUseShown() && !logSaid)
     std::fprintf(stderr, "%s\n",
                  LogNotWrittenText(report.log, EscapeControlCharacters(logPath), Texts::Book()).c_str());
@@ -501,12 +510,13 @@ int main(int argc, char** argv) {
   if (!options.quiet && report.entered) {
     const QLocale locale;
     QString summary = QCoreApplication::translate("zodizede-check", "%1, %2 read, %3, %4 s, %5 MB/s")
-                                .arg(Texts::Files(report.files), Texts::Megabytes(report.bytesRead),
-                                     Texts::ReadErrors(report.readErrors), locale.toString(report.seconds, 'f', 1),
-                                     locale.toString(report.megabytesPerSecond, 'f', 1));
+                          .arg(Texts::Files(report.files), Texts::Megabytes(report.bytesRead),
+                               Texts::ReadErrors(report.readErrors), locale.toString(report.seconds, 'f', 1),
+                               locale.toString(report.megabytesPerSecond, 'f', 1));
     // Not "files verified: 0", which reads as if nothing was checked.
     if (report.checksums && report.checksums->lists.empty())
-      summary += QStringLiteral(", ") + QCoreApplication::translate("zodizede-check", "no checksum lists on the medium");
+      summary += QStringLiteral(", ") +
+                 QCoreApplication::translate("zodizede-check", "no checksum lists on the medium");
     std::fprintf(stderr, "%s\n", Say(summary).c_str());
     if (report.checksums && !report.checksums->lists.empty()) {
       const ChecksumFindings& checksums = *report.checksums;

@@ -92,7 +92,8 @@ JsonObject ChecksumReport(const std::string& root, const ChecksumFindings& findi
 
 JsonObject ChangeCountsJson(const history::ChangeCounts& counts) {
   JsonObject object;
-  for (const history::ChangeKind kind : history::kChangeKinds) object.Add(history::ChangeName(kind), counts[kind]);
+  for (const history::ChangeKind kind : history::kChangeKinds)
+    object.Add(history::ChangeName(kind), counts[kind]);
   return object;
 }
 
@@ -126,7 +127,6 @@ JsonObject CheckJson(const history::CheckSummary& check) {
     object.AddNull("changes");
   return object;
 }
-
 
 JsonObject CheckReportJson(const CheckReport& report) {
   JsonObject json;

@@ -13,6 +13,8 @@
 namespace zodizede::cli {
 
 inline std::string Say(const QString& text) { return text.toLocal8Bit().toStdString(); }
-inline QString Arg(const std::string& bytes) { return QString::fromLocal8Bit(bytes.data(), qsizetype(bytes.size())); }
+inline QString Arg(const std::string& bytes) {
+  return QString::fromLocal8Bit(bytes.data(), qsizetype(bytes.size()));
+}
 
 }  // namespace zodizede::cli

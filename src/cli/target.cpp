@@ -46,7 +46,9 @@ std::optional<Target> ResolveTarget(const std::string& arg, std::string& error, 
 
   struct stat st {};
   if (::stat(arg.c_str(), &st) != 0) {
-    error = Say(QCoreApplication::translate("zodizede-check", "%1: no such drive, mount point or directory (%2)").arg(Arg(arg), Arg(std::strerror(errno))));
+    error =
+        Say(QCoreApplication::translate("zodizede-check", "%1: no such drive, mount point or directory (%2)")
+                .arg(Arg(arg), Arg(std::strerror(errno))));
     return std::nullopt;
   }
   if (S_ISBLK(st.st_mode)) {
@@ -56,20 +58,25 @@ std::optional<Target> ResolveTarget(const std::string& arg, std::string& error, 
           driveSt.st_rdev == st.st_rdev)
         return FromDrive(drive);
     }
-    error = Say(QCoreApplication::translate("zodizede-check", "%1: not a drive that can be checked; give its mount point instead").arg(Arg(arg)));
+    error = Say(QCoreApplication::translate(
+                    "zodizede-check", "%1: not a drive that can be checked; give its mount point instead")
+                    .arg(Arg(arg)));
     return std::nullopt;
   }
   if (S_ISDIR(st.st_mode)) {
     Target target;
     target.rootPath = RealPath(arg);
     if (target.rootPath.empty()) {
-      error = Say(QCoreApplication::translate("zodizede-check", "%1: cannot resolve the directory's path (%2)").arg(Arg(arg), Arg(std::strerror(errno))));
+      error =
+          Say(QCoreApplication::translate("zodizede-check", "%1: cannot resolve the directory's path (%2)")
+                  .arg(Arg(arg), Arg(std::strerror(errno))));
       return std::nullopt;
     }
     target.name = target.rootPath;
     return target;
   }
-  error = Say(QCoreApplication::translate("zodizede-check", "%1: not a drive, mount point or directory").arg(Arg(arg)));
+  error = Say(QCoreApplication::translate("zodizede-check", "%1: not a drive, mount point or directory")
+                  .arg(Arg(arg)));
   return std::nullopt;
 }
 

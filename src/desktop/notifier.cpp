@@ -29,8 +29,8 @@ const QString kDefaultAction = QStringLiteral("default");
 // per sample, channels, pixels.
 QDBusArgument& operator<<(QDBusArgument& argument, const zodizede::desktop::NotificationImage& image) {
   argument.beginStructure();
-  argument << image.width << image.height << image.rowStride << image.hasAlpha << 8 << (image.hasAlpha ? 4 : 3)
-           << image.data;
+  argument << image.width << image.height << image.rowStride << image.hasAlpha << 8
+           << (image.hasAlpha ? 4 : 3) << image.data;
   argument.endStructure();
   return argument;
 }

@@ -17,7 +17,9 @@ namespace zodizede::history {
 
 namespace {
 
-bool StartsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
+bool StartsWith(const std::string& s, const std::string& prefix) {
+  return s.compare(0, prefix.size(), prefix) == 0;
+}
 
 std::string RealPath(const std::string& path) {
   std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
@@ -30,8 +32,10 @@ std::string RealPath(const std::string& path) {
 std::string PathInFileSystem(const std::string& rootPath, const VolumeInformation& info) {
   std::string below;
   const std::string real = RealPath(rootPath);
-  if (info.mountPoint == "/") below = real;
-  else if (StartsWith(real, info.mountPoint)) below = real.substr(info.mountPoint.size());
+  if (info.mountPoint == "/")
+    below = real;
+  else if (StartsWith(real, info.mountPoint))
+    below = real.substr(info.mountPoint.size());
   std::string inside = info.fsRoot == "/" ? std::string() : info.fsRoot;
   inside += below;
   while (!inside.empty() && inside.back() == '/') inside.pop_back();
@@ -41,7 +45,8 @@ std::string PathInFileSystem(const std::string& rootPath, const VolumeInformatio
 // A source that names where the files live, as network and many FUSE file
 // systems give it; "tmpfs", "none" or a program's name say nothing.
 bool SourceNamesAPlace(const std::string& source) {
-  return source.find(':') != std::string::npos || (!source.empty() && source.front() == '/' && !StartsWith(source, "/dev/"));
+  return source.find(':') != std::string::npos ||
+         (!source.empty() && source.front() == '/' && !StartsWith(source, "/dev/"));
 }
 
 // File systems that are never written once made: their size, inode count
@@ -67,8 +72,8 @@ std::string ListingFingerprint(const std::string& dir) {
     if (name == "." || name == "..") continue;
     struct stat st {};
     if (::fstatat(::dirfd(listing.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) st = {};
-    entries.push_back(name + '\0' + std::to_string(st.st_size) + '\0' + std::to_string(st.st_mtim.tv_sec) + '\0' +
-                      std::to_string(st.st_mtim.tv_nsec));
+    entries.push_back(name + '\0' + std::to_string(st.st_size) + '\0' + std::to_string(st.st_mtim.tv_sec) +
+                      '\0' + std::to_string(st.st_mtim.tv_nsec));
   }
   std::sort(entries.begin(), entries.end());
   XXH3_state_t* state = XXH3_createState();
@@ -101,8 +106,8 @@ VolumeIdentity IdentifyVolume(const std::string& rootPath, const VolumeInformati
     struct stat st {};
     if (::stat(info.mountPoint.c_str(), &st) != 0) return id;
     const std::int64_t rootTime = std::int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
-    id.key = "fs:" + info.fsType + ":" + std::to_string(id.sizeBytes) + ":" + std::to_string(vfs.f_files) + ":" +
-             std::to_string(rootTime) + ":" + ListingFingerprint(info.mountPoint);
+    id.key = "fs:" + info.fsType + ":" + std::to_string(id.sizeBytes) + ":" + std::to_string(vfs.f_files) +
+             ":" + std::to_string(rootTime) + ":" + ListingFingerprint(info.mountPoint);
   } else if (SourceNamesAPlace(info.source)) {
     id.key = "source:" + info.fsType + ":" + info.source;
   } else {

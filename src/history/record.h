@@ -28,13 +28,13 @@ enum class FileStatus {
 };
 
 struct FileRecord {
-  std::string_view path;  // below the volume's root, '/'-separated
+  std::string_view path;   // below the volume's root, '/'-separated
   std::int64_t size = -1;  // at its open; -1 when it could not be opened
   std::int64_t modifiedNs = 0;
   std::int64_t bytesRead = 0;
   FileStatus status = FileStatus::Read;
   std::int64_t firstBadOffset = -1;
-  std::optional<Fingerprint> fingerprint;   // of the whole file; only when read to its end
+  std::optional<Fingerprint> fingerprint;  // of the whole file; only when read to its end
   // Read to its end with a slow block; unknown when not read to its end.
   std::optional<bool> weak;
   // Differs from a checksum list on the medium; unknown where no list names
@@ -57,8 +57,9 @@ enum class ChangeKind {
   NewlyMismatched = 8,  // differs from a checksum list on the medium now, matched it before
 };
 inline constexpr std::array<ChangeKind, 8> kChangeKinds{
-    ChangeKind::NewlyUnreadable, ChangeKind::ReadableAgain, ChangeKind::NewlyWeak, ChangeKind::Silent,
-    ChangeKind::Modified,        ChangeKind::Missing,       ChangeKind::Added,     ChangeKind::NewlyMismatched};
+    ChangeKind::NewlyUnreadable, ChangeKind::ReadableAgain,  ChangeKind::NewlyWeak,
+    ChangeKind::Silent,          ChangeKind::Modified,       ChangeKind::Missing,
+    ChangeKind::Added,           ChangeKind::NewlyMismatched};
 const char* ChangeName(ChangeKind kind);  // "newly_unreadable", ..., for JSON and tables
 // Whether a change means the medium got worse, rather than that someone used it.
 bool IsWorse(ChangeKind kind);
@@ -79,7 +80,7 @@ struct Change {
 struct CheckSummary {
   std::int64_t id = 0;  // given by the store
   VolumeIdentity volume;
-  std::string root;            // where the volume was mounted
+  std::string root;              // where the volume was mounted
   std::int64_t startedUnix = 0;  // seconds since the epoch
   double seconds = 0;
   Outcome outcome = Outcome::Checked;

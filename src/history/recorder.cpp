@@ -29,9 +29,9 @@ void HistoryRecorder::Begin(VolumeIdentity volume, std::string root) {
   }
   check_.volume = std::move(volume);
   check_.root = std::move(root);
-  check_.startedUnix = std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count();
+  check_.startedUnix =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
   started_ = std::chrono::steady_clock::now();
   writer_ = store_.BeginCheck(check_.volume);
 }

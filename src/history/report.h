@@ -16,7 +16,8 @@ std::string DateText(std::int64_t unixSeconds);
 // How a check ended, as the lists of checks show it: "checked", "read errors".
 std::string OutcomeText(Outcome outcome, const Phrasebook& book = EnglishPhrasebook());
 // "2 files can no longer be read", "1 file changed although its size and date did not".
-std::string ChangeCountText(ChangeKind kind, std::int64_t count, const Phrasebook& book = EnglishPhrasebook());
+std::string ChangeCountText(ChangeKind kind, std::int64_t count,
+                            const Phrasebook& book = EnglishPhrasebook());
 // "Can no longer be read:", heading a list of files.
 std::string ChangeHeading(ChangeKind kind, const Phrasebook& book = EnglishPhrasebook());
 // The counts of one check's differences, one ChangeCountText per kind that

@@ -20,7 +20,9 @@ std::string Unmount(unsigned major, unsigned minor);
 // The two above, for a check (check/medium.h).
 class UdisksMounter final : public Mounter {
  public:
-  MountResult MountReadOnly(unsigned major, unsigned minor) override { return mount::MountReadOnly(major, minor); }
+  MountResult MountReadOnly(unsigned major, unsigned minor) override {
+    return mount::MountReadOnly(major, minor);
+  }
   std::string Unmount(unsigned major, unsigned minor) override { return mount::Unmount(major, minor); }
 };
 

@@ -121,7 +121,8 @@ std::string SysDirectory(const std::string& disk, const std::string& partition =
 // Maker and model: what the disk's device says in /sys (SCSI INQUIRY
 // fields, blank-padded; an MMC card has only a name), else what udev has
 // (from the USB descriptors).
-void GatherMakeAndModel(const SystemRoot& root, const std::string& diskDir, DeviceNumber number, Drive& drive) {
+void GatherMakeAndModel(const SystemRoot& root, const std::string& diskDir, DeviceNumber number,
+                        Drive& drive) {
   drive.vendor = root.ReadAttribute(diskDir, "device/vendor");
   drive.model = root.ReadAttribute(diskDir, "device/model");
   if (drive.model.empty()) drive.model = root.ReadAttribute(diskDir, "device/name");
@@ -139,7 +140,8 @@ void GatherMakeAndModel(const SystemRoot& root, const std::string& diskDir, Devi
 }
 
 Drive GatherDrive(const SystemRoot& root, const std::vector<mounts::Mount>& mountTable,
-                  const std::string& name, const std::string& sysDir, const std::string& diskDir, DriveKind kind) {
+                  const std::string& name, const std::string& sysDir, const std::string& diskDir,
+                  DriveKind kind) {
   Drive drive;
   drive.name = name;
   const std::string node = "/dev/" + name;
@@ -180,7 +182,8 @@ std::vector<Drive> ListDrives(const SystemRoot& root) {
     const std::vector<std::string> partitions = PartitionNames(root, diskDir);
     if (partitions.empty()) drives.push_back(GatherDrive(root, mountTable, disk, diskDir, diskDir, kind));
     for (const std::string& partition : partitions)
-      drives.push_back(GatherDrive(root, mountTable, partition, SysDirectory(disk, partition), diskDir, kind));
+      drives.push_back(
+          GatherDrive(root, mountTable, partition, SysDirectory(disk, partition), diskDir, kind));
   }
   std::sort(drives.begin(), drives.end(),
             [](const Drive& a, const Drive& b) { return NaturalLess(a.name, b.name); });

@@ -21,10 +21,10 @@ struct Drive {
   std::string device;  // "/dev/sr0", "/dev/sdb1" (below the root's /dev)
   std::string name;    // kernel name: "sr0", "sdb1"
   DriveKind kind = DriveKind::Other;
-  bool hasMedium = false;  // false for an empty tray or a card reader without card
-  std::string mountPoint;  // empty when not mounted
-  std::string fsType;      // from the mount table, else from the device
-  std::string label;       // volume label; the mount point's last component when unknown
+  bool hasMedium = false;      // false for an empty tray or a card reader without card
+  std::string mountPoint;      // empty when not mounted
+  std::string fsType;          // from the mount table, else from the device
+  std::string label;           // volume label; the mount point's last component when unknown
   std::int64_t sizeBytes = 0;  // the medium's size; 0 without a medium
   std::string vendor;          // the drive's maker and model as it reports them:
   std::string model;           // "SanDisk", "Cruzer Blade"; "" where unknown

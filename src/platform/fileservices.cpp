@@ -166,7 +166,8 @@ bool ReadOnlyFile::OpenDirect() {
   const std::string self = "/proc/self/fd/" + std::to_string(fd_);
   const int fd = ::open(self.c_str(), O_RDONLY | O_DIRECT | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return false;
-  struct stat opened {}, direct {};
+  struct stat opened {
+  }, direct{};
   if (::fstat(fd_, &opened) != 0 || ::fstat(fd, &direct) != 0 || opened.st_dev != direct.st_dev ||
       opened.st_ino != direct.st_ino) {
     ::close(fd);
@@ -194,7 +195,8 @@ ReadOnlyFile::ReadResult ReadOnlyFile::ReadAt(void* buffer, std::size_t count, s
   return ReadFrom(fd_, buffer, count, offset);
 }
 
-ReadOnlyFile::ReadResult ReadOnlyFile::ReadFrom(int fd, void* buffer, std::size_t count, std::int64_t offset) {
+ReadOnlyFile::ReadResult ReadOnlyFile::ReadFrom(int fd, void* buffer, std::size_t count,
+                                                std::int64_t offset) {
   ReadResult result;
   if (fd < 0) {
     result.failed = true;

@@ -123,7 +123,8 @@ class ReadOnlyFile {
   void AdviseSequential() const;
 
  private:
-  ReadResult ReadFrom(int fd, void* buffer, std::size_t count, std::int64_t offset);  // offset -1: the position
+  ReadResult ReadFrom(int fd, void* buffer, std::size_t count,
+                      std::int64_t offset);  // offset -1: the position
   int fd_ = -1;
   int directFd_ = -1;
   int error_ = 0;

@@ -10,13 +10,13 @@
 namespace zodizede {
 
 struct VolumeInformation {
-  std::string label;   // empty when unknown
-  std::string fsType;  // empty when unknown
+  std::string label;             // empty when unknown
+  std::string fsType;            // empty when unknown
   bool labelFromDevice = false;  // false: label is the mount point's name, or empty
-  std::string uuid;        // the file system's UUID; empty when it has none or it is unknown
-  std::string source;      // what the mount table says is mounted: "/dev/sdb1", "host:/share"
-  std::string mountPoint;  // the mount that holds rootPath
-  std::string fsRoot;      // the part of the file system mounted there: "/" for all of it
+  std::string uuid;              // the file system's UUID; empty when it has none or it is unknown
+  std::string source;            // what the mount table says is mounted: "/dev/sdb1", "host:/share"
+  std::string mountPoint;        // the mount that holds rootPath
+  std::string fsRoot;            // the part of the file system mounted there: "/" for all of it
 };
 
 // Label, file-system type and UUID of the volume mounted at (or containing)

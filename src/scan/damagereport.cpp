@@ -13,8 +13,8 @@ void DamageReport::Clear() {
 
 void DamageReport::FileEnded(const std::string& fullPath, const FileEnd& end) {
   if (end.failed) {
-    damaged_.push_back(
-        {fullPath, end.size, end.firstBadOffset, end.readableBytes, end.exactTo, end.mapped, end.unreadable, end.untried});
+    damaged_.push_back({fullPath, end.size, end.firstBadOffset, end.readableBytes, end.exactTo, end.mapped,
+                        end.unreadable, end.untried});
   } else if (end.Weak()) {
     weak_.push_back({fullPath, end.size, end.slowBlocks, end.slowestBlockNs, end.slowestBlockOffset});
   }
@@ -36,11 +36,12 @@ std::string DamagedFilesText(const std::vector<DamagedFile>& files, const Phrase
       const std::int64_t percent = size > 0 ? file.readableBytes * 100 / size : 0;
       if (file.mapped)
         text += FillIn(book.Say(kMappedFileFormat).c_str(),
-                       {path, std::to_string(file.readableBytes), std::to_string(size), std::to_string(percent),
-                        std::to_string(file.firstBadOffset)});
+                       {path, std::to_string(file.readableBytes), std::to_string(size),
+                        std::to_string(percent), std::to_string(file.firstBadOffset)});
       else
-        text += FillIn(book.Say(file.exactTo > 0 ? kDamagedFileFormat : kDamagedFileRoughFormat).c_str(),
-                       {path, std::to_string(file.firstBadOffset), std::to_string(size), std::to_string(percent)});
+        text += FillIn(
+            book.Say(file.exactTo > 0 ? kDamagedFileFormat : kDamagedFileRoughFormat).c_str(),
+            {path, std::to_string(file.firstBadOffset), std::to_string(size), std::to_string(percent)});
     }
     text += '\n';
   }

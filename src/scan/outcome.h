@@ -26,7 +26,9 @@ enum class Outcome {
 inline constexpr std::array<std::string_view, 8> kOutcomeNames{
     "checked", "read-errors", "walk-failed", "stopped", "root-failed", "no-medium", "not-mounted", "not-run"};
 
-constexpr std::string_view OutcomeName(Outcome outcome) { return kOutcomeNames[static_cast<std::size_t>(outcome)]; }
+constexpr std::string_view OutcomeName(Outcome outcome) {
+  return kOutcomeNames[static_cast<std::size_t>(outcome)];
+}
 
 constexpr std::optional<Outcome> OutcomeFromName(std::string_view name) {
   for (std::size_t i = 0; i < kOutcomeNames.size(); ++i)
@@ -35,6 +37,8 @@ constexpr std::optional<Outcome> OutcomeFromName(std::string_view name) {
 }
 
 // The walk reached its end: every directory was listed and every file tried.
-constexpr bool Walked(Outcome outcome) { return outcome == Outcome::Checked || outcome == Outcome::ReadErrors; }
+constexpr bool Walked(Outcome outcome) {
+  return outcome == Outcome::Checked || outcome == Outcome::ReadErrors;
+}
 
 }  // namespace zodizede

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "scan/damagereport.h"
 #include "log/scanlog.h"
+#include "scan/damagereport.h"
 #include "scan/display.h"
 #include "scan/fileobserver.h"
 #include "scan/outcome.h"

@@ -17,10 +17,10 @@ inline constexpr const char* kApplicationTitle = "Zodizede";
 // What a check tells the person watching it once its walk has ended, in
 // this order (check/notices.h).
 enum class Notice {
-  Failed,          // the root could not be entered, or the walk failed or was stopped
-  Unavailable,     // in place of Failed: nothing to check (no drive, no medium, not mounted), and why
-  Checked,         // the walk reached its end
-  ReadErrors,      // after Checked, when some files failed to read
+  Failed,       // the root could not be entered, or the walk failed or was stopped
+  Unavailable,  // in place of Failed: nothing to check (no drive, no medium, not mounted), and why
+  Checked,      // the walk reached its end
+  ReadErrors,   // after Checked, when some files failed to read
   // Last, at most once: what else the check found, a line per kind (files
   // unreadable, slow, differing from a checksum list, changed since the
   // check before, the record's and the log's trouble), and one list of the

@@ -107,7 +107,8 @@ ReadOnlyFile::ReadResult Walk::TimedRead(ReadOnlyFile& file, std::size_t count, 
   return got;
 }
 
-ReadOnlyFile::ReadResult Walk::ReadPage(ReadOnlyFile& file, std::size_t count, std::int64_t offset, FileEnd& end) {
+ReadOnlyFile::ReadResult Walk::ReadPage(ReadOnlyFile& file, std::size_t count, std::int64_t offset,
+                                        FileEnd& end) {
   if (!file.DirectOpen()) return TimedRead(file, count, offset, true, end);
   if (!direct_) direct_ = std::make_unique_for_overwrite<DirectBlock>();
   constexpr auto kAlign = static_cast<std::int64_t>(kDirectAlignment);
@@ -253,7 +254,8 @@ bool Walk::TrimBack(ReadOnlyFile& file, ByteRange& range, FileEnd& end) {
     if (Stopped()) return false;
     const std::int64_t unit = pages ? kMapPage : static_cast<std::int64_t>(kBlockSize);
     const std::int64_t begin = std::max(range.begin, AlignDown(range.end - 1, unit));
-    const ReadOnlyFile::ReadResult got = ReadPage(file, static_cast<std::size_t>(range.end - begin), begin, end);
+    const ReadOnlyFile::ReadResult got =
+        ReadPage(file, static_cast<std::size_t>(range.end - begin), begin, end);
     if (!got.failed && static_cast<std::int64_t>(got.bytes) == range.end - begin) {
       end.readableBytes += range.end - begin;
       range.end = begin;

@@ -48,7 +48,8 @@ class TranslatedPhrasebook : public Phrasebook {
     QString time = locale.timeFormat(QLocale::ShortFormat);
     if (!time.contains(QLatin1Char('s'))) time.replace(QStringLiteral("mm"), QStringLiteral("mm:ss"));
     const QDateTime moment = QDateTime::fromSecsSinceEpoch(unixSeconds);
-    return Bytes(locale.toString(moment.date(), date) + QLatin1Char(' ') + locale.toString(moment.time(), time));
+    return Bytes(locale.toString(moment.date(), date) + QLatin1Char(' ') +
+                 locale.toString(moment.time(), time));
   }
 
  private:

@@ -19,7 +19,8 @@ void InstallTranslations() {
   translator = new QTranslator(QCoreApplication::instance());
   // The installed files first, so that a distribution can bring newer ones;
   // the copy built into the program otherwise (an uninstalled build).
-  const QString places[] = {QStringLiteral(ZODIZEDE_TRANSLATIONS_DIR), QStringLiteral(":/zodizede/translations")};
+  const QString places[] = {QStringLiteral(ZODIZEDE_TRANSLATIONS_DIR),
+                            QStringLiteral(":/zodizede/translations")};
   for (const QString& place : places)
     if (translator->load(QLocale(), QStringLiteral("zodizede"), QStringLiteral("_"), place)) {
       QCoreApplication::installTranslator(translator);

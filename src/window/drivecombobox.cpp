@@ -93,7 +93,8 @@ QString DriveComboBox::EntryText(const Drive& drive) {
   QString lead = LocalName(drive.label);
   const QString makeAndModel = (Local(drive.vendor) + QLatin1Char(' ') + Local(drive.model)).trimmed();
   if (!makeAndModel.isEmpty()) lead += (lead.isEmpty() ? QString() : QStringLiteral(" - ")) + makeAndModel;
-  if (drive.hasMedium) lead += (lead.isEmpty() ? QString() : QStringLiteral(", ")) + SizeText(drive.sizeBytes);
+  if (drive.hasMedium)
+    lead += (lead.isEmpty() ? QString() : QStringLiteral(", ")) + SizeText(drive.sizeBytes);
   QString where = QStringLiteral("/dev/") + Local(drive.name);
   if (!drive.hasMedium)
     where += Translate(QT_TRANSLATE_NOOP("zodizede::window::DriveComboBox", " (no medium)"));

@@ -18,7 +18,6 @@ class QSocketNotifier;
 
 namespace zodizede::window {
 
-
 class DriveComboBox : public QComboBox {
  public:
   // root: where /sys, /proc and /dev are read; a captured tree in tests.

@@ -25,7 +25,8 @@
 
 namespace zodizede::window {
 
-HistoryDialog::HistoryDialog(history::HistoryStore& store, std::string driveName, SystemRoot root, QWidget* parent)
+HistoryDialog::HistoryDialog(history::HistoryStore& store, std::string driveName, SystemRoot root,
+                             QWidget* parent)
     : QDialog(parent), store_(store), driveName_(std::move(driveName)), root_(std::move(root)) {
   setObjectName(QStringLiteral("HistoryDialog"));
   setWindowTitle(tr("History of this medium"));
@@ -95,7 +96,8 @@ void HistoryDialog::Load() {
   lookup_ = std::thread([this, drive = driveName_, root = root_, &store = store_] {
     Loaded loaded;
     const std::string mountPoint = drive.empty() ? std::string() : CurrentMountPoint(drive, root);
-    if (!mountPoint.empty()) loaded.volume = history::IdentifyVolume(mountPoint, GetVolumeInformation(mountPoint, root));
+    if (!mountPoint.empty())
+      loaded.volume = history::IdentifyVolume(mountPoint, GetVolumeInformation(mountPoint, root));
     loaded.mounted = !loaded.volume.key.empty();
     if (loaded.mounted) {
       loaded.checks = store.Checks(loaded.volume.key);
@@ -103,7 +105,8 @@ void HistoryDialog::Load() {
       for (const history::CheckSummary& check : loaded.checks) {
         std::vector<history::Change> changes;
         if (check.previousId != 0 && check.changes.Total() != 0)
-          store.ForEachChange(check.id, [&changes](const history::Change& change) { changes.push_back(change); });
+          store.ForEachChange(check.id,
+                              [&changes](const history::Change& change) { changes.push_back(change); });
         loaded.changes.push_back(history::ChangeDetails(changes, Texts::Book()));
       }
       loaded.problem = store.Problem();
@@ -175,9 +178,9 @@ void HistoryDialog::ShowChangesOf(int row) {
 }
 
 void HistoryDialog::ForgetClick() {
-  auto* box = new QMessageBox(QMessageBox::Question, Texts::Engine(kNoticeCaption),
-                              tr("Forget every check of this medium?"),
-                              QMessageBox::Yes | QMessageBox::No, this);
+  auto* box =
+      new QMessageBox(QMessageBox::Question, Texts::Engine(kNoticeCaption),
+                      tr("Forget every check of this medium?"), QMessageBox::Yes | QMessageBox::No, this);
   box->setObjectName(QStringLiteral("ForgetQuestion"));
   // Return answers No: forgetting is undone by nothing.
   box->setDefaultButton(QMessageBox::No);

@@ -28,7 +28,8 @@ class HistoryDialog : public QDialog {
  public:
   // The medium is the one mounted from drive (by kernel name) now; finding
   // it may read the device, so it is found on a thread of its own.
-  HistoryDialog(history::HistoryStore& store, std::string driveName, SystemRoot root, QWidget* parent = nullptr);
+  HistoryDialog(history::HistoryStore& store, std::string driveName, SystemRoot root,
+                QWidget* parent = nullptr);
   ~HistoryDialog() override;  // waits for the lookup (at most a few seconds)
 
   QTableWidget* Checks = nullptr;
@@ -45,7 +46,7 @@ class HistoryDialog : public QDialog {
     history::VolumeIdentity volume;
     std::vector<history::CheckSummary> checks;  // newest first
     std::vector<std::string> changes;           // each check's differences, as listed
-    std::string problem;  // the store's, as it gives it
+    std::string problem;                        // the store's, as it gives it
     bool mounted = false;
   };
   void Show(const Loaded& loaded);

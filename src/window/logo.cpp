@@ -37,9 +37,9 @@ void Logo::paintEvent(QPaintEvent*) {
 void Logo::keyPressEvent(QKeyEvent* event) {
   const bool menuKey = event->key() == Qt::Key_Menu ||
                        (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
-  const bool activate = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
-                        (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-                         event->key() == Qt::Key_Space);
+  const bool activate =
+      (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+      (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space);
   // Taken here, so that Qt does not make a second menu request of them.
   if ((menuKey || activate) && !event->isAutoRepeat()) {
     if (menuRequested) menuRequested(MenuPosition());

@@ -2,14 +2,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCloseEvent>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QDesktopServices>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QImage>
-#include <QBoxLayout>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
@@ -47,9 +47,10 @@ namespace zodizede::window {
 QString HomepageAddress() { return QStringLiteral(ZODIZEDE_HOMEPAGE); }
 
 QStringList ManualPlaces() {
-  return {QStringLiteral(ZODIZEDE_MANUAL_INSTALLED),
-          QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral(ZODIZEDE_MANUAL_RELATIVE)),
-          QStringLiteral(ZODIZEDE_MANUAL_SOURCE)};
+  return {
+      QStringLiteral(ZODIZEDE_MANUAL_INSTALLED),
+      QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral(ZODIZEDE_MANUAL_RELATIVE)),
+      QStringLiteral(ZODIZEDE_MANUAL_SOURCE)};
 }
 
 namespace {
@@ -455,8 +456,8 @@ void TForm1::OpenManual() {
 }
 
 void TForm1::ShowMessage(const QString& name, const QString& text) {
-  auto* box = new QMessageBox(QMessageBox::Warning, QString::fromLatin1(kApplicationTitle), text, QMessageBox::Ok,
-                              this);
+  auto* box = new QMessageBox(QMessageBox::Warning, QString::fromLatin1(kApplicationTitle), text,
+                              QMessageBox::Ok, this);
   box->setObjectName(name);
   box->setAttribute(Qt::WA_DeleteOnClose);
   // Shown without a nested event loop: a running check goes on behind it.

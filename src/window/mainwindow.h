@@ -12,9 +12,9 @@
 #include <optional>
 #include <string>
 
+#include "check/checkrun.h"
 #include "desktop/notifier.h"
 #include "desktop/sleepinhibitor.h"
-#include "check/checkrun.h"
 #include "history/sqlitestore.h"
 #include "mount/udisks.h"
 #include "platform/drives.h"

@@ -18,12 +18,12 @@
 #include <thread>
 #include <utility>
 
+#include "check/checkrun.h"
+#include "checktool.h"
 #include "cli/json.h"
 #include "platform/volume.h"
 #include "scan/progress.h"
-#include "check/checkrun.h"
 #include "scan/walk.h"
-#include "checktool.h"
 #include "support.h"
 #include "version.h"
 
@@ -31,6 +31,7 @@ namespace zodizede {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::CheckTool;
 using testing::Exists;
 using testing::Fault;
 using testing::FaultFs;
@@ -38,7 +39,6 @@ using testing::Lines;
 using testing::Process;
 using testing::Replace;
 using testing::RunOptions;
-using testing::CheckTool;
 using testing::RunResult;
 using testing::TempDir;
 

@@ -42,13 +42,15 @@ TEST(ExitStatus, TableCoversEveryStatusTheToolGives) {
     EXPECT_FALSE(meaning.empty()) << row.status;
   }
   for (const ResultReport& report : kResultReports)
-    EXPECT_TRUE(documented.count(report.exitStatus)) << OutcomeName(report.outcome) << " exits with " << report.exitStatus;
+    EXPECT_TRUE(documented.count(report.exitStatus))
+        << OutcomeName(report.outcome) << " exits with " << report.exitStatus;
   for (const int status : {kExitChecked, kExitReadErrors, kExitFailed, kExitUsage, kExitStopped})
     EXPECT_TRUE(documented.count(status)) << status;
 }
 
 TEST(ExitStatus, ReadmeTableIsGeneratedFromTheTable) {
-  const auto section = testing::GeneratedSection(testing::ReadFile(ZODIZEDE_README), kExitTableBegin, kExitTableEnd);
+  const auto section =
+      testing::GeneratedSection(testing::ReadFile(ZODIZEDE_README), kExitTableBegin, kExitTableEnd);
   ASSERT_TRUE(section) << "the markers are gone; put them back and run scripts/exit-table";
   EXPECT_EQ(*section, ExitStatusMarkdown()) << "regenerate it with scripts/exit-table";
 }

@@ -4,7 +4,6 @@
 // matrix (tests/faults/history_cases.cpp).
 #include <gtest/gtest.h>
 
-
 #include <chrono>
 
 #include "checktool.h"
@@ -14,12 +13,12 @@ namespace zodizede {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::CheckTool;
 using testing::Fault;
 using testing::FaultFs;
 using testing::FaultFsOptions;
-using testing::RunOptions;
-using testing::CheckTool;
 using testing::Lines;
+using testing::RunOptions;
 using testing::RunResult;
 using testing::TempDir;
 
@@ -30,10 +29,11 @@ constexpr auto kTimeout = 60s;
 std::string Json(const std::string& json, const std::string& expressions) {
   RunOptions options;
   options.input = json;
-  const RunResult r = testing::Run(
-      {"python3", "-c", "import json, sys\nr = json.load(sys.stdin)\nfor e in sys.argv[1].split(';'): print(e, json.dumps(eval(e)))",
-       expressions},
-      kTimeout, options);
+  const RunResult r = testing::Run({"python3", "-c",
+                                    "import json, sys\nr = json.load(sys.stdin)\nfor e in "
+                                    "sys.argv[1].split(';'): print(e, json.dumps(eval(e)))",
+                                    expressions},
+                                   kTimeout, options);
   return r.exitCode == 0 ? r.out : "python3 failed: " + r.err;
 }
 
@@ -43,7 +43,6 @@ FaultFsOptions Place(const std::string& source) {
   options.fsName = "testhost:" + source;
   return options;
 }
-
 
 TEST(CheckToolHistory, ReportsPreviousCheckAndChangesAndListsTheRecord) {
   ZODIZEDE_REQUIRE_FUSE();
@@ -67,7 +66,8 @@ TEST(CheckToolHistory, ReportsPreviousCheckAndChangesAndListsTheRecord) {
   EXPECT_EQ(Json(second.out,
                  "r['previous']['files_checked'];r['previous']['read_errors'];r['previous']['outcome'];"
                  "r['changes']['newly_unreadable'];r['changes']['silent_change'];r['changes']['added']"),
-            "r['previous']['files_checked'] 3\nr['previous']['read_errors'] 0\nr['previous']['outcome'] \"checked\"\n"
+            "r['previous']['files_checked'] 3\nr['previous']['read_errors'] 0\nr['previous']['outcome'] "
+            "\"checked\"\n"
             "r['changes']['newly_unreadable'] [\"sub/b.bin\"]\nr['changes']['silent_change'] []\n"
             "r['changes']['added'] []\n");
   // After the outcome, a line per kind of finding, as the window's summary
@@ -113,13 +113,17 @@ TEST(CheckToolHistory, ReportsPreviousCheckAndChangesAndListsTheRecord) {
 
   const RunResult json = CheckTool({history, "--history", "--json"}, work.Path());
   ASSERT_EQ(json.exitCode, 0) << json.err;
-  EXPECT_EQ(Json(json.out, "len(r['checks']);r['checks'][1]['changes']['newly_unreadable'];"
-                           "r['checks'][0]['changes'];r['checks'][1]['volume']['key']"),
-            "len(r['checks']) 3\nr['checks'][1]['changes']['newly_unreadable'] 1\nr['checks'][0]['changes'] null\n"
-            "r['checks'][1]['volume']['key'] \"source:fuse.zodizede-faultfs:testhost:" + source.Path() + "\"\n");
+  EXPECT_EQ(
+      Json(json.out,
+           "len(r['checks']);r['checks'][1]['changes']['newly_unreadable'];"
+           "r['checks'][0]['changes'];r['checks'][1]['volume']['key']"),
+      "len(r['checks']) 3\nr['checks'][1]['changes']['newly_unreadable'] 1\nr['checks'][0]['changes'] null\n"
+      "r['checks'][1]['volume']['key'] \"source:fuse.zodizede-faultfs:testhost:" +
+          source.Path() + "\"\n");
 
   // Nothing recorded, nothing compared.
-  const RunResult off = CheckTool({history, "--no-history", "--json", "--no-log", fs.MountPoint()}, work.Path());
+  const RunResult off =
+      CheckTool({history, "--no-history", "--json", "--no-log", fs.MountPoint()}, work.Path());
   EXPECT_EQ(Json(off.out, "r['history'];r['previous']"), "r['history'] null\nr['previous'] null\n");
   EXPECT_EQ(CheckTool({"--history", "--no-history"}, work.Path()).exitCode, 64);
 }

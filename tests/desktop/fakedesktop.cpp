@@ -34,9 +34,9 @@ bool FakeLogind::Released(std::size_t i) const {
   return ::poll(&p, 1, 0) == 1 && (p.revents & POLLHUP) != 0;
 }
 
-uint FakeNotifications::Notify(const QString& appName, uint replacesId, const QString& icon, const QString& summary,
-                               const QString& body, const QStringList& actions, const QVariantMap& hints,
-                               int timeout) {
+uint FakeNotifications::Notify(const QString& appName, uint replacesId, const QString& icon,
+                               const QString& summary, const QString& body, const QStringList& actions,
+                               const QVariantMap& hints, int timeout) {
   const uint id = replacesId != 0 ? replacesId : next_++;
   shown.push_back({appName, replacesId, icon, summary, body, actions, hints, timeout, id});
   return id;
@@ -56,13 +56,15 @@ FakeDesktop::FakeDesktop(int services)
   if (!bus_.isConnected()) return;
   ready_ = true;
   if (services & kLogind) {
-    ready_ = ready_ && bus_.registerObject(QStringLiteral("/org/freedesktop/login1"), &logind,
-                                           QDBusConnection::ExportAllSlots) &&
+    ready_ = ready_ &&
+             bus_.registerObject(QStringLiteral("/org/freedesktop/login1"), &logind,
+                                 QDBusConnection::ExportAllSlots) &&
              bus_.registerService(QStringLiteral("org.freedesktop.login1"));
   }
   if (services & kNotifications) {
-    ready_ = ready_ && bus_.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &notifications,
-                                           QDBusConnection::ExportAllSlots) &&
+    ready_ = ready_ &&
+             bus_.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &notifications,
+                                 QDBusConnection::ExportAllSlots) &&
              bus_.registerService(QStringLiteral("org.freedesktop.Notifications"));
   }
 }

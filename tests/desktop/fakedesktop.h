@@ -29,7 +29,8 @@ class FakeLogind : public QObject {
   bool Released(std::size_t i) const;
 
  public slots:
-  QDBusUnixFileDescriptor Inhibit(const QString& what, const QString& who, const QString& why, const QString& mode);
+  QDBusUnixFileDescriptor Inhibit(const QString& what, const QString& who, const QString& why,
+                                  const QString& mode);
 };
 
 class FakeNotifications : public QObject {

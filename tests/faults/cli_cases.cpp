@@ -155,10 +155,10 @@ void ScratchedFileCli() {
   const RunResult map =
       testing::Run({CheckProgram(), "--no-log", "--json", "--map", fs.MountPoint()}, 60s, In(work.Path()));
   EXPECT_EQ(map.exitCode, 1) << map.err;
-  EXPECT_NE(
-      map.out.find("\"first_bad_offset\": 65536,\n      \"readable_bytes\": 192512,\n"
-                   "      \"granularity\": 4096,\n      \"unreadable\": [\n        [65536, 69632]\n      ],\n      \"untried\": []\n"),
-      std::string::npos)
+  EXPECT_NE(map.out.find("\"first_bad_offset\": 65536,\n      \"readable_bytes\": 192512,\n"
+                         "      \"granularity\": 4096,\n      \"unreadable\": [\n        [65536, 69632]\n    "
+                         "  ],\n      \"untried\": []\n"),
+            std::string::npos)
       << map.out;
 }
 
@@ -327,11 +327,15 @@ void LogInUseCli() {
   };
   const Case cases[] = {
       {"clean volume", clean, 0, {"Disk checked.", inUse}},
-      {"a file that fails", failing, 1, {"Disk checked.", "There were errors. " + inUse, "1 file could not be read"}},
+      {"a file that fails",
+       failing,
+       1,
+       {"Disk checked.", "There were errors. " + inUse, "1 file could not be read"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const RunResult second = testing::Run({CheckProgram(), "--json", c.volume.MountPoint()}, 60s, In(work.Path()));
+    const RunResult second =
+        testing::Run({CheckProgram(), "--json", c.volume.MountPoint()}, 60s, In(work.Path()));
     ASSERT_TRUE(second.exited) << second.err;
     EXPECT_EQ(second.exitCode, c.exitCode) << second.err;
     std::vector<std::string> lines = Lines(second.err);
@@ -347,12 +351,14 @@ void LogInUseCli() {
   EXPECT_EQ(firstResult.exitCode, 0) << firstResult.err;
   std::vector<std::string> logLines = Lines(testing::ReadFile(log));
   ASSERT_EQ(logLines.size(), 5u) << testing::ReadFile(log);
-  EXPECT_EQ(std::vector<std::string>(logLines.begin() + 2, logLines.end()),
-            (std::vector<std::string>{"DIR:   " + slow.MountPoint(), "DIR:   " + slow.Path("sub"), "All done"}));
+  EXPECT_EQ(
+      std::vector<std::string>(logLines.begin() + 2, logLines.end()),
+      (std::vector<std::string>{"DIR:   " + slow.MountPoint(), "DIR:   " + slow.Path("sub"), "All done"}));
 
   const RunResult third = testing::Run({CheckProgram(), failing.MountPoint()}, 60s, In(work.Path()));
   EXPECT_EQ(third.exitCode, 1) << third.err;
-  EXPECT_NE(third.err.find("There were errors. See " + log + " for details.\n"), std::string::npos) << third.err;
+  EXPECT_NE(third.err.find("There were errors. See " + log + " for details.\n"), std::string::npos)
+      << third.err;
   EXPECT_NE(testing::ReadFile(log).find("ERROR: a.bin\n"), std::string::npos);
 }
 

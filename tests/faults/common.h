@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "recording_display.h"
 #include "check/checkrun.h"
+#include "recording_display.h"
 #include "scan/walk.h"
 #include "support.h"
 

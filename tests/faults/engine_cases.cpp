@@ -281,7 +281,8 @@ void UndescribableEntry() {
     EXPECT_EQ(r.state.BytesRead, v.bytes);
     EXPECT_EQ(display.Texts(DisplayStep::Failed), std::vector<std::string>{fs.Path("bad")});
     EXPECT_EQ(display.Texts(DisplayStep::Notice),
-              (std::vector<std::string>{"Disk checked.", NoticeText(Notice::ReadErrors), "1 file could not be read"}));
+              (std::vector<std::string>{"Disk checked.", NoticeText(Notice::ReadErrors),
+                                        "1 file could not be read"}));
     std::vector<std::string> expected;
     for (const std::string& line : v.logBody) expected.push_back(Replace(line, "{root}", fs.MountPoint()));
     EXPECT_EQ(Sorted(LogBody(logDir.Path("ravide.log"))), Sorted(expected));

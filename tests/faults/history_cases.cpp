@@ -23,10 +23,10 @@
 namespace zodizede::faults {
 
 using namespace std::chrono_literals;
+using testing::CheckRecorded;
 using testing::Fault;
 using testing::FaultFs;
 using testing::FaultFsOptions;
-using testing::CheckRecorded;
 using testing::Process;
 using testing::RecordedCheck;
 using testing::RunOptions;
@@ -45,7 +45,8 @@ class SmallDisk {
   ~SmallDisk() { ::umount2(dir_.Path().c_str(), MNT_DETACH); }
   std::string Path(std::string_view relative) const { return dir_.Path(relative); }
   void RemountReadOnly() {
-    if (::mount(nullptr, dir_.Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) != 0)
+    if (::mount(nullptr, dir_.Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV,
+                nullptr) != 0)
       throw std::runtime_error(std::string("cannot remount read-only: ") + std::strerror(errno));
   }
 
@@ -109,7 +110,9 @@ void HistoryCannotBeKept() {
     std::function<std::shared_ptr<void>(const std::string& file)> prepare;
     bool unchangedFile;  // the file's bytes must be left alone
   };
-  const auto recordOnce = [&](const std::string& file) { ASSERT_TRUE(CheckRecorded(fs.MountPoint(), file).recorded); };
+  const auto recordOnce = [&](const std::string& file) {
+    ASSERT_TRUE(CheckRecorded(fs.MountPoint(), file).recorded);
+  };
   std::unique_ptr<SmallDisk> disk;
   const Case cases[] = {
       {"locked by another writer",
@@ -217,8 +220,8 @@ void HistoryCannotBeKeptCli() {
        [](const std::string& file) {
          sqlite3* db = nullptr;
          sqlite3_open(file.c_str(), &db);
-         sqlite3_exec(db, "PRAGMA application_id = 1517249641; PRAGMA user_version = 7; CREATE TABLE t(x);", nullptr,
-                      nullptr, nullptr);
+         sqlite3_exec(db, "PRAGMA application_id = 1517249641; PRAGMA user_version = 7; CREATE TABLE t(x);",
+                      nullptr, nullptr, nullptr);
          sqlite3_close(db);
        },
        false},

@@ -147,10 +147,12 @@ const std::vector<Case>& Matrix() {
        NoDriveWindow},
       {"NothingMountedWindow", "Check pressed on a drive without a medium, or with one that is not mounted",
        Where::Window,
-       "The notice says that there is no medium in that drive, or, where no UDisks2 service runs to mount it, "
+       "The notice says that there is no medium in that drive, or, where no UDisks2 service runs to mount "
+       "it, "
        "that the medium is not mounted and how to mount it. Nothing is read and no log is written.",
        NothingMountedWindow},
-      {"LogInUseCli", "Two checks write the same log at the same time (started in the same folder)", Where::Cli,
+      {"LogInUseCli", "Two checks write the same log at the same time (started in the same folder)",
+       Where::Cli,
        "The first keeps the log to itself and whole; the second writes none and says so on standard error "
        "(JSON \"log\": null); the window says so in the errors notice and the summary.",
        LogInUseCli},
@@ -165,7 +167,8 @@ const std::vector<Case>& Matrix() {
        "FUSE) the offset is exact to the 4 KiB page (\"granularity\": 4096), although the page cache fails "
        "64 KiB or more around a bad page; elsewhere it is the page cache's answer, which may lie that much "
        "before the damage (\"granularity\": null). With --map the file is read on past its failures to its "
-       "end, page by page around each failure, and --json gives its unreadable byte ranges and the bytes that "
+       "end, page by page around each failure, and --json gives its unreadable byte ranges and the bytes "
+       "that "
        "still read.",
        ScratchedFileCli},
       {"ScratchedFileWindow", kScratched, Where::Window,
@@ -205,7 +208,8 @@ const std::vector<Case>& Matrix() {
        "\"zodizede-check: history FILE: this check is not recorded: ...\"",
        HistoryCannotBeKeptCli},
       {"HistoryTwoChecksAtOnceCli",
-       "Two checks of two drives end at the same time (two processes), or a check is killed halfway", Where::Cli,
+       "Two checks of two drives end at the same time (two processes), or a check is killed halfway",
+       Where::Cli,
        "Both checks are recorded. A check killed halfway leaves the record as it was, and sound: a check is "
        "written in one transaction at its end.",
        HistoryTwoChecksAtOnceCli},

@@ -183,11 +183,11 @@ void ScratchedFileWindow() {
             (Notices{kCheckedWrong, kErrors, kOneUnreadable}));
   ExpectAtRest(form);
   EXPECT_EQ(details,
-            (QStringList{QString(), QString(), QStringLiteral("Damaged files:\n") +
-                                        QString::fromStdString(volume.MountPoint()) +
-                                        QStringLiteral("/photos/scratched.jpg: reads to byte 69632 of 262144 "
-                                                       "(26%)\n\nLog: ") +
-                                        QString::fromStdString(volume.LogPath())}));
+            (QStringList{QString(), QString(),
+                         QStringLiteral("Damaged files:\n") + QString::fromStdString(volume.MountPoint()) +
+                             QStringLiteral("/photos/scratched.jpg: reads to byte 69632 of 262144 "
+                                            "(26%)\n\nLog: ") +
+                             QString::fromStdString(volume.LogPath())}));
   // The log keeps its lines.
   const std::string root = volume.MountPoint();
   EXPECT_EQ(LogBody(volume.LogPath()),
@@ -203,15 +203,16 @@ void SlowBlockWindow() {
   form.LogPath = volume.LogPath();
   QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
   QStringList details, captions;
-  EXPECT_EQ(AnswerNotices(form,
-                          [&](QMessageBox* box) {
-                            details << box->detailedText();
-                            captions << box->windowTitle();
-                          }),
-            (Notices{kCheckedWrong,
-                     {QStringLiteral("1 file was slow to read. The medium may be wearing out: copy your files "
-                                     "from it soon."),
-                      QMessageBox::Warning}}));
+  EXPECT_EQ(
+      AnswerNotices(form,
+                    [&](QMessageBox* box) {
+                      details << box->detailedText();
+                      captions << box->windowTitle();
+                    }),
+      (Notices{kCheckedWrong,
+               {QStringLiteral("1 file was slow to read. The medium may be wearing out: copy your files "
+                               "from it soon."),
+                QMessageBox::Warning}}));
   ExpectAtRest(form);
   ASSERT_EQ(details.size(), 2);
   EXPECT_EQ(captions.last(), QStringLiteral("Info"));
@@ -402,8 +403,9 @@ void NothingMountedWindow() {
   ASSERT_EQ(form.cmdDrives->count(), 2);
   const QString expected[] = {
       QStringLiteral("There is no medium in /dev/sdb."),
-      QStringLiteral("The medium in /dev/sdc is not mounted, and there is no UDisks2 service to mount it. Mount it "
-                     "with the file manager, or as root: mount -o ro /dev/sdc /mnt, then check it again."),
+      QStringLiteral(
+          "The medium in /dev/sdc is not mounted, and there is no UDisks2 service to mount it. Mount it "
+          "with the file manager, or as root: mount -o ro /dev/sdc /mnt, then check it again."),
   };
   for (int drive = 0; drive < 2; ++drive) {
     SCOPED_TRACE(drive);

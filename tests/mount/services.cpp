@@ -81,8 +81,8 @@ void StartPrivateSystemBus() {
   const std::string config = bus->dir.Path("system.conf");
   WriteFile(config, PrivateBusConfig());
   const std::string address = "unix:path=" + bus->dir.Path("bus");
-  const RunResult started = Run({FindProgram("dbus-daemon"), "--config-file=" + config, "--address=" + address,
-                                 "--fork", "--print-pid"},
+  const RunResult started = Run({FindProgram("dbus-daemon"), "--config-file=" + config,
+                                 "--address=" + address, "--fork", "--print-pid"},
                                 30s);
   if (!started.exited || started.exitCode != 0)
     throw std::runtime_error("dbus-daemon did not start: " + started.err);

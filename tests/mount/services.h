@@ -38,7 +38,7 @@ class UDisks2Service {
 
  private:
   void Stop();
-  std::vector<std::string> created_;  // paths to remove afterwards
+  std::vector<std::string> created_;    // paths to remove afterwards
   std::vector<std::string> emptyDirs_;  // removed afterwards if empty
   std::unique_ptr<Process> udevd_;
   std::unique_ptr<Process> udisksd_;

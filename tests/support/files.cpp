@@ -296,7 +296,8 @@ std::string Replace(std::string text, const std::string& from, const std::string
   return text;
 }
 
-std::optional<std::string> GeneratedSection(const std::string& text, std::string_view begin, std::string_view end) {
+std::optional<std::string> GeneratedSection(const std::string& text, std::string_view begin,
+                                            std::string_view end) {
   const std::size_t marker = text.find(begin);
   if (marker == std::string::npos) return std::nullopt;
   const std::size_t from = text.find('\n', marker);
@@ -317,8 +318,8 @@ namespace {
 // that no check a test runs (through the window or the tool, both record by
 // default) lands in the real user's data, or in another test's record.
 struct PrivateDataHome {
-    TempDir dir;
-    PrivateDataHome() { setenv("XDG_DATA_HOME", dir.Path().c_str(), 1); }
+  TempDir dir;
+  PrivateDataHome() { setenv("XDG_DATA_HOME", dir.Path().c_str(), 1); }
 };
 const PrivateDataHome g_privateDataHome;
 

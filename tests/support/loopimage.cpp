@@ -148,7 +148,8 @@ DamagedDisk::DamagedDisk(const std::string& sourceDir, const std::vector<FileFau
     for (std::uint64_t block = 0; listed >> block;) blocks.push_back(block);
     for (std::uint64_t at = fault.begin; at < fault.end;) {
       const std::uint64_t index = at / kBlock;
-      if (index >= blocks.size()) Throw("DamagedDisk: " + fault.path + " has no block at " + std::to_string(at));
+      if (index >= blocks.size())
+        Throw("DamagedDisk: " + fault.path + " has no block at " + std::to_string(at));
       const std::uint64_t to = std::min(fault.end, (index + 1) * kBlock);
       const std::uint64_t base = blocks[index] * kBlock - index * kBlock;
       placed.push_back(Fault::Eio("/disk.ext4", base + at, base + to));

@@ -23,7 +23,7 @@ struct RecordedCheck {
   Outcome outcome = Outcome::NotRun;
   std::vector<std::string> notices;  // the outcome and the read errors
   std::string summary;               // the last notice, with what the record found; "" for none
-  std::string log;  // after its header, which names the time of the check
+  std::string log;                   // after its header, which names the time of the check
   std::optional<history::CheckSummary> recorded;
   std::optional<history::CheckSummary> previous;
   std::string warning;
@@ -32,7 +32,8 @@ struct RecordedCheck {
 
 // historyPath "" records nothing; stopAtPercent stops the check inside its
 // first file.
-inline RecordedCheck CheckRecorded(const std::string& root, const std::string& historyPath, int stopAtPercent = -1) {
+inline RecordedCheck CheckRecorded(const std::string& root, const std::string& historyPath,
+                                   int stopAtPercent = -1) {
   TempDir work;
   RecordingDisplay display;
   std::unique_ptr<history::HistoryStore> store;

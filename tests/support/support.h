@@ -128,7 +128,8 @@ std::string Replace(std::string text, const std::string& from, const std::string
 bool Exists(const std::string& path);
 // The lines of a generated section: after the line that starts with
 // `begin` up to the line `end` below it; nothing when either is missing.
-std::optional<std::string> GeneratedSection(const std::string& text, std::string_view begin, std::string_view end);
+std::optional<std::string> GeneratedSection(const std::string& text, std::string_view begin,
+                                            std::string_view end);
 
 // A small tmpfs mounted at a fresh directory, unmounted lazily on
 // destruction. A source on it keeps the used size the fault filesystem
@@ -309,7 +310,7 @@ class LoopImage {
   LoopImage(const LoopImage&) = delete;
   LoopImage& operator=(const LoopImage&) = delete;
 
-  const std::string& Device() const { return device_; }  // /dev/loopN
+  const std::string& Device() const { return device_; }          // /dev/loopN
   const std::string& MountPoint() const { return mountPoint_; }  // an empty directory when not mounted
   std::string Path(std::string_view relative) const;
   const std::string& ImageFile() const { return image_; }
@@ -375,8 +376,7 @@ class DamagedDisk {
 class TestVolume {
  public:
   TestVolume(std::initializer_list<std::pair<std::string_view, std::uint64_t>> tree,
-             const std::vector<Fault>& faults = {}, FaultFsOptions options = {},
-             bool quietSource = false);
+             const std::vector<Fault>& faults = {}, FaultFsOptions options = {}, bool quietSource = false);
 
   const std::string& Root() const { return sysroot_.Path(); }
   const std::string& MountPoint() const { return fs_->MountPoint(); }

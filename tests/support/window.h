@@ -4,8 +4,8 @@
 // tests/faults and bench/window_check.cpp.
 #pragma once
 
-#include <QMessageBox>
 #include <QList>
+#include <QMessageBox>
 #include <QObject>
 #include <QString>
 #include <QUrl>
@@ -48,7 +48,7 @@ std::ostream& operator<<(std::ostream& out, const Notice& n);
 extern const Notice kNoticeChecked;       // "Disk checked.", nothing wrong
 extern const Notice kNoticeCheckedWrong;  // "Disk checked.", with something wrong: a warning
 extern const Notice kNoticeErrors;        // "There were errors. See ravide.log for details."
-extern const Notice kNoticeFailed;   // "Operation was not successfull."
+extern const Notice kNoticeFailed;        // "Operation was not successfull."
 
 // Answers every notice until the run has ended and returns them in order,
 // each checked to be the non-modal "Info" box. whileUp runs while each

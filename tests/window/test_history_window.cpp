@@ -18,18 +18,18 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "window/mainwindow.h"
 #include "window.h"
 #include "window/historyview.h"
+#include "window/mainwindow.h"
 
 namespace zodizede {
 namespace {
 
 using namespace std::chrono_literals;
-using window::TForm1;
 using testing::TempDir;
 using testing::TestVolume;
 using testing::WaitUntil;
+using window::TForm1;
 
 struct Shown {
   std::string text;
@@ -91,7 +91,8 @@ TEST(WindowHistory, SummaryWhenWorseAndTheDialogForgetsOnlyWhenAsked) {
   EXPECT_EQ(notices[1].text.rfind("Since the check of ", 0), 0u) << notices[1];
   EXPECT_NE(notices[1].text.find(": 1 file changed although its size and date did not"), std::string::npos)
       << notices[1];
-  EXPECT_EQ(notices[1].details, "Changed although size and date did not:\n  d/b.bin\n\nLog: " + volume.LogPath());
+  EXPECT_EQ(notices[1].details,
+            "Changed although size and date did not:\n  d/b.bin\n\nLog: " + volume.LogPath());
   // Nothing worse the next time: no notice of the history.
   EXPECT_EQ(CheckAndAnswer(form), std::vector<Shown>{kChecked});
 
@@ -105,7 +106,9 @@ TEST(WindowHistory, SummaryWhenWorseAndTheDialogForgetsOnlyWhenAsked) {
   auto* dialog = form.findChild<window::HistoryDialog*>();
   ASSERT_NE(dialog, nullptr);
   ASSERT_TRUE(WaitUntil([&] { return dialog->Checks->rowCount() == 3; }, 10s));
-  const auto cell = [&](int row, int column) { return dialog->Checks->item(row, column)->text().toStdString(); };
+  const auto cell = [&](int row, int column) {
+    return dialog->Checks->item(row, column)->text().toStdString();
+  };
   // Newest first: date, outcome, files, errors, speed, changes.
   EXPECT_EQ(cell(0, 1), "checked");
   EXPECT_EQ(cell(0, 2), "2");
@@ -121,8 +124,10 @@ TEST(WindowHistory, SummaryWhenWorseAndTheDialogForgetsOnlyWhenAsked) {
   // The lower pane follows the selected check.
   EXPECT_EQ(dialog->LastChanges->toPlainText(), QString());
   dialog->Checks->setCurrentCell(1, 0);
-  EXPECT_EQ(dialog->LastChanges->toPlainText(), QStringLiteral("Changed although size and date did not:\n  d/b.bin\n"));
-  EXPECT_EQ(dialog->ChangesHeading->text().toStdString(), "Differences found by the check of " + cell(1, 0) + ":");
+  EXPECT_EQ(dialog->LastChanges->toPlainText(),
+            QStringLiteral("Changed although size and date did not:\n  d/b.bin\n"));
+  EXPECT_EQ(dialog->ChangesHeading->text().toStdString(),
+            "Differences found by the check of " + cell(1, 0) + ":");
   dialog->Checks->setCurrentCell(0, 0);
   EXPECT_EQ(dialog->LastChanges->toPlainText(), QString());
 
@@ -165,7 +170,8 @@ TEST(WindowHistory, RecordThatCannotBeKeptIsOneWarningAfterTheCheck) {
   ASSERT_EQ(notices.size(), 2u);
   EXPECT_EQ(notices[0], kCheckedWrong);
   EXPECT_EQ(notices[1].icon, QMessageBox::Warning);
-  EXPECT_EQ(notices[1].text.rfind("The history of checks: this check is not recorded: ", 0), 0u) << notices[1];
+  EXPECT_EQ(notices[1].text.rfind("The history of checks: this check is not recorded: ", 0), 0u)
+      << notices[1];
 }
 
 }  // namespace

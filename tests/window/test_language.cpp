@@ -132,14 +132,14 @@ TEST(Language, CheckToolHistoryTableFollowsTheLocale) {
   testing::TempDir data;
   const Case cases[] = {
       {"de_DE.UTF-8", "Datum\tDatenträger\tDateisystem\tErgebnis\tDateien\tFehler\tMB/s\tÄnderungen\n"},
-      {"fr_FR.UTF-8",
-       "date\tvolume\tsystème de fichiers\trésultat\tfichiers\terreurs\tMo/s\tchangements\n"},
+      {"fr_FR.UTF-8", "date\tvolume\tsystème de fichiers\trésultat\tfichiers\terreurs\tMo/s\tchangements\n"},
       {"es_ES.UTF-8", "fecha\tvolumen\tsistema de archivos\tresultado\tarchivos\terrores\tMB/s\tcambios\n"},
       {"C.UTF-8", "date\tvolume\ttype\toutcome\tfiles\terrors\tMB/s\tchanges\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);
-    const testing::RunResult run = RunIn(c.locale, {ZODIZEDE_CHECK, "--history=" + data.Path("h.sqlite"), "--history"});
+    const testing::RunResult run =
+        RunIn(c.locale, {ZODIZEDE_CHECK, "--history=" + data.Path("h.sqlite"), "--history"});
     ASSERT_TRUE(run.exited) << run.err;
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, c.shown);

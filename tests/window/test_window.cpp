@@ -85,7 +85,8 @@ TEST(Window, ChecksumFindingsInTheSummaryWithTheFilesInItsDetails) {
   form.LogPath = volume.LogPath();
   QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
   QString details;
-  const std::vector<Notice> notices = AnswerNotices(form, [&](QMessageBox* box) { details = box->detailedText(); });
+  const std::vector<Notice> notices =
+      AnswerNotices(form, [&](QMessageBox* box) { details = box->detailedText(); });
   // Every file read, and yet the outcome warns; the summary counts a line
   // per kind.
   EXPECT_EQ(notices, (std::vector<Notice>{kCheckedWrong,
@@ -93,8 +94,8 @@ TEST(Window, ChecksumFindingsInTheSummaryWithTheFilesInItsDetails) {
                                            "1 file named by the checksum lists on the medium is missing.",
                                            QMessageBox::Warning}}));
   const QString root = QString::fromStdString(volume.MountPoint());
-  EXPECT_EQ(details, "Differ:\n" + root + "/d/b\n\nMissing:\n" + root + "/gone\n\nLog: " +
-                         QString::fromStdString(volume.LogPath()));
+  EXPECT_EQ(details, "Differ:\n" + root + "/d/b\n\nMissing:\n" + root +
+                         "/gone\n\nLog: " + QString::fromStdString(volume.LogPath()));
   // The grid's Errors count stays the failed reads.
   EXPECT_EQ(form.Cell(2, 3), QStringLiteral("0"));
 
@@ -147,7 +148,8 @@ TEST(Window, StartState) {
   EXPECT_EQ(at(form.cmdCheck).top(), at(form.cmdStop).top());
   EXPECT_EQ(at(form.cmdCheck).left(), 16);
   EXPECT_EQ(at(form.cmdStop).right(), form.width() - 17);
-  EXPECT_EQ(at(form.Status), QRect(0, form.height() - form.Status->height(), form.width(), form.Status->height()));
+  EXPECT_EQ(at(form.Status),
+            QRect(0, form.height() - form.Status->height(), form.width(), form.Status->height()));
   EXPECT_EQ(form.Image1->size(), QSize(163, 25));
   // The heading column, then the two columns the check fills, at least as
   // wide as the design's.
@@ -251,7 +253,8 @@ TEST(Window, DriveEntriesShowWholeAndTheWindowGrowsWithThem) {
   // Whole, unless the entry is wider than most of the screen (this one's
   // label is 66 characters): then the window takes that much.
   const int most = form.screen()->availableGeometry().width() * 9 / 10;
-  EXPECT_TRUE(whole() || form.width() == most) << drives.currentText().toStdString() << " in " << drives.width();
+  EXPECT_TRUE(whole() || form.width() == most)
+      << drives.currentText().toStdString() << " in " << drives.width();
   // A usual stick's entry at the window's first size.
   TForm1 stick(Machine(kFixtures + "floppy-and-cdrom"));
   stick.show();
@@ -356,15 +359,14 @@ TEST_P(WindowCheck, RunsToTheEnd) {
   EXPECT_TRUE(WaitUntil([&] { return form.CurrentScan == nullptr; }, 5s));
 }
 
-INSTANTIATE_TEST_SUITE_P(Window, WindowCheck,
-                         ::testing::Values(CheckCase{"Clean", {}, {kChecked}, "0"},
-                                           CheckCase{"ReadErrors",
-                                                     {Fault::Eio("/dir/b", kBlockSize, kBlockSize + 1)},
-                                                     {kCheckedWrong,
-                                                      kErrors,
-                                                      {"1 file could not be read", QMessageBox::Warning}},
-                                                     "1"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Window, WindowCheck,
+    ::testing::Values(CheckCase{"Clean", {}, {kChecked}, "0"},
+                      CheckCase{"ReadErrors",
+                                {Fault::Eio("/dir/b", kBlockSize, kBlockSize + 1)},
+                                {kCheckedWrong, kErrors, {"1 file could not be read", QMessageBox::Warning}},
+                                "1"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Window, NoDriveEndsNotSuccessfulWithButtonsAtRest) {
   TForm1 form(Machine(kFixtures + "fixed-and-network"));
@@ -383,8 +385,8 @@ TEST(Window, NoDriveEndsNotSuccessfulWithButtonsAtRest) {
   EXPECT_TRUE(form.cmdCheck->isEnabled());
   EXPECT_FALSE(form.cmdStop->isEnabled());
   EXPECT_EQ(form.Status->text(), QStringLiteral("Ready"));  // the job never measured anything
-  EXPECT_EQ(form.Cell(1, 1), QString());  // as before Check: nothing was scanned
-  EXPECT_EQ(form.Cell(2, 1), QString());  // nothing known, nothing made up
+  EXPECT_EQ(form.Cell(1, 1), QString());                    // as before Check: nothing was scanned
+  EXPECT_EQ(form.Cell(2, 1), QString());                    // nothing known, nothing made up
   EXPECT_FALSE(std::ifstream(form.LogPath).good());
 }
 
@@ -418,7 +420,8 @@ TEST(Window, LogoAndF1OpenTheManualAndTheMenuOffersAbout) {
   QMessageBox* missing = WaitForBox("ManualMissing", 5s);
   ASSERT_NE(missing, nullptr);
   EXPECT_EQ(missing->text(), QStringLiteral("The manual is not installed. It would be at ") +
-                                 QString::fromStdString(nowhere.Path("installed/index.html")) + QLatin1Char('.'));
+                                 QString::fromStdString(nowhere.Path("installed/index.html")) +
+                                 QLatin1Char('.'));
   ClickOk(missing);
 
   ASSERT_EQ(form.PopupMenu1->actions().size(), 3);
@@ -465,9 +468,10 @@ TEST(Window, ErrorsNoticeNamesTheLogAndOpensIt) {
     QMessageBox* errors = testing::VisibleBox("Notice");
     const QString path = QString::fromStdString(volume.LogPath());
     // The design's words while the log is there to see; else what became of it.
-    EXPECT_EQ(errors->text(), inUse ? QStringLiteral("There were errors. The log ") + path +
-                                          QStringLiteral(" is in use by another check; this check wrote none.")
-                                    : kErrors.text);
+    EXPECT_EQ(errors->text(), inUse
+                                  ? QStringLiteral("There were errors. The log ") + path +
+                                        QStringLiteral(" is in use by another check; this check wrote none.")
+                                  : kErrors.text);
     EXPECT_EQ(errors->findChild<QPushButton*>(QStringLiteral("OpenLog")) != nullptr, !inUse);
     ClickOk(errors);
     // The summary: the count, the damaged files, then the log.
