@@ -140,10 +140,11 @@ class TForm1::Display : public ScanDisplay {
       QMessageBox* box = form_.ShowNotice(KeepCommandsWhole(Local(notice.text)),
                                           notice.warns ? QMessageBox::Warning : QMessageBox::Information,
                                           notice.details, refused ? UiBridge::Done() : done);
-      if (refused) done();
       if ((notice.kind == Notice::ReadErrors || notice.kind == Notice::Summary) &&
           notice.log == LogOpenResult::Opened && !notice.logPath.empty())
         form_.AddOpenLogTo(*box, notice.logPath);
+      // Last: once released, the job goes on and the notice it lent is gone.
+      if (refused) done();
     });
   }
   void RunEnded() override {
