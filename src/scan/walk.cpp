@@ -95,16 +95,17 @@ ReadOnlyFile::ReadResult Walk::TimedRead(ReadOnlyFile& file, std::size_t count, 
   using Clock = std::chrono::steady_clock;  // the monotonic clock, read through the vDSO
   const Clock::time_point start = Clock::now();
   const ReadOnlyFile::ReadResult got = read();
-  if (!got.failed) {
-    const std::int64_t ns =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
-    if (blockTimes_.Slow(ns)) ++end.slowBlocks;
-    if (ns > end.slowestBlockNs) {
-      end.slowestBlockNs = ns;
-      end.slowestBlockOffset = offset;
-    }
-  }
+  if (!got.failed)
+    NoteTime(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count(), offset, end);
   return got;
+}
+
+void Walk::NoteTime(std::int64_t ns, std::int64_t offset, FileEnd& end) {
+  if (blockTimes_.Slow(ns)) ++end.slowBlocks;
+  if (ns > end.slowestBlockNs) {
+    end.slowestBlockNs = ns;
+    end.slowestBlockOffset = offset;
+  }
 }
 
 ReadOnlyFile::ReadResult Walk::ReadPage(ReadOnlyFile& file, std::size_t count, std::int64_t offset,
@@ -137,13 +138,7 @@ ReadOnlyFile::ReadResult Walk::ReadPage(ReadOnlyFile& file, std::size_t count, s
   // What lies before offset is not asked for; what lies past count neither.
   const auto wanted = static_cast<std::int64_t>(got.bytes) - skip;
   got.bytes = static_cast<std::size_t>(std::clamp<std::int64_t>(wanted, 0, static_cast<std::int64_t>(count)));
-  if (!got.failed && options_.timeBlocks) {
-    if (blockTimes_.Slow(ns)) ++end.slowBlocks;
-    if (ns > end.slowestBlockNs) {
-      end.slowestBlockNs = ns;
-      end.slowestBlockOffset = offset;
-    }
-  }
+  if (!got.failed && options_.timeBlocks) NoteTime(ns, offset, end);
   return got;
 }
 

@@ -60,6 +60,8 @@ class Walk {
   // One timed read into block_; the time goes into end when the read succeeded.
   ReadOnlyFile::ReadResult TimedRead(ReadOnlyFile& file, std::size_t count, std::int64_t offset, bool at,
                                      FileEnd& end);
+  // A successful read's time: a slow one counts, the slowest is kept.
+  void NoteTime(std::int64_t ns, std::int64_t offset, FileEnd& end);
   // A positioned read of at most kBlockSize bytes from offset, direct when
   // the file is open for that (the bytes are then at direct_->bytes +
   // DirectSkip(offset)), else buffered into block_ (BytesOf tells where).
