@@ -132,11 +132,41 @@ int RunCloseChild(int argc, char** argv) {
   });
 }
 
+// argv: --language-child <volume> <log> <history>. Checks the volume and
+// prints every notice of the check as it comes: its icon's number, its text
+// and its details, then a line "--".
+int RunNoticesChild(char** argv) {
+  window::TForm1::Options options = Machine(argv[2]);
+  options.historyPath = argv[4];
+  const std::string logPath = argv[3];
+  return window::RunMainWindow(options, [logPath](window::TForm1& form) {
+    form.LogPath = logPath;
+    form.cmdCheck->click();
+    auto* poll = new QTimer(&form);
+    QObject::connect(poll, &QTimer::timeout, &form, [&form] {
+      if (QMessageBox* notice = VisibleBox("Notice")) {
+        const QString shown = QString::number(int(notice->icon())) + QLatin1Char(' ') + notice->text() +
+                              QLatin1Char('\n') + notice->detailedText() + QStringLiteral("\n--");
+        Say(shown.toUtf8().constData());
+        if (QAbstractButton* ok = notice->button(QMessageBox::Ok))
+          ok->click();
+        else
+          notice->accept();
+      } else if (!form.ScanRunning()) {
+        form.close();
+      }
+    });
+    poll->start(5);
+  });
+}
+
 // argv: --language-child <system root>. Presses Check on a machine whose
 // check fails at once, and prints what the window shows, one text a line:
 // Check, the drive list's caption, the Read heading, the notice, its caption
-// and its button (Qt's own text).
+// and its button (Qt's own text). With a log and a history after the root:
+// RunNoticesChild.
 int RunLanguageChild(int argc, char** argv) {
+  if (argc == 5) return RunNoticesChild(argv);
   if (argc != 3) return 2;
   return window::RunMainWindow(Machine(argv[2]), [](window::TForm1& form) {
     form.cmdCheck->click();
@@ -156,7 +186,11 @@ int RunLanguageChild(int argc, char** argv) {
 }
 
 int WindowTestMain(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // Offscreen, unless the suite runs them on another platform or screen
+  // (ZODIZEDE_TEST_PLATFORM: "xcb" under Xvfb, "offscreen:configfile=..."
+  // for a large screen at twice the scale).
+  const char* platform = std::getenv("ZODIZEDE_TEST_PLATFORM");
+  setenv("QT_QPA_PLATFORM", platform != nullptr ? platform : "offscreen", 1);
   // The window as the program shows it, with its translations; in English
   // whatever the machine's locale (the children and the programs the tests
   // start inherit it), except in the child that is given a locale.

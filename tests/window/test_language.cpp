@@ -5,7 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QRegularExpression>
 #include <QTranslator>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <string_view>
@@ -143,6 +148,83 @@ TEST(Language, CheckToolHistoryTableFollowsTheLocale) {
     ASSERT_TRUE(run.exited) << run.err;
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, c.shown);
+  }
+}
+
+// A card with every kind of finding at once (an unreadable file, a slow
+// one, one that differs from its checksum list, one changed since the last
+// check) ends in three notices in this order, the serious words first and
+// every one with the warning icon; in the user's language.
+TEST(Language, EveryKindOfFindingIsThreeNoticesInTheUsersLanguage) {
+  ZODIZEDE_REQUIRE_FUSE();
+  testing::TestVolume volume(
+      {{"a.bin", 70000}, {"s.bin", 70000}, {"m.txt", 6}, {"c.bin", 5000}},
+      {testing::Fault::Eio("/a.bin", 4096, 4097), testing::Fault::Slow("/s.bin", 0, 1, 600000)});
+  testing::WriteFile(volume.Source("md5sum.txt"),
+                     std::string_view("00000000000000000000000000000000  m.txt\n"));
+  testing::TempDir data;
+  const std::string history = data.Path("h.sqlite");
+  const auto check = [&](const char* locale) {
+    return RunIn(locale, {QCoreApplication::applicationFilePath().toStdString(), testing::kLanguageChildFlag,
+                          volume.Root(), volume.LogPath(), history});
+  };
+  const testing::RunResult first = check("C.UTF-8");
+  ASSERT_TRUE(first.exited) << first.err;
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+
+  const std::string c = volume.Source("c.bin");
+  struct stat before {};
+  ASSERT_EQ(::stat(c.c_str(), &before), 0);
+  const struct timespec times[2] = {before.st_atim, before.st_mtim};
+  struct Said {
+    const char* locale;
+    const char* shown;  // each notice: its icon's number, its text, its details, "--"
+  };
+  // QMessageBox::Warning is 2.
+  const Said cases[] = {
+      {"C.UTF-8",
+       "2 Disk checked.\n\n--\n"
+       "2 There were errors. See ravide.log for details.\n\n--\n"
+       "2 1 file could not be read\n"
+       "1 file was slow to read. The medium may be wearing out: copy your files from it soon.\n"
+       "1 file differs from the checksum lists on the medium.\n"
+       "Since the check of DATE: 1 file changed although its size and date did not\n"
+       "Damaged files:\nROOT/a.bin: reads to byte 4096 of 70000 (5%)\n\n"
+       "Slow to read:\nROOT/s.bin: slowest block 0.6 s at byte 0, 1 slow block\n\n"
+       "Differ:\nROOT/m.txt\n\n"
+       "Changed although size and date did not:\n  c.bin\n\n"
+       "Log: LOG\n--\n"},
+      {"de_DE.UTF-8",
+       "2 Datenträger geprüft.\n\n--\n"
+       "2 Es gab Fehler. Einzelheiten stehen in ravide.log.\n\n--\n"
+       "2 1 Datei ließ sich nicht lesen\n"
+       "1 Datei ließ sich nur langsam lesen. Das Medium nutzt sich vielleicht ab: Kopieren Sie Ihre Dateien "
+       "bald davon.\n"
+       "1 Datei weicht von den Prüfsummenlisten auf dem Medium ab.\n"
+       "Seit der Prüfung vom DATE: 1 Datei hat sich verändert, obwohl Größe und Datum gleich blieben\n"
+       "Beschädigte Dateien:\nROOT/a.bin: lesbar bis Byte 4096 von 70000 (5 %)\n\n"
+       "Nur langsam lesbar:\nROOT/s.bin: langsamster Block 0,6 s bei Byte 0, 1 langsamer Block\n\n"
+       "Abweichend:\nROOT/m.txt\n\n"
+       "Verändert, obwohl Größe und Datum gleich blieben:\n  c.bin\n\n"
+       "Protokoll: LOG\n--\n"},
+  };
+  char fill = 'p';
+  for (const Said& said : cases) {
+    SCOPED_TRACE(said.locale);
+    // New bytes in c.bin with its size and time as before: changed since
+    // the check before this one, which nobody wrote.
+    testing::WriteFile(c, std::string(5000, fill++));
+    ASSERT_EQ(::utimensat(AT_FDCWD, c.c_str(), times, 0), 0);
+    const testing::RunResult run = check(said.locale);
+    ASSERT_TRUE(run.exited) << run.err;
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    QString shown = QString::fromStdString(run.out);
+    shown.replace(QString::fromStdString(volume.MountPoint()), QStringLiteral("ROOT"))
+        .replace(QString::fromStdString(volume.LogPath()), QStringLiteral("LOG"))
+        .replace(QRegularExpression(
+                     QStringLiteral("(\\d{4}-\\d\\d-\\d\\d|\\d\\d\\.\\d\\d\\.\\d{4}) \\d\\d:\\d\\d:\\d\\d")),
+                 QStringLiteral("DATE"));
+    EXPECT_EQ(shown.toStdString(), said.shown);
   }
 }
 

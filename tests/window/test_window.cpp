@@ -254,7 +254,7 @@ TEST(Window, DriveEntriesShowWholeAndTheWindowGrowsWithThem) {
   // label is 66 characters): then the window takes that much.
   const int most = form.screen()->availableGeometry().width() * 9 / 10;
   EXPECT_TRUE(whole() || form.width() == most)
-      << drives.currentText().toStdString() << " in " << drives.width();
+      << drives.currentText().toStdString() << " in " << drives.width() << " of a window " << form.width();
   // A usual stick's entry at the window's first size.
   TForm1 stick(Machine(kFixtures + "floppy-and-cdrom"));
   stick.show();
@@ -424,6 +424,17 @@ TEST(Window, LogoAndF1OpenTheManualAndTheMenuOffersAbout) {
                                  QLatin1Char('.'));
   ClickOk(missing);
 
+  // There, but nothing on the desktop opens it (the offscreen platform has no
+  // desktop services; an X server's would start a browser).
+  if (QGuiApplication::platformName() == QStringLiteral("offscreen")) {
+    form.HomepageItem->trigger();
+    QMessageBox* unopened = WaitForBox("ManualNotOpened", 5s);
+    ASSERT_NE(unopened, nullptr);
+    EXPECT_EQ(unopened->text(), QStringLiteral("Nothing could open the manual ") + manual +
+                                    QStringLiteral(". Open it with a web browser."));
+    ClickOk(unopened);
+  }
+
   ASSERT_EQ(form.PopupMenu1->actions().size(), 3);
   EXPECT_EQ(form.PopupMenu1->actions().at(0), form.About1);
   EXPECT_EQ(form.PopupMenu1->actions().at(2), form.HistoryItem);
@@ -442,14 +453,24 @@ TEST(Window, LogoAndF1OpenTheManualAndTheMenuOffersAbout) {
 }
 
 // The errors notice keeps its text; its details say where the log is, or
-// why this check has none, and Open Log hands the log to the desktop.
+// why this check has none, and Open Log hands the log to the desktop, or
+// says that nothing there opened it.
 TEST(Window, ErrorsNoticeNamesTheLogAndOpensIt) {
   ZODIZEDE_REQUIRE_FUSE();
   TestVolume volume({{"a", 1000}, {"b", 1000}}, {Fault::Eio("/b", 0, 1)});
   UrlCatcher catcher;
-  QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
-  for (const bool inUse : {false, true}) {
+  // The offscreen platform has no desktop services of its own: without the
+  // catcher nothing opens a file (an X server's would start an editor).
+  const bool unopenable = QGuiApplication::platformName() == QStringLiteral("offscreen");
+  enum class Case { Written, InUse, NothingOpensIt };
+  for (const Case c : {Case::Written, Case::InUse, Case::NothingOpensIt}) {
+    if (c == Case::NothingOpensIt && !unopenable) continue;
+    const bool inUse = c == Case::InUse;
     SCOPED_TRACE(inUse ? "log in use by another check" : "log written");
+    if (c == Case::NothingOpensIt)
+      QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    else
+      QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
     TForm1 form(Machine(volume.Root()));
     form.LogPath = volume.LogPath();
     form.show();
@@ -492,7 +513,15 @@ TEST(Window, ErrorsNoticeNamesTheLogAndOpensIt) {
       EXPECT_EQ(open->text(), QStringLiteral("Open Log"));
       open->click();
       QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-      EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(path)});  // and the box is closed
+      if (c == Case::Written) {
+        EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(path)});  // and the box is closed
+      } else {
+        QMessageBox* unopened = WaitForBox("OpenLogFailed", 5s);
+        ASSERT_NE(unopened, nullptr);
+        EXPECT_EQ(unopened->text(), QStringLiteral("Nothing could open the log ") + path +
+                                        QStringLiteral(". Open it with a text editor."));
+        ClickOk(unopened);
+      }
     }
     ASSERT_TRUE(WaitUntil([&] { return !form.ScanRunning(); }, 30s));
     const std::string log = ReadText(volume.LogPath());
