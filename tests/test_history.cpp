@@ -85,11 +85,18 @@ TEST(History, FirstCheckRecordsEveryFileWithItsFingerprint) {
     LoopImage image(type, source.Path());
     const std::string file = data.Path("history.sqlite");
 
+    // In a folder that exists, under a usual umask.
+    const mode_t umask = ::umask(022);
     const CheckRun run = Check(image.MountPoint(), file);
+    ::umask(umask);
     ASSERT_EQ(run.outcome, Outcome::Checked);
     EXPECT_EQ(run.warning, "");
     ASSERT_TRUE(run.recorded);
     EXPECT_EQ(run.recorded->previousId, 0);
+    // It names every file of the medium: only its owner reads it.
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
     EXPECT_FALSE(run.previous);
     EXPECT_EQ(run.recorded->files, 3);
     EXPECT_EQ(run.recorded->bytesRead, 265536);
@@ -121,6 +128,26 @@ TEST(History, FirstCheckRecordsEveryFileWithItsFingerprint) {
     sqlite3_finalize(stmt);
     sqlite3_close(db);
   }
+}
+
+// A record whose differences cannot be read (damaged, or altered by another
+// program) lists no checks and says why, rather than checks that found no
+// change.
+TEST(History, ChecksWhoseChangesCannotBeCountedAreNotListed) {
+  TempDir volume, data;
+  testing::MakeTree(volume.Path(), {{"a", 10}});
+  const std::string file = data.Path("history.sqlite");
+  ASSERT_EQ(Check(volume.Path(), file).outcome, Outcome::Checked);
+  const std::unique_ptr<history::HistoryStore> store = history::OpenSqliteHistory(file);
+  ASSERT_EQ(store->Checks("").size(), 1u) << store->Problem();
+
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "ALTER TABLE changes RENAME TO elsewhere", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  EXPECT_TRUE(store->Checks("").empty());
+  EXPECT_NE(store->Problem(), "");
 }
 
 // The first block of an ext4 file, from debugfs, and the file system's block size.

@@ -70,10 +70,12 @@ class SqliteHistoryStore final : public HistoryStore {
   }
 
   // The checks the statement's rows (kCheckColumns) name, with the counts
-  // of their differences.
+  // of their differences; none, with the reason, when either cannot be
+  // read (counts of 0 would say that nothing changed).
   void ReadChecks(Connection& db, Statement& rows, std::vector<CheckSummary>& checks) {
     Statement counts(db.Db(), sqlite::kChangeCounts);
     int rc;
+    bool counted = true;
     while ((rc = rows.Step()) == SQLITE_ROW) {
       CheckSummary c;
       c.id = rows.Int(0);
@@ -90,10 +92,13 @@ class SqliteHistoryStore final : public HistoryStore {
       c.checksumMismatches = rows.Int(15);
       c.megabytesPerSecond = rows.Real(16);
       c.previousId = rows.Int(17);
-      sqlite::CountChanges(counts, c.id, c.changes);
+      if (!(counted = sqlite::CountChanges(counts, c.id, c.changes))) break;
       checks.push_back(std::move(c));
     }
-    if (rc != SQLITE_DONE) Fail(db.Error());
+    if (!counted || rc != SQLITE_DONE) {
+      Fail(db.Error());
+      checks.clear();
+    }
   }
 
   bool ForEachChange(std::int64_t checkId, const std::function<void(const Change&)>& visit) override {

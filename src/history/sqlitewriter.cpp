@@ -1,6 +1,7 @@
 // The writer of a check, its first phase: the walk hands each file's row
 // over in batches, and the writer thread compares it with the check before
 // and stages it in the check's temporary tables.
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -65,6 +66,12 @@ SqliteCheckWriter::SqliteCheckWriter(std::string path, const VolumeIdentity& vol
     Fail(std::string("cannot make its folder: ") + std::strerror(errno));
     return;
   }
+  // Private wherever it is kept, as its folder is: a new record is made
+  // readable by its owner only (its write-ahead log takes its mode). One
+  // that exists keeps the mode its owner gave it.
+  if (const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+      fd >= 0)
+    ::close(fd);
   if (!db_.Open(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {
     Fail(db_.Error());
     return;
