@@ -68,6 +68,34 @@ TEST(ScanLogText, ControlCharactersAndBackslashAreEscapedOtherBytesKept) {
   for (const auto& c : cases) EXPECT_EQ(EscapeControlCharacters(c.in), c.out) << c.in;
 }
 
+// Names in a page or an XML file: markup characters as entities, and what
+// such a file cannot hold (bytes that are not UTF-8, control characters,
+// U+FFFF) as the log writes it, so that the file stays well-formed and
+// each name still reads back as one name.
+TEST(EscapeMarkup, NamesStayTextAndTheFileWellFormed) {
+  struct Case {
+    std::string in;
+    const char* out;
+  };
+  const Case cases[] = {
+      {"plain name.txt", "plain name.txt"},
+      {"<b>bold</b> & \"quoted\" 'too'", "&lt;b&gt;bold&lt;/b&gt; &amp; &quot;quoted&quot; &#39;too&#39;"},
+      {"]]>", "]]&gt;"},
+      {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x92\xbf", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x92\xbf"},
+      {"bad\xff\xfe", "bad\\xff\\xfe"},
+      {"cut \xe2\x82", "cut \\xe2\\x82"},
+      {"overlong \xc0\xaf", "overlong \\xc0\\xaf"},
+      {"surrogate \xed\xa0\x80", "surrogate \\xed\\xa0\\x80"},
+      {"nonchar \xef\xbf\xbf", "nonchar \\xef\\xbf\\xbf"},
+      {"two\nlines\x01", "two\\nlines\\x01"},
+      {"back\\slash", "back\\\\slash"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MarkupName(c.in), c.out) << c.in;
+  // The program's own texts keep their line ends; what comes from names in
+  // them is escaped already.
+  EXPECT_EQ(MarkupText("Damaged files:\n/a<1>.txt: \xff"), "Damaged files:\n/a&lt;1&gt;.txt: \\xff");
+}
+
 // Every list of files a notice's details hold, from a check whose names
 // break lines and hold a terminal's escape: each name escaped exactly once
 // (a backslash doubled once, not twice), and no line broken by a name.

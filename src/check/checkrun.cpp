@@ -1,5 +1,6 @@
 #include "check/checkrun.h"
 
+#include <ctime>
 #include <utility>
 
 #include "check/notices.h"
@@ -88,6 +89,7 @@ void CheckRun::Execute() { job_.Execute(); }
 // mount it or wait for a password, and must never hold up the caller.
 ScanTarget CheckRun::Find() {
   started_ = std::chrono::steady_clock::now();
+  report_.startedUnix = std::time(nullptr);
   ScanTarget found;
   found.problem = target_.problem;
   if (!target_.driveName.empty()) {
@@ -108,9 +110,11 @@ ScanTarget CheckRun::Find() {
   if (!found.rootPath.empty()) info = GetVolumeInformation(found.rootPath, target_.root);
   found.volumeDescription = target_.volumeDescription.empty() ? VolumeDescription(info.label, info.fsType)
                                                               : target_.volumeDescription;
-  // The volume as the record knows it, found with the same facts.
-  if (recorder_ && !found.rootPath.empty())
-    recorder_->Begin(history::IdentifyVolume(found.rootPath, info), found.rootPath);
+  // The volume as the record and the reports know it, found with the same facts.
+  if (!found.rootPath.empty()) {
+    report_.volume = history::IdentifyVolume(found.rootPath, info);
+    if (recorder_) recorder_->Begin(report_.volume, found.rootPath);
+  }
   report_.root = found.rootPath;
   report_.volumeDescription = found.volumeDescription;
   return found;

@@ -33,6 +33,9 @@ struct CheckReport {
   std::string mountedAt;          // where this check mounted the medium; "" when it did not
   std::string unmountError;       // why what it mounted could not be unmounted again
 
+  std::int64_t startedUnix = 0;    // when the check began, seconds since 1970
+  history::VolumeIdentity volume;  // the medium as the record knows it; empty key when none was found
+
   bool entered = false;  // the volume's root was entered and its walk begun
   std::int64_t usedBytes = 0;
   std::int64_t files = 0;

@@ -39,6 +39,11 @@
 #include "mount/udisks.h"
 #include "platform/drives.h"
 #include "platform/volume.h"
+#include "report/archive.h"
+#include "report/facts.h"
+#include "report/page.h"
+#include "report/speedcurve.h"
+#include "report/write.h"
 #include "scan/progress.h"
 #include "scan/scanthread.h"
 #include "scan/texts.h"
@@ -127,6 +132,21 @@ QString HistoryHelpText() {
       "its exit status stay as they are.\n");
 }
 
+// The reports' part of the help, after the history's.
+QString ReportsHelpText() {
+  return QCoreApplication::translate(
+      "zodizede-check",
+      "\n"
+      "Reports:\n"
+      "      --report=FILE  write the check as one HTML page to FILE: the medium,\n"
+      "                    the outcome and its counts, the notices and their\n"
+      "                    details, the read speed over the check; it needs nothing\n"
+      "                    else to open and prints on A4\n"
+      "      --premis=FILE  write the check as PREMIS 3 events to FILE (XML)\n"
+      "A report that cannot be written is said, and gives exit status 2; the\n"
+      "check's own outcome stands.\n");
+}
+
 // The spelling of --history=FILE with a space, after the rest.
 QString HistoryFileHelpText() {
   return QCoreApplication::translate(
@@ -147,6 +167,8 @@ struct Options {
   bool noHistory = false;
   bool listHistory = false;
   std::optional<std::string> historyPath;
+  std::string reportPath;  // "" for none
+  std::string premisPath;  // likewise
   std::string sysroot;
   std::optional<std::string> target;
 };
@@ -187,7 +209,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     kNoVerify,
     kMount,
     kHistory,
-    kNoHistory
+    kNoHistory,
+    kReport,
+    kPremis
   };
   static const option kLongOptions[] = {
       {"list", no_argument, nullptr, kList},
@@ -203,6 +227,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       {"no-verify", no_argument, nullptr, kNoVerify},
       {"history", optional_argument, nullptr, kHistory},
       {"no-history", no_argument, nullptr, kNoHistory},
+      {"report", required_argument, nullptr, kReport},
+      {"premis", required_argument, nullptr, kPremis},
       {nullptr, 0, nullptr, 0},
   };
   const auto longName = [](int value) {
@@ -247,13 +273,21 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         options.noHistory = true;
         options.historyPath.reset();
         break;
+      case kReport:
+      case kPremis:
+        if (*optarg == '\0')
+          return Usage(
+              QCoreApplication::translate("zodizede-check", "%1 needs a file name").arg(Arg(longName(c))));
+        (c == kReport ? options.reportPath : options.premisPath) = optarg;
+        break;
       case 'q':
       case kQuiet: options.quiet = true; break;
       case kSysroot: options.sysroot = optarg; break;
       case kMount: options.mount = true; break;
       case 'h':
       case kHelpOption:
-        std::fputs(Say(HelpText() + HistoryHelpText() + HistoryFileHelpText()).c_str(), stdout);
+        std::fputs(Say(HelpText() + HistoryHelpText() + HistoryFileHelpText() + ReportsHelpText()).c_str(),
+                   stdout);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitChecked : kExitFailed;
       case 'V':
       case kVersionOption:
@@ -283,6 +317,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     return Usage(QCoreApplication::translate("zodizede-check", "--list takes no TARGET and no --json"));
   if (options.list && options.map)
     return Usage(QCoreApplication::translate("zodizede-check", "--list takes no --map"));
+  if ((options.list || options.listHistory) && !(options.reportPath.empty() && options.premisPath.empty()))
+    return Usage(QCoreApplication::translate("zodizede-check", "--report and --premis go with a check"));
   if (options.listHistory && (options.list || options.noHistory))
     return Usage(QCoreApplication::translate(
         "zodizede-check", "--history lists the record; it goes with neither --list nor --no-history"));
@@ -389,6 +425,31 @@ int ListHistory(const Options& options, const SystemRoot& systemRoot) {
 
 }  // namespace
 
+// The page and the PREMIS events asked for; false, each failure said,
+// when one could not be written.
+bool WriteReports(const Options& options, const CheckReport& report,
+                  const std::vector<report::SpeedPoint>& curve) {
+  if (options.reportPath.empty() && options.premisPath.empty()) return true;
+  report::ReportFacts facts = report::StationFacts();
+  const QLocale locale;
+  if (locale.language() != QLocale::C && locale.language() != QLocale::English)
+    facts.language = locale.bcp47Name().toStdString();
+  bool written = true;
+  const auto write = [&](const std::string& path, const std::string& text) {
+    const std::string problem = report::WriteWhole(path, text);
+    if (problem.empty()) return;
+    written = false;
+    std::fprintf(stderr, "%s: %s\n", kProgram,
+                 Say(QCoreApplication::translate("zodizede-check", "cannot write %1: %2")
+                         .arg(Arg(EscapeControlCharacters(path)), Arg(problem)))
+                     .c_str());
+  };
+  if (!options.reportPath.empty())
+    write(options.reportPath, report::Page(report, curve, facts, Texts::Book()));
+  if (!options.premisPath.empty()) write(options.premisPath, report::PremisEvents(report, facts));
+  return written;
+}
+
 int main(int argc, char** argv) {
   // A reader that goes away must not kill us halfway: the job would lose its
   // log's closing line, and a failed write already gives status 2. Set before
@@ -464,7 +525,10 @@ int main(int argc, char** argv) {
 
   TerminalDisplay display(stderr, !options.quiet && ::isatty(STDERR_FILENO) == 1);
   if (!options.json) display.ListDamagedFilesOn(stdout);
+  // The read speed over the check, for the page; before the run, which it outlives.
+  report::SpeedCurve curve;
   CheckRun run(std::move(checkTarget), std::move(checkOptions), display);
+  if (!options.reportPath.empty()) run.Observe(curve);
   // Until here a signal simply ends the program: nothing is open yet. From
   // now on it asks the check to stop. Declared after run, so the waiting
   // thread is gone before run is destroyed; blocking happens before the
@@ -546,6 +610,8 @@ int main(int argc, char** argv) {
       return kExitFailed;
     }
   }
+
+  if (!WriteReports(options, report, curve.Points())) return kExitFailed;
 
   if (display.ListError() != 0) {
     std::fprintf(

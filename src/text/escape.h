@@ -1,7 +1,7 @@
 #pragma once
 // How a name from the medium is written where a person or a file reads it:
 // the log, a notice's details, the terminal. Escaped once, where it is
-// written out; JSON has its own escaping.
+// written out; JSON has its own escaping, pages and XML files theirs.
 
 #include <string>
 #include <string_view>
@@ -13,5 +13,15 @@ namespace zodizede {
 // backslash written as \\, so that every escaped name maps back to exactly
 // one name.
 std::string EscapeControlCharacters(std::string_view text);
+
+// Text between the tags of a page or an XML file, or in an attribute's
+// quotes: & < > " and ' as entities; what such a file cannot hold (bytes
+// that are not UTF-8, control characters but tab and line ends, U+FFFE and
+// U+FFFF) as \xHH. For texts whose names are escaped already (notices).
+std::string MarkupText(std::string_view text);
+
+// A name from the medium there: escaped as EscapeControlCharacters does,
+// then as MarkupText; each escaped name still maps back to one name.
+std::string MarkupName(std::string_view name);
 
 }  // namespace zodizede

@@ -310,6 +310,40 @@ eine Warnung; die Prüfung und ihr Rückgabewert bleiben, wie sie sind.
 auf .sqlite endet; ein Verzeichnis oder Laufwerk nach --history ist das ZIEL.
 </translation>
     </message>
+    <message>
+        <source>
+Reports:
+      --report=FILE  write the check as one HTML page to FILE: the medium,
+                    the outcome and its counts, the notices and their
+                    details, the read speed over the check; it needs nothing
+                    else to open and prints on A4
+      --premis=FILE  write the check as PREMIS 3 events to FILE (XML)
+A report that cannot be written is said, and gives exit status 2; the
+check&apos;s own outcome stands.
+</source>
+        <translation>
+Berichte:
+      --report=DATEI  die Prüfung als eine HTML-Seite in DATEI schreiben: das
+                    Medium, das Ergebnis mit seinen Zahlen, die Hinweise mit
+                    ihren Einzelheiten, die Lesegeschwindigkeit im Verlauf;
+                    sie braucht nichts anderes zum Öffnen und druckt auf A4
+      --premis=DATEI  die Prüfung als PREMIS-3-Ereignisse in DATEI schreiben (XML)
+Ein Bericht, der nicht geschrieben werden kann, wird gemeldet und ergibt den
+Exit-Status 2; das Ergebnis der Prüfung selbst bleibt.
+</translation>
+    </message>
+    <message>
+        <source>%1 needs a file name</source>
+        <translation>%1 braucht einen Dateinamen</translation>
+    </message>
+    <message>
+        <source>--report and --premis go with a check</source>
+        <translation>--report und --premis gehören zu einer Prüfung</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::Texts</name>
@@ -623,6 +657,90 @@ auf .sqlite endet; ein Verzeichnis oder Laufwerk nach --history ist das ZIEL.
     <message>
         <source>failed</source>
         <translation>fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Check of %s</source>
+        <translation>Prüfung von %s</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Medium</translation>
+    </message>
+    <message>
+        <source>Identity</source>
+        <translation>Kennung</translation>
+    </message>
+    <message>
+        <source>Catalogue number</source>
+        <translation>Katalognummer</translation>
+    </message>
+    <message>
+        <source>Drive or folder</source>
+        <translation>Laufwerk oder Ordner</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Station</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>Program</source>
+        <translation>Programm</translation>
+    </message>
+    <message>
+        <source>Outcome</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>Files read</source>
+        <translation>Gelesene Dateien</translation>
+    </message>
+    <message>
+        <source>Bytes read</source>
+        <translation>Gelesene Bytes</translation>
+    </message>
+    <message>
+        <source>Read errors</source>
+        <translation>Lesefehler</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Dauer</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Geschwindigkeit</translation>
+    </message>
+    <message>
+        <source>%s s</source>
+        <translation>%s s</translation>
+    </message>
+    <message>
+        <source>%s MB/s</source>
+        <translation>%s MB/s</translation>
+    </message>
+    <message>
+        <source>Record of checks</source>
+        <translation>Prüfungsverlauf</translation>
+    </message>
+    <message>
+        <source>Findings</source>
+        <translation>Befunde</translation>
+    </message>
+    <message>
+        <source>Read speed over the check</source>
+        <translation>Lesegeschwindigkeit im Verlauf der Prüfung</translation>
+    </message>
+    <message>
+        <source>MB/s (up to %s) over the megabytes read (%s in all)</source>
+        <translation>MB/s (bis %s) über den gelesenen Megabytes (%s insgesamt)</translation>
+    </message>
+    <message>
+        <source>Nothing was read.</source>
+        <translation>Es wurde nichts gelesen.</translation>
     </message>
 </context>
 <context>

@@ -310,6 +310,41 @@ su nombre termina en .sqlite; un directorio o una unidad tras --history es
 el DESTINO.
 </translation>
     </message>
+    <message>
+        <source>
+Reports:
+      --report=FILE  write the check as one HTML page to FILE: the medium,
+                    the outcome and its counts, the notices and their
+                    details, the read speed over the check; it needs nothing
+                    else to open and prints on A4
+      --premis=FILE  write the check as PREMIS 3 events to FILE (XML)
+A report that cannot be written is said, and gives exit status 2; the
+check&apos;s own outcome stands.
+</source>
+        <translation>
+Informes:
+      --report=ARCHIVO  escribir la comprobación como una página HTML en ARCHIVO:
+                    el soporte, el resultado y sus cifras, los avisos y sus
+                    detalles, la velocidad de lectura a lo largo de la
+                    comprobación; se abre sin nada más y se imprime en A4
+      --premis=ARCHIVO  escribir la comprobación como eventos PREMIS 3 en
+                    ARCHIVO (XML)
+Un informe que no se puede escribir se indica y da el código de salida 2; el
+resultado de la comprobación se mantiene.
+</translation>
+    </message>
+    <message>
+        <source>%1 needs a file name</source>
+        <translation>%1 necesita un nombre de archivo</translation>
+    </message>
+    <message>
+        <source>--report and --premis go with a check</source>
+        <translation>--report y --premis van con una comprobación</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>no se puede escribir %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::Texts</name>
@@ -623,6 +658,90 @@ el DESTINO.
     <message>
         <source>failed</source>
         <translation>fallido</translation>
+    </message>
+    <message>
+        <source>Check of %s</source>
+        <translation>Comprobación de %s</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Soporte</translation>
+    </message>
+    <message>
+        <source>Identity</source>
+        <translation>Identidad</translation>
+    </message>
+    <message>
+        <source>Catalogue number</source>
+        <translation>Número de catálogo</translation>
+    </message>
+    <message>
+        <source>Drive or folder</source>
+        <translation>Unidad o carpeta</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Fecha</translation>
+    </message>
+    <message>
+        <source>Station</source>
+        <translation>Puesto</translation>
+    </message>
+    <message>
+        <source>Program</source>
+        <translation>Programa</translation>
+    </message>
+    <message>
+        <source>Outcome</source>
+        <translation>Resultado</translation>
+    </message>
+    <message>
+        <source>Files read</source>
+        <translation>Archivos leídos</translation>
+    </message>
+    <message>
+        <source>Bytes read</source>
+        <translation>Bytes leídos</translation>
+    </message>
+    <message>
+        <source>Read errors</source>
+        <translation>Errores de lectura</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Duración</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Velocidad</translation>
+    </message>
+    <message>
+        <source>%s s</source>
+        <translation>%s s</translation>
+    </message>
+    <message>
+        <source>%s MB/s</source>
+        <translation>%s MB/s</translation>
+    </message>
+    <message>
+        <source>Record of checks</source>
+        <translation>Historial de comprobaciones</translation>
+    </message>
+    <message>
+        <source>Findings</source>
+        <translation>Hallazgos</translation>
+    </message>
+    <message>
+        <source>Read speed over the check</source>
+        <translation>Velocidad de lectura a lo largo de la comprobación</translation>
+    </message>
+    <message>
+        <source>MB/s (up to %s) over the megabytes read (%s in all)</source>
+        <translation>MB/s (hasta %s) según los megabytes leídos (%s en total)</translation>
+    </message>
+    <message>
+        <source>Nothing was read.</source>
+        <translation>No se leyó nada.</translation>
     </message>
 </context>
 <context>

@@ -311,6 +311,41 @@ que son nom finit par .sqlite ; un répertoire ou un lecteur après --history
 est la CIBLE.
 </translation>
     </message>
+    <message>
+        <source>
+Reports:
+      --report=FILE  write the check as one HTML page to FILE: the medium,
+                    the outcome and its counts, the notices and their
+                    details, the read speed over the check; it needs nothing
+                    else to open and prints on A4
+      --premis=FILE  write the check as PREMIS 3 events to FILE (XML)
+A report that cannot be written is said, and gives exit status 2; the
+check&apos;s own outcome stands.
+</source>
+        <translation>
+Rapports :
+      --report=FICHIER  écrire la vérification en une page HTML dans FICHIER :
+                    le support, le résultat et ses nombres, les avis et leurs
+                    détails, la vitesse de lecture au fil de la vérification ;
+                    elle s’ouvre sans rien d’autre et s’imprime sur A4
+      --premis=FICHIER  écrire la vérification en événements PREMIS 3 dans
+                    FICHIER (XML)
+Un rapport qui ne peut pas être écrit est signalé et donne le code de sortie 2 ;
+le résultat de la vérification reste le même.
+</translation>
+    </message>
+    <message>
+        <source>%1 needs a file name</source>
+        <translation>%1 demande un nom de fichier</translation>
+    </message>
+    <message>
+        <source>--report and --premis go with a check</source>
+        <translation>--report et --premis vont avec une vérification</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>impossible d’écrire %1 : %2</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::Texts</name>
@@ -624,6 +659,90 @@ est la CIBLE.
     <message>
         <source>failed</source>
         <translation>échoué</translation>
+    </message>
+    <message>
+        <source>Check of %s</source>
+        <translation>Vérification de %s</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Support</translation>
+    </message>
+    <message>
+        <source>Identity</source>
+        <translation>Identité</translation>
+    </message>
+    <message>
+        <source>Catalogue number</source>
+        <translation>Numéro de catalogue</translation>
+    </message>
+    <message>
+        <source>Drive or folder</source>
+        <translation>Lecteur ou dossier</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Date</translation>
+    </message>
+    <message>
+        <source>Station</source>
+        <translation>Poste</translation>
+    </message>
+    <message>
+        <source>Program</source>
+        <translation>Programme</translation>
+    </message>
+    <message>
+        <source>Outcome</source>
+        <translation>Résultat</translation>
+    </message>
+    <message>
+        <source>Files read</source>
+        <translation>Fichiers lus</translation>
+    </message>
+    <message>
+        <source>Bytes read</source>
+        <translation>Octets lus</translation>
+    </message>
+    <message>
+        <source>Read errors</source>
+        <translation>Erreurs de lecture</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Durée</translation>
+    </message>
+    <message>
+        <source>Speed</source>
+        <translation>Vitesse</translation>
+    </message>
+    <message>
+        <source>%s s</source>
+        <translation>%s s</translation>
+    </message>
+    <message>
+        <source>%s MB/s</source>
+        <translation>%s Mo/s</translation>
+    </message>
+    <message>
+        <source>Record of checks</source>
+        <translation>Historique des vérifications</translation>
+    </message>
+    <message>
+        <source>Findings</source>
+        <translation>Constats</translation>
+    </message>
+    <message>
+        <source>Read speed over the check</source>
+        <translation>Vitesse de lecture au fil de la vérification</translation>
+    </message>
+    <message>
+        <source>MB/s (up to %s) over the megabytes read (%s in all)</source>
+        <translation>Mo/s (jusqu’à %s) selon les mégaoctets lus (%s en tout)</translation>
+    </message>
+    <message>
+        <source>Nothing was read.</source>
+        <translation>Rien n’a été lu.</translation>
     </message>
 </context>
 <context>
