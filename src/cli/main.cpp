@@ -431,9 +431,7 @@ bool WriteReports(const Options& options, const CheckReport& report,
                   const std::vector<report::SpeedPoint>& curve) {
   if (options.reportPath.empty() && options.premisPath.empty()) return true;
   report::ReportFacts facts = report::StationFacts();
-  const QLocale locale;
-  if (locale.language() != QLocale::C && locale.language() != QLocale::English)
-    facts.language = locale.bcp47Name().toStdString();
+  facts.language = PageLanguage();
   bool written = true;
   const auto write = [&](const std::string& path, const std::string& text) {
     const std::string problem = report::WriteWhole(path, text);

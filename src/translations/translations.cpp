@@ -33,4 +33,10 @@ void InstallTranslations() {
     }
 }
 
+std::string PageLanguage() {
+  const QLocale locale;
+  if (locale.language() == QLocale::C || locale.language() == QLocale::English) return {};
+  return locale.bcp47Name().toStdString();
+}
+
 }  // namespace zodizede

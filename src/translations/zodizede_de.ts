@@ -962,5 +962,25 @@ Exit-Status 2; das Ergebnis der Prüfung selbst bleibt.
         <source>Nothing could open the log %1. Open it with a text editor.</source>
         <translation>Nichts konnte das Protokoll %1 öffnen. Öffnen Sie es mit einem Texteditor.</translation>
     </message>
+    <message>
+        <source>Save Report...</source>
+        <translation>Bericht speichern …</translation>
+    </message>
+    <message>
+        <source>Save Report</source>
+        <translation>Bericht speichern</translation>
+    </message>
+    <message>
+        <source>Web page (*.html)</source>
+        <translation>Webseite (*.html)</translation>
+    </message>
+    <message>
+        <source>PREMIS events (*.xml)</source>
+        <translation>PREMIS-Ereignisse (*.xml)</translation>
+    </message>
+    <message>
+        <source>The report could not be saved as %1: %2</source>
+        <translation>Der Bericht konnte nicht als %1 gespeichert werden: %2</translation>
+    </message>
 </context>
 </TS>

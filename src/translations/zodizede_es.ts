@@ -963,5 +963,25 @@ resultado de la comprobación se mantiene.
         <source>Nothing could open the log %1. Open it with a text editor.</source>
         <translation>Nada pudo abrir el registro %1. Ábralo con un editor de texto.</translation>
     </message>
+    <message>
+        <source>Save Report...</source>
+        <translation>Guardar informe…</translation>
+    </message>
+    <message>
+        <source>Save Report</source>
+        <translation>Guardar informe</translation>
+    </message>
+    <message>
+        <source>Web page (*.html)</source>
+        <translation>Página web (*.html)</translation>
+    </message>
+    <message>
+        <source>PREMIS events (*.xml)</source>
+        <translation>Eventos PREMIS (*.xml)</translation>
+    </message>
+    <message>
+        <source>The report could not be saved as %1: %2</source>
+        <translation>No se pudo guardar el informe como %1: %2</translation>
+    </message>
 </context>
 </TS>

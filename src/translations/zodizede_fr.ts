@@ -964,5 +964,25 @@ le résultat de la vérification reste le même.
         <source>Nothing could open the log %1. Open it with a text editor.</source>
         <translation>Rien n’a pu ouvrir le journal %1. Ouvrez-le avec un éditeur de texte.</translation>
     </message>
+    <message>
+        <source>Save Report...</source>
+        <translation>Enregistrer le rapport…</translation>
+    </message>
+    <message>
+        <source>Save Report</source>
+        <translation>Enregistrer le rapport</translation>
+    </message>
+    <message>
+        <source>Web page (*.html)</source>
+        <translation>Page web (*.html)</translation>
+    </message>
+    <message>
+        <source>PREMIS events (*.xml)</source>
+        <translation>Événements PREMIS (*.xml)</translation>
+    </message>
+    <message>
+        <source>The report could not be saved as %1: %2</source>
+        <translation>Le rapport n’a pas pu être enregistré sous %1 : %2</translation>
+    </message>
 </context>
 </TS>

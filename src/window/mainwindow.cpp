@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -27,8 +28,13 @@
 #include "history/identity.h"
 #include "log/scanlog.h"
 #include "platform/volume.h"
+#include "report/archive.h"
+#include "report/facts.h"
+#include "report/page.h"
+#include "report/write.h"
 #include "scan/progress.h"
 #include "translations/texts.h"
+#include "translations/translations.h"
 #include "version.h"
 #include "window/accessibility.h"
 #include "window/applicationtitle.h"
@@ -259,6 +265,9 @@ TForm1::TForm1(Options options, QWidget* parent)
   addAction(HomepageItem);
   HistoryItem = PopupMenu1->addAction(tr("History of this medium..."));
   connect(HistoryItem, &QAction::triggered, this, &TForm1::HistoryItemClick);
+  SaveReportItem = PopupMenu1->addAction(tr("Save Report..."));
+  SaveReportItem->setEnabled(false);
+  connect(SaveReportItem, &QAction::triggered, this, &TForm1::SaveReportItemClick);
   // Offered when a volume is selected: a drive with a mounted medium.
   connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
     const std::optional<Drive> drive = cmdDrives->SelectedDrive();
@@ -426,7 +435,10 @@ void TForm1::cmdCheckClick() {
   options.logPath = LogPath;
   options.history = History.get();
   options.mounter = MountMedia ? &Mounter : nullptr;
+  Curve = std::make_unique<report::SpeedCurve>();
   CurrentScan = std::make_unique<CheckRun>(std::move(target), std::move(options), *display_);
+  CurrentScan->Observe(*Curve);
+  SaveReportItem->setEnabled(false);
   scanRunning_ = true;
   checkEnded_ = false;
   inhibitor_.Acquire(desktop::CheckReason());
@@ -454,6 +466,39 @@ void TForm1::OpenManual() {
   ShowMessage(QStringLiteral("ManualMissing"),
               tr("The manual is not installed. It would be at %1.")
                   .arg(manualPlaces_.isEmpty() ? QString() : manualPlaces_.first()));
+}
+
+void TForm1::SaveReportItemClick() {
+  if (!lastReport_) return;
+  auto* dialog = new QFileDialog(this, tr("Save Report"));
+  dialog->setObjectName(QStringLiteral("SaveReport"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  // The same dialog on every desktop, and one the tests can answer.
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setNameFilters({tr("Web page (*.html)"), tr("PREMIS events (*.xml)")});
+  dialog->setDefaultSuffix(QStringLiteral("html"));
+  dialog->setDirectory(QDir::homePath());
+  dialog->selectFile(QStringLiteral("report.html"));
+  connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString& filter) {
+    dialog->setDefaultSuffix(filter.contains(QStringLiteral("*.xml")) ? QStringLiteral("xml")
+                                                                      : QStringLiteral("html"));
+  });
+  connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& file) {
+    if (!lastReport_) return;
+    report::ReportFacts facts = report::StationFacts();
+    facts.language = PageLanguage();
+    const std::string path = file.toStdString();
+    const std::string text = file.endsWith(QStringLiteral(".xml"), Qt::CaseInsensitive)
+                                 ? report::PremisEvents(*lastReport_, facts)
+                                 : report::Page(*lastReport_, lastCurve_, facts, Texts::Book());
+    const std::string problem = report::WriteWhole(path, text);
+    if (!problem.empty())
+      ShowMessage(
+          QStringLiteral("ReportNotSaved"),
+          tr("The report could not be saved as %1: %2").arg(file, QString::fromLocal8Bit(problem.c_str())));
+  });
+  dialog->open();
 }
 
 void TForm1::ShowMessage(const QString& name, const QString& text) {
@@ -568,6 +613,12 @@ void TForm1::Refused() {
 
 void TForm1::RunEnded() {
   CheckEnded(QString());
+  // Whole now; the job waits in this display step.
+  if (CurrentScan) {
+    lastReport_ = CurrentScan->Report();
+    lastCurve_ = Curve->Points();
+  }
+  SaveReportItem->setEnabled(lastReport_.has_value());
   if (stopping_) {
     stopping_ = false;
     if (heldStatus_) ShowStatus(*heldStatus_);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "check/checkrun.h"
 #include "desktop/notifier.h"
@@ -18,6 +19,7 @@
 #include "history/sqlitestore.h"
 #include "mount/udisks.h"
 #include "platform/drives.h"
+#include "report/speedcurve.h"
 #include "scan/display.h"
 #include "scan/scanstate.h"
 #include "window/drivecombobox.h"
@@ -102,6 +104,7 @@ class TForm1 : public QWidget {
   QAction* About1 = nullptr;
   QAction* HomepageItem = nullptr;
   QAction* HistoryItem = nullptr;
+  QAction* SaveReportItem = nullptr;  // after a check: its page or PREMIS events, where the person says
 
   // Whether Check mounts a medium that is not mounted; from the options.
   bool MountMedia = true;
@@ -111,6 +114,9 @@ class TForm1 : public QWidget {
   std::unique_ptr<history::HistoryStore> History;
   // Mounts media nobody mounted, through UDisks2, when MountMedia is on.
   mount::UdisksMounter Mounter;
+  // The read speed over the check started last, for its report; made anew
+  // for each, before it, so that it outlives the run it observes.
+  std::unique_ptr<report::SpeedCurve> Curve;
   // The check started last; joined once its run has ended, or at shutdown.
   std::unique_ptr<CheckRun> CurrentScan;
 
@@ -123,6 +129,9 @@ class TForm1 : public QWidget {
   void OpenManual();
   void About1Click();
   void HistoryItemClick();
+  // Asks where, then writes the last check's report: a page, or PREMIS
+  // events when the file's name ends in .xml.
+  void SaveReportItemClick();
 
   // Shows the job's newest counts and names; UI thread, once a frame.
   void UpdateProgress(const ScanState& state);
@@ -178,6 +187,10 @@ class TForm1 : public QWidget {
   void Refused();
 
   bool scanRunning_ = false;
+  // The last check that ran to its end, and its read speed: what Save
+  // Report writes.
+  std::optional<CheckReport> lastReport_;
+  std::vector<report::SpeedPoint> lastCurve_;
   QStringList manualPlaces_;
   // The current-file cell before Check put "Scanning..." into it.
   QString restingFile_;

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
@@ -435,9 +436,10 @@ TEST(Window, LogoAndF1OpenTheManualAndTheMenuOffersAbout) {
     ClickOk(unopened);
   }
 
-  ASSERT_EQ(form.PopupMenu1->actions().size(), 3);
+  ASSERT_EQ(form.PopupMenu1->actions().size(), 4);
   EXPECT_EQ(form.PopupMenu1->actions().at(0), form.About1);
   EXPECT_EQ(form.PopupMenu1->actions().at(2), form.HistoryItem);
+  EXPECT_EQ(form.PopupMenu1->actions().at(3), form.SaveReportItem);
   EXPECT_EQ(form.About1->text(), QStringLiteral("&About"));
   EXPECT_EQ(form.HomepageItem->text(), QStringLiteral("&Manual"));
   EXPECT_EQ(form.HomepageItem->shortcut(), QKeySequence(Qt::Key_F1));
@@ -531,6 +533,45 @@ TEST(Window, ErrorsNoticeNamesTheLogAndOpensIt) {
       EXPECT_NE(log.find("ERROR: b\n"), std::string::npos) << log;
   }
   QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
+// After a check, the logo's menu saves its report where the person says: a
+// page, or PREMIS events for a name ending in .xml.
+TEST(Window, SaveReportAfterACheck) {
+  ZODIZEDE_REQUIRE_FUSE();
+  TestVolume volume({{"a", 1000}, {"b", 70000}}, {Fault::Eio("/b", 8192, 8193)});
+  TForm1 form(Machine(volume.Root()));
+  form.LogPath = volume.LogPath();
+  form.show();
+  EXPECT_FALSE(form.SaveReportItem->isEnabled());  // nothing checked yet
+  QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
+  AnswerNotices(form);
+  ASSERT_TRUE(WaitUntil([&] { return !form.ScanRunning(); }, 30s));
+  ASSERT_TRUE(form.SaveReportItem->isEnabled());
+  EXPECT_EQ(form.SaveReportItem->text(), QStringLiteral("Save Report..."));
+
+  testing::TempDir reports;
+  for (const std::string name : {"card.html", "card.xml"}) {
+    SCOPED_TRACE(name);
+    form.SaveReportItem->trigger();
+    auto* dialog = form.findChild<QFileDialog*>(QStringLiteral("SaveReport"));
+    ASSERT_NE(dialog, nullptr);
+    dialog->selectFile(QString::fromStdString(reports.Path(name)));
+    QMetaObject::invokeMethod(dialog, "accept");  // as Save does
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const std::string saved = ReadText(reports.Path(name));
+    const std::string damaged = volume.MountPoint() + "/b: reads to byte 8192 of 70000 (11%)";
+    if (name == "card.html") {
+      EXPECT_NE(saved.find("<title>Check of "), std::string::npos) << saved;
+      EXPECT_NE(saved.find(damaged), std::string::npos) << saved;
+      EXPECT_NE(saved.find("<polyline"), std::string::npos) << saved;
+    } else {
+      EXPECT_NE(saved.find("<premis:eventOutcome>fail</premis:eventOutcome>"), std::string::npos) << saved;
+      EXPECT_NE(saved.find("unreadable: " + volume.MountPoint() + "/b (8192 of 70000 bytes read)"),
+                std::string::npos)
+          << saved;
+    }
+  }
 }
 
 // One large file on the volume: the volume bar, the title and the Read cell
