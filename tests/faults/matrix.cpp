@@ -172,9 +172,10 @@ const std::vector<Case>& Matrix() {
        "still read.",
        ScratchedFileCli},
       {"ScratchedFileWindow", kScratched, Where::Window,
-       "\"There were errors. See ravide.log for details.\" keeps its text; its details list each damaged "
-       "file with the byte it reads to (\"reads to byte 69632 of 262144\"), exact to the page where direct "
-       "reads could show it and marked \"about\" where not.",
+       "\"There were errors. See ravide.log for details.\" keeps its text; the summary after it counts the "
+       "files that could not be read, and its details list each damaged file with the byte it reads to "
+       "(\"reads to byte 69632 of 262144\"), exact to the page where direct reads could show it and marked "
+       "\"about\" where not.",
        ScratchedFileWindow},
       {"DeadZoneMapCli", kDeadZone, Where::Cli,
        "Without --map the file's read stops at its first failure. With --map, after 16 failed reads in a row "
