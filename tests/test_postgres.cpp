@@ -1,11 +1,11 @@
 // The record of checks on a real PostgreSQL server of the test's own: the
 // same record as the SQLite file's (identity, every comparison, Forget),
-// names of any bytes kept as they are, a server that fails never costing
-// the check, the carry-over of an SQLite record, and the shelf.
+// names of any bytes kept as they are, two stations ending at once, the
+// carry-over of an SQLite record, and the shelf. A server that fails is
+// the fault matrix's (tests/faults/history_cases.cpp).
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,24 +27,10 @@ using history::ChangeKind;
 using testing::ChangeList;
 using testing::PgServer;
 using testing::TempDir;
-using Clock = std::chrono::steady_clock;
 
 testing::RecordedCheck Check(const std::string& root, const std::string& where,
                              const std::function<void()>& duringWalk = {}) {
   return testing::CheckRecorded(root, where, -1, duringWalk);
-}
-
-// Other bytes of the same size, the file's time put back: only its
-// fingerprint can tell.
-void ChangeSilently(const std::string& path) {
-  struct stat before {};
-  ASSERT_EQ(::stat(path.c_str(), &before), 0);
-  std::string bytes = testing::ReadFile(path);
-  ASSERT_FALSE(bytes.empty());
-  bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x5a);
-  testing::WriteFile(path, bytes);
-  const struct timespec times[2] = {before.st_atim, before.st_mtim};
-  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
 }
 
 std::int64_t Number(const PgServer& server, const std::string& sql) {
@@ -78,7 +64,7 @@ TEST(Postgres, SameRecordAsTheFileOneEveryKindOfChangeAndForget) {
                                std::to_string(second.recorded->id)),
             0);
 
-  ChangeSilently(medium.Path("sub/b.bin"));
+  testing::ChangeSilently(medium.Path("sub/b.bin"));
   testing::WriteFile(medium.Path("a.bin"), std::string(10, 'x'));
   ASSERT_EQ(::unlink(medium.Path("gone.bin").c_str()), 0);
   testing::WriteFile(medium.Path("new.bin"), 5);
@@ -126,7 +112,7 @@ TEST(Postgres, NamesOfAnyBytesAndSqlLookingTextKeptAsTheyAre) {
   testing::WriteFile(medium.Path("dir'; DELETE FROM zodizede.files; --/\xc3\x28.bin"), 3000);
   const auto first = Check(medium.Path(), server.Conninfo());
   ASSERT_TRUE(first.recorded) << first.warning;
-  for (const std::string& name : names) ChangeSilently(medium.Path(name));
+  for (const std::string& name : names) testing::ChangeSilently(medium.Path(name));
   const auto second = Check(medium.Path(), server.Conninfo());
   ASSERT_TRUE(second.recorded) << second.warning;
   EXPECT_EQ(second.changes,
@@ -174,86 +160,6 @@ TEST(Postgres, TwoStationsEndingChecksOfOneMediumAtOnceCompareInTurn) {
   EXPECT_EQ(later.changes.Total(), 0);  // a.bin as the other had it
 }
 
-TEST(Postgres, ServerThatFailsCostsTheCheckNothingAndSaysWhyOnce) {
-  START_SERVER(server);
-  TempDir medium;
-  testing::MakeTree(medium.Path(), {{"a.bin", 300000}, {"b.bin", 1000}});
-  const auto without = Check(medium.Path(), "");
-
-  struct Case {
-    const char* name;
-    std::function<std::string()> where;  // after setting the fault up
-    const char* says;
-  };
-  const std::string wrong = "Wrong'Pa55";
-  const std::vector<Case> cases = {
-      {"wrong password", [&] { return server.Conninfo(wrong); }, "password authentication failed"},
-      {"wrong password in a URI", [&] { return server.Uri(wrong); }, "password authentication failed"},
-      {"newer schema",
-       [&] {
-         EXPECT_TRUE(Check(medium.Path(), server.Conninfo()).recorded);
-         EXPECT_EQ(server.Sql("UPDATE zodizede.version SET version = 99"), "");
-         return server.Conninfo();
-       },
-       "newer version"},
-      {"no server at the socket", [&] { return "host=/nonexistent dbname=x password=" + wrong; },
-       "/nonexistent"},
-      {"a connection string libpq cannot read", [&] { return "postgresql://u:" + wrong + "@[::1/x?bad"; },
-       "cannot be read"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const std::string where = c.where();
-    const auto start = Clock::now();
-    const auto run = Check(medium.Path(), where);
-    EXPECT_LT(Clock::now() - start, std::chrono::seconds(10));
-    EXPECT_EQ(run.outcome, without.outcome);
-    EXPECT_EQ(run.notices, without.notices);
-    EXPECT_EQ(run.log, without.log);
-    EXPECT_FALSE(run.recorded);
-    EXPECT_NE(run.warning.find(c.says), std::string::npos) << run.warning;
-    EXPECT_EQ(run.warning.find(wrong), std::string::npos) << run.warning;
-    EXPECT_EQ(history::ShownHistory(where).find(wrong), std::string::npos);
-  }
-  // The newer record was not touched.
-  EXPECT_EQ(Number(server, "SELECT version FROM zodizede.version"), 99);
-  EXPECT_EQ(Number(server, "SELECT count(*) FROM zodizede.checks"), 1);
-}
-
-TEST(Postgres, ServerKilledOrHangingInTheMiddleOfACheckLeavesTheRecordAsItWas) {
-  START_SERVER(server);
-  TempDir medium;
-  // Enough files that the walk is still going when the server goes.
-  std::vector<std::pair<std::string, std::uint64_t>> files;
-  for (int i = 0; i < 200; ++i) files.emplace_back("f" + std::to_string(i), 20000);
-  testing::MakeTree(medium.Path(), {});
-  for (const auto& [name, size] : files) testing::WriteFile(medium.Path(name), size);
-  ASSERT_TRUE(Check(medium.Path(), server.Conninfo()).recorded);
-  ChangeSilently(medium.Path("f7"));
-
-  const auto killed = Check(medium.Path(), server.Conninfo(), [&] { server.Signal(SIGKILL); });
-  EXPECT_EQ(killed.outcome, Outcome::Checked);
-  EXPECT_FALSE(killed.recorded);
-  EXPECT_FALSE(killed.warning.empty());
-  ASSERT_TRUE(server.Start()) << server.Error();
-  EXPECT_EQ(Number(server, "SELECT count(*) FROM zodizede.checks"), 1);
-
-  // A server that stops answering: the check ends within a few seconds.
-  const auto start = Clock::now();
-  const auto hung = Check(medium.Path(), server.Conninfo(), [&] { server.Signal(SIGSTOP); });
-  EXPECT_LT(Clock::now() - start, std::chrono::seconds(15));
-  EXPECT_EQ(hung.outcome, Outcome::Checked);
-  EXPECT_FALSE(hung.recorded);
-  EXPECT_NE(hung.warning.find("time"), std::string::npos) << hung.warning;
-  server.Signal(SIGCONT);
-  EXPECT_EQ(Number(server, "SELECT count(*) FROM zodizede.checks"), 1);
-
-  // And the next check still finds the change against the last one recorded.
-  const auto next = Check(medium.Path(), server.Conninfo());
-  ASSERT_TRUE(next.recorded) << next.warning;
-  EXPECT_EQ(next.changes, (ChangeList{{ChangeKind::Silent, {"f7"}}}));
-}
-
 TEST(Postgres, SqliteRecordImportedTwiceAddsItOnceAndComparesOnFromIt) {
   START_SERVER(server);
   TempDir medium, other, data;
@@ -282,7 +188,7 @@ TEST(Postgres, SqliteRecordImportedTwiceAddsItOnceAndComparesOnFromIt) {
     EXPECT_EQ(checks[i].previousId != 0, original[i].previousId != 0);
   }
   // The server's record goes on from the imported files.
-  ChangeSilently(medium.Path("a.bin"));
+  testing::ChangeSilently(medium.Path("a.bin"));
   const auto next = Check(medium.Path(), server.Conninfo());
   ASSERT_TRUE(next.recorded) << next.warning;
   EXPECT_EQ(next.changes, (ChangeList{{ChangeKind::Silent, {"a.bin"}}}));
@@ -301,9 +207,9 @@ TEST(Postgres, ShelfOfBothStoresListsEveryMediumAndThoseDue) {
     ASSERT_TRUE(Check(fresh.Path(), where).recorded);
     ASSERT_TRUE(Check(old.Path(), where).recorded);
     ASSERT_TRUE(Check(worse.Path(), where).recorded);
-    ChangeSilently(worse.Path("c"));
+    testing::ChangeSilently(worse.Path("c"));
     ASSERT_TRUE(Check(worse.Path(), where).recorded);
-    ChangeSilently(worse.Path("c"));  // back as the first check found it, for the next store
+    testing::ChangeSilently(worse.Path("c"));  // back as the first check found it, for the next store
     const auto store = history::OpenHistory(where);
     const std::vector<history::Medium> media = history::Shelf(*store);
     ASSERT_EQ(media.size(), 3u) << store->Problem();

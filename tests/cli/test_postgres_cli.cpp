@@ -55,16 +55,6 @@ std::string Json(const std::string& json, const std::string& expressions) {
   return r.exitCode == 0 ? r.out : "python3 failed: " + r.err;
 }
 
-void ChangeSilently(const std::string& path) {
-  struct stat before {};
-  ASSERT_EQ(::stat(path.c_str(), &before), 0);
-  std::string bytes = testing::ReadFile(path);
-  bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x5a);
-  testing::WriteFile(path, bytes);
-  const struct timespec times[2] = {before.st_atim, before.st_mtim};
-  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-}
-
 #define START_SERVER(server)           \
   ZODIZEDE_REQUIRE_POSTGRES();         \
   ZODIZEDE_REQUIRE_PROGRAM("unshare"); \
@@ -107,7 +97,7 @@ TEST(CheckToolPostgres, StationsCheckingAtOnceLoseNothingAndSeeEachOthersFinding
   EXPECT_EQ(server.Sql("SELECT count(*) FROM zodizede.files"), "600");
 
   // A byte changed behind the medium's back, found by the other station.
-  ChangeSilently(one.Path("f42"));
+  testing::ChangeSilently(one.Path("f42"));
   const RunResult found = testing::Run(OnStation("station-b", {history, "--no-log", "--json", one.Path()}),
                                        kTimeout, RunOptions{work.Path(), {}, {}, {}});
   EXPECT_EQ(found.exitCode, 0) << found.err;
@@ -196,7 +186,7 @@ TEST(CheckToolPostgres, ImportTwiceThenTheShelfAndWhatIsDue) {
                        }() +
                        "'"),
             "");
-  ChangeSilently(worse.Path("c"));
+  testing::ChangeSilently(worse.Path("c"));
   ASSERT_EQ(Tool({history, "--no-log", worse.Path()}, work.Path()).exitCode, 0);
 
   const RunResult all = Tool({history, "--media"}, work.Path());
