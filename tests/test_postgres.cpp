@@ -238,9 +238,11 @@ TEST(Postgres, WhereTheRecordIsAndHowItIsShown) {
   const std::vector<Case> cases = {
       {"/home/a/history.sqlite", false, "/home/a/history.sqlite"},
       {"rel/h=1.sqlite", false, "rel/h=1.sqlite"},
+      {"h=1.sqlite", false, "h=1.sqlite"},
       {"postgresql://anna:s3cret@db.example/zodi", true, "postgresql: user=anna dbname=zodi host=db.example"},
       {"postgres://db.example/zodi?password=s3cret", true, "postgresql: dbname=zodi host=db.example"},
       {"host=db dbname=zodi password='s3cret' user=x", true, "postgresql: user=x dbname=zodi host=db"},
+      {"host=db sslpassword=s3cret", true, "postgresql: host=db"},
       {"postgresql://anna:s3cret@[bad", true, "(a PostgreSQL connection string that cannot be read)"},
   };
   for (const Case& c : cases) {

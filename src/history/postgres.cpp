@@ -134,8 +134,15 @@ std::string Result::State() const {
 }
 
 bool IsConnectionString(std::string_view text) {
-  return text.starts_with("postgresql://") || text.starts_with("postgres://") ||
-         (text.find('=') != std::string_view::npos && text.find('/') > text.find('='));
+  if (text.starts_with("postgresql://") || text.starts_with("postgres://")) return true;
+  // key=value pairs libpq takes, not a file name that holds a '='.
+  const std::size_t equals = text.find('=');
+  return equals != std::string_view::npos && text.find('/') > equals && Parse(std::string(text)) != nullptr;
+}
+
+// Options whose values are secrets: never shown, and cleaned from messages.
+bool Secret(const char* keyword) {
+  return std::strcmp(keyword, "password") == 0 || std::strcmp(keyword, "sslpassword") == 0;
 }
 
 std::string Shown(const std::string& conninfo) {
@@ -143,7 +150,7 @@ std::string Shown(const std::string& conninfo) {
   if (!options) return "(a PostgreSQL connection string that cannot be read)";
   std::string shown;
   for (const PQconninfoOption* o = options.get(); o->keyword != nullptr; ++o) {
-    if (o->val == nullptr || o->val[0] == '\0' || std::strcmp(o->keyword, "password") == 0) continue;
+    if (o->val == nullptr || o->val[0] == '\0' || Secret(o->keyword)) continue;
     if (!shown.empty()) shown += ' ';
     shown += o->keyword;
     shown += '=';
@@ -159,8 +166,7 @@ bool Connection::Open(const std::string& conninfo) {
     return false;
   }
   for (const PQconninfoOption* o = options.get(); o->keyword != nullptr; ++o)
-    if (std::strcmp(o->keyword, "password") == 0 && o->val != nullptr && o->val[0] != '\0')
-      secrets_.emplace_back(o->val);
+    if (Secret(o->keyword) && o->val != nullptr && o->val[0] != '\0') secrets_.emplace_back(o->val);
   if (const char* password = std::getenv("PGPASSWORD"); password != nullptr && password[0] != '\0')
     secrets_.emplace_back(password);
   secrets_.push_back(conninfo);
