@@ -162,5 +162,21 @@ TEST(HistoryComparison, EachPairGivesItsKindsOfChange) {
   }
 }
 
+// Every pair of verdicts (a list names the file or not, it matches or not):
+// only a file that matched before and differs now is newly mismatched.
+TEST(HistoryComparison, NewlyMismatchedOnlyFromAMatchToADifference) {
+  const std::optional<bool> verdicts[] = {std::nullopt, false, true};
+  for (const std::optional<bool>& now : verdicts) {
+    for (const std::optional<bool>& before : verdicts) {
+      RowNow n = Now();
+      RowBefore b = Before();
+      n.mismatch = now;
+      b.mismatch = before;
+      EXPECT_EQ(NewlyMismatched(n, b), now == true && before == false)
+          << "now " << (now ? int(*now) : -1) << ", before " << (before ? int(*before) : -1);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zodizede::history

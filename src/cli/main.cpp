@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -31,8 +32,10 @@
 #include "cli/target.h"
 #include "cli/terminaldisplay.h"
 #include "desktop/sleepinhibitor.h"
+#include "history/location.h"
 #include "history/recorder.h"
 #include "history/report.h"
+#include "history/shelf.h"
 #include "history/sqlitestore.h"
 #include "history/texts.h"
 #include "log/scanlog.h"
@@ -155,6 +158,31 @@ QString HistoryFileHelpText() {
       ".sqlite; a directory or a drive after --history is the TARGET.\n");
 }
 
+// The record on a server, the import and the shelf, after the rest.
+QString ServerHelpText() {
+  return QCoreApplication::translate(
+      "zodizede-check",
+      "\n"
+      "The history on a PostgreSQL server, shared by many stations:\n"
+      "      --history=postgresql://[USER@]HOST[:PORT]/DATABASE  (or postgres://,\n"
+      "                    or libpq's key=value connection string) keep the\n"
+      "                    history there; passwords and TLS from libpq's usual\n"
+      "                    places (~/.pgpass, PGSSLMODE, service files)\n"
+      "Without --history, $ZODIZEDE_HISTORY, else history= in\n"
+      "$XDG_CONFIG_HOME/zodizede/zodizede.conf, names the history (a file or a\n"
+      "server); the window reads the same.\n"
+      "      --history-import=FILE  check nothing, copy the history in FILE (an\n"
+      "                    SQLite file) into the history in use; importing twice\n"
+      "                    adds nothing\n"
+      "      --media       check nothing, list every medium the history knows:\n"
+      "                    label, type, size, identity, its last check (date,\n"
+      "                    station, outcome), its condition (good, weak, damaged,\n"
+      "                    changed, unchecked) and its number of checks; with\n"
+      "                    --json as JSON\n"
+      "      --due=DAYS    with --media: only those not checked for DAYS days, or\n"
+      "                    found worse by their last check than by the one before\n");
+}
+
 struct Options {
   bool list = false;
   bool json = false;
@@ -169,6 +197,9 @@ struct Options {
   std::optional<std::string> historyPath;
   std::string reportPath;  // "" for none
   std::string premisPath;  // likewise
+  std::optional<std::string> historyImport;
+  bool media = false;
+  std::optional<std::int64_t> dueDays;
   std::string sysroot;
   std::optional<std::string> target;
 };
@@ -189,6 +220,7 @@ bool HistoryFileArgument(const char* word) {
   if (word[0] == '-' || word[0] == '\0') return false;
   struct stat info {};
   if (::stat(word, &info) == 0) return S_ISREG(info.st_mode);
+  if (history::IsServer(word)) return true;
   const std::string_view name(word);
   return name.size() > 7 && name.substr(name.size() - 7) == ".sqlite";
 }
@@ -211,7 +243,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     kHistory,
     kNoHistory,
     kReport,
-    kPremis
+    kPremis,
+    kHistoryImport,
+    kMedia,
+    kDue
   };
   static const option kLongOptions[] = {
       {"list", no_argument, nullptr, kList},
@@ -229,6 +264,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       {"no-history", no_argument, nullptr, kNoHistory},
       {"report", required_argument, nullptr, kReport},
       {"premis", required_argument, nullptr, kPremis},
+      {"history-import", required_argument, nullptr, kHistoryImport},
+      {"media", no_argument, nullptr, kMedia},
+      {"due", required_argument, nullptr, kDue},
       {nullptr, 0, nullptr, 0},
   };
   const auto longName = [](int value) {
@@ -280,14 +318,31 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
               QCoreApplication::translate("zodizede-check", "%1 needs a file name").arg(Arg(longName(c))));
         (c == kReport ? options.reportPath : options.premisPath) = optarg;
         break;
+      case kHistoryImport:
+        if (*optarg == '\0')
+          return Usage(QCoreApplication::translate("zodizede-check", "--history-import needs a file name"));
+        options.historyImport = optarg;
+        break;
+      case kMedia: options.media = true; break;
+      case kDue: {
+        char* end = nullptr;
+        errno = 0;
+        const long long days = std::strtoll(optarg, &end, 10);
+        if (*optarg == '\0' || *end != '\0' || errno != 0 || days < 0 || days > 1000000)
+          return Usage(QCoreApplication::translate("zodizede-check", "--due needs a number of days"));
+        options.dueDays = days;
+        break;
+      }
       case 'q':
       case kQuiet: options.quiet = true; break;
       case kSysroot: options.sysroot = optarg; break;
       case kMount: options.mount = true; break;
       case 'h':
       case kHelpOption:
-        std::fputs(Say(HelpText() + HistoryHelpText() + HistoryFileHelpText() + ReportsHelpText()).c_str(),
-                   stdout);
+        std::fputs(
+            Say(HelpText() + HistoryHelpText() + HistoryFileHelpText() + ServerHelpText() + ReportsHelpText())
+                .c_str(),
+            stdout);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitChecked : kExitFailed;
       case 'V':
       case kVersionOption:
@@ -317,11 +372,21 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     return Usage(QCoreApplication::translate("zodizede-check", "--list takes no TARGET and no --json"));
   if (options.list && options.map)
     return Usage(QCoreApplication::translate("zodizede-check", "--list takes no --map"));
-  if ((options.list || options.listHistory) && !(options.reportPath.empty() && options.premisPath.empty()))
+  if ((options.list || options.listHistory || options.media || options.historyImport) &&
+      !(options.reportPath.empty() && options.premisPath.empty()))
     return Usage(QCoreApplication::translate("zodizede-check", "--report and --premis go with a check"));
   if (options.listHistory && (options.list || options.noHistory))
     return Usage(QCoreApplication::translate(
         "zodizede-check", "--history lists the record; it goes with neither --list nor --no-history"));
+  const bool shelf = options.media || options.historyImport;
+  if (shelf && (options.list || options.listHistory || options.noHistory || options.target || options.map))
+    return Usage(QCoreApplication::translate("zodizede-check",
+                                             "--media and --history-import read the history; they go with no "
+                                             "TARGET, --list, --history, --map or --no-history"));
+  if (options.media && options.historyImport)
+    return Usage(QCoreApplication::translate("zodizede-check", "--media goes without --history-import"));
+  if (options.dueDays && !options.media)
+    return Usage(QCoreApplication::translate("zodizede-check", "--due goes with --media"));
   return std::nullopt;
 }
 
@@ -343,17 +408,20 @@ int ListCheckable(const SystemRoot& root) {
   return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitChecked : kExitFailed;
 }
 
+// The record in use: a file or a server's connection string, "" for none.
 std::string HistoryPath(const Options& options) {
   if (options.noHistory) return {};
-  return options.historyPath ? *options.historyPath : history::DefaultHistoryPath();
+  return options.historyPath ? *options.historyPath : history::ConfiguredHistory();
 }
 
 bool Flushed() { return std::fflush(stdout) == 0 && !std::ferror(stdout); }
 
-// "history FILE: why", for the one line the history's trouble gets.
+// "history FILE: why", for the one line the history's trouble gets; a
+// server named without its password.
 std::string HistoryProblem(const std::string& path, const std::string& why) {
-  return Say(QCoreApplication::translate("zodizede-check", "history %1: %2")
-                 .arg(Arg(EscapeControlCharacters(path)), Arg(why)));
+  return Say(
+      QCoreApplication::translate("zodizede-check", "history %1: %2")
+          .arg(Arg(EscapeControlCharacters(history::ShownHistory(path))), Arg(EscapeControlCharacters(why))));
 }
 
 // zodizede-check --history [TARGET]: the record, read only.
@@ -375,7 +443,7 @@ int ListHistory(const Options& options, const SystemRoot& systemRoot) {
     key =
         history::IdentifyVolume(resolved->rootPath, GetVolumeInformation(resolved->rootPath, systemRoot)).key;
   }
-  const auto store = history::OpenSqliteHistory(path);
+  const auto store = history::OpenHistory(path);
   const std::vector<history::CheckSummary> checks =
       options.target && key.empty() ? std::vector<history::CheckSummary>{} : store->Checks(key);
   if (!store->Problem().empty()) {
@@ -386,7 +454,7 @@ int ListHistory(const Options& options, const SystemRoot& systemRoot) {
     std::vector<JsonObject> objects;
     for (const history::CheckSummary& check : checks) objects.push_back(CheckJson(check));
     JsonObject report;
-    report.Add("history", path).Add("checks", objects);
+    report.Add("history", history::ShownHistory(path)).Add("checks", objects);
     const std::string text = report.Text();
     std::fwrite(text.data(), 1, text.size(), stdout);
   } else {
@@ -419,6 +487,86 @@ int ListHistory(const Options& options, const SystemRoot& systemRoot) {
                   Say(locale.toString(qlonglong(check.readErrors))).c_str(),
                   Say(locale.toString(check.megabytesPerSecond, 'f', 1)).c_str(), Field(changes).c_str());
     }
+  }
+  return Flushed() ? kExitChecked : kExitFailed;
+}
+
+// zodizede-check --history-import=FILE: another record copied into this one.
+int ImportHistory(const Options& options) {
+  const std::string path = HistoryPath(options);
+  const std::string& file = *options.historyImport;
+  struct stat info {};
+  if (::stat(file.c_str(), &info) != 0) {
+    std::fprintf(stderr, "%s: %s\n", kProgram,
+                 Say(QCoreApplication::translate("zodizede-check", "cannot read %1: %2")
+                         .arg(Arg(EscapeControlCharacters(file)), Arg(std::strerror(errno))))
+                     .c_str());
+    return kExitFailed;
+  }
+  const auto from = history::OpenSqliteHistory(file);
+  const auto into = history::OpenHistory(path);
+  std::int64_t added = 0;
+  if (!into->Import(*from, added)) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, HistoryProblem(path, into->Problem()).c_str());
+    return kExitFailed;
+  }
+  if (!options.quiet)
+    std::fprintf(stderr, "%s: %s\n", kProgram,
+                 Say(QCoreApplication::translate("zodizede-check", "checks imported into %1: %2")
+                         .arg(Arg(EscapeControlCharacters(history::ShownHistory(path))),
+                              QLocale().toString(qlonglong(added))))
+                     .c_str());
+  return kExitChecked;
+}
+
+// zodizede-check --media [--due=DAYS]: the shelf, read only.
+int ListMedia(const Options& options) {
+  const std::string path = HistoryPath(options);
+  const auto store = history::OpenHistory(path);
+  std::vector<history::Medium> media = history::Shelf(*store);
+  if (!store->Problem().empty()) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, HistoryProblem(path, store->Problem()).c_str());
+    return kExitFailed;
+  }
+  if (options.dueDays) {
+    const std::int64_t now = std::time(nullptr);
+    std::erase_if(media, [&](const history::Medium& m) { return !history::IsDue(m, *options.dueDays, now); });
+  }
+  if (options.json) {
+    std::vector<JsonObject> objects;
+    for (const history::Medium& medium : media) objects.push_back(MediumJson(medium));
+    JsonObject report;
+    report.Add("history", history::ShownHistory(path));
+    if (options.dueDays)
+      report.Add("due_days", *options.dueDays);
+    else
+      report.AddNull("due_days");
+    report.Add("media", objects);
+    const std::string text = report.Text();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    return Flushed() ? kExitChecked : kExitFailed;
+  }
+  const QString headings[] = {QCoreApplication::translate("zodizede-check", "label"),
+                              QCoreApplication::translate("zodizede-check", "type"),
+                              QCoreApplication::translate("zodizede-check", "size"),
+                              QCoreApplication::translate("zodizede-check", "identity"),
+                              QCoreApplication::translate("zodizede-check", "last check"),
+                              QCoreApplication::translate("zodizede-check", "station"),
+                              QCoreApplication::translate("zodizede-check", "outcome"),
+                              QCoreApplication::translate("zodizede-check", "condition"),
+                              QCoreApplication::translate("zodizede-check", "checks")};
+  std::printf("%s\n",
+              Say(QStringList(std::begin(headings), std::end(headings)).join(QLatin1Char('\t'))).c_str());
+  const QLocale locale;
+  const Phrasebook& book = Texts::Book();
+  for (const history::Medium& medium : media) {
+    const history::CheckSummary& last = medium.last;
+    std::printf(
+        "%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", Field(last.volume.label).c_str(),
+        Field(last.volume.fsType).c_str(), Say(Texts::Megabytes(last.volume.sizeBytes).trimmed()).c_str(),
+        Field(last.volume.key).c_str(), book.Date(last.startedUnix).c_str(), Field(last.station).c_str(),
+        history::OutcomeText(last.outcome, book).c_str(), history::ConditionName(medium.condition),
+        Say(locale.toString(qlonglong(medium.checks))).c_str());
   }
   return Flushed() ? kExitChecked : kExitFailed;
 }
@@ -462,6 +610,8 @@ int main(int argc, char** argv) {
   const SystemRoot systemRoot{options.sysroot};
   if (options.list) return ListCheckable(systemRoot);
   if (options.listHistory) return ListHistory(options, systemRoot);
+  if (options.historyImport) return ImportHistory(options);
+  if (options.media) return ListMedia(options);
 
   Target target;
   if (options.target) {
@@ -511,14 +661,14 @@ int main(int argc, char** argv) {
   const std::string historyPath = HistoryPath(options);
   std::unique_ptr<history::HistoryStore> store;
   if (!historyPath.empty() && (mountHere || !target.rootPath.empty()))
-    store = history::OpenSqliteHistory(historyPath);
+    store = history::OpenHistory(historyPath);
   mount::UdisksMounter mounter;
   CheckOptions checkOptions;
   checkOptions.logPath = logPath;
   checkOptions.verify = !options.noVerify;
   checkOptions.mapDamage = options.map;
   checkOptions.history = store.get();
-  checkOptions.historyPath = historyPath;
+  checkOptions.historyPath = history::ShownHistory(historyPath);
   checkOptions.mounter = &mounter;
 
   TerminalDisplay display(stderr, !options.quiet && ::isatty(STDERR_FILENO) == 1);

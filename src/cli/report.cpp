@@ -97,6 +97,17 @@ JsonObject ChangeCountsJson(const history::ChangeCounts& counts) {
   return object;
 }
 
+// Where and by whom a check was made: named only by a record that many
+// stations share, null elsewhere.
+void AddStation(JsonObject& object, const history::CheckSummary& check) {
+  for (const auto& [key, value] : {std::pair{"station", &check.station}, std::pair{"user", &check.user}}) {
+    if (value->empty())
+      object.AddNull(key);
+    else
+      object.Add(key, *value);
+  }
+}
+
 }  // namespace
 
 JsonObject CheckJson(const history::CheckSummary& check) {
@@ -125,6 +136,16 @@ JsonObject CheckJson(const history::CheckSummary& check) {
     object.Add("changes", ChangeCountsJson(check.changes));
   else
     object.AddNull("changes");
+  AddStation(object, check);
+  return object;
+}
+
+JsonObject MediumJson(const history::Medium& medium) {
+  JsonObject object;
+  object.Add("condition", history::ConditionName(medium.condition))
+      .Add("checks", medium.checks)
+      .AddBool("worse_than_before", medium.worse)
+      .Add("last_check", CheckJson(medium.last));
   return object;
 }
 
@@ -167,6 +188,7 @@ JsonObject CheckReportJson(const CheckReport& report) {
         .Add("read_errors", previous.readErrors)
         .Add("weak_files", previous.weakFiles)
         .Add("checksum_mismatches", previous.checksumMismatches);
+    AddStation(last, previous);
     json.Add("previous", last);
     // Path lists per kind.
     std::vector<std::vector<std::string>> lists(history::kChangeKinds.size());

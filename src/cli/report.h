@@ -5,6 +5,7 @@
 #include "check/report.h"
 #include "cli/json.h"
 #include "history/record.h"
+#include "history/shelf.h"
 
 namespace zodizede::cli {
 
@@ -12,5 +13,7 @@ namespace zodizede::cli {
 JsonObject CheckReportJson(const CheckReport& report);
 // One check of the record (--history --json).
 JsonObject CheckJson(const history::CheckSummary& check);
+// One medium of the shelf (--media --json), its last check as CheckJson.
+JsonObject MediumJson(const history::Medium& medium);
 
 }  // namespace zodizede::cli

@@ -20,6 +20,10 @@ std::int64_t ChangeBits(const RowNow& c, const RowBefore& p) {
   return bits;
 }
 
+bool NewlyMismatched(const RowNow& c, const RowBefore& p) {
+  return c.mismatch == true && p.mismatch == false;
+}
+
 bool SameAsBefore(const RowNow& c, const RowBefore& p) {
   const bool bytesRead =
       c.status == FileStatus::Read ? !p.bytesReadKnown : p.bytesReadKnown && p.bytesRead == c.bytesRead;

@@ -51,6 +51,10 @@ struct RowBefore {
 // Missing and NewlyMismatched are not a pair's: they are told elsewhere.
 std::int64_t ChangeBits(const RowNow& now, const RowBefore& before);
 
+// Whether the file differs from a checksum list now and matched it in the
+// check before: told once the file's verdict is known, as NewlyMismatched.
+bool NewlyMismatched(const RowNow& now, const RowBefore& before);
+
 // Whether this check's row of a file would be the check before's as it is:
 // every column as the record would take it (bytes read only for a file not
 // read to its end, the first bad offset only for an unreadable one).

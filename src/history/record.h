@@ -93,7 +93,13 @@ struct CheckSummary {
   double megabytesPerSecond = 0;
   std::int64_t previousId = 0;  // the check compared with; 0 for the volume's first
   ChangeCounts changes;
+  // Where and by whom, as a record shared by many machines keeps them;
+  // empty where the record does not (a user's own file).
+  std::string station;  // the machine's host name
+  std::string user;
 };
+
+struct RowBefore;  // comparison.h
 
 // One check on its way into the record, for the volume it was begun with.
 // Files stream in during the walk and are kept outside the record (memory
@@ -130,6 +136,16 @@ class HistoryStore {
   virtual bool ForEachChange(std::int64_t checkId, const std::function<void(const Change&)>& visit) = 0;
   // Removes every check of the volume and every path recorded for it.
   virtual bool Forget(const std::string& volumeKey) = 0;
+  // The volume's files as the record has them: as the last check that met
+  // each found it, in no particular order.
+  virtual bool ForEachFile(const std::string& volumeKey,
+                           const std::function<void(std::string_view path, const RowBefore& row)>& visit) = 0;
+  // Copies every check of another record that this one does not hold yet,
+  // with its differences, and the files of media new to this one; checks
+  // told by their volume, start, mount point and counts, so that a second
+  // import adds nothing. False, with Problem() set, when it cannot; added:
+  // the checks copied.
+  virtual bool Import(HistoryStore& from, std::int64_t& added) = 0;
   // What went wrong first, "" when nothing did. A store is used from the
   // job's thread and the window's at once.
   virtual std::string Problem() const = 0;

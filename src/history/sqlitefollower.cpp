@@ -22,13 +22,6 @@ constexpr std::size_t kWindowRows = 4096;
 constexpr int kFruitlessMoves = 8;
 constexpr std::int64_t kProbeMoves = 64;
 
-// A file's row in the check before as the writer reads it, columns 1 to 9
-// (0 is the path's number, 10 whether the row exists); ReadRowBefore reads
-// them by these places.
-constexpr const char* kRowBefore =
-    "p.path, f.size, f.mtime_ns, f.bytes_read, f.status, f.first_bad_offset, f.fingerprint, f.weak, "
-    "f.checksum_mismatch";
-
 }  // namespace
 
 RowBefore ReadRowBefore(const Statement& p) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "history/comparison.h"
 #include "history/sqlite.h"
 #include "history/sqliteschema.h"
 #include "history/sqlitewriter.h"
@@ -171,6 +172,34 @@ class SqliteHistoryStore final : public HistoryStore {
     // The old pages also leave the write-ahead log.
     db.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
     return true;
+  }
+
+  bool ForEachFile(const std::string& volumeKey,
+                   const std::function<void(std::string_view path, const RowBefore& row)>& visit) override {
+    ClearProblem();
+    Connection db;
+    if (!OpenExisting(db)) return Problem().empty();
+    Statement volume(db.Db(), "SELECT id FROM volumes WHERE key = ?1");
+    const int found = volume.Bind(1, std::string_view(volumeKey)).Step();
+    if (found == SQLITE_DONE) return true;
+    if (found != SQLITE_ROW) return Fail(db.Error()), false;
+    // Laid out as the writer reads a row before, path number first.
+    Statement rows(db.Db(), (std::string("SELECT " ZODIZEDE_PATH_OF("f.id") ", ") + sqlite::kRowBefore +
+                             " FROM files f JOIN paths p ON p.id = " ZODIZEDE_PATH_OF(
+                                 "f.id") " WHERE f.id BETWEEN " ZODIZEDE_ROWS_OF("?1"))
+                                .c_str());
+    rows.Bind(1, volume.Int(0));
+    int rc;
+    while ((rc = rows.Step()) == SQLITE_ROW) visit(rows.TextView(1), sqlite::ReadRowBefore(rows));
+    if (rc != SQLITE_DONE) return Fail(db.Error()), false;
+    return true;
+  }
+
+  bool Import(HistoryStore&, std::int64_t& added) override {
+    added = 0;
+    ClearProblem();
+    Fail("a history file is carried over as a file; only a PostgreSQL record imports one");
+    return false;
   }
 
   std::string Problem() const override {

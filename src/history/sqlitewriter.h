@@ -59,8 +59,15 @@ struct Batch {
   std::size_t used = 0;
 };
 
+// A file's row in the check before as the writer reads it, columns 1 to 9
+// (0 is the path's number, 10 whether the row exists); ReadRowBefore reads
+// them by these places.
+constexpr const char* kRowBefore =
+    "p.path, f.size, f.mtime_ns, f.bytes_read, f.status, f.first_bad_offset, f.fingerprint, f.weak, "
+    "f.checksum_mismatch";
+
 // A file's row in the check before, from a statement that reads kRowBefore
-// (sqlitefollower.cpp) after the path's number.
+// after the path's number.
 RowBefore ReadRowBefore(const Statement& s);
 
 class SqliteCheckWriter final : public CheckWriter {

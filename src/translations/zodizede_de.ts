@@ -344,6 +344,104 @@ Exit-Status 2; das Ergebnis der Prüfung selbst bleibt.
         <source>cannot write %1: %2</source>
         <translation>%1 kann nicht geschrieben werden: %2</translation>
     </message>
+    <message>
+        <source>
+The history on a PostgreSQL server, shared by many stations:
+      --history=postgresql://[USER@]HOST[:PORT]/DATABASE  (or postgres://,
+                    or libpq&apos;s key=value connection string) keep the
+                    history there; passwords and TLS from libpq&apos;s usual
+                    places (~/.pgpass, PGSSLMODE, service files)
+Without --history, $ZODIZEDE_HISTORY, else history= in
+$XDG_CONFIG_HOME/zodizede/zodizede.conf, names the history (a file or a
+server); the window reads the same.
+      --history-import=FILE  check nothing, copy the history in FILE (an
+                    SQLite file) into the history in use; importing twice
+                    adds nothing
+      --media       check nothing, list every medium the history knows:
+                    label, type, size, identity, its last check (date,
+                    station, outcome), its condition (good, weak, damaged,
+                    changed, unchecked) and its number of checks; with
+                    --json as JSON
+      --due=DAYS    with --media: only those not checked for DAYS days, or
+                    found worse by their last check than by the one before
+</source>
+        <translation>
+Der Verlauf auf einem PostgreSQL-Server, geteilt von vielen Stationen:
+      --history=postgresql://[NUTZER@]RECHNER[:PORT]/DATENBANK  (oder postgres://
+                    oder libpqs Verbindungszeichenkette Schlüssel=Wert) den
+                    Verlauf dort führen; Passwörter und TLS von libpqs
+                    üblichen Orten (~/.pgpass, PGSSLMODE, Dienstdateien)
+Ohne --history nennt $ZODIZEDE_HISTORY, sonst history= in
+$XDG_CONFIG_HOME/zodizede/zodizede.conf, den Verlauf (eine Datei oder einen
+Server); das Fenster liest dasselbe.
+      --history-import=DATEI  nichts prüfen, den Verlauf in DATEI (einer
+                    SQLite-Datei) in den benutzten Verlauf übernehmen;
+                    zweimal übernommen fügt nichts hinzu
+      --media       nichts prüfen, jedes Medium auflisten, das der Verlauf kennt:
+                    Bezeichnung, Typ, Größe, Kennung, seine letzte Prüfung
+                    (Datum, Station, Ergebnis), sein Zustand (good, weak,
+                    damaged, changed, unchecked) und die Zahl seiner
+                    Prüfungen; mit --json als JSON
+      --due=TAGE    mit --media: nur die seit TAGE Tagen nicht geprüften, oder
+                    die ihre letzte Prüfung schlechter fand als die davor
+</translation>
+    </message>
+    <message>
+        <source>--history-import needs a file name</source>
+        <translation>--history-import braucht einen Dateinamen</translation>
+    </message>
+    <message>
+        <source>--due needs a number of days</source>
+        <translation>--due braucht eine Zahl von Tagen</translation>
+    </message>
+    <message>
+        <source>--media and --history-import read the history; they go with no TARGET, --list, --history, --map or --no-history</source>
+        <translation>--media und --history-import lesen den Verlauf; sie gehen mit keinem ZIEL, --list, --history, --map oder --no-history</translation>
+    </message>
+    <message>
+        <source>--media goes without --history-import</source>
+        <translation>--media geht ohne --history-import</translation>
+    </message>
+    <message>
+        <source>--due goes with --media</source>
+        <translation>--due gehört zu --media</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>checks imported into %1: %2</source>
+        <translation>in %1 übernommene Prüfungen: %2</translation>
+    </message>
+    <message>
+        <source>label</source>
+        <translation>Bezeichnung</translation>
+    </message>
+    <message>
+        <source>size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>identity</source>
+        <translation>Kennung</translation>
+    </message>
+    <message>
+        <source>last check</source>
+        <translation>letzte Prüfung</translation>
+    </message>
+    <message>
+        <source>station</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>condition</source>
+        <translation>Zustand</translation>
+    </message>
+    <message>
+        <source>checks</source>
+        <translation>Prüfungen</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::Texts</name>

@@ -345,6 +345,104 @@ resultado de la comprobación se mantiene.
         <source>cannot write %1: %2</source>
         <translation>no se puede escribir %1: %2</translation>
     </message>
+    <message>
+        <source>
+The history on a PostgreSQL server, shared by many stations:
+      --history=postgresql://[USER@]HOST[:PORT]/DATABASE  (or postgres://,
+                    or libpq&apos;s key=value connection string) keep the
+                    history there; passwords and TLS from libpq&apos;s usual
+                    places (~/.pgpass, PGSSLMODE, service files)
+Without --history, $ZODIZEDE_HISTORY, else history= in
+$XDG_CONFIG_HOME/zodizede/zodizede.conf, names the history (a file or a
+server); the window reads the same.
+      --history-import=FILE  check nothing, copy the history in FILE (an
+                    SQLite file) into the history in use; importing twice
+                    adds nothing
+      --media       check nothing, list every medium the history knows:
+                    label, type, size, identity, its last check (date,
+                    station, outcome), its condition (good, weak, damaged,
+                    changed, unchecked) and its number of checks; with
+                    --json as JSON
+      --due=DAYS    with --media: only those not checked for DAYS days, or
+                    found worse by their last check than by the one before
+</source>
+        <translation>
+El historial en un servidor PostgreSQL, compartido por muchos puestos:
+      --history=postgresql://[USUARIO@]EQUIPO[:PUERTO]/BASE  (o postgres://,
+                    o una cadena de conexión clave=valor de libpq) llevar el
+                    historial allí; contraseñas y TLS de los lugares
+                    habituales de libpq (~/.pgpass, PGSSLMODE, archivos de servicio)
+Sin --history, $ZODIZEDE_HISTORY, si no history= en
+$XDG_CONFIG_HOME/zodizede/zodizede.conf, nombra el historial (un archivo o un
+servidor); la ventana lee lo mismo.
+      --history-import=ARCHIVO  no comprobar nada, copiar el historial de
+                    ARCHIVO (un archivo SQLite) en el historial en uso;
+                    importar dos veces no añade nada
+      --media       no comprobar nada, listar cada soporte que el historial
+                    conoce: etiqueta, tipo, tamaño, identidad, su última
+                    comprobación (fecha, puesto, resultado), su estado (good,
+                    weak, damaged, changed, unchecked) y su número de
+                    comprobaciones; con --json como JSON
+      --due=DÍAS    con --media: solo los no comprobados desde hace DÍAS días,
+                    o que su última comprobación encontró peor que la anterior
+</translation>
+    </message>
+    <message>
+        <source>--history-import needs a file name</source>
+        <translation>--history-import necesita un nombre de archivo</translation>
+    </message>
+    <message>
+        <source>--due needs a number of days</source>
+        <translation>--due necesita un número de días</translation>
+    </message>
+    <message>
+        <source>--media and --history-import read the history; they go with no TARGET, --list, --history, --map or --no-history</source>
+        <translation>--media y --history-import leen el historial; no van con DESTINO, --list, --history, --map ni --no-history</translation>
+    </message>
+    <message>
+        <source>--media goes without --history-import</source>
+        <translation>--media va sin --history-import</translation>
+    </message>
+    <message>
+        <source>--due goes with --media</source>
+        <translation>--due va con --media</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>no se puede leer %1: %2</translation>
+    </message>
+    <message>
+        <source>checks imported into %1: %2</source>
+        <translation>comprobaciones importadas en %1: %2</translation>
+    </message>
+    <message>
+        <source>label</source>
+        <translation>etiqueta</translation>
+    </message>
+    <message>
+        <source>size</source>
+        <translation>tamaño</translation>
+    </message>
+    <message>
+        <source>identity</source>
+        <translation>identidad</translation>
+    </message>
+    <message>
+        <source>last check</source>
+        <translation>última comprobación</translation>
+    </message>
+    <message>
+        <source>station</source>
+        <translation>puesto</translation>
+    </message>
+    <message>
+        <source>condition</source>
+        <translation>estado</translation>
+    </message>
+    <message>
+        <source>checks</source>
+        <translation>comprobaciones</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::Texts</name>

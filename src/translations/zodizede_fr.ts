@@ -346,6 +346,105 @@ le résultat de la vérification reste le même.
         <source>cannot write %1: %2</source>
         <translation>impossible d’écrire %1 : %2</translation>
     </message>
+    <message>
+        <source>
+The history on a PostgreSQL server, shared by many stations:
+      --history=postgresql://[USER@]HOST[:PORT]/DATABASE  (or postgres://,
+                    or libpq&apos;s key=value connection string) keep the
+                    history there; passwords and TLS from libpq&apos;s usual
+                    places (~/.pgpass, PGSSLMODE, service files)
+Without --history, $ZODIZEDE_HISTORY, else history= in
+$XDG_CONFIG_HOME/zodizede/zodizede.conf, names the history (a file or a
+server); the window reads the same.
+      --history-import=FILE  check nothing, copy the history in FILE (an
+                    SQLite file) into the history in use; importing twice
+                    adds nothing
+      --media       check nothing, list every medium the history knows:
+                    label, type, size, identity, its last check (date,
+                    station, outcome), its condition (good, weak, damaged,
+                    changed, unchecked) and its number of checks; with
+                    --json as JSON
+      --due=DAYS    with --media: only those not checked for DAYS days, or
+                    found worse by their last check than by the one before
+</source>
+        <translation>
+L’historique sur un serveur PostgreSQL, partagé par plusieurs postes :
+      --history=postgresql://[UTILISATEUR@]HÔTE[:PORT]/BASE  (ou postgres://,
+                    ou une chaîne de connexion clé=valeur de libpq) tenir
+                    l’historique là ; mots de passe et TLS aux endroits
+                    habituels de libpq (~/.pgpass, PGSSLMODE, fichiers de service)
+Sans --history, $ZODIZEDE_HISTORY, sinon history= dans
+$XDG_CONFIG_HOME/zodizede/zodizede.conf, désigne l’historique (un fichier ou
+un serveur) ; la fenêtre lit la même chose.
+      --history-import=FICHIER  ne rien vérifier, copier l’historique de
+                    FICHIER (un fichier SQLite) dans l’historique utilisé ;
+                    importer deux fois n’ajoute rien
+      --media       ne rien vérifier, lister chaque support que l’historique
+                    connaît : nom, type, taille, identité, sa dernière
+                    vérification (date, poste, résultat), son état (good,
+                    weak, damaged, changed, unchecked) et son nombre de
+                    vérifications ; avec --json en JSON
+      --due=JOURS   avec --media : seulement ceux non vérifiés depuis JOURS
+                    jours, ou trouvés pires par leur dernière vérification
+                    que par la précédente
+</translation>
+    </message>
+    <message>
+        <source>--history-import needs a file name</source>
+        <translation>--history-import demande un nom de fichier</translation>
+    </message>
+    <message>
+        <source>--due needs a number of days</source>
+        <translation>--due demande un nombre de jours</translation>
+    </message>
+    <message>
+        <source>--media and --history-import read the history; they go with no TARGET, --list, --history, --map or --no-history</source>
+        <translation>--media et --history-import lisent l’historique ; ils ne vont avec aucune CIBLE, ni --list, --history, --map ou --no-history</translation>
+    </message>
+    <message>
+        <source>--media goes without --history-import</source>
+        <translation>--media va sans --history-import</translation>
+    </message>
+    <message>
+        <source>--due goes with --media</source>
+        <translation>--due va avec --media</translation>
+    </message>
+    <message>
+        <source>cannot read %1: %2</source>
+        <translation>impossible de lire %1 : %2</translation>
+    </message>
+    <message>
+        <source>checks imported into %1: %2</source>
+        <translation>vérifications importées dans %1 : %2</translation>
+    </message>
+    <message>
+        <source>label</source>
+        <translation>nom</translation>
+    </message>
+    <message>
+        <source>size</source>
+        <translation>taille</translation>
+    </message>
+    <message>
+        <source>identity</source>
+        <translation>identité</translation>
+    </message>
+    <message>
+        <source>last check</source>
+        <translation>dernière vérification</translation>
+    </message>
+    <message>
+        <source>station</source>
+        <translation>poste</translation>
+    </message>
+    <message>
+        <source>condition</source>
+        <translation>état</translation>
+    </message>
+    <message>
+        <source>checks</source>
+        <translation>vérifications</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::Texts</name>

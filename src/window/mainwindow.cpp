@@ -26,6 +26,7 @@
 
 #include "check/notices.h"
 #include "history/identity.h"
+#include "history/location.h"
 #include "log/scanlog.h"
 #include "platform/volume.h"
 #include "report/archive.h"
@@ -273,8 +274,10 @@ TForm1::TForm1(Options options, QWidget* parent)
     const std::optional<Drive> drive = cmdDrives->SelectedDrive();
     HistoryItem->setEnabled(History && drive && !drive->mountPoint.empty());
   });
-  const std::string historyPath = options.historyPath.value_or(history::DefaultHistoryPath());
-  if (!historyPath.empty()) History = history::OpenSqliteHistory(historyPath);
+  // Where zodizede-check keeps it too: $ZODIZEDE_HISTORY, the settings
+  // file, or the user's own file.
+  const std::string historyPath = options.historyPath.value_or(history::ConfiguredHistory());
+  if (!historyPath.empty()) History = history::OpenHistory(historyPath);
   connect(About1, &QAction::triggered, this, &TForm1::About1Click);
   connect(HomepageItem, &QAction::triggered, this, &TForm1::HomepageItemClick);
 

@@ -3,9 +3,11 @@
 // leave the record sound.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -17,7 +19,9 @@
 #include <thread>
 
 #include "common.h"
+#include "history/location.h"
 #include "matrix.h"
+#include "pgserver.h"
 #include "recorded_check.h"
 
 namespace zodizede::faults {
@@ -27,6 +31,7 @@ using testing::CheckRecorded;
 using testing::Fault;
 using testing::FaultFs;
 using testing::FaultFsOptions;
+using testing::PgServer;
 using testing::Process;
 using testing::RecordedCheck;
 using testing::RunOptions;
@@ -317,6 +322,114 @@ void HistoryTwoChecksAtOnceCli() {
   EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "ok");
   sqlite3_finalize(stmt);
   sqlite3_close(db);
+}
+
+}  // namespace zodizede::faults
+
+namespace zodizede::faults {
+
+void HistoryServerFails() {
+  ZODIZEDE_REQUIRE_FUSE();
+  ZODIZEDE_REQUIRE_POSTGRES();
+  PgServer server;
+  ASSERT_TRUE(server.Error().empty()) << server.Error();
+  TempDir source;
+  // Enough files that the walk is still going when the server goes.
+  for (int i = 0; i < 200; ++i) testing::WriteFile(source.Path("f" + std::to_string(i)), 20000);
+  FaultFs fs(source.Path(), {Fault::Eio("/f3", 4096, 4097)}, Place(source.Path()));
+  const RecordedCheck plain = CheckRecorded(fs.MountPoint(), "");
+  ASSERT_EQ(plain.outcome, Outcome::ReadErrors);
+  ASSERT_TRUE(CheckRecorded(fs.MountPoint(), server.Conninfo()).recorded);
+
+  const std::string wrong = "Wrong'Pa55";
+  struct Case {
+    const char* what;
+    std::function<std::string()> where;  // the record, once the fault is set up
+    std::function<void()> duringWalk;
+    const char* says;  // in the warning
+  };
+  const std::vector<Case> cases = {
+      {"a wrong password", [&] { return server.Conninfo(wrong); }, {}, "password authentication failed"},
+      {"a wrong password in a URI", [&] { return server.Uri(wrong); }, {}, "password authentication failed"},
+      {"no server at the socket",
+       [&] { return "host=/nonexistent dbname=x password=" + wrong; },
+       {},
+       "/nonexistent"},
+      {"a connection string libpq cannot read",
+       [&] { return "postgresql://u:" + wrong + "@[::1/x?bad"; },
+       {},
+       "cannot be read"},
+      {"killed in the middle of the check", [&] { return server.Conninfo(); },
+       [&] { server.Signal(SIGKILL); }, ""},
+      {"hanging from the middle of the check",
+       [&] {
+         EXPECT_TRUE(server.Start()) << server.Error();
+         return server.Conninfo();
+       },
+       [&] { server.Signal(SIGSTOP); }, "time"},
+      {"a newer version's record",
+       [&] {
+         server.Signal(SIGCONT);
+         EXPECT_EQ(server.Sql("UPDATE zodizede.version SET version = 99"), "");
+         return server.Conninfo();
+       },
+       {},
+       "newer version"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string where = c.where();
+    const auto started = std::chrono::steady_clock::now();
+    const RecordedCheck run = CheckRecorded(fs.MountPoint(), where, -1, c.duringWalk);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 20s);
+    EXPECT_EQ(run.outcome, plain.outcome);
+    EXPECT_EQ(run.notices, plain.notices);
+    EXPECT_EQ(run.log, plain.log);
+    EXPECT_FALSE(run.recorded);
+    EXPECT_NE(run.warning.find(c.says), std::string::npos) << run.warning;
+    EXPECT_NE(run.warning, "");
+    EXPECT_EQ(run.warning.find(wrong), std::string::npos) << run.warning;
+    EXPECT_EQ(history::ShownHistory(where).find(wrong), std::string::npos);
+  }
+  // Nothing of those checks reached the record, and it goes on from the
+  // last one that did.
+  server.Signal(SIGCONT);
+  EXPECT_EQ(server.Sql("SELECT count(*) FROM zodizede.checks"), "1");
+  EXPECT_EQ(server.Sql("UPDATE zodizede.version SET version = 1"), "");
+  testing::ChangeSilently(source.Path("f7"));
+  const RecordedCheck next = CheckRecorded(fs.MountPoint(), server.Conninfo());
+  ASSERT_TRUE(next.recorded) << next.warning;
+  EXPECT_EQ(next.changes, (testing::ChangeList{{history::ChangeKind::Silent, {"f7"}}}));
+}
+
+void HistoryServerFailsCli() {
+  ZODIZEDE_REQUIRE_FUSE();
+  ZODIZEDE_REQUIRE_POSTGRES();
+  PgServer server;
+  ASSERT_TRUE(server.Error().empty()) << server.Error();
+  TempDir source, work;
+  testing::MakeTree(source.Path(), {{"a.bin", 150000}});
+  FaultFs fs(source.Path(), {Fault::Eio("/a.bin", 65536, 65537)}, Place(source.Path()));
+  const RunResult plain = Tool({"--no-history", "--no-log", fs.MountPoint()}, work.Path());
+  ASSERT_EQ(plain.exitCode, 1);
+  const std::string wrong = "Wrong'Pa55";
+  for (const std::string& where : {server.Uri(wrong), server.Conninfo(wrong)}) {
+    SCOPED_TRACE(where);
+    const RunResult run = Tool({"--history=" + where, "--no-log", "--json", fs.MountPoint()}, work.Path());
+    EXPECT_EQ(run.exitCode, plain.exitCode);
+    const std::vector<std::string> lines = Lines(run.err);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind("zodizede-check: history postgresql: user=postgres", 0), 0u) << run.err;
+    EXPECT_NE(lines.back().find(": this check is not recorded: "), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find(wrong), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find(wrong), std::string::npos) << run.out;
+  }
+  server.Stop();
+  const auto started = std::chrono::steady_clock::now();
+  const RunResult gone = Tool({"--history=" + server.Conninfo(), "--no-log", fs.MountPoint()}, work.Path());
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 20s);
+  EXPECT_EQ(gone.exitCode, plain.exitCode);
+  EXPECT_NE(gone.err.find(": this check is not recorded: "), std::string::npos) << gone.err;
 }
 
 }  // namespace zodizede::faults

@@ -20,6 +20,10 @@ constexpr const char* kHistoryLost =
     "The history of checks cannot be kept (its file locked by another program, on a read-only or full disk, "
     "damaged, from a newer version, or another program's database)";
 
+constexpr const char* kServerFails =
+    "The history's PostgreSQL server is gone, refuses the login (a wrong password), stops answering or is "
+    "killed in the middle of a check, or holds a newer version's record";
+
 const std::vector<Case>& Matrix() {
   static const std::vector<Case> cases = {
       {"MediumDiesMidFile", kPulled, Where::Engine,
@@ -214,6 +218,17 @@ const std::vector<Case>& Matrix() {
        "Both checks are recorded. A check killed halfway leaves the record as it was, and sound: a check is "
        "written in one transaction at its end.",
        HistoryTwoChecksAtOnceCli},
+      {"HistoryServerFails", kServerFails, Where::Engine,
+       "The check, its notices and its log are exactly as without a history, and it waits for the server "
+       "a few seconds at most. The check is not recorded and one warning says why, never with a password; "
+       "the server's record stays as the last recorded check left it.",
+       HistoryServerFails},
+      {"HistoryServerFailsCli", kServerFails, Where::Cli,
+       "zodizede-check exits with the check's status and writes one line more on standard error: "
+       "\"zodizede-check: history postgresql: user=... host=... dbname=...: this check is not recorded: "
+       "...\", "
+       "the server named without its password, here as in --json.",
+       HistoryServerFailsCli},
   };
   return cases;
 }

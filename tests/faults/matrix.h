@@ -77,5 +77,7 @@ void SlowBlockCli();
 void HistoryCannotBeKept();
 void HistoryCannotBeKeptCli();
 void HistoryTwoChecksAtOnceCli();
+void HistoryServerFails();
+void HistoryServerFailsCli();
 
 }  // namespace zodizede::faults

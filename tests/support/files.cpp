@@ -325,4 +325,16 @@ const PrivateDataHome g_privateDataHome;
 
 }  // namespace
 
+void ChangeSilently(const std::string& path) {
+  struct stat before {};
+  if (::stat(path.c_str(), &before) != 0) throw std::runtime_error("cannot stat " + path);
+  std::string bytes = ReadFile(path);
+  if (bytes.empty()) throw std::runtime_error("nothing to change in " + path);
+  bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x5a);
+  WriteFile(path, bytes);
+  const struct timespec times[2] = {before.st_atim, before.st_mtim};
+  if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0)
+    throw std::runtime_error("cannot set the time of " + path);
+}
+
 }  // namespace zodizede::testing

@@ -3,6 +3,7 @@
 // recorded in the history of checks: for the history's engine tests and the
 // fault matrix. Needs the engine library.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "check/checkrun.h"
+#include "history/location.h"
 #include "history/sqlitestore.h"
 #include "recording_display.h"
 #include "support.h"
@@ -30,24 +32,27 @@ struct RecordedCheck {
   ChangeList changes;
 };
 
-// historyPath "" records nothing; stopAtPercent stops the check inside its
-// first file.
+// historyPath "" records nothing (a connection string: a server's record);
+// stopAtPercent stops the check inside its first file; duringWalk runs once,
+// at the walk's first progress.
 inline RecordedCheck CheckRecorded(const std::string& root, const std::string& historyPath,
-                                   int stopAtPercent = -1) {
+                                   int stopAtPercent = -1, const std::function<void()>& duringWalk = {}) {
   TempDir work;
   RecordingDisplay display;
   std::unique_ptr<history::HistoryStore> store;
-  if (!historyPath.empty()) store = history::OpenSqliteHistory(historyPath);
+  if (!historyPath.empty()) store = history::OpenHistory(historyPath);
   CheckOptions options;
   options.logPath = work.Path("ravide.log");
   options.history = store.get();
   options.historyPath = historyPath;
   CheckRun job(CheckTarget::Directory(root, "TEST"), std::move(options), display);
-  if (stopAtPercent >= 0) {
-    display.onStep = [&](const DisplayStep& step) {
-      if (step.kind == DisplayStep::Progress && step.state.FilePercent == stopAtPercent) job.Stop();
-    };
-  }
+  bool walking = false;
+  display.onStep = [&](const DisplayStep& step) {
+    if (step.kind != DisplayStep::Progress) return;
+    if (duringWalk && !walking) duringWalk();
+    walking = true;
+    if (step.state.FilePercent == stopAtPercent) job.Stop();
+  };
   job.Execute();
   const CheckReport& report = job.Report();
   RecordedCheck run;

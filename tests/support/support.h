@@ -106,6 +106,9 @@ void WriteFile(const std::string& path, std::string_view bytes);
 void WriteSparseFile(const std::string& path, std::uint64_t size);
 std::string ReadFile(const std::string& path);
 void MakeDirs(const std::string& path);  // like mkdir -p
+// Flips a byte in the middle of the file and puts its modification time
+// back: only a fingerprint of its content can tell.
+void ChangeSilently(const std::string& path);
 // A chain of `levels` directories "d/d/d..." below root, with the 4-byte file
 // "bottom" ("deep") in the deepest one. Built by handles: its paths outgrow
 // PATH_MAX.

@@ -1,0 +1,44 @@
+#include "history/shelf.h"
+
+namespace zodizede::history {
+
+const char* ConditionName(Condition condition) {
+  switch (condition) {
+    case Condition::Good: return "good";
+    case Condition::Weak: return "weak";
+    case Condition::Damaged: return "damaged";
+    case Condition::Changed: return "changed";
+    case Condition::Unchecked: return "unchecked";
+  }
+  return "";
+}
+
+Condition ConditionOf(const CheckSummary& check) {
+  if (check.readErrors > 0 || check.checksumMismatches > 0) return Condition::Damaged;
+  if (check.changes[ChangeKind::Silent] > 0) return Condition::Changed;
+  if (check.weakFiles > 0) return Condition::Weak;
+  if (!check.walkedAll) return Condition::Unchecked;
+  return Condition::Good;
+}
+
+std::vector<Medium> Shelf(HistoryStore& store) {
+  std::vector<Medium> media;
+  // Grouped by volume, oldest first: a volume's last check ends its group.
+  for (const CheckSummary& check : store.Checks("")) {
+    if (media.empty() || media.back().last.volume.key != check.volume.key) media.emplace_back();
+    Medium& medium = media.back();
+    medium.last = check;
+    ++medium.checks;
+  }
+  for (Medium& medium : media) {
+    medium.condition = ConditionOf(medium.last);
+    medium.worse = medium.last.previousId != 0 && medium.last.changes.Worse() > 0;
+  }
+  return media;
+}
+
+bool IsDue(const Medium& medium, std::int64_t days, std::int64_t nowUnix) {
+  return medium.worse || medium.last.startedUnix <= nowUnix - days * 86400;
+}
+
+}  // namespace zodizede::history

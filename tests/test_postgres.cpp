@@ -1,0 +1,256 @@
+// The record of checks on a real PostgreSQL server of the test's own: the
+// same record as the SQLite file's (identity, every comparison, Forget),
+// names of any bytes kept as they are, two stations ending at once, the
+// carry-over of an SQLite record, and the shelf. A server that fails is
+// the fault matrix's (tests/faults/history_cases.cpp).
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+
+#include "history/comparison.h"
+#include "history/location.h"
+#include "history/pgstore.h"
+#include "history/shelf.h"
+#include "history/sqlitestore.h"
+#include "pgserver.h"
+#include "recorded_check.h"
+
+namespace zodizede {
+namespace {
+
+using history::ChangeKind;
+using testing::ChangeList;
+using testing::PgServer;
+using testing::TempDir;
+
+testing::RecordedCheck Check(const std::string& root, const std::string& where,
+                             const std::function<void()>& duringWalk = {}) {
+  return testing::CheckRecorded(root, where, -1, duringWalk);
+}
+
+std::int64_t Number(const PgServer& server, const std::string& sql) {
+  const std::string value = server.Sql(sql);
+  return value.empty() || value.starts_with("ERROR") ? -1 : std::stoll(value);
+}
+
+#define START_SERVER(server)   \
+  ZODIZEDE_REQUIRE_POSTGRES(); \
+  PgServer server;             \
+  ASSERT_TRUE(server.Error().empty()) << server.Error()
+
+TEST(Postgres, SameRecordAsTheFileOneEveryKindOfChangeAndForget) {
+  START_SERVER(server);
+  TempDir medium;
+  testing::MakeTree(medium.Path(), {{"a.bin", 100000}, {"sub/b.bin", 70000}, {"gone.bin", 10}, {"same", 3}});
+  // As a URI and as key=value: both name the same record.
+  const auto first = Check(medium.Path(), server.Uri());
+  ASSERT_TRUE(first.recorded) << first.warning;
+  EXPECT_EQ(first.recorded->previousId, 0);
+  EXPECT_EQ(first.recorded->files, 4);
+  EXPECT_FALSE(first.recorded->station.empty());
+  EXPECT_EQ(first.recorded->user, "root");
+
+  // Unchanged: compared, nothing written but the check.
+  const auto second = Check(medium.Path(), server.Conninfo());
+  ASSERT_TRUE(second.recorded) << second.warning;
+  EXPECT_EQ(second.recorded->previousId, first.recorded->id);
+  EXPECT_EQ(second.changes, ChangeList{});
+  EXPECT_EQ(Number(server, "SELECT count(*) FROM zodizede.files WHERE since = " +
+                               std::to_string(second.recorded->id)),
+            0);
+
+  testing::ChangeSilently(medium.Path("sub/b.bin"));
+  testing::WriteFile(medium.Path("a.bin"), std::string(10, 'x'));
+  ASSERT_EQ(::unlink(medium.Path("gone.bin").c_str()), 0);
+  testing::WriteFile(medium.Path("new.bin"), 5);
+  const auto third = Check(medium.Path(), server.Conninfo());
+  ASSERT_TRUE(third.recorded) << third.warning;
+  EXPECT_EQ(third.changes, (ChangeList{{ChangeKind::Silent, {"sub/b.bin"}},
+                                       {ChangeKind::Modified, {"a.bin"}},
+                                       {ChangeKind::Missing, {"gone.bin"}},
+                                       {ChangeKind::Added, {"new.bin"}}}));
+  EXPECT_EQ(third.recorded->changes.Worse(), 1);
+  ASSERT_TRUE(third.previous);
+  EXPECT_EQ(third.previous->id, second.recorded->id);
+
+  // The same through the reads the window and --history make.
+  const auto store = history::OpenHistory(server.Conninfo());
+  const auto checks = store->Checks(third.recorded->volume.key);
+  ASSERT_EQ(checks.size(), 3u) << store->Problem();
+  EXPECT_EQ(checks.back().changes[ChangeKind::Silent], 1);
+  EXPECT_EQ(checks.back().root, medium.Path());
+  std::vector<std::string> silent;
+  ASSERT_TRUE(store->ForEachChange(third.recorded->id, [&](const history::Change& c) {
+    if (c.kind == ChangeKind::Silent) silent.push_back(c.path);
+  }));
+  EXPECT_EQ(silent, std::vector<std::string>{"sub/b.bin"});
+
+  ASSERT_TRUE(store->Forget(third.recorded->volume.key)) << store->Problem();
+  EXPECT_TRUE(store->Checks(third.recorded->volume.key).empty());
+  EXPECT_EQ(Number(server,
+                   "SELECT (SELECT count(*) FROM zodizede.files) + (SELECT count(*) FROM"
+                   " zodizede.changes) + (SELECT count(*) FROM zodizede.volumes)"),
+            0);
+  const auto after = Check(medium.Path(), server.Conninfo());
+  ASSERT_TRUE(after.recorded) << after.warning;
+  EXPECT_EQ(after.recorded->previousId, 0);
+}
+
+TEST(Postgres, NamesOfAnyBytesAndSqlLookingTextKeptAsTheyAre) {
+  START_SERVER(server);
+  TempDir medium;
+  const std::vector<std::string> names = {"it's \"quoted\"", "back\\slash\\",
+                                          std::string("bin\x01\x7f\xff\xfe\x80", 7),
+                                          "x'); DROP TABLE zodizede.checks; --", "$1 $2 ?1 :cur %s"};
+  for (const std::string& name : names) testing::WriteFile(medium.Path(name), 4000);
+  testing::MakeDirs(medium.Path("dir'; DELETE FROM zodizede.files; --"));
+  testing::WriteFile(medium.Path("dir'; DELETE FROM zodizede.files; --/\xc3\x28.bin"), 3000);
+  const auto first = Check(medium.Path(), server.Conninfo());
+  ASSERT_TRUE(first.recorded) << first.warning;
+  for (const std::string& name : names) testing::ChangeSilently(medium.Path(name));
+  const auto second = Check(medium.Path(), server.Conninfo());
+  ASSERT_TRUE(second.recorded) << second.warning;
+  EXPECT_EQ(second.changes,
+            (ChangeList{{ChangeKind::Silent, std::set<std::string>(names.begin(), names.end())}}));
+  EXPECT_EQ(Number(server, "SELECT count(*) FROM zodizede.files"), 6);
+  EXPECT_EQ(Number(server, "SELECT count(*) FROM zodizede.checks"), 2);
+}
+
+TEST(Postgres, TwoStationsEndingChecksOfOneMediumAtOnceCompareInTurn) {
+  START_SERVER(server);
+  TempDir medium, other;
+  testing::MakeTree(medium.Path(), {{"a.bin", 200000}, {"b.bin", 3000}});
+  testing::MakeTree(other.Path(), {{"c.bin", 1000}});
+  ASSERT_TRUE(Check(medium.Path(), server.Conninfo()).recorded);
+  // Both writers began before either ends: each compares with the check
+  // that was last when it ended, from whichever station.
+  const auto store1 = history::OpenHistory(server.Conninfo());
+  const auto store2 = history::OpenHistory(server.Conninfo());
+  const history::VolumeIdentity volume =
+      history::IdentifyVolume(medium.Path(), GetVolumeInformation(medium.Path()));
+  auto one = store1->BeginCheck(volume);
+  auto two = store2->BeginCheck(volume);
+  const auto feed = [](history::CheckWriter& w, std::int64_t size) {
+    history::FileRecord f;
+    f.path = "a.bin";
+    f.size = size;
+    f.bytesRead = size;
+    f.fingerprint = history::Fingerprint{};
+    w.Add(f);
+  };
+  feed(*one, 200000);
+  feed(*two, 200000);
+  history::CheckSummary c1, c2;
+  c1.volume = c2.volume = volume;
+  c1.root = c2.root = medium.Path();
+  c1.startedUnix = c2.startedUnix = std::time(nullptr);
+  std::thread t([&] { EXPECT_TRUE(one->Commit(c1)) << one->Problem(); });
+  EXPECT_TRUE(two->Commit(c2)) << two->Problem();
+  t.join();
+  ASSERT_NE(c1.id, 0);
+  ASSERT_NE(c2.id, 0);
+  // One of them came second and was compared with the other's.
+  EXPECT_TRUE(c1.previousId == c2.id || c2.previousId == c1.id) << c1.previousId << " " << c2.previousId;
+  const history::CheckSummary& later = c1.id > c2.id ? c1 : c2;
+  EXPECT_EQ(later.changes.Total(), 0);  // a.bin as the other had it
+}
+
+TEST(Postgres, SqliteRecordImportedTwiceAddsItOnceAndComparesOnFromIt) {
+  START_SERVER(server);
+  TempDir medium, other, data;
+  testing::MakeTree(medium.Path(), {{"a.bin", 50000}, {"b.bin", 3000}});
+  testing::MakeTree(other.Path(), {{"c.bin", 1000}});
+  const std::string file = data.Path("history.sqlite");
+  ASSERT_TRUE(Check(medium.Path(), file).recorded);
+  testing::WriteFile(medium.Path("b.bin"), 10);
+  ASSERT_TRUE(Check(medium.Path(), file).recorded);
+  ASSERT_TRUE(Check(other.Path(), file).recorded);
+
+  const auto from = history::OpenSqliteHistory(file);
+  const auto into = history::OpenHistory(server.Conninfo());
+  std::int64_t added = 0;
+  ASSERT_TRUE(into->Import(*from, added)) << into->Problem();
+  EXPECT_EQ(added, 3);
+  ASSERT_TRUE(into->Import(*from, added)) << into->Problem();
+  EXPECT_EQ(added, 0);
+  const auto checks = into->Checks("");
+  ASSERT_EQ(checks.size(), 3u);
+  const auto original = from->Checks("");
+  for (std::size_t i = 0; i < checks.size(); ++i) {
+    EXPECT_EQ(checks[i].volume.key, original[i].volume.key);
+    EXPECT_EQ(checks[i].startedUnix, original[i].startedUnix);
+    EXPECT_EQ(checks[i].changes.byKind, original[i].changes.byKind);
+    EXPECT_EQ(checks[i].previousId != 0, original[i].previousId != 0);
+  }
+  // The server's record goes on from the imported files.
+  testing::ChangeSilently(medium.Path("a.bin"));
+  const auto next = Check(medium.Path(), server.Conninfo());
+  ASSERT_TRUE(next.recorded) << next.warning;
+  EXPECT_EQ(next.changes, (ChangeList{{ChangeKind::Silent, {"a.bin"}}}));
+}
+
+TEST(Postgres, ShelfOfBothStoresListsEveryMediumAndThoseDue) {
+  ZODIZEDE_REQUIRE_POSTGRES();
+  PgServer server;
+  ASSERT_TRUE(server.Error().empty()) << server.Error();
+  TempDir data, fresh, old, worse;
+  testing::MakeTree(fresh.Path(), {{"a", 100}});
+  testing::MakeTree(old.Path(), {{"b", 100}});
+  testing::MakeTree(worse.Path(), {{"c", 5000}});
+  for (const std::string& where : {data.Path("history.sqlite"), server.Conninfo()}) {
+    SCOPED_TRACE(where);
+    ASSERT_TRUE(Check(fresh.Path(), where).recorded);
+    ASSERT_TRUE(Check(old.Path(), where).recorded);
+    ASSERT_TRUE(Check(worse.Path(), where).recorded);
+    testing::ChangeSilently(worse.Path("c"));
+    ASSERT_TRUE(Check(worse.Path(), where).recorded);
+    testing::ChangeSilently(worse.Path("c"));  // back as the first check found it, for the next store
+    const auto store = history::OpenHistory(where);
+    const std::vector<history::Medium> media = history::Shelf(*store);
+    ASSERT_EQ(media.size(), 3u) << store->Problem();
+    const std::int64_t now = std::time(nullptr);
+    std::map<std::string, std::string> condition;
+    std::set<std::string> due;
+    for (const history::Medium& m : media) {
+      condition[m.last.root] = history::ConditionName(m.condition);
+      // "old" as if checked 40 days ago.
+      const std::int64_t at = m.last.root == old.Path() ? now + 40 * 86400 : now;
+      if (history::IsDue(m, 30, at)) due.insert(m.last.root);
+    }
+    EXPECT_EQ(condition, (std::map<std::string, std::string>{
+                             {fresh.Path(), "good"}, {old.Path(), "good"}, {worse.Path(), "changed"}}));
+    EXPECT_EQ(due, (std::set<std::string>{old.Path(), worse.Path()}));
+    for (const history::Medium& m : media) EXPECT_EQ(m.checks, m.last.root == worse.Path() ? 2 : 1);
+  }
+}
+
+TEST(Postgres, WhereTheRecordIsAndHowItIsShown) {
+  struct Case {
+    std::string where;
+    bool server;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"/home/a/history.sqlite", false, "/home/a/history.sqlite"},
+      {"rel/h=1.sqlite", false, "rel/h=1.sqlite"},
+      {"h=1.sqlite", false, "h=1.sqlite"},
+      {"postgresql://anna:s3cret@db.example/zodi", true, "postgresql: user=anna dbname=zodi host=db.example"},
+      {"postgres://db.example/zodi?password=s3cret", true, "postgresql: dbname=zodi host=db.example"},
+      {"host=db dbname=zodi password='s3cret' user=x", true, "postgresql: user=x dbname=zodi host=db"},
+      {"host=db sslpassword=s3cret", true, "postgresql: host=db"},
+      {"postgresql://anna:s3cret@[bad", true, "(a PostgreSQL connection string that cannot be read)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    EXPECT_EQ(history::IsServer(c.where), c.server);
+    EXPECT_EQ(history::ShownHistory(c.where), c.shown);
+  }
+}
+
+}  // namespace
+}  // namespace zodizede
