@@ -14,10 +14,7 @@
 #include "platform/strings.h"
 
 namespace zodizede {
-namespace {
 
-// The superblock of a block device node, when we may read it (root, or a
-// member of group disk or cdrom).
 bool ProbeSuperblock(const std::string& node, DeviceLabel& out) {
   blkid_probe probe = blkid_new_probe_from_filename(node.c_str());
   if (probe == nullptr) return false;
@@ -34,6 +31,8 @@ bool ProbeSuperblock(const std::string& node, DeviceLabel& out) {
   blkid_free_probe(probe);
   return found;
 }
+
+namespace {
 
 // How long a label lookup waits for a medium. Reading a superblock takes
 // milliseconds; a scratched disc or a dying stick can keep the read going for

@@ -24,6 +24,11 @@ DeviceLabel LookUpDeviceLabel(const SystemRoot& root, const std::string& deviceP
 // udev database under the root; empty where udevd does not run.
 std::map<std::string, std::string> UdevProperties(const SystemRoot& root, DeviceNumber device);
 
+// What the superblock of node says, read now however long it takes: a block
+// device node (root, or a member of group disk or cdrom, may read one) or
+// an image file. false when it cannot be read or holds no file system known.
+bool ProbeSuperblock(const std::string& node, DeviceLabel& out);
+
 // udev's *_ENC form with unsafe bytes as \xNN ("MY\x20STICK") decoded.
 std::string DecodeUdevHex(const std::string& text);
 

@@ -46,7 +46,9 @@ void Verifier::EntrySkipped(std::string_view relativePath) {
 
 void Verifier::FileStarted(const FileStart& file) {
   if (const auto kind = RecogniseList(file.name)) {
-    list_.emplace();
+    // Assigned, not emplaced: clang does not take a nested struct with
+    // member initialisers as default-constructible inside its own class.
+    list_ = OpenList{};
     list_->kind = *kind;
     list_->path = std::string(file.relativePath);
     list_->directory = std::string(Directory(file.relativePath));

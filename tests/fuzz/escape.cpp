@@ -1,0 +1,90 @@
+// Names from the medium as the log, the terminal and --json write them.
+// The one-line escape reads back to the same bytes and leaves no control
+// byte; the JSON string is valid UTF-8 that a JSON reader takes, and gives
+// back valid UTF-8 names exactly.
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QString>
+#include <QStringDecoder>
+#include <optional>
+#include <string>
+
+#include "cli/json.h"
+#include "fuzzing.h"
+#include "text/escape.h"
+
+namespace {
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The escaped form read back, as a reader of the log would; nothing where
+// the form is not one the escape writes.
+std::optional<std::string> ReadBack(std::string_view escaped) {
+  std::string out;
+  for (std::size_t i = 0; i < escaped.size(); ++i) {
+    if (escaped[i] != '\\') {
+      out += escaped[i];
+      continue;
+    }
+    if (++i == escaped.size()) return std::nullopt;
+    switch (escaped[i]) {
+      case '\\': out += '\\'; break;
+      case 'n': out += '\n'; break;
+      case 't': out += '\t'; break;
+      case 'r': out += '\r'; break;
+      case 'x': {
+        if (i + 2 >= escaped.size()) return std::nullopt;
+        const int high = HexValue(escaped[i + 1]);
+        const int low = HexValue(escaped[i + 2]);
+        if (high < 0 || low < 0) return std::nullopt;
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+        break;
+      }
+      default: return std::nullopt;
+    }
+  }
+  return out;
+}
+
+bool ValidUtf8(std::string_view bytes) {
+  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString decoded = decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  return !decoder.hasError();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view name = zodizede::fuzz::Text(data, size);
+
+  const std::string escaped = zodizede::EscapeControlCharacters(name);
+  for (const char c : escaped) {
+    const auto byte = static_cast<unsigned char>(c);
+    ZODIZEDE_REQUIRE(byte >= 0x20 && byte != 0x7f);
+  }
+  ZODIZEDE_REQUIRE(ReadBack(escaped) == std::string(name));
+
+  const std::string json = "[" + zodizede::cli::JsonString(name) + "]";
+  ZODIZEDE_REQUIRE(ValidUtf8(json));
+  for (const char c : json) ZODIZEDE_REQUIRE(static_cast<unsigned char>(c) >= 0x20);
+  QJsonParseError error;
+  const QJsonDocument document =
+      QJsonDocument::fromJson(QByteArray(json.data(), static_cast<qsizetype>(json.size())), &error);
+  ZODIZEDE_REQUIRE(error.error == QJsonParseError::NoError && document.isArray());
+  const QString read = document.array().at(0).toString();
+  if (ValidUtf8(name)) {
+    const QByteArray back = read.toUtf8();
+    ZODIZEDE_REQUIRE(std::string_view(back.constData(), static_cast<std::size_t>(back.size())) == name);
+  } else {
+    // Each byte that is not UTF-8 stands for one character: never fewer.
+    ZODIZEDE_REQUIRE(read.size() <= static_cast<qsizetype>(name.size()));
+  }
+  return 0;
+}
