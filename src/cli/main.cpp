@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -127,6 +128,21 @@ QString HistoryHelpText() {
       "its exit status stay as they are.\n");
 }
 
+// The rescue's part of the help, after the history's (the option names stay).
+QString RescueHelpText() {
+  return QCoreApplication::translate(
+      "zodizede-check",
+      "\n"
+      "Rescue:\n"
+      "      --rescue=DIR  write every file the check reads below DIR, under its path\n"
+      "                    from the volume's root, from the same reads; damaged files\n"
+      "                    are read on past their failures and hold zeros where\n"
+      "                    nothing reads, with a ddrescue mapfile of each in\n"
+      "                    DIR/.zodizede-rescue/maps. DIR must lie on another drive\n"
+      "      --retries=N   with --rescue: try each page that failed N times more\n"
+      "                    (default 2)\n");
+}
+
 // The spelling of --history=FILE with a space, after the rest.
 QString HistoryFileHelpText() {
   return QCoreApplication::translate(
@@ -149,6 +165,8 @@ struct Options {
   std::optional<std::string> historyPath;
   std::string sysroot;
   std::optional<std::string> target;
+  std::string rescue;
+  int retries = kDefaultRescueRetries;
 };
 
 int Usage(const QString& problem) {
@@ -187,7 +205,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     kNoVerify,
     kMount,
     kHistory,
-    kNoHistory
+    kNoHistory,
+    kRescue,
+    kRetries
   };
   static const option kLongOptions[] = {
       {"list", no_argument, nullptr, kList},
@@ -203,6 +223,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       {"no-verify", no_argument, nullptr, kNoVerify},
       {"history", optional_argument, nullptr, kHistory},
       {"no-history", no_argument, nullptr, kNoHistory},
+      {"rescue", required_argument, nullptr, kRescue},
+      {"retries", required_argument, nullptr, kRetries},
       {nullptr, 0, nullptr, 0},
   };
   const auto longName = [](int value) {
@@ -247,13 +269,29 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         options.noHistory = true;
         options.historyPath.reset();
         break;
+      case kRescue:
+        if (*optarg == '\0')
+          return Usage(QCoreApplication::translate("zodizede-check", "--rescue needs a folder"));
+        options.rescue = optarg;
+        break;
+      case kRetries: {
+        char* rest = nullptr;
+        errno = 0;
+        const long retries = std::strtol(optarg, &rest, 10);
+        if (*optarg == '\0' || *rest != '\0' || errno != 0 || retries < 0 || retries > 1000)
+          return Usage(
+              QCoreApplication::translate("zodizede-check", "--retries needs a number from 0 to 1000"));
+        options.retries = static_cast<int>(retries);
+        break;
+      }
       case 'q':
       case kQuiet: options.quiet = true; break;
       case kSysroot: options.sysroot = optarg; break;
       case kMount: options.mount = true; break;
       case 'h':
       case kHelpOption:
-        std::fputs(Say(HelpText() + HistoryHelpText() + HistoryFileHelpText()).c_str(), stdout);
+        std::fputs(Say(HelpText() + HistoryHelpText() + HistoryFileHelpText() + RescueHelpText()).c_str(),
+                   stdout);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitChecked : kExitFailed;
       case 'V':
       case kVersionOption:
@@ -283,6 +321,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     return Usage(QCoreApplication::translate("zodizede-check", "--list takes no TARGET and no --json"));
   if (options.list && options.map)
     return Usage(QCoreApplication::translate("zodizede-check", "--list takes no --map"));
+  if ((options.list || options.listHistory) && !options.rescue.empty())
+    return Usage(QCoreApplication::translate("zodizede-check",
+                                             "--rescue goes with a check, not with --list or --history"));
   if (options.listHistory && (options.list || options.noHistory))
     return Usage(QCoreApplication::translate(
         "zodizede-check", "--history lists the record; it goes with neither --list nor --no-history"));
@@ -461,6 +502,8 @@ int main(int argc, char** argv) {
   checkOptions.history = store.get();
   checkOptions.historyPath = historyPath;
   checkOptions.mounter = &mounter;
+  checkOptions.rescueFolder = options.rescue;
+  checkOptions.rescueRetries = options.retries;
 
   TerminalDisplay display(stderr, !options.quiet && ::isatty(STDERR_FILENO) == 1);
   if (!options.json) display.ListDamagedFilesOn(stdout);

@@ -30,6 +30,10 @@ void FileObservers::BlockRead(const char* data, std::size_t size) {
   for (FileObserver* o : observers_) o->BlockRead(data, size);
 }
 
+void FileObservers::BytesRecovered(std::int64_t offset, const char* data, std::size_t size) {
+  for (FileObserver* o : observers_) o->BytesRecovered(offset, data, size);
+}
+
 void FileObservers::FileEnded(const FileEnd& end) {
   for (FileObserver* o : observers_) o->FileEnded(end);
 }
