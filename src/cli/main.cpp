@@ -598,6 +598,9 @@ int main(int argc, char** argv) {
             .c_str());
     return kExitFailed;
   }
+  // A rescue that could not write every file it read is no success, even
+  // where every file read: a script must not take the folder as whole.
+  if (report.rescue && (report.rescue->full || !report.rescue->notWritten.empty())) return kExitFailed;
   // Files that differ from a checksum list, or are missing, fail a check
   // as read errors do; the JSON outcome keeps saying how the walk went.
   if (result.outcome == Outcome::Checked && report.Differ()) return kExitReadErrors;

@@ -3,7 +3,7 @@
 // nothing reads and a mapfile that ddrescuelog reads.
 #include <gtest/gtest.h>
 
-#include <sys/mount.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <regex>

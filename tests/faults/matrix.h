@@ -77,5 +77,8 @@ void SlowBlockCli();
 void HistoryCannotBeKept();
 void HistoryCannotBeKeptCli();
 void HistoryTwoChecksAtOnceCli();
+void RescueFolderRefusedCli();
+void RescueFolderFullCli();
+void RescueNamesCli();
 
 }  // namespace zodizede::faults
