@@ -138,8 +138,14 @@ std::int64_t RescueReport::PartialSaved() const {
 
 Rescuer::Rescuer(std::string folder) : folder_(std::move(folder)) { report_.folder = folder_; }
 
+// Each copy is written here first: a kill or a crash halfway leaves no
+// half-written file under a name of the medium's tree.
+constexpr const char* kCopyInProgress = "copy.part";
+
 Rescuer::~Rescuer() {
   Close(fd_);
+  if (written_) ::unlinkat(metaFd_, kCopyInProgress, 0);
+  Close(metaFd_);
   Close(current_);
   Close(rootFd_);
   Close(folderFd_);
@@ -167,15 +173,14 @@ std::string Rescuer::Prepare(const std::string& rootPath, const Phrasebook& book
     return FillIn(book.Say(kRescueOnVolumeFormat).c_str(), {shown});
   // A real write, not access(): root passes access() on a read-only mount.
   if (::mkdirat(folderFd_, kRescueMetaFolder, 0755) != 0 && errno != EEXIST) return notWritable(errno);
-  const int meta = OpenBeneath(folderFd_, kRescueMetaFolder, O_RDONLY | O_DIRECTORY);
-  if (meta < 0) return notWritable(errno);
-  const int probe = ::openat(meta, ".probe", O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  metaFd_ = OpenBeneath(folderFd_, kRescueMetaFolder, O_RDONLY | O_DIRECTORY);
+  if (metaFd_ < 0) return notWritable(errno);
+  const int probe = ::openat(metaFd_, ".probe", O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
   const int error = errno;
   if (probe >= 0) {
     ::close(probe);
-    ::unlinkat(meta, ".probe", 0);
+    ::unlinkat(metaFd_, ".probe", 0);
   }
-  ::close(meta);
   if (probe < 0) return notWritable(error);
   return {};
 }
@@ -263,10 +268,31 @@ void Rescuer::FileStarted(const FileStart& file) {
     NotWritten(path_, currentError_);
     return;
   }
-  const std::string name(file.name);
+  name_ = file.name;
   // Owner-only while it is written: the medium's mode is set once it is whole.
-  fd_ = ::openat(current_, name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd_ < 0) NotWritten(path_, errno);
+  ::unlinkat(metaFd_, kCopyInProgress, 0);
+  fd_ = ::openat(metaFd_, kCopyInProgress, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd_ < 0)
+    NotWritten(path_, errno);
+  else
+    written_ = true;
+}
+
+bool Rescuer::Place(bool whole) {
+  written_ = false;
+  struct stat there {};
+  if (!whole && ::fstatat(current_, name_.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0) {
+    // An earlier rescue's copy may hold bytes this one could not read.
+    ::unlinkat(metaFd_, kCopyInProgress, 0);
+    NotWritten(path_, EEXIST);
+    return false;
+  }
+  if (::renameat(metaFd_, kCopyInProgress, current_, name_.c_str()) != 0) {
+    NotWritten(path_, errno);
+    ::unlinkat(metaFd_, kCopyInProgress, 0);
+    return false;
+  }
+  return true;
 }
 
 bool Rescuer::Write(std::int64_t offset, const char* data, std::size_t size) {
@@ -304,7 +330,8 @@ void Rescuer::FileEnded(const FileEnd& end) {
   if (fd_ < 0) {
     // Never opened or given up: what it still needs counts when the folder is full.
     if (report_.full) report_.roomNeeded += size - saved;
-    if (saved == 0 && size > 0) {
+    if (written_ && !Place(false)) saved_.clear();
+    if (saved_.empty() || (saved == 0 && size > 0)) {
       ++report_.none;
     } else {  // some bytes in, but its copy could not be finished
       ++report_.inPart;
@@ -312,7 +339,7 @@ void Rescuer::FileEnded(const FileEnd& end) {
     }
     return;
   }
-  const bool whole = saved == size && end.complete;
+  bool whole = saved == size && end.complete;
   // The holes read back as zeros: a sparse end, no bytes written for them.
   if (!whole && ::ftruncate(fd_, size) != 0) NotWritten(path_, errno);
   ::fchmod(fd_, whole ? mode_ : (mode_ | S_IRUSR | S_IWUSR) & 07777);
@@ -321,8 +348,16 @@ void Rescuer::FileEnded(const FileEnd& end) {
   const bool closed = ::close(fd_) == 0;
   const int closeError = errno;
   fd_ = -1;
-  if (!closed) {  // a write the file system took but could not keep (a full NFS, a FUSE folder)
+  // A write the file system took but could not keep (a full NFS, a FUSE folder).
+  if (!closed) {
     NotWritten(path_, closeError);
+    whole = false;
+  }
+  if (!Place(whole)) {
+    ++report_.none;
+    return;
+  }
+  if (!closed) {
     ++report_.inPart;
     report_.partial.push_back({path_, size, saved, {}});
     return;
@@ -414,6 +449,8 @@ bool Rescuer::WriteMapfile(const FileEnd& end, std::int64_t size, std::string& m
 void Rescuer::WalkEnded(bool complete) {
   (void)complete;
   CloseFile();
+  if (written_) ::unlinkat(metaFd_, kCopyInProgress, 0);
+  written_ = false;
   Close(current_);
   if (folderFd_ < 0) return;
   // Deepest first: setting a directory's time after its children are in.

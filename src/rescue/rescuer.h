@@ -43,10 +43,12 @@ struct RescueReport {
   // Every file not saved whole that has a copy: those saved in part, and
   // those of which nothing read (saved 0), each with its mapfile.
   std::vector<RescuedInPart> partial;
-  std::vector<RescueTrouble> notWritten;  // names the folder refused, writes that failed
-  std::vector<std::string> skipped;       // FIFOs, sockets, devices, other file systems
-  bool full = false;                      // the folder ran out of room
-  std::int64_t roomNeeded = 0;            // bytes still to write when it did
+  // Names the folder refused, writes that failed, and damaged files whose
+  // copy from an earlier rescue was left as it was (EEXIST).
+  std::vector<RescueTrouble> notWritten;
+  std::vector<std::string> skipped;  // FIFOs, sockets, devices, other file systems
+  bool full = false;                 // the folder ran out of room
+  std::int64_t roomNeeded = 0;       // bytes still to write when it did
 
   // The size and the bytes saved of the files saved in part.
   std::int64_t PartialBytes() const;
@@ -86,6 +88,10 @@ class Rescuer final : public FileObserver {
   void NotWritten(std::string_view path, int error);
   bool WriteMapfile(const FileEnd& end, std::int64_t size, std::string& mapfile);
   void CloseFile();
+  // Moves the finished copy from the hidden folder to its place; a copy
+  // that is not whole never replaces one already there. False when it was
+  // not placed (and is gone).
+  bool Place(bool whole);
 
   std::string folder_;
   int folderFd_ = -1;  // the rescue folder
@@ -94,7 +100,10 @@ class Rescuer final : public FileObserver {
   int currentError_ = 0;
   std::vector<Directory> directories_;  // their times and modes, set once their files are in
 
-  int fd_ = -1;  // the copy of the file being read
+  int metaFd_ = -1;       // the hidden folder, where each copy is written before it is placed
+  int fd_ = -1;           // the copy of the file being read
+  bool written_ = false;  // a copy is in the hidden folder, to be placed or removed
+  std::string name_;
   std::string path_;
   std::int64_t size_ = -1;
   std::int64_t modifiedNs_ = 0;

@@ -180,6 +180,32 @@ TEST(Rescue, EveryFileFromTheSameReadsDamagedOnesWithZerosAndAMapfile) {
       std::string::npos)
       << said.err;
   EXPECT_NE(said.err.find("1 entry not copied"), std::string::npos) << said.err;
+
+  // A rescue into the same folder again never replaces a damaged file's
+  // copy with one that is not whole: the earlier copy may hold bytes (from
+  // another drive) that this one lacks. Whole copies are written again.
+  const std::string filled(4096, 'X');
+  {
+    const int fd = ::open(dest.Path("bad.bin").c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, filled.data(), filled.size(), 65536), 4096);
+    ::close(fd);
+  }
+  ASSERT_EQ(::unlink(dest.Path("a.bin").c_str()), 0);
+  const RunResult over = CheckTool(
+      {"--no-log", "--no-history", "--json", "--rescue=" + dest.Path(), fs.MountPoint()}, work.Path());
+  EXPECT_EQ(over.exitCode, 2) << over.err;
+  EXPECT_EQ(ReadFile(dest.Path("bad.bin")).substr(65536, 4096), filled);
+  EXPECT_EQ(ReadFile(dest.Path("a.bin")), ReadFile(source.Path("a.bin")));
+  std::vector<std::string> left;
+  for (const QJsonValue& v : Json(over.out)["rescue"].toObject()["not_written"].toArray()) {
+    EXPECT_EQ(Str(v.toObject()["error"]), "File exists");
+    left.push_back(Str(v.toObject()["path"]));
+  }
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{fs.Path("bad.bin"), fs.Path("sub/dead.bin"),
+                                            fs.Path("sub/edges.bin")}));
+  EXPECT_FALSE(testing::Exists(dest.Path(".zodizede-rescue/copy.part")));
 }
 
 }  // namespace
