@@ -78,7 +78,7 @@ CheckRun::CheckRun(CheckTarget target, CheckOptions options, ScanDisplay& displa
     job_.Observe(*rescuer_);
     // What a damaged file still gives is read past its failures, for the copy.
     job_.MapDamage(true);
-    job_.Retries(options_.rescueRetries);
+    job_.Scrape(options_.rescueRetries);
   }
 }
 

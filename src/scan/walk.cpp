@@ -506,7 +506,7 @@ WalkResult Walk::CheckFile(const DirectoryHandle& dir, const std::string& name, 
   bool cut = false;
   if (failed && options_.mapDamage && end.firstBadOffset >= 0 && !MediumGone(file.Error())) {
     cut = !MapDamage(file, size, end);
-    if (!cut && options_.retries > 0) cut = !Scrape(file, end);
+    if (!cut && options_.scrape) cut = !Scrape(file, end);
   }
 
   state_.FilePercent = 100;

@@ -29,8 +29,9 @@ struct WalkOptions {
   // Time every block read, to find weak files. Off only to measure its cost.
   bool timeBlocks = true;
   // After the map (mapDamage): go over what it skipped page by page, then
-  // try each page that failed up to this many times more. 0: neither (the
-  // map alone, as --map reads); a rescue asks for them.
+  // try each page that failed retries times more. Off: the map alone, as
+  // --map reads; a rescue asks for them.
+  bool scrape = false;
   int retries = 0;
 };
 

@@ -208,5 +208,46 @@ TEST(Rescue, EveryFileFromTheSameReadsDamagedOnesWithZerosAndAMapfile) {
   EXPECT_FALSE(testing::Exists(dest.Path(".zodizede-rescue/copy.part")));
 }
 
+// A dead zone: the map skips over most of it; a rescue then goes over what
+// was skipped page by page, so that nothing stays untried and every byte
+// around the zone is saved.
+TEST(Rescue, WhatTheMapSkippedIsReadPageByPage) {
+  ZODIZEDE_REQUIRE_FUSE();
+  ZODIZEDE_REQUIRE_ROOT();
+  ZODIZEDE_REQUIRE_PROGRAM("ddrescuelog");
+  TempDir source, work;
+  // Under 1 MB saved: ddrescuelog -t gives it in bytes.
+  constexpr std::int64_t kSize = 1 << 20, kDeadBegin = 256 << 10, kDeadEnd = 768 << 10;
+  testing::WriteFile(source.Path("disc.iso"), kSize);
+  FaultFs fs(source.Path(), {Fault::Eio("/disc.iso", kDeadBegin, kDeadEnd)}, {.pageCache = true});
+  const auto damaged = [](const RunResult& result) {
+    return Json(result.out)["damaged_files"].toArray()[0].toObject();
+  };
+  const RunResult map =
+      CheckTool({"--no-log", "--no-history", "--json", "--map", fs.MountPoint()}, work.Path());
+  ASSERT_FALSE(damaged(map)["untried"].toArray().isEmpty()) << "the map skips: nothing to show otherwise";
+
+  Tmpfs dest;
+  for (const char* retries : {"--retries=0", "--retries=1"}) {
+    SCOPED_TRACE(retries);
+    const RunResult result =
+        CheckTool({"--no-log", "--no-history", "--json", retries, "--rescue=" + dest.Path(), fs.MountPoint()},
+                  work.Path());
+    ASSERT_TRUE(result.exited) << result.err;
+    const QJsonObject file = damaged(result);
+    EXPECT_TRUE(file["untried"].toArray().isEmpty()) << result.out;
+    const QJsonArray unreadable = file["unreadable"].toArray();
+    ASSERT_EQ(unreadable.size(), 1) << result.out;
+    EXPECT_EQ(unreadable[0].toArray()[0].toInteger(), kDeadBegin);
+    EXPECT_EQ(unreadable[0].toArray()[1].toInteger(), kDeadEnd);
+    const QJsonObject saved = Json(result.out)["rescue"].toObject()["partial_files"].toArray()[0].toObject();
+    EXPECT_EQ(saved["bytes_saved"].toInteger(), kSize - (kDeadEnd - kDeadBegin));
+    EXPECT_EQ(DdrescuelogRescued(Str(saved["mapfile"])), kSize - (kDeadEnd - kDeadBegin));
+    ASSERT_EQ(::unlink(dest.Path("disc.iso").c_str()), 0);  // a copy that is not whole is not replaced
+  }
+  const RunResult bad = CheckTool({"--retries=x", "--rescue=" + dest.Path(), fs.MountPoint()}, work.Path());
+  EXPECT_EQ(bad.exitCode, 64);
+}
+
 }  // namespace
 }  // namespace zodizede
