@@ -91,28 +91,6 @@ bool WriteAll(int fd, std::int64_t offset, const char* data, std::size_t size) {
   return true;
 }
 
-void AddRange(std::vector<ByteRange>& ranges, std::int64_t begin, std::int64_t end) {
-  if (end <= begin) return;
-  if (!ranges.empty() && ranges.back().end == begin)
-    ranges.back().end = end;
-  else
-    ranges.push_back({begin, end});
-}
-
-// Ascending, merged.
-std::vector<ByteRange> Normalized(std::vector<ByteRange> ranges) {
-  std::sort(ranges.begin(), ranges.end(),
-            [](const ByteRange& a, const ByteRange& b) { return a.begin < b.begin; });
-  std::vector<ByteRange> out;
-  for (const ByteRange& r : ranges) {
-    if (!out.empty() && r.begin <= out.back().end)
-      out.back().end = std::max(out.back().end, r.end);
-    else
-      out.push_back(r);
-  }
-  return out;
-}
-
 std::int64_t Total(const std::vector<ByteRange>& ranges) {
   std::int64_t total = 0;
   for (const ByteRange& r : ranges) total += r.end - r.begin;
@@ -298,7 +276,7 @@ bool Rescuer::Place(bool whole) {
 bool Rescuer::Write(std::int64_t offset, const char* data, std::size_t size) {
   if (fd_ < 0) return false;
   if (WriteAll(fd_, offset, data, size)) {
-    AddRange(saved_, offset, offset + static_cast<std::int64_t>(size));
+    AppendRange(saved_, offset, offset + static_cast<std::int64_t>(size));
     return true;
   }
   NotWritten(path_, errno);
@@ -314,7 +292,6 @@ void Rescuer::BlockRead(const char* data, std::size_t size) {
 void Rescuer::BytesRecovered(std::int64_t offset, const char* data, std::size_t size) {
   if (fd_ < 0) return;
   Write(offset, data, size);
-  saved_ = Normalized(std::move(saved_));
 }
 
 void Rescuer::CloseFile() { Close(fd_); }
@@ -325,7 +302,7 @@ void Rescuer::FileEnded(const FileEnd& end) {
     return;
   }
   const std::int64_t size = end.size >= 0 ? end.size : size_;
-  saved_ = Normalized(std::move(saved_));
+  saved_ = JoinedRanges(std::move(saved_));
   const std::int64_t saved = std::min(Total(saved_), size);
   if (fd_ < 0) {
     // Never opened or given up: what it still needs counts when the folder is full.
@@ -394,7 +371,7 @@ bool Rescuer::WriteMapfile(const FileEnd& end, std::int64_t size, std::string& m
   }
   // The mapfile of ddrescue: '+' read, '-' failed after every try, '?' not
   // tried (a stop, or a read that never got there).
-  const std::vector<ByteRange> untried = Normalized(end.untried);
+  const std::vector<ByteRange> untried = JoinedRanges(end.untried);
   const auto statusOf = [&](std::int64_t at) {
     for (const ByteRange& r : untried)
       if (at >= r.begin && at < r.end) return '?';

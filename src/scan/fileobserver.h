@@ -30,6 +30,12 @@ struct ByteRange {
   bool operator==(const ByteRange&) const = default;
 };
 
+// Adds [begin, end) to ascending, joined ranges and keeps them so: cheap
+// when it lies at or past the last one, as a read going forward adds them.
+void AppendRange(std::vector<ByteRange>& ranges, std::int64_t begin, std::int64_t end);
+// ranges ascending, with overlapping and touching ones joined.
+std::vector<ByteRange> JoinedRanges(std::vector<ByteRange> ranges);
+
 // How the read of that file ended.
 struct FileEnd {
   bool failed = false;               // counted as a read error: the open or a read failed

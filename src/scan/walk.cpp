@@ -73,15 +73,6 @@ const std::string& Walk::FileRelativePath(const std::string& path, const std::st
 
 namespace {
 
-// Adds [begin, end) to ascending ranges that all lie before begin.
-void Append(std::vector<ByteRange>& ranges, std::int64_t begin, std::int64_t end) {
-  if (end <= begin) return;
-  if (!ranges.empty() && ranges.back().end == begin)
-    ranges.back().end = end;
-  else
-    ranges.push_back({begin, end});
-}
-
 std::int64_t AlignDown(std::int64_t offset, std::int64_t unit) { return offset / unit * unit; }
 
 }  // namespace
@@ -207,11 +198,11 @@ bool Walk::MapDamage(ReadOnlyFile& file, std::int64_t size, FileEnd& end) {
       break;
     } else {
       const std::int64_t next = std::min(size, AlignDown(at, kMapPage) + kMapPage);
-      Append(end.unreadable, at, next);
+      AppendRange(end.unreadable, at, next);
       at = next;
       if (++failures >= kMapFailuresBeforeSkip && at < size) {
         const std::int64_t to = std::min(size, at + skip);
-        Append(end.untried, at, to);
+        AppendRange(end.untried, at, to);
         at = to;
         skip = std::min(skip * 2, kMapLargestSkip);
       }
@@ -220,7 +211,7 @@ bool Walk::MapDamage(ReadOnlyFile& file, std::int64_t size, FileEnd& end) {
     display_.UpdateProgress(state_);
   }
   if (cut) {
-    Append(end.untried, at, size);
+    AppendRange(end.untried, at, size);
     return false;
   }
   // Back into each skipped range from the readable bytes after it, to give
@@ -233,11 +224,7 @@ bool Walk::MapDamage(ReadOnlyFile& file, std::int64_t size, FileEnd& end) {
     }
   }
   std::erase_if(end.untried, [](const ByteRange& r) { return r.end <= r.begin; });
-  std::sort(end.unreadable.begin(), end.unreadable.end(),
-            [](const ByteRange& a, const ByteRange& b) { return a.begin < b.begin; });
-  std::vector<ByteRange> merged;
-  for (const ByteRange& r : end.unreadable) Append(merged, r.begin, r.end);
-  end.unreadable = std::move(merged);
+  end.unreadable = JoinedRanges(std::move(end.unreadable));
   return trimmed;
 }
 
@@ -295,7 +282,7 @@ bool Walk::TryPages(ReadOnlyFile& file, ByteRange range, FileEnd& end, std::vect
       rest = {page + static_cast<std::int64_t>(got.bytes), range.end};
       return false;
     }
-    Append(failed, page + static_cast<std::int64_t>(got.bytes), next);
+    AppendRange(failed, page + static_cast<std::int64_t>(got.bytes), next);
     page = next;
   }
   return true;
@@ -309,19 +296,12 @@ bool Walk::Scrape(ReadOnlyFile& file, FileEnd& end) {
   for (std::size_t i = 0; i < untried.size(); ++i) {
     ByteRange rest;
     if (!TryPages(file, untried[i], end, end.unreadable, rest)) {
-      Append(end.untried, rest.begin, rest.end);
-      for (++i; i < untried.size(); ++i) Append(end.untried, untried[i].begin, untried[i].end);
+      AppendRange(end.untried, rest.begin, rest.end);
+      for (++i; i < untried.size(); ++i) AppendRange(end.untried, untried[i].begin, untried[i].end);
       break;
     }
   }
-  const auto sortMerge = [](std::vector<ByteRange>& ranges) {
-    std::sort(ranges.begin(), ranges.end(),
-              [](const ByteRange& a, const ByteRange& b) { return a.begin < b.begin; });
-    std::vector<ByteRange> merged;
-    for (const ByteRange& r : ranges) Append(merged, r.begin, r.end);
-    ranges = std::move(merged);
-  };
-  sortMerge(end.unreadable);
+  end.unreadable = JoinedRanges(std::move(end.unreadable));
   if (!end.untried.empty()) return false;
   // Then every failed page again: a drive that retries differently, a disc
   // that warmed up, a marginal sector may give it on a later try.
@@ -330,9 +310,9 @@ bool Walk::Scrape(ReadOnlyFile& file, FileEnd& end) {
     for (std::size_t i = 0; i < end.unreadable.size(); ++i) {
       ByteRange rest;
       if (!TryPages(file, end.unreadable[i], end, still, rest)) {
-        Append(still, rest.begin, rest.end);
+        AppendRange(still, rest.begin, rest.end);
         for (++i; i < end.unreadable.size(); ++i)
-          Append(still, end.unreadable[i].begin, end.unreadable[i].end);
+          AppendRange(still, end.unreadable[i].begin, end.unreadable[i].end);
         end.unreadable = std::move(still);
         return false;
       }
