@@ -74,6 +74,13 @@ CheckRun::CheckRun(CheckTarget target, CheckOptions options, ScanDisplay& displa
     job_.Observe(*recorder_);
     if (options_.verify) recorder_->RecordVerdictsOf(verifier_);
   }
+  if (!options_.rescueFolder.empty()) {
+    rescuer_ = std::make_unique<Rescuer>(options_.rescueFolder);
+    job_.Observe(*rescuer_);
+    // What a damaged file still gives is read past its failures, for the copy.
+    job_.MapDamage(true);
+    job_.Scrape(options_.rescueRetries);
+  }
 }
 
 CheckRun::~CheckRun() {
@@ -106,6 +113,16 @@ ScanTarget CheckRun::Find() {
     found.unavailable = target_.unavailable;
   }
   if (!mountedAt_.empty()) display_.ShowMounted(target_.name, mountedAt_);
+  // A rescue folder that cannot take the copies refuses the check before
+  // anything is read (the medium found is still released).
+  if (rescuer_ && !found.rootPath.empty()) {
+    std::string refused = rescuer_->Prepare(found.rootPath, display_.Book());
+    if (!refused.empty()) {
+      found.rootPath.clear();
+      found.problem = std::move(refused);
+      found.unavailable = zodizede::Outcome::NotRun;
+    }
+  }
   VolumeInformation info;
   if (!found.rootPath.empty()) info = GetVolumeInformation(found.rootPath, target_.root);
   found.volumeDescription = target_.volumeDescription.empty() ? VolumeDescription(info.label, info.fsType)
@@ -139,6 +156,7 @@ void CheckRun::Ended(zodizede::Outcome outcome, const std::string& problem) {
   r.damaged = job_.Damage().Damaged();
   r.weak = job_.Damage().Weak();
   r.mapped = options_.mapDamage;
+  if (rescuer_ && job_.Entered()) r.rescue = rescuer_->Report();
   if (options_.verify) r.checksums = verifier_.Findings();
   r.history.path = options_.historyPath;
   if (recorder_) {

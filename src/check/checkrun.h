@@ -15,6 +15,7 @@
 #include "check/report.h"
 #include "history/record.h"
 #include "history/recorder.h"
+#include "rescue/rescuer.h"
 #include "scan/display.h"
 #include "scan/scanthread.h"
 #include "verify/verifier.h"
@@ -48,6 +49,11 @@ struct CheckOptions {
   std::string historyPath;
   // Mounts a medium nobody mounted; null: the notice says how to mount it.
   Mounter* mounter = nullptr;
+  // Rescue every file read into this folder (on another drive); "" for no
+  // rescue. A rescue maps damaged files as mapDamage does, then tries each
+  // failed page rescueRetries times more.
+  std::string rescueFolder;
+  int rescueRetries = kDefaultRescueRetries;
 };
 
 class CheckRun {
@@ -88,6 +94,7 @@ class CheckRun {
   std::unique_ptr<Relay> relay_;
   Verifier verifier_;
   std::unique_ptr<history::HistoryRecorder> recorder_;
+  std::unique_ptr<Rescuer> rescuer_;
   std::string mountedAt_;
   std::string unmountError_;
   std::chrono::steady_clock::time_point started_;

@@ -1,8 +1,12 @@
 #include "check/notices.h"
 
+#include <algorithm>
+#include <cerrno>
+
 #include "history/report.h"
 #include "history/texts.h"
 #include "log/texts.h"
+#include "rescue/texts.h"
 #include "scan/progress.h"
 #include "verify/notice.h"
 #include "verify/texts.h"
@@ -44,6 +48,33 @@ std::string SummaryDetails(const CheckReport& report, const Phrasebook& book) {
   return details;
 }
 
+void AddRescueLines(const RescueReport& rescue, const Phrasebook& book, std::vector<SummaryLine>& lines) {
+  std::string counts = book.Say(kRescuedWhole, rescue.whole);
+  const std::int64_t bytes = rescue.PartialBytes();
+  std::string inPart = book.Say(kRescuedInPart, rescue.inPart);
+  if (rescue.inPart != 0 && bytes > 0) {
+    // Rounded down: "100%" only when every byte was saved.
+    const std::int64_t share = rescue.PartialSaved() * 100 / bytes;
+    inPart = FillIn(book.Say(kRescuedShareFormat).c_str(), {inPart, std::to_string(share) + "%"});
+  }
+  counts += ", " + inPart + ", " + book.Say(kRescuedNone, rescue.none);
+  lines.push_back({SummaryLine::Rescued, FillIn(book.Say(kRescueLineFormat).c_str(), {rescue.folder, counts}),
+                   rescue.inPart != 0 || rescue.none != 0});
+  if (rescue.full)
+    lines.push_back({SummaryLine::RescueFull,
+                     FillIn(book.Say(kRescueFullFormat).c_str(), {UsedMegabytesText(rescue.roomNeeded)}),
+                     true});
+  // A full folder is its own line; these are the names it could not hold.
+  const auto notWritten =
+      std::count_if(rescue.notWritten.begin(), rescue.notWritten.end(),
+                    [](const RescueTrouble& t) { return t.error != ENOSPC && t.error != EDQUOT; });
+  if (notWritten != 0)
+    lines.push_back({SummaryLine::RescueNotWritten, book.Say(kRescueNotWritten, notWritten), true});
+  if (!rescue.skipped.empty())
+    lines.push_back({SummaryLine::RescueSkipped,
+                     book.Say(kRescueSkipped, static_cast<std::int64_t>(rescue.skipped.size())), false});
+}
+
 }  // namespace
 
 std::vector<SummaryLine> SummaryLines(const CheckReport& report, const Phrasebook& book) {
@@ -74,6 +105,7 @@ std::vector<SummaryLine> SummaryLines(const CheckReport& report, const Phraseboo
         {SummaryLine::NotRecorded, FillIn(book.Say(kHistoryWarningFormat).c_str(), {history.warning}), true});
   if (LogNotWritten(report) && !ReadErrorsNotice(report))
     lines.push_back({SummaryLine::LogNotWritten, LogNotWrittenText(report.log, report.logPath, book), true});
+  if (report.rescue) AddRescueLines(*report.rescue, book, lines);
   return lines;
 }
 

@@ -15,7 +15,19 @@ namespace zodizede {
 
 // One line of the summary: a kind of finding with its count.
 struct SummaryLine {
-  enum Kind { Unreadable, Slow, Differ, Missing, Changes, NotRecorded, LogNotWritten } kind;
+  enum Kind {
+    Unreadable,
+    Slow,
+    Differ,
+    Missing,
+    Changes,
+    NotRecorded,
+    LogNotWritten,
+    Rescued,
+    RescueFull,
+    RescueNotWritten,
+    RescueSkipped
+  } kind;
   std::string text;
   bool wrong = false;  // a fault of the medium, the record or the log; not e.g. files added
 };
@@ -23,7 +35,8 @@ struct SummaryLine {
 // The summary's lines, in this order: files unreadable, slow, differing
 // from a checksum list, missing from it, changes since the check before,
 // the record's warning, the log not written (when no read-errors notice
-// says so already). Empty when there is nothing to add to the outcome.
+// says so already), then a rescue's: what was saved, a full folder, names
+// it could not hold, entries not copied. Empty when there is nothing to add to the outcome.
 std::vector<SummaryLine> SummaryLines(const CheckReport& report, const Phrasebook& book);
 
 // Whether anything about the check is wrong: the walk failed, files failed

@@ -10,6 +10,7 @@
 
 #include "history/record.h"
 #include "log/scanlog.h"
+#include "rescue/rescuer.h"
 #include "scan/damagereport.h"
 #include "scan/outcome.h"
 #include "verify/verifier.h"
@@ -50,6 +51,7 @@ struct CheckReport {
   bool mapped = false;                        // damaged files read on past their failures
   std::optional<ChecksumFindings> checksums;  // none when not verified
   HistoryVerdict history;
+  std::optional<RescueReport> rescue;  // none when no rescue was asked for or nothing was walked
 
   std::string logPath;  // "" when none was asked for
   LogOpenResult log = LogOpenResult::Failed;

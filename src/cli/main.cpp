@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <iterator>
@@ -150,6 +151,21 @@ QString ReportsHelpText() {
       "check's own outcome stands.\n");
 }
 
+// The rescue's part of the help, after the history's (the option names stay).
+QString RescueHelpText() {
+  return QCoreApplication::translate(
+      "zodizede-check",
+      "\n"
+      "Rescue:\n"
+      "      --rescue=DIR  write every file the check reads below DIR, under its path\n"
+      "                    from the volume's root, from the same reads; damaged files\n"
+      "                    are read on past their failures and hold zeros where\n"
+      "                    nothing reads, with a ddrescue mapfile of each in\n"
+      "                    DIR/.zodizede-rescue/maps. DIR must lie on another drive\n"
+      "      --retries=N   with --rescue: try each page that failed N times more\n"
+      "                    (default 2)\n");
+}
+
 // The spelling of --history=FILE with a space, after the rest.
 QString HistoryFileHelpText() {
   return QCoreApplication::translate(
@@ -202,6 +218,8 @@ struct Options {
   std::optional<std::int64_t> dueDays;
   std::string sysroot;
   std::optional<std::string> target;
+  std::string rescue;
+  int retries = kDefaultRescueRetries;
 };
 
 int Usage(const QString& problem) {
@@ -246,7 +264,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     kPremis,
     kHistoryImport,
     kMedia,
-    kDue
+    kDue,
+    kRescue,
+    kRetries
   };
   static const option kLongOptions[] = {
       {"list", no_argument, nullptr, kList},
@@ -267,6 +287,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       {"history-import", required_argument, nullptr, kHistoryImport},
       {"media", no_argument, nullptr, kMedia},
       {"due", required_argument, nullptr, kDue},
+      {"rescue", required_argument, nullptr, kRescue},
+      {"retries", required_argument, nullptr, kRetries},
       {nullptr, 0, nullptr, 0},
   };
   const auto longName = [](int value) {
@@ -333,16 +355,31 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         options.dueDays = days;
         break;
       }
+      case kRescue:
+        if (*optarg == '\0')
+          return Usage(QCoreApplication::translate("zodizede-check", "--rescue needs a folder"));
+        options.rescue = optarg;
+        break;
+      case kRetries: {
+        char* rest = nullptr;
+        errno = 0;
+        const long retries = std::strtol(optarg, &rest, 10);
+        if (*optarg == '\0' || *rest != '\0' || errno != 0 || retries < 0 || retries > 1000)
+          return Usage(
+              QCoreApplication::translate("zodizede-check", "--retries needs a number from 0 to 1000"));
+        options.retries = static_cast<int>(retries);
+        break;
+      }
       case 'q':
       case kQuiet: options.quiet = true; break;
       case kSysroot: options.sysroot = optarg; break;
       case kMount: options.mount = true; break;
       case 'h':
       case kHelpOption:
-        std::fputs(
-            Say(HelpText() + HistoryHelpText() + HistoryFileHelpText() + ServerHelpText() + ReportsHelpText())
-                .c_str(),
-            stdout);
+        std::fputs(Say(HelpText() + HistoryHelpText() + HistoryFileHelpText() + ServerHelpText() +
+                       RescueHelpText() + ReportsHelpText())
+                       .c_str(),
+                   stdout);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitChecked : kExitFailed;
       case 'V':
       case kVersionOption:
@@ -375,6 +412,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   if ((options.list || options.listHistory || options.media || options.historyImport) &&
       !(options.reportPath.empty() && options.premisPath.empty()))
     return Usage(QCoreApplication::translate("zodizede-check", "--report and --premis go with a check"));
+  if ((options.list || options.listHistory) && !options.rescue.empty())
+    return Usage(QCoreApplication::translate("zodizede-check",
+                                             "--rescue goes with a check, not with --list or --history"));
   if (options.listHistory && (options.list || options.noHistory))
     return Usage(QCoreApplication::translate(
         "zodizede-check", "--history lists the record; it goes with neither --list nor --no-history"));
@@ -670,6 +710,8 @@ int main(int argc, char** argv) {
   checkOptions.history = store.get();
   checkOptions.historyPath = history::ShownHistory(historyPath);
   checkOptions.mounter = &mounter;
+  checkOptions.rescueFolder = options.rescue;
+  checkOptions.rescueRetries = options.retries;
 
   TerminalDisplay display(stderr, !options.quiet && ::isatty(STDERR_FILENO) == 1);
   if (!options.json) display.ListDamagedFilesOn(stdout);
@@ -769,6 +811,9 @@ int main(int argc, char** argv) {
             .c_str());
     return kExitFailed;
   }
+  // A rescue that could not write every file it read is no success, even
+  // where every file read: a script must not take the folder as whole.
+  if (report.rescue && (report.rescue->full || !report.rescue->notWritten.empty())) return kExitFailed;
   // Files that differ from a checksum list, or are missing, fail a check
   // as read errors do; the JSON outcome keeps saying how the walk went.
   if (result.outcome == Outcome::Checked && report.Differ()) return kExitReadErrors;

@@ -1,5 +1,6 @@
 #include "cli/report.h"
 
+#include <cstring>
 #include <utility>
 
 #include "history/report.h"
@@ -108,6 +109,46 @@ void AddStation(JsonObject& object, const history::CheckSummary& check) {
   }
 }
 
+// A rescue: its folder, its counts, the files saved in part with their
+// mapfiles, and what it could not write or did not copy. Paths on the
+// medium in full, as the report gives them; copies and mapfiles in the
+// folder likewise.
+JsonObject RescueJson(const std::string& root, const RescueReport& rescue) {
+  std::vector<JsonObject> partial;
+  for (const RescuedInPart& file : rescue.partial) {
+    JsonObject object;
+    object.Add("path", JoinPath(root, file.path))
+        .Add("copy", JoinPath(rescue.folder, file.path))
+        .Add("size", file.size)
+        .Add("bytes_saved", file.saved);
+    if (file.mapfile.empty())
+      object.AddNull("mapfile");
+    else
+      object.Add("mapfile", JoinPath(rescue.folder, file.mapfile));
+    partial.push_back(std::move(object));
+  }
+  std::vector<JsonObject> notWritten;
+  for (const RescueTrouble& trouble : rescue.notWritten) {
+    JsonObject object;
+    object.Add("path", JoinPath(root, trouble.path)).Add("error", std::strerror(trouble.error));
+    notWritten.push_back(std::move(object));
+  }
+  JsonObject json;
+  json.Add("folder", rescue.folder)
+      .Add("files_whole", rescue.whole)
+      .Add("files_in_part", rescue.inPart)
+      .Add("files_not_saved", rescue.none)
+      .Add("links", rescue.links)
+      .Add("bytes_in_part", rescue.PartialBytes())
+      .Add("bytes_saved_in_part", rescue.PartialSaved())
+      .Add("partial_files", partial)
+      .Add("not_written", notWritten)
+      .Add("skipped", FullPaths(root, rescue.skipped))
+      .AddBool("full", rescue.full)
+      .Add("room_needed_bytes", rescue.roomNeeded);
+  return json;
+}
+
 }  // namespace
 
 JsonObject CheckJson(const history::CheckSummary& check) {
@@ -201,6 +242,10 @@ JsonObject CheckReportJson(const CheckReport& report) {
   } else {
     json.AddNull("previous").AddNull("changes");
   }
+  if (report.rescue)
+    json.Add("rescue", RescueJson(report.root, *report.rescue));
+  else
+    json.AddNull("rescue");
   return json;
 }
 

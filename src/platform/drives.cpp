@@ -235,4 +235,14 @@ std::vector<Drive> CheckableDrives(const SystemRoot& root) {
   return checkable;
 }
 
+std::string DiskOfDevice(unsigned major, unsigned minor, const SystemRoot& root) {
+  if (major == 0) return {};  // anonymous devices: no disk behind them
+  std::error_code ec;
+  const fs::path link = root.Join("/sys/dev/block/" + std::to_string(major) + ":" + std::to_string(minor));
+  fs::path dir = fs::canonical(link, ec);
+  if (ec) return {};
+  if (fs::exists(dir / "partition", ec)) dir = dir.parent_path();
+  return dir.string();
+}
+
 }  // namespace zodizede

@@ -54,6 +54,11 @@ struct DriveNow {
 };
 DriveNow CurrentDriveState(const std::string& name, const SystemRoot& root = {});
 
+// The /sys directory of the whole disk that holds the block device with
+// this number (a partition's disk, or the disk itself); "" for a device
+// that is no block device (tmpfs, FUSE, NFS) or is not found.
+std::string DiskOfDevice(unsigned major, unsigned minor, const SystemRoot& root = {});
+
 // Where the drive with this kernel name ("sr0", "sdb1") is mounted now;
 // "" when it is not mounted or has gone.
 std::string CurrentMountPoint(const std::string& name, const SystemRoot& root = {});

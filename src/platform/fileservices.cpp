@@ -147,6 +147,7 @@ ReadOnlyFile::ReadOnlyFile(const DirectoryHandle& dir, const std::string& name) 
   }
   sizeAtOpen_ = st.st_size;
   modifiedNsAtOpen_ = static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  modeAtOpen_ = st.st_mode & 07777;
   // Back to blocking reads: a regular file's reads ignore the flag, but a
   // FUSE file system may not.
   // The flags are those it was opened with, so no F_GETFL is needed.

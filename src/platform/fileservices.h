@@ -94,6 +94,8 @@ class ReadOnlyFile {
   // files would otherwise repeat per file.
   std::int64_t SizeAtOpen() const noexcept { return sizeAtOpen_; }
   std::int64_t ModifiedNsAtOpen() const noexcept { return modifiedNsAtOpen_; }
+  // Its permission bits (st_mode & 07777) as the open found them; 0 when not open.
+  std::uint32_t ModeAtOpen() const noexcept { return modeAtOpen_; }
 
   struct ReadResult {
     std::size_t bytes = 0;  // placed in the buffer, the good ones before a failure included
@@ -130,6 +132,7 @@ class ReadOnlyFile {
   int error_ = 0;
   std::int64_t sizeAtOpen_ = -1;
   std::int64_t modifiedNsAtOpen_ = 0;
+  std::uint32_t modeAtOpen_ = 0;
 };
 
 }  // namespace zodizede

@@ -20,6 +20,7 @@ struct FileStart {
   std::string_view relativePath;  // below the root, '/'-separated, no leading '/'
   std::int64_t size = -1;         // at its open; -1 when it could not be opened
   std::int64_t modifiedNs = 0;    // modification time, nanoseconds since the epoch
+  std::uint32_t mode = 0;         // permission bits (07777) at its open
 };
 
 // Bytes [begin, end) of a file.
@@ -28,6 +29,12 @@ struct ByteRange {
   std::int64_t end = 0;
   bool operator==(const ByteRange&) const = default;
 };
+
+// Adds [begin, end) to ascending, joined ranges and keeps them so: cheap
+// when it lies at or past the last one, as a read going forward adds them.
+void AppendRange(std::vector<ByteRange>& ranges, std::int64_t begin, std::int64_t end);
+// ranges ascending, with overlapping and touching ones joined.
+std::vector<ByteRange> JoinedRanges(std::vector<ByteRange> ranges);
 
 // How the read of that file ended.
 struct FileEnd {
@@ -88,6 +95,14 @@ class FileObserver {
     (void)data;
     (void)size;
   }
+  // Bytes of the current file read after its first failure (a damage map,
+  // a rescue's further passes), at offset: not in order, and never bytes
+  // BlockRead already handed on.
+  virtual void BytesRecovered(std::int64_t offset, const char* data, std::size_t size) {
+    (void)offset;
+    (void)data;
+    (void)size;
+  }
   virtual void FileEnded(const FileEnd& end) { (void)end; }
   // The files of the directory entered last have all been read, or the walk
   // stopped among them. Lines an observer adds to the log about them go in
@@ -109,6 +124,7 @@ class FileObservers final : public FileObserver {
   void EntrySkipped(std::string_view relativePath) override;
   void FileStarted(const FileStart& file) override;
   void BlockRead(const char* data, std::size_t size) override;
+  void BytesRecovered(std::int64_t offset, const char* data, std::size_t size) override;
   void FileEnded(const FileEnd& end) override;
   void DirectoryFilesEnded(ScanLog& log) override;
   void WalkEnded(bool complete) override;

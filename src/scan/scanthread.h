@@ -58,6 +58,12 @@ class ScanThread {
   // Reads a damaged file on past its failures to its end (zodizede-check
   // --map); before Start. Off, a file's read ends at its first failure.
   void MapDamage(bool on) noexcept { mapDamage_ = on; }
+  // With MapDamage: the passes after the map, each failed page tried
+  // retries times more (WalkOptions::scrape); before Start.
+  void Scrape(int retries) noexcept {
+    scrape_ = true;
+    retries_ = retries;
+  }
   // The damaged and weak files of the last run; read only between runs or
   // inside a display step.
   const DamageReport& Damage() const noexcept { return damage_; }
@@ -92,6 +98,8 @@ class ScanThread {
   FileObservers observers_;
   DamageReport damage_;
   bool mapDamage_ = false;
+  bool scrape_ = false;
+  int retries_ = 0;
   std::atomic<bool> terminated_{false};
   std::function<void(zodizede::Outcome, const std::string&)> tell_;
   std::atomic<zodizede::Outcome> outcome_{zodizede::Outcome::NotRun};

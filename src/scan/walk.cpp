@@ -73,15 +73,6 @@ const std::string& Walk::FileRelativePath(const std::string& path, const std::st
 
 namespace {
 
-// Adds [begin, end) to ascending ranges that all lie before begin.
-void Append(std::vector<ByteRange>& ranges, std::int64_t begin, std::int64_t end) {
-  if (end <= begin) return;
-  if (!ranges.empty() && ranges.back().end == begin)
-    ranges.back().end = end;
-  else
-    ranges.push_back({begin, end});
-}
-
 std::int64_t AlignDown(std::int64_t offset, std::int64_t unit) { return offset / unit * unit; }
 
 }  // namespace
@@ -195,6 +186,7 @@ bool Walk::MapDamage(ReadOnlyFile& file, std::int64_t size, FileEnd& end) {
     }
     const auto count = static_cast<std::size_t>(std::min<std::int64_t>(kBlockSize, size - at));
     const ReadOnlyFile::ReadResult got = ReadPage(file, count, at, end);
+    Recovered(file, at, got.bytes);
     end.readableBytes += static_cast<std::int64_t>(got.bytes);
     at += static_cast<std::int64_t>(got.bytes);
     if (!got.failed) {
@@ -206,11 +198,11 @@ bool Walk::MapDamage(ReadOnlyFile& file, std::int64_t size, FileEnd& end) {
       break;
     } else {
       const std::int64_t next = std::min(size, AlignDown(at, kMapPage) + kMapPage);
-      Append(end.unreadable, at, next);
+      AppendRange(end.unreadable, at, next);
       at = next;
       if (++failures >= kMapFailuresBeforeSkip && at < size) {
         const std::int64_t to = std::min(size, at + skip);
-        Append(end.untried, at, to);
+        AppendRange(end.untried, at, to);
         at = to;
         skip = std::min(skip * 2, kMapLargestSkip);
       }
@@ -219,7 +211,7 @@ bool Walk::MapDamage(ReadOnlyFile& file, std::int64_t size, FileEnd& end) {
     display_.UpdateProgress(state_);
   }
   if (cut) {
-    Append(end.untried, at, size);
+    AppendRange(end.untried, at, size);
     return false;
   }
   // Back into each skipped range from the readable bytes after it, to give
@@ -232,11 +224,7 @@ bool Walk::MapDamage(ReadOnlyFile& file, std::int64_t size, FileEnd& end) {
     }
   }
   std::erase_if(end.untried, [](const ByteRange& r) { return r.end <= r.begin; });
-  std::sort(end.unreadable.begin(), end.unreadable.end(),
-            [](const ByteRange& a, const ByteRange& b) { return a.begin < b.begin; });
-  std::vector<ByteRange> merged;
-  for (const ByteRange& r : end.unreadable) Append(merged, r.begin, r.end);
-  end.unreadable = std::move(merged);
+  end.unreadable = JoinedRanges(std::move(end.unreadable));
   return trimmed;
 }
 
@@ -252,6 +240,7 @@ bool Walk::TrimBack(ReadOnlyFile& file, ByteRange& range, FileEnd& end) {
     const ReadOnlyFile::ReadResult got =
         ReadPage(file, static_cast<std::size_t>(range.end - begin), begin, end);
     if (!got.failed && static_cast<std::int64_t>(got.bytes) == range.end - begin) {
+      Recovered(file, begin, got.bytes);
       end.readableBytes += range.end - begin;
       range.end = begin;
       if (first) pages = false;
@@ -265,10 +254,70 @@ bool Walk::TrimBack(ReadOnlyFile& file, ByteRange& range, FileEnd& end) {
       continue;
     }
     // A failed page (or the file shrank): its good start read, the rest not.
+    Recovered(file, begin, got.bytes);
     end.readableBytes += static_cast<std::int64_t>(got.bytes);
     end.unreadable.push_back({begin + static_cast<std::int64_t>(got.bytes), range.end});
     range.end = begin;
     return true;
+  }
+  return true;
+}
+
+void Walk::Recovered(const ReadOnlyFile& file, std::int64_t offset, std::size_t bytes) {
+  if (bytes > 0 && !observers_.Empty()) observers_.BytesRecovered(offset, BytesOf(file, offset), bytes);
+}
+
+bool Walk::TryPages(ReadOnlyFile& file, ByteRange range, FileEnd& end, std::vector<ByteRange>& failed,
+                    ByteRange& rest) {
+  for (std::int64_t page = range.begin; page < range.end;) {
+    if (Stopped()) {
+      rest = {page, range.end};
+      return false;
+    }
+    const std::int64_t next = std::min(range.end, AlignDown(page, kMapPage) + kMapPage);
+    const ReadOnlyFile::ReadResult got = ReadPage(file, static_cast<std::size_t>(next - page), page, end);
+    Recovered(file, page, got.bytes);
+    end.readableBytes += static_cast<std::int64_t>(got.bytes);
+    if (got.failed && MediumGone(file.Error())) {
+      rest = {page + static_cast<std::int64_t>(got.bytes), range.end};
+      return false;
+    }
+    AppendRange(failed, page + static_cast<std::int64_t>(got.bytes), next);
+    page = next;
+  }
+  return true;
+}
+
+bool Walk::Scrape(ReadOnlyFile& file, FileEnd& end) {
+  // What the skips stepped over, page by page: in a dead zone that costs a
+  // failed read a page, which a rescue pays to give back what still reads.
+  std::vector<ByteRange> untried = std::move(end.untried);
+  end.untried.clear();
+  for (std::size_t i = 0; i < untried.size(); ++i) {
+    ByteRange rest;
+    if (!TryPages(file, untried[i], end, end.unreadable, rest)) {
+      AppendRange(end.untried, rest.begin, rest.end);
+      for (++i; i < untried.size(); ++i) AppendRange(end.untried, untried[i].begin, untried[i].end);
+      break;
+    }
+  }
+  end.unreadable = JoinedRanges(std::move(end.unreadable));
+  if (!end.untried.empty()) return false;
+  // Then every failed page again: a drive that retries differently, a disc
+  // that warmed up, a marginal sector may give it on a later try.
+  for (int pass = 0; pass < options_.retries && !end.unreadable.empty(); ++pass) {
+    std::vector<ByteRange> still;
+    for (std::size_t i = 0; i < end.unreadable.size(); ++i) {
+      ByteRange rest;
+      if (!TryPages(file, end.unreadable[i], end, still, rest)) {
+        AppendRange(still, rest.begin, rest.end);
+        for (++i; i < end.unreadable.size(); ++i)
+          AppendRange(still, end.unreadable[i].begin, end.unreadable[i].end);
+        end.unreadable = std::move(still);
+        return false;
+      }
+    }
+    end.unreadable = std::move(still);
   }
   return true;
 }
@@ -372,7 +421,8 @@ WalkResult Walk::CheckFile(const DirectoryHandle& dir, const std::string& name, 
   }
   const bool observed = !observers_.Empty();
   if (observed) {
-    observers_.FileStarted({name, FileRelativePath(path, name), size, file.ModifiedNsAtOpen()});
+    observers_.FileStarted(
+        {name, FileRelativePath(path, name), size, file.ModifiedNsAtOpen(), file.ModeAtOpen()});
   }
   display_.UpdateProgress(state_);
 
@@ -434,8 +484,10 @@ WalkResult Walk::CheckFile(const DirectoryHandle& dir, const std::string& name, 
   // The map reads on past the failure; a stop or a medium that goes during
   // it ends the walk as it would have during the first read.
   bool cut = false;
-  if (failed && options_.mapDamage && end.firstBadOffset >= 0 && !MediumGone(file.Error()))
+  if (failed && options_.mapDamage && end.firstBadOffset >= 0 && !MediumGone(file.Error())) {
     cut = !MapDamage(file, size, end);
+    if (!cut && options_.scrape) cut = !Scrape(file, end);
+  }
 
   state_.FilePercent = 100;
   // The size asked again, as the file is now; a file that could not be

@@ -28,6 +28,11 @@ struct WalkOptions {
   bool mapDamage = false;
   // Time every block read, to find weak files. Off only to measure its cost.
   bool timeBlocks = true;
+  // After the map (mapDamage): go over what it skipped page by page, then
+  // try each page that failed retries times more. Off: the map alone, as
+  // --map reads; a rescue asks for them.
+  bool scrape = false;
+  int retries = 0;
 };
 
 class Walk {
@@ -81,6 +86,17 @@ class Walk {
   // readable bytes, back from its end to its first failure; range keeps
   // what is still untried. False when stopped or when the medium has gone.
   bool TrimBack(ReadOnlyFile& file, ByteRange& range, FileEnd& end);
+  // The passes after the map: the untried ranges page by page, then the
+  // unreadable pages options_.retries times more each. False when stopped
+  // or when the medium has gone; end keeps what is still missing.
+  bool Scrape(ReadOnlyFile& file, FileEnd& end);
+  // Reads range page by page, handing on what reads; the pages that fail
+  // are appended to failed. False when stopped or when the medium has
+  // gone: then the range's rest from where it stopped is in rest.
+  bool TryPages(ReadOnlyFile& file, ByteRange range, FileEnd& end, std::vector<ByteRange>& failed,
+                ByteRange& rest);
+  // Hands bytes read past a failure to the observers.
+  void Recovered(const ReadOnlyFile& file, std::int64_t offset, std::size_t bytes);
 
   ScanState& state_;
   const std::atomic<bool>& terminated_;

@@ -442,6 +442,42 @@ Server); das Fenster liest dasselbe.
         <source>checks</source>
         <translation>Prüfungen</translation>
     </message>
+    <message>
+        <source>
+Rescue:
+      --rescue=DIR  write every file the check reads below DIR, under its path
+                    from the volume&apos;s root, from the same reads; damaged files
+                    are read on past their failures and hold zeros where
+                    nothing reads, with a ddrescue mapfile of each in
+                    DIR/.zodizede-rescue/maps. DIR must lie on another drive
+      --retries=N   with --rescue: try each page that failed N times more
+                    (default 2)
+</source>
+        <translation>
+Rettung:
+      --rescue=DIR  jede Datei, die die Prüfung liest, unter ihrem Pfad ab der
+                    Wurzel des Datenträgers unter DIR schreiben, aus denselben
+                    Lesevorgängen; beschädigte Dateien werden über ihre Fehler
+                    hinaus gelesen und enthalten Nullen, wo nichts lesbar ist,
+                    mit einer ddrescue-Mapdatei je Datei in
+                    DIR/.zodizede-rescue/maps. DIR muss auf einem anderen
+                    Laufwerk liegen
+      --retries=N   mit --rescue: jede fehlgeschlagene Seite N-mal erneut
+                    versuchen (Vorgabe 2)
+</translation>
+    </message>
+    <message>
+        <source>--rescue needs a folder</source>
+        <translation>--rescue braucht einen Ordner</translation>
+    </message>
+    <message>
+        <source>--retries needs a number from 0 to 1000</source>
+        <translation>--retries braucht eine Zahl von 0 bis 1000</translation>
+    </message>
+    <message>
+        <source>--rescue goes with a check, not with --list or --history</source>
+        <translation>--rescue gehört zu einer Prüfung, nicht zu --list oder --history</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::Texts</name>
@@ -839,6 +875,61 @@ Server); das Fenster liest dasselbe.
     <message>
         <source>Nothing was read.</source>
         <translation>Es wurde nichts gelesen.</translation>
+    </message>
+    <message>
+        <source>The rescue folder %s lies on the medium being checked: choose a folder on another drive.</source>
+        <translation>Der Rettungsordner %s liegt auf dem geprüften Datenträger: Wählen Sie einen Ordner auf einem anderen Laufwerk.</translation>
+    </message>
+    <message>
+        <source>The rescue folder %s cannot be written: %s</source>
+        <translation>In den Rettungsordner %s kann nicht geschrieben werden: %s</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files saved whole</source>
+        <translation>
+            <numerusform>%n Datei vollständig gesichert</numerusform>
+            <numerusform>%n Dateien vollständig gesichert</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files saved in part</source>
+        <translation>
+            <numerusform>%n Datei teilweise gesichert</numerusform>
+            <numerusform>%n Dateien teilweise gesichert</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files not saved</source>
+        <translation>
+            <numerusform>%n Datei nicht gesichert</numerusform>
+            <numerusform>%n Dateien nicht gesichert</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%s (%s of their bytes)</source>
+        <translation>%s (%s ihrer Bytes)</translation>
+    </message>
+    <message>
+        <source>Rescued into %s: %s</source>
+        <translation>Gerettet nach %s: %s</translation>
+    </message>
+    <message>
+        <source>The rescue folder is full: the files not saved need %s MB more room there.</source>
+        <translation>Der Rettungsordner ist voll: Die nicht gesicherten Dateien brauchen dort %s MB mehr Platz.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n names could not be written in the rescue folder</source>
+        <translation>
+            <numerusform>%n Name konnte im Rettungsordner nicht geschrieben werden</numerusform>
+            <numerusform>%n Namen konnten im Rettungsordner nicht geschrieben werden</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n entries not copied (FIFOs, sockets, devices or other file systems)</source>
+        <translation>
+            <numerusform>%n Eintrag nicht kopiert (FIFO, Socket, Gerät oder anderes Dateisystem)</numerusform>
+            <numerusform>%n Einträge nicht kopiert (FIFOs, Sockets, Geräte oder andere Dateisysteme)</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -132,5 +132,40 @@
             <numerusform>%n files could not be read</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n files saved whole</source>
+        <translation>
+            <numerusform>%n file saved whole</numerusform>
+            <numerusform>%n files saved whole</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files saved in part</source>
+        <translation>
+            <numerusform>%n file saved in part</numerusform>
+            <numerusform>%n files saved in part</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files not saved</source>
+        <translation>
+            <numerusform>%n file not saved</numerusform>
+            <numerusform>%n files not saved</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n names could not be written in the rescue folder</source>
+        <translation>
+            <numerusform>%n name could not be written in the rescue folder</numerusform>
+            <numerusform>%n names could not be written in the rescue folder</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n entries not copied (FIFOs, sockets, devices or other file systems)</source>
+        <translation>
+            <numerusform>%n entry not copied (a FIFO, socket, device or another file system)</numerusform>
+            <numerusform>%n entries not copied (FIFOs, sockets, devices or other file systems)</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

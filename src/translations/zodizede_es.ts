@@ -443,6 +443,41 @@ servidor); la ventana lee lo mismo.
         <source>checks</source>
         <translation>comprobaciones</translation>
     </message>
+    <message>
+        <source>
+Rescue:
+      --rescue=DIR  write every file the check reads below DIR, under its path
+                    from the volume&apos;s root, from the same reads; damaged files
+                    are read on past their failures and hold zeros where
+                    nothing reads, with a ddrescue mapfile of each in
+                    DIR/.zodizede-rescue/maps. DIR must lie on another drive
+      --retries=N   with --rescue: try each page that failed N times more
+                    (default 2)
+</source>
+        <translation>
+Rescate:
+      --rescue=DIR  escribir cada archivo que lee la comprobación bajo DIR, en su
+                    ruta desde la raíz del volumen, a partir de las mismas
+                    lecturas; los archivos dañados se leen más allá de sus
+                    fallos y contienen ceros donde nada se lee, con un archivo
+                    de mapa de ddrescue para cada uno en
+                    DIR/.zodizede-rescue/maps. DIR debe estar en otra unidad
+      --retries=N   con --rescue: reintentar N veces más cada página que falló
+                    (por defecto 2)
+</translation>
+    </message>
+    <message>
+        <source>--rescue needs a folder</source>
+        <translation>--rescue necesita una carpeta</translation>
+    </message>
+    <message>
+        <source>--retries needs a number from 0 to 1000</source>
+        <translation>--retries necesita un número de 0 a 1000</translation>
+    </message>
+    <message>
+        <source>--rescue goes with a check, not with --list or --history</source>
+        <translation>--rescue va con una comprobación, no con --list ni --history</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::Texts</name>
@@ -840,6 +875,61 @@ servidor); la ventana lee lo mismo.
     <message>
         <source>Nothing was read.</source>
         <translation>No se leyó nada.</translation>
+    </message>
+    <message>
+        <source>The rescue folder %s lies on the medium being checked: choose a folder on another drive.</source>
+        <translation>La carpeta de rescate %s está en el soporte que se comprueba: elija una carpeta en otra unidad.</translation>
+    </message>
+    <message>
+        <source>The rescue folder %s cannot be written: %s</source>
+        <translation>No se puede escribir en la carpeta de rescate %s: %s</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files saved whole</source>
+        <translation>
+            <numerusform>%n archivo guardado entero</numerusform>
+            <numerusform>%n archivos guardados enteros</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files saved in part</source>
+        <translation>
+            <numerusform>%n archivo guardado en parte</numerusform>
+            <numerusform>%n archivos guardados en parte</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files not saved</source>
+        <translation>
+            <numerusform>%n archivo no guardado</numerusform>
+            <numerusform>%n archivos no guardados</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%s (%s of their bytes)</source>
+        <translation>%s (%s de sus bytes)</translation>
+    </message>
+    <message>
+        <source>Rescued into %s: %s</source>
+        <translation>Rescatado en %s: %s</translation>
+    </message>
+    <message>
+        <source>The rescue folder is full: the files not saved need %s MB more room there.</source>
+        <translation>La carpeta de rescate está llena: los archivos no guardados necesitan %s MB más de espacio en ella.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n names could not be written in the rescue folder</source>
+        <translation>
+            <numerusform>%n nombre no se pudo escribir en la carpeta de rescate</numerusform>
+            <numerusform>%n nombres no se pudieron escribir en la carpeta de rescate</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n entries not copied (FIFOs, sockets, devices or other file systems)</source>
+        <translation>
+            <numerusform>%n entrada no copiada (FIFO, socket, dispositivo u otro sistema de archivos)</numerusform>
+            <numerusform>%n entradas no copiadas (FIFO, sockets, dispositivos u otros sistemas de archivos)</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -445,6 +445,42 @@ un serveur) ; la fenêtre lit la même chose.
         <source>checks</source>
         <translation>vérifications</translation>
     </message>
+    <message>
+        <source>
+Rescue:
+      --rescue=DIR  write every file the check reads below DIR, under its path
+                    from the volume&apos;s root, from the same reads; damaged files
+                    are read on past their failures and hold zeros where
+                    nothing reads, with a ddrescue mapfile of each in
+                    DIR/.zodizede-rescue/maps. DIR must lie on another drive
+      --retries=N   with --rescue: try each page that failed N times more
+                    (default 2)
+</source>
+        <translation>
+Sauvetage :
+      --rescue=DIR  écrire chaque fichier lu par la vérification sous DIR, à son
+                    chemin depuis la racine du volume, à partir des mêmes
+                    lectures ; les fichiers endommagés sont lus au-delà de leurs
+                    échecs et contiennent des zéros là où rien ne se lit, avec
+                    un fichier de carte ddrescue pour chacun dans
+                    DIR/.zodizede-rescue/maps. DIR doit se trouver sur un autre
+                    lecteur
+      --retries=N   avec --rescue : réessayer N fois de plus chaque page en échec
+                    (par défaut 2)
+</translation>
+    </message>
+    <message>
+        <source>--rescue needs a folder</source>
+        <translation>--rescue a besoin d’un dossier</translation>
+    </message>
+    <message>
+        <source>--retries needs a number from 0 to 1000</source>
+        <translation>--retries a besoin d’un nombre de 0 à 1000</translation>
+    </message>
+    <message>
+        <source>--rescue goes with a check, not with --list or --history</source>
+        <translation>--rescue va avec une vérification, pas avec --list ni --history</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::Texts</name>
@@ -842,6 +878,61 @@ un serveur) ; la fenêtre lit la même chose.
     <message>
         <source>Nothing was read.</source>
         <translation>Rien n’a été lu.</translation>
+    </message>
+    <message>
+        <source>The rescue folder %s lies on the medium being checked: choose a folder on another drive.</source>
+        <translation>Le dossier de sauvetage %s se trouve sur le support vérifié : choisissez un dossier sur un autre lecteur.</translation>
+    </message>
+    <message>
+        <source>The rescue folder %s cannot be written: %s</source>
+        <translation>Impossible d’écrire dans le dossier de sauvetage %s : %s</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files saved whole</source>
+        <translation>
+            <numerusform>%n fichier sauvé en entier</numerusform>
+            <numerusform>%n fichiers sauvés en entier</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files saved in part</source>
+        <translation>
+            <numerusform>%n fichier sauvé en partie</numerusform>
+            <numerusform>%n fichiers sauvés en partie</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files not saved</source>
+        <translation>
+            <numerusform>%n fichier non sauvé</numerusform>
+            <numerusform>%n fichiers non sauvés</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%s (%s of their bytes)</source>
+        <translation>%s (%s de leurs octets)</translation>
+    </message>
+    <message>
+        <source>Rescued into %s: %s</source>
+        <translation>Sauvé dans %s : %s</translation>
+    </message>
+    <message>
+        <source>The rescue folder is full: the files not saved need %s MB more room there.</source>
+        <translation>Le dossier de sauvetage est plein : les fichiers non sauvés y ont besoin de %s Mo de plus.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n names could not be written in the rescue folder</source>
+        <translation>
+            <numerusform>%n nom n’a pas pu être écrit dans le dossier de sauvetage</numerusform>
+            <numerusform>%n noms n’ont pas pu être écrits dans le dossier de sauvetage</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n entries not copied (FIFOs, sockets, devices or other file systems)</source>
+        <translation>
+            <numerusform>%n entrée non copiée (FIFO, socket, périphérique ou autre système de fichiers)</numerusform>
+            <numerusform>%n entrées non copiées (FIFO, sockets, périphériques ou autres systèmes de fichiers)</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <thread>
@@ -360,6 +361,105 @@ void LogInUseCli() {
   EXPECT_NE(third.err.find("There were errors. See " + log + " for details.\n"), std::string::npos)
       << third.err;
   EXPECT_NE(testing::ReadFile(log).find("ERROR: a.bin\n"), std::string::npos);
+}
+
+// A folder the rescue must not or cannot write to is refused before a byte
+// of the medium is read.
+void RescueFolderRefusedCli() {
+  ZODIZEDE_REQUIRE_FUSE();
+  ZODIZEDE_REQUIRE_ROOT();
+  TempDir source, work;
+  testing::MakeTree(source.Path(), {{"a.bin", 150000}, {"sub/", 0}});
+  FaultFs fs(source.Path());
+  testing::Tmpfs readOnly;
+  readOnly.RemountReadOnly();
+  const struct {
+    std::string folder;
+    std::string message;
+  } cases[] = {
+      {fs.Path("sub"), "lies on the medium being checked"},
+      {fs.MountPoint(), "lies on the medium being checked"},
+      {readOnly.Path(), "cannot be written: Read-only file system"},
+      {work.Path("missing"), "cannot be written: No such file or directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const RunResult result = testing::Run(
+        {CheckProgram(), "--no-log", "--no-history", "--json", "--rescue=" + c.folder, fs.MountPoint()}, 60s,
+        In(work.Path()));
+    ASSERT_TRUE(result.exited) << result.err;
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    for (const char* member : {"\"outcome\": \"not-run\"", "\"files_checked\": 0,", "\"rescue\": null"})
+      EXPECT_NE(result.out.find(member), std::string::npos) << member << "\n" << result.out;
+  }
+}
+
+// A folder that fills up keeps what it got and says how much more room the
+// rest needs.
+void RescueFolderFullCli() {
+  ZODIZEDE_REQUIRE_FUSE();
+  ZODIZEDE_REQUIRE_ROOT();
+  TempDir source, work;
+  testing::MakeTree(source.Path(), {{"one", 200000}, {"two", 300000}, {"three", 100000}});
+  FaultFs fs(source.Path());
+  testing::Tmpfs small("256k");
+  const RunResult result = testing::Run(
+      {CheckProgram(), "--no-log", "--no-history", "--json", "--rescue=" + small.Path(), fs.MountPoint()},
+      60s, In(work.Path()));
+  ASSERT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.exitCode, 2) << "a rescue that could not write every file is no success";
+  for (const char* member : {"\"full\": true", "\"files_whole\": 1,"})
+    EXPECT_NE(result.out.find(member), std::string::npos) << member << "\n" << result.out;
+  EXPECT_EQ(testing::ReadFile(small.Path("one")), testing::ReadFile(source.Path("one")))
+      << "what it wrote is kept";
+  // What the two others lack, never less.
+  const std::size_t room = result.out.find("\"room_needed_bytes\": ");
+  ASSERT_NE(room, std::string::npos) << result.out;
+  EXPECT_GE(std::stoll(result.out.substr(room + 21)), 400000 - (256 * 1024 - 200704));
+  const RunResult said =
+      testing::Run({CheckProgram(), "--no-log", "--no-history", "--rescue=" + small.Path(), fs.MountPoint()},
+                   60s, In(work.Path()));
+  EXPECT_NE(said.err.find("The rescue folder is full: the files not saved need"), std::string::npos)
+      << said.err;
+}
+
+// Names the folder's file system cannot hold (FAT through fusefat) are
+// named; the rest goes on.
+void RescueNamesCli() {
+  ZODIZEDE_REQUIRE_FUSE();
+  ZODIZEDE_REQUIRE_ROOT();
+  ZODIZEDE_REQUIRE_PROGRAM("fusefat");
+  ZODIZEDE_REQUIRE_PROGRAM("mkfs.vfat");
+  TempDir odd, fat, work;
+  testing::MakeTree(odd.Path(), {{"ok.txt", 1000}, {"a:b.txt", 1000}, {"d?r/inner", 10}, {"z.txt", 10}});
+  FaultFs names(odd.Path());
+  const std::string image = fat.Path("fat.img");
+  testing::WriteSparseFile(image, 8 << 20);
+  ASSERT_EQ(testing::Run({"mkfs.vfat", image}, 30s).exitCode, 0);
+  testing::MakeDirs(fat.Path("mnt"));
+  ASSERT_EQ(testing::Run({"fusefat", "-o", "rw+", image, fat.Path("mnt")}, 30s).exitCode, 0);
+  struct Unmount {
+    std::string at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{fat.Path("mnt")};
+  const RunResult result = testing::Run({CheckProgram(), "--no-log", "--no-history", "--json",
+                                         "--rescue=" + fat.Path("mnt"), names.MountPoint()},
+                                        60s, In(work.Path()));
+  ASSERT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.exitCode, 2);
+  for (const std::string& refused : {names.Path("a:b.txt"), names.Path("d?r"), names.Path("d?r/inner")})
+    EXPECT_NE(result.out.find("\"path\": \"" + refused + "\",\n        \"error\": "), std::string::npos)
+        << refused << "\n"
+        << result.out;
+  EXPECT_NE(result.out.find("\"files_whole\": 2,"), std::string::npos) << result.out;
+  EXPECT_EQ(testing::ReadFile(fat.Path("mnt/ok.txt")), testing::ReadFile(odd.Path("ok.txt")));
+  EXPECT_EQ(testing::ReadFile(fat.Path("mnt/z.txt")), testing::ReadFile(odd.Path("z.txt")));
+  const RunResult said = testing::Run(
+      {CheckProgram(), "--no-log", "--no-history", "--rescue=" + fat.Path("mnt"), names.MountPoint()}, 60s,
+      In(work.Path()));
+  EXPECT_NE(said.err.find("3 names could not be written in the rescue folder"), std::string::npos)
+      << said.err;
 }
 
 }  // namespace zodizede::faults

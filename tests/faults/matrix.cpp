@@ -16,6 +16,11 @@ constexpr const char* kScratched = "A file has unreadable spots (a scratched dis
 constexpr const char* kDeadZone =
     "A large part of a file cannot be read and every failed read takes the drive long (a badly damaged disc)";
 constexpr const char* kSlowBlock = "A block reads only after the drive has retried it (a medium wearing out)";
+constexpr const char* kRescueRefused =
+    "The rescue folder lies on the medium being checked, or cannot be written (read-only, missing)";
+constexpr const char* kRescueFull = "The rescue folder fills up";
+constexpr const char* kRescueNames =
+    "The rescue folder cannot hold a name (a FAT stick: \":\", \"?\" and the like)";
 constexpr const char* kHistoryLost =
     "The history of checks cannot be kept (its file locked by another program, on a read-only or full disk, "
     "damaged, from a newer version, or another program's database)";
@@ -229,6 +234,20 @@ const std::vector<Case>& Matrix() {
        "...\", "
        "the server named without its password, here as in --json.",
        HistoryServerFailsCli},
+      {"RescueFolderRefusedCli", kRescueRefused, Where::Cli,
+       "zodizede-check --rescue refuses it before reading anything, and says why: exit status 2, --json "
+       "outcome \"not-run\".",
+       RescueFolderRefusedCli},
+      {"RescueFolderFullCli", kRescueFull, Where::Cli,
+       "What was written is kept; the check goes on to its end, the summary says how many MB more the files "
+       "not "
+       "saved need, --json says \"full\": true; exit status 2.",
+       RescueFolderFullCli},
+      {"RescueNamesCli", kRescueNames, Where::Cli,
+       "That file (or directory with its files) is named in --json's \"not_written\" and counted in the "
+       "summary; "
+       "every other file is saved; exit status 2.",
+       RescueNamesCli},
   };
   return cases;
 }

@@ -79,5 +79,8 @@ void HistoryCannotBeKeptCli();
 void HistoryTwoChecksAtOnceCli();
 void HistoryServerFails();
 void HistoryServerFailsCli();
+void RescueFolderRefusedCli();
+void RescueFolderFullCli();
+void RescueNamesCli();
 
 }  // namespace zodizede::faults

@@ -140,7 +140,8 @@ std::optional<std::string> GeneratedSection(const std::string& text, std::string
 // read-only it is a place where nothing can be written. Needs root.
 class Tmpfs {
  public:
-  Tmpfs();
+  // size as mount(8) takes it: "16m", "200k".
+  explicit Tmpfs(const std::string& size = "16m");
   ~Tmpfs();
   Tmpfs(const Tmpfs&) = delete;
   Tmpfs& operator=(const Tmpfs&) = delete;

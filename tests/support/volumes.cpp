@@ -6,8 +6,9 @@
 
 namespace zodizede::testing {
 
-Tmpfs::Tmpfs() {
-  if (::mount("zodizede-test", dir_.Path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=16m,mode=0755") != 0)
+Tmpfs::Tmpfs(const std::string& size) {
+  const std::string options = "size=" + size + ",mode=0755";
+  if (::mount("zodizede-test", dir_.Path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) != 0)
     detail::ThrowErrno("cannot mount a tmpfs");
 }
 

@@ -1,0 +1,444 @@
+#include "rescue/rescuer.h"
+
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+#include "platform/drives.h"
+#include "rescue/texts.h"
+#include "text/escape.h"
+
+namespace zodizede {
+
+namespace {
+
+// Below dirFd, never through a link, a mount point or "..": a link planted
+// in the rescue folder (or on the medium) leads nowhere.
+int OpenBeneath(int dirFd, std::string_view path, int flags, mode_t mode = 0) {
+  const std::string at = path.empty() ? std::string(".") : std::string(path);
+  open_how how{};
+  how.flags = static_cast<std::uint64_t>(flags | O_CLOEXEC | O_NOFOLLOW);
+  how.mode = (flags & O_CREAT) != 0 ? mode : 0;
+  how.resolve = RESOLVE_BENEATH | RESOLVE_NO_SYMLINKS | RESOLVE_NO_XDEV | RESOLVE_NO_MAGICLINKS;
+  long fd;
+  do fd = ::syscall(SYS_openat2, dirFd, at.c_str(), &how, sizeof how);
+  while (fd < 0 && errno == EINTR);
+  return static_cast<int>(fd);
+}
+
+void Close(int& fd) {
+  if (fd >= 0) ::close(fd);
+  fd = -1;
+}
+
+// "dir/sub/name" as its directory and its name.
+std::pair<std::string_view, std::string_view> Split(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos) return {{}, path};
+  return {path.substr(0, slash), path.substr(slash + 1)};
+}
+
+timespec Time(std::int64_t ns) {
+  return {static_cast<time_t>(ns / 1000000000), static_cast<long>(ns % 1000000000)};
+}
+
+// Makes every directory of path below dirFd that is not there; the
+// descriptor of the last, or -1 with errno.
+int MakeDirectories(int dirFd, std::string_view path) {
+  int at = ::fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
+  while (at >= 0 && !path.empty()) {
+    const std::size_t slash = path.find('/');
+    const std::string name(path.substr(0, slash));
+    path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    if (::mkdirat(at, name.c_str(), 0700) != 0 && errno != EEXIST) {
+      const int error = errno;
+      Close(at);
+      errno = error;
+      return -1;
+    }
+    const int next = OpenBeneath(at, name, O_RDONLY | O_DIRECTORY);
+    const int error = errno;
+    Close(at);
+    at = next;
+    errno = error;
+  }
+  return at;
+}
+
+bool WriteAll(int fd, std::int64_t offset, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::pwrite(fd, data, size, offset);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      errno = ENOSPC;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+    offset += n;
+  }
+  return true;
+}
+
+std::int64_t Total(const std::vector<ByteRange>& ranges) {
+  std::int64_t total = 0;
+  for (const ByteRange& r : ranges) total += r.end - r.begin;
+  return total;
+}
+
+bool Full(int error) { return error == ENOSPC || error == EDQUOT; }
+
+}  // namespace
+
+std::int64_t RescueReport::PartialBytes() const {
+  std::int64_t total = 0;
+  for (const RescuedInPart& file : partial)
+    if (file.saved > 0) total += file.size;
+  return total;
+}
+
+std::int64_t RescueReport::PartialSaved() const {
+  std::int64_t total = 0;
+  for (const RescuedInPart& file : partial) total += file.saved;
+  return total;
+}
+
+Rescuer::Rescuer(std::string folder) : folder_(std::move(folder)) { report_.folder = folder_; }
+
+// Each copy is written here first: a kill or a crash halfway leaves no
+// half-written file under a name of the medium's tree.
+constexpr const char* kCopyInProgress = "copy.part";
+
+Rescuer::~Rescuer() {
+  Close(fd_);
+  if (written_) ::unlinkat(metaFd_, kCopyInProgress, 0);
+  Close(metaFd_);
+  Close(current_);
+  Close(rootFd_);
+  Close(folderFd_);
+}
+
+std::string Rescuer::Prepare(const std::string& rootPath, const Phrasebook& book) {
+  const std::string shown = EscapeControlCharacters(folder_);
+  const auto notWritable = [&](int error) {
+    return FillIn(book.Say(kRescueNotWritableFormat).c_str(), {shown, std::strerror(error)});
+  };
+  // The folder the person named may itself be reached through a link; what
+  // lies below it never is.
+  folderFd_ = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folderFd_ < 0) return notWritable(errno);
+  rootFd_ = ::open(rootPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  struct stat folder {};
+  struct stat root {};
+  if (rootFd_ < 0 || ::fstat(folderFd_, &folder) != 0 || ::fstat(rootFd_, &root) != 0)
+    return notWritable(errno);
+  // On the volume itself (or a directory mounted inside it), or on another
+  // part of the same medium: the check must not write where it reads.
+  const std::string folderDisk = DiskOfDevice(major(folder.st_dev), minor(folder.st_dev));
+  if (folder.st_dev == root.st_dev ||
+      (!folderDisk.empty() && folderDisk == DiskOfDevice(major(root.st_dev), minor(root.st_dev))))
+    return FillIn(book.Say(kRescueOnVolumeFormat).c_str(), {shown});
+  // A real write, not access(): root passes access() on a read-only mount.
+  if (::mkdirat(folderFd_, kRescueMetaFolder, 0755) != 0 && errno != EEXIST) return notWritable(errno);
+  metaFd_ = OpenBeneath(folderFd_, kRescueMetaFolder, O_RDONLY | O_DIRECTORY);
+  if (metaFd_ < 0) return notWritable(errno);
+  const int probe = ::openat(metaFd_, ".probe", O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const int error = errno;
+  if (probe >= 0) {
+    ::close(probe);
+    ::unlinkat(metaFd_, ".probe", 0);
+  }
+  if (probe < 0) return notWritable(error);
+  return {};
+}
+
+void Rescuer::NotWritten(std::string_view path, int error) {
+  report_.notWritten.push_back({std::string(path), error});
+  if (Full(error)) report_.full = true;
+}
+
+void Rescuer::DirectoryEntered(std::string_view relativePath) {
+  Close(current_);
+  currentError_ = 0;
+  if (folderFd_ < 0) return;
+  current_ = relativePath.empty() ? ::fcntl(folderFd_, F_DUPFD_CLOEXEC, 0)
+                                  : MakeDirectories(folderFd_, relativePath);
+  if (current_ < 0) {
+    currentError_ = errno;
+    NotWritten(relativePath, currentError_);
+    return;
+  }
+  if (relativePath.empty()) return;  // the folder itself keeps its own mode and time
+  const int source = OpenBeneath(rootFd_, relativePath, O_PATH | O_DIRECTORY);
+  struct stat st {};
+  if (source >= 0 && ::fstat(source, &st) == 0)
+    directories_.push_back({std::string(relativePath), static_cast<std::uint32_t>(st.st_mode & 07777),
+                            static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec});
+  if (source >= 0) ::close(source);
+}
+
+void Rescuer::EntrySkipped(std::string_view relativePath) {
+  if (folderFd_ < 0) return;
+  const auto [directory, name] = Split(relativePath);
+  const std::string entry(name);
+  const int source = OpenBeneath(rootFd_, directory, O_PATH | O_DIRECTORY);
+  struct stat st {};
+  const bool known = source >= 0 && ::fstatat(source, entry.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+  if (!known || !S_ISLNK(st.st_mode)) {
+    report_.skipped.emplace_back(relativePath);
+    if (source >= 0) ::close(source);
+    return;
+  }
+  // A link is copied as the link it is; where it points is never looked at.
+  std::string target(PATH_MAX, '\0');
+  const ssize_t length = ::readlinkat(source, entry.c_str(), target.data(), target.size());
+  ::close(source);
+  if (length < 0) {
+    NotWritten(relativePath, errno);
+    return;
+  }
+  target.resize(static_cast<std::size_t>(length));
+  const int copy = OpenBeneath(folderFd_, directory, O_RDONLY | O_DIRECTORY);
+  if (copy < 0) {
+    NotWritten(relativePath, errno);
+    return;
+  }
+  int error = 0;
+  if (::symlinkat(target.c_str(), copy, entry.c_str()) != 0) {
+    error = errno;
+    // A link left by an earlier rescue is replaced; anything else there stays.
+    struct stat there {};
+    if (error == EEXIST && ::fstatat(copy, entry.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISLNK(there.st_mode) && ::unlinkat(copy, entry.c_str(), 0) == 0)
+      error = ::symlinkat(target.c_str(), copy, entry.c_str()) == 0 ? 0 : errno;
+  }
+  if (error == 0) {
+    const timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
+    ::utimensat(copy, entry.c_str(), times, AT_SYMLINK_NOFOLLOW);
+    ++report_.links;
+  } else {
+    NotWritten(relativePath, error);
+  }
+  ::close(copy);
+}
+
+void Rescuer::FileStarted(const FileStart& file) {
+  CloseFile();
+  path_ = file.relativePath;
+  size_ = file.size;
+  modifiedNs_ = file.modifiedNs;
+  mode_ = file.mode;
+  saved_.clear();
+  if (size_ < 0 || folderFd_ < 0) return;  // not opened on the medium: nothing to save
+  if (report_.full) return;
+  if (current_ < 0) {
+    NotWritten(path_, currentError_);
+    return;
+  }
+  name_ = file.name;
+  // Owner-only while it is written: the medium's mode is set once it is whole.
+  ::unlinkat(metaFd_, kCopyInProgress, 0);
+  fd_ = ::openat(metaFd_, kCopyInProgress, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd_ < 0)
+    NotWritten(path_, errno);
+  else
+    written_ = true;
+}
+
+bool Rescuer::Place(bool whole) {
+  written_ = false;
+  struct stat there {};
+  if (!whole && ::fstatat(current_, name_.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0) {
+    // An earlier rescue's copy may hold bytes this one could not read.
+    ::unlinkat(metaFd_, kCopyInProgress, 0);
+    NotWritten(path_, EEXIST);
+    return false;
+  }
+  if (::renameat(metaFd_, kCopyInProgress, current_, name_.c_str()) != 0) {
+    NotWritten(path_, errno);
+    ::unlinkat(metaFd_, kCopyInProgress, 0);
+    return false;
+  }
+  return true;
+}
+
+bool Rescuer::Write(std::int64_t offset, const char* data, std::size_t size) {
+  if (fd_ < 0) return false;
+  if (WriteAll(fd_, offset, data, size)) {
+    AppendRange(saved_, offset, offset + static_cast<std::int64_t>(size));
+    return true;
+  }
+  NotWritten(path_, errno);
+  Close(fd_);
+  return false;
+}
+
+void Rescuer::BlockRead(const char* data, std::size_t size) {
+  const std::int64_t at = saved_.empty() ? 0 : saved_.back().end;
+  Write(at, data, size);
+}
+
+void Rescuer::BytesRecovered(std::int64_t offset, const char* data, std::size_t size) {
+  if (fd_ < 0) return;
+  Write(offset, data, size);
+}
+
+void Rescuer::CloseFile() { Close(fd_); }
+
+void Rescuer::FileEnded(const FileEnd& end) {
+  if (size_ < 0) {
+    ++report_.none;
+    return;
+  }
+  const std::int64_t size = end.size >= 0 ? end.size : size_;
+  saved_ = JoinedRanges(std::move(saved_));
+  const std::int64_t saved = std::min(Total(saved_), size);
+  if (fd_ < 0) {
+    // Never opened or given up: what it still needs counts when the folder is full.
+    if (report_.full) report_.roomNeeded += size - saved;
+    if (written_ && !Place(false)) saved_.clear();
+    if (saved_.empty() || (saved == 0 && size > 0)) {
+      ++report_.none;
+    } else {  // some bytes in, but its copy could not be finished
+      ++report_.inPart;
+      report_.partial.push_back({path_, size, saved, {}});
+    }
+    return;
+  }
+  bool whole = saved == size && end.complete;
+  // The holes read back as zeros: a sparse end, no bytes written for them.
+  if (!whole && ::ftruncate(fd_, size) != 0) NotWritten(path_, errno);
+  ::fchmod(fd_, whole ? mode_ : (mode_ | S_IRUSR | S_IWUSR) & 07777);
+  const timespec times[2] = {{0, UTIME_OMIT}, Time(modifiedNs_)};
+  ::futimens(fd_, times);
+  const bool closed = ::close(fd_) == 0;
+  const int closeError = errno;
+  fd_ = -1;
+  // A write the file system took but could not keep (a full NFS, a FUSE folder).
+  if (!closed) {
+    NotWritten(path_, closeError);
+    whole = false;
+  }
+  if (!Place(whole)) {
+    ++report_.none;
+    return;
+  }
+  if (!closed) {
+    ++report_.inPart;
+    report_.partial.push_back({path_, size, saved, {}});
+    return;
+  }
+  if (whole) {
+    ++report_.whole;
+    return;
+  }
+  std::string mapfile;
+  WriteMapfile(end, size, mapfile);
+  if (saved == 0 && size > 0)
+    ++report_.none;
+  else
+    ++report_.inPart;
+  report_.partial.push_back({path_, size, saved, mapfile});
+}
+
+bool Rescuer::WriteMapfile(const FileEnd& end, std::int64_t size, std::string& mapfile) {
+  const auto [directory, name] = Split(path_);
+  const std::string where =
+      std::string(kRescueMetaFolder) + "/maps" + (directory.empty() ? "" : "/") + std::string(directory);
+  const int dir = MakeDirectories(folderFd_, where);
+  if (dir < 0) {
+    NotWritten(path_, errno);
+    return false;
+  }
+  const std::string file = std::string(name) + ".map";
+  const int fd = ::openat(dir, file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  const int openError = errno;
+  ::close(dir);
+  if (fd < 0) {
+    NotWritten(path_, openError);
+    return false;
+  }
+  // The mapfile of ddrescue: '+' read, '-' failed after every try, '?' not
+  // tried (a stop, or a read that never got there).
+  const std::vector<ByteRange> untried = JoinedRanges(end.untried);
+  const auto statusOf = [&](std::int64_t at) {
+    for (const ByteRange& r : untried)
+      if (at >= r.begin && at < r.end) return '?';
+    return end.mapped ? '-' : '?';
+  };
+  std::string text = "# Mapfile. Created by Zodizede\n# File: " + EscapeControlCharacters(path_) +
+                     "\n# current_pos  current_status  current_pass\n";
+  char line[96];
+  const bool finished = untried.empty() && end.mapped;
+  std::snprintf(
+      line, sizeof line, "0x%08llX     %c               1\n",
+      static_cast<unsigned long long>(finished ? size : (untried.empty() ? 0 : untried.front().begin)),
+      finished ? '+' : '?');
+  text += line;
+  text += "#      pos        size  status\n";
+  const auto add = [&](std::int64_t begin, std::int64_t length, char status) {
+    std::snprintf(line, sizeof line, "0x%08llX  0x%08llX  %c\n", static_cast<unsigned long long>(begin),
+                  static_cast<unsigned long long>(length), status);
+    text += line;
+  };
+  // Gaps between saved ranges split where the untried ranges begin and end.
+  std::int64_t at = 0;
+  const auto gap = [&](std::int64_t begin, std::int64_t to) {
+    std::vector<std::int64_t> cuts{begin, to};
+    for (const ByteRange& r : untried) {
+      if (r.begin > begin && r.begin < to) cuts.push_back(r.begin);
+      if (r.end > begin && r.end < to) cuts.push_back(r.end);
+    }
+    std::sort(cuts.begin(), cuts.end());
+    for (std::size_t i = 0; i + 1 < cuts.size(); ++i)
+      if (cuts[i + 1] > cuts[i]) add(cuts[i], cuts[i + 1] - cuts[i], statusOf(cuts[i]));
+  };
+  for (const ByteRange& r : saved_) {
+    const std::int64_t begin = std::min(r.begin, size);
+    const std::int64_t stop = std::min(r.end, size);
+    if (begin > at) gap(at, begin);
+    if (stop > begin) add(begin, stop - begin, '+');
+    at = std::max(at, stop);
+  }
+  if (at < size) gap(at, size);
+  const bool written = WriteAll(fd, 0, text.data(), text.size());
+  const int writeError = errno;
+  const bool closed = ::close(fd) == 0;
+  if (!written || !closed) {
+    NotWritten(path_, written ? errno : writeError);
+    return false;
+  }
+  mapfile = where + "/" + file;
+  return true;
+}
+
+void Rescuer::WalkEnded(bool complete) {
+  (void)complete;
+  CloseFile();
+  if (written_) ::unlinkat(metaFd_, kCopyInProgress, 0);
+  written_ = false;
+  Close(current_);
+  if (folderFd_ < 0) return;
+  // Deepest first: setting a directory's time after its children are in.
+  for (auto it = directories_.rbegin(); it != directories_.rend(); ++it) {
+    const int fd = OpenBeneath(folderFd_, it->path, O_RDONLY | O_DIRECTORY);
+    if (fd < 0) continue;
+    ::fchmod(fd, it->mode);
+    const timespec times[2] = {{0, UTIME_OMIT}, Time(it->modifiedNs)};
+    ::futimens(fd, times);
+    ::close(fd);
+  }
+}
+
+}  // namespace zodizede

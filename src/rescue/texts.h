@@ -1,0 +1,43 @@
+#pragma once
+// The words of a rescue: why a folder is refused, and what the summary
+// says of the files saved.
+
+#include "text/phrasebook.h"
+
+namespace zodizede {
+
+// Why a rescue folder is refused before anything is read (%s: the folder,
+// then the system's reason where there is one).
+inline constexpr const char* kRescueOnVolumeFormat = QT_TRANSLATE_NOOP(
+    "zodizede::Texts",
+    "The rescue folder %s lies on the medium being checked: choose a folder on another drive.");
+inline constexpr const char* kRescueNotWritableFormat =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "The rescue folder %s cannot be written: %s");
+
+// The summary's lines of a rescue.
+inline constexpr CountedText kRescuedWhole = {"1 file saved whole",
+                                              QT_TRANSLATE_N_NOOP("zodizede::Texts", "%n files saved whole")};
+inline constexpr CountedText kRescuedInPart = {
+    "1 file saved in part", QT_TRANSLATE_N_NOOP("zodizede::Texts", "%n files saved in part")};
+inline constexpr CountedText kRescuedNone = {"1 file not saved",
+                                             QT_TRANSLATE_N_NOOP("zodizede::Texts", "%n files not saved")};
+// "%s (%s of their bytes)": the files saved in part, then the share ("42%").
+inline constexpr const char* kRescuedShareFormat =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "%s (%s of their bytes)");
+// "Rescued into %s: %s": the folder, then the counts.
+inline constexpr const char* kRescueLineFormat = QT_TRANSLATE_NOOP("zodizede::Texts", "Rescued into %s: %s");
+// The destination filled up: %s the megabytes it still needs.
+inline constexpr const char* kRescueFullFormat = QT_TRANSLATE_NOOP(
+    "zodizede::Texts", "The rescue folder is full: the files not saved need %s MB more room there.");
+// Files or entries the rescue could not write (names the folder's file
+// system cannot hold, ...) and entries it does not copy (FIFOs, sockets,
+// devices, file systems mounted inside the volume).
+inline constexpr CountedText kRescueNotWritten = {
+    "1 name could not be written in the rescue folder",
+    QT_TRANSLATE_N_NOOP("zodizede::Texts", "%n names could not be written in the rescue folder")};
+inline constexpr CountedText kRescueSkipped = {
+    "1 entry not copied (a FIFO, socket, device or another file system)",
+    QT_TRANSLATE_N_NOOP("zodizede::Texts",
+                        "%n entries not copied (FIFOs, sockets, devices or other file systems)")};
+
+}  // namespace zodizede
