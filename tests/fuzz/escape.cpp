@@ -1,13 +1,15 @@
-// Names from the medium as the log, the terminal and --json write them.
-// The one-line escape reads back to the same bytes and leaves no control
-// byte; the JSON string is valid UTF-8 that a JSON reader takes, and gives
-// back valid UTF-8 names exactly.
+// Names from the medium as the log, the terminal, --json and the reports
+// write them. The one-line escape reads back to the same bytes and leaves no
+// control byte; the JSON string is valid UTF-8 that a JSON reader takes, and
+// gives back valid UTF-8 names exactly; the markup is text an XML reader
+// takes, and gives back the one-line escape.
 
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QString>
 #include <QStringDecoder>
+#include <QXmlStreamReader>
 #include <optional>
 #include <string>
 
@@ -86,5 +88,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Each byte that is not UTF-8 stands for one character: never fewer.
     ZODIZEDE_REQUIRE(read.size() <= static_cast<qsizetype>(name.size()));
   }
+
+  const std::string markup = zodizede::MarkupName(name);
+  ZODIZEDE_REQUIRE(ValidUtf8(markup));
+  const std::string element = "<n>" + markup + "</n>";
+  QXmlStreamReader xml(QByteArray(element.data(), static_cast<qsizetype>(element.size())));
+  ZODIZEDE_REQUIRE(xml.readNextStartElement());
+  const QByteArray text = xml.readElementText().toUtf8();
+  ZODIZEDE_REQUIRE(!xml.hasError());
+  ZODIZEDE_REQUIRE(ReadBack(std::string_view(text.constData(), static_cast<std::size_t>(text.size()))) ==
+                   std::string(name));
   return 0;
 }
