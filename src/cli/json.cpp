@@ -9,12 +9,15 @@ namespace zodizede::cli {
 
 namespace {
 
-void AppendUnicodeEscape(std::string& out, unsigned char byte) {
+void AppendUnicodeEscape(std::string& out, unsigned unit) {
   static constexpr char kHex[] = "0123456789abcdef";
-  out += "\\u00";
-  out += kHex[byte >> 4];
-  out += kHex[byte & 0xf];
+  out += "\\u";
+  for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(unit >> shift) & 0xf];
 }
+
+// U+FEFF read as a byte order mark is dropped by some readers (Qt's among
+// them) when it opens a string; escaped, every reader keeps it.
+constexpr std::string_view kByteOrderMark = "\xef\xbb\xbf";
 
 }  // namespace
 
@@ -46,6 +49,9 @@ std::string JsonString(std::string_view text) {
     if (length == 0) {
       AppendUnicodeEscape(out, byte);
       ++i;
+    } else if (text.substr(i, length) == kByteOrderMark) {
+      AppendUnicodeEscape(out, 0xfeff);
+      i += length;
     } else {
       out.append(text, i, length);
       i += length;

@@ -22,6 +22,11 @@ TEST(JsonString, EscapesControlsAndInvalidUtf8) {
       {std::string("nul\0in", 6), R"("nul\u0000in")"},
       // Valid UTF-8 of every length passes unchanged.
       {"\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "\"\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80\""},
+      // A name that is or starts with U+FEFF keeps it in every reader.
+      {"\xef\xbb\xbf", R"("\ufeff")"},
+      {"\xef\xbb\xbf"
+       "a\xef\xbb\xbf",
+       R"("\ufeffa\ufeff")"},
       // Bytes outside valid UTF-8, each on its own.
       {"lat\xe9n", R"("lat\u00e9n")"},
       {"\x80\xff", R"("\u0080\u00ff")"},
