@@ -119,13 +119,19 @@ void MakeTree(const TempDir& dir) {
 
 std::string Quote(const std::string& path) { return "'" + path + "'"; }
 
+// The tree in a 4 MB ext4 image of 1 KiB blocks, as mkfs.ext4 copies it.
+std::string MakeExt4(const TempDir& dir) {
+  MakeTree(dir);
+  const std::string image = dir.Path("ext4.img");
+  Sh("mkfs.ext4 -q -F -b 1024 -d " + dir.Path("tree") + " " + image + " 4M");
+  return image;
+}
+
 TEST(Layout, Ext4FilesDirectoriesStructuresAndUnusedSpace) {
   ZODIZEDE_REQUIRE_PROGRAM("mkfs.ext4");
   ZODIZEDE_REQUIRE_PROGRAM("debugfs");
   TempDir dir;
-  MakeTree(dir);
-  const std::string image = dir.Path("ext4.img");
-  Sh("mkfs.ext4 -q -F -b 1024 -d " + dir.Path("tree") + " " + image + " 4M");
+  const std::string image = MakeExt4(dir);
   const auto debugfs = [&](const std::string& request) {
     return Sh("debugfs -R " + Quote(request) + " " + image);
   };
@@ -425,12 +431,10 @@ TEST(Layout, CraftedImagesEndTheHelperOrItsParseCleanly) {
   ZODIZEDE_REQUIRE_PROGRAM("xorriso");
   ZODIZEDE_REQUIRE_PROGRAM("isoinfo");
   TempDir dir;
-  MakeTree(dir);
 
   // ext4: /sub linked into itself, big.bin's extent moved past the end,
   // its size absurd.
-  const std::string ext4 = dir.Path("ext4.img");
-  Sh("mkfs.ext4 -q -F -b 1024 -d " + dir.Path("tree") + " " + ext4 + " 4M");
+  const std::string ext4 = MakeExt4(dir);
   const auto big = Numbers(Sh("debugfs -R 'blocks /big.bin' " + ext4));
   Sh("debugfs -w -R 'link /sub /sub/loop' " + ext4 +
      " && debugfs -w -R 'sif /big.bin size 0x7fffffffffffffff' " + ext4);
