@@ -318,7 +318,7 @@ void AddIsoStructures(Walker& walker) {
 
 // What nothing named holds, block by block from the allocation flags:
 // unallocated is unused, metadata the file system's own, the rest unknown.
-void AddGaps(Walker& walker, bool unallocatedKnown) {
+void AddGaps(Walker& walker, std::int64_t size, bool unallocatedKnown) {
   TSK_FS_INFO* fs = walker.fs;
   const auto blockSize = static_cast<std::int64_t>(fs->block_size);
   const std::string metadata = TSK_FS_TYPE_ISFAT(fs->ftype) ? "reserved sectors" : "metadata";
@@ -330,9 +330,11 @@ void AddGaps(Walker& walker, bool unallocatedKnown) {
       const std::int64_t blockEnd = std::min(gap.end, fs->offset + (block + 1) * blockSize);
       Holding h;
       if (block < 0 || static_cast<TSK_DADDR_T>(block) > fs->last_block) {
-        // Past the file system: the device's space it does not use.
+        // Past the file system: the device's space it does not use; past
+        // the device, nothing known.
         h.kind = HoldingKind::Unused;
-        walker.collector.Add({at, gap.end}, h);
+        walker.collector.Add({at, std::min(gap.end, size)}, h);
+        walker.collector.Add({std::max(at, size), gap.end}, Holding{});
         break;
       }
       if (lookups++ >= kFlagLookups) {
@@ -382,7 +384,7 @@ Layout ReadLayout(int fd, std::int64_t size, const std::vector<Range>& asked) {
   // An ISO 9660 disc's sectors are not allocated in any table: what the
   // tree the library walks (Joliet's where there is one) does not hold may
   // be the other tree's directories, a UDF side's, a boot image: unknown.
-  AddGaps(walker, !iso);
+  AddGaps(walker, size, !iso);
   return collector.Take(tsk_fs_type_toname(tsk.fs->ftype));
 }
 

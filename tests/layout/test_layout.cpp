@@ -132,6 +132,8 @@ TEST(Layout, Ext4FilesDirectoriesStructuresAndUnusedSpace) {
   ZODIZEDE_REQUIRE_PROGRAM("debugfs");
   TempDir dir;
   const std::string image = MakeExt4(dir);
+  // A device larger than its file system.
+  Sh("truncate -s 5M " + image);
   const auto debugfs = [&](const std::string& request) {
     return Sh("debugfs -R " + Quote(request) + " " + image);
   };
@@ -162,7 +164,10 @@ TEST(Layout, Ext4FilesDirectoriesStructuresAndUnusedSpace) {
   const Range inJournal{journal[5] * 1024, journal[5] * 1024 + 1024};
   const Range superblock{1024, 2048};
   const Range unused{free[0] * 1024, free[0] * 1024 + 1024};
-  const Layout layout = Hold(image, {inBig, inOdd, inSub, inTable, inBitmap, inJournal, superblock, unused});
+  const Range pastTheFileSystem{(4 << 20) + 4096, (4 << 20) + 8192};
+  const Range pastTheDevice{6 << 20, (6 << 20) + 512};
+  const Layout layout = Hold(image, {inBig, inOdd, inSub, inTable, inBitmap, inJournal, superblock, unused,
+                                     pastTheFileSystem, pastTheDevice});
   ASSERT_TRUE(layout.named) << Describe(layout);
   EXPECT_EQ(layout.fileSystem, "ext4");
   ExpectFile(layout, inBig, "/big.bin", 100 * 1024 + 10);
@@ -173,6 +178,8 @@ TEST(Layout, Ext4FilesDirectoriesStructuresAndUnusedSpace) {
   ExpectStructure(layout, inJournal, "journal");
   ExpectStructure(layout, superblock, "superblock");
   EXPECT_EQ(Only(layout, unused).kind, HoldingKind::Unused) << Describe(layout);
+  EXPECT_EQ(Only(layout, pastTheFileSystem).kind, HoldingKind::Unused) << Describe(layout);
+  EXPECT_EQ(Only(layout, pastTheDevice).kind, HoldingKind::Unknown) << Describe(layout);
 
   // The same through a block device: a loop device over the image.
   ZODIZEDE_REQUIRE_LOOP();
