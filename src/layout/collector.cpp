@@ -1,6 +1,7 @@
 #include "layout/collector.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "layout/answer.h"
 
@@ -28,7 +29,8 @@ void Collector::Add(const Range& extent, const Holding& what) {
     Holding part = what;
     part.range = {std::max(extent.begin, it->begin), std::min(extent.end, it->end)};
     if (part.range.begin >= part.range.end) continue;
-    part.fileOffset += part.range.begin - extent.begin;
+    const std::int64_t into = part.range.begin - extent.begin;
+    part.fileOffset = part.fileOffset > INT64_MAX - into ? INT64_MAX : part.fileOffset + into;
     holdings_.push_back(std::move(part));
   }
 }

@@ -104,5 +104,8 @@ int main(int argc, char** argv) {
   const auto request = zodizede::layout::ReadRequest(ReadRequestText(), kRequestRanges);
   if (!request) return 2;
   const auto layout = zodizede::layout::ReadLayout(kDevice, size, *request);
-  return WriteAll(zodizede::layout::WriteAnswer(layout)) ? 0 : 1;
+  // Ended at once: what the libraries left is the kernel's to free, and a
+  // sanitized build's leak check at exit would start a thread the filter
+  // refuses.
+  _exit(WriteAll(zodizede::layout::WriteAnswer(layout)) ? 0 : 1);
 }

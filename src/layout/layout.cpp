@@ -145,9 +145,20 @@ Run RunHelper(const std::string& helper, int device, const std::string& request,
       }
     }
   }
+  // A helper that closed its output may still not end: it is waited for
+  // until the deadline, no longer.
   int status = 0;
-  if (timedOut || run.answerTooLong) kill(pid, SIGKILL);
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  bool ended = false;
+  while (!timedOut && !run.answerTooLong && !ended) {
+    const pid_t waited = waitpid(pid, &status, WNOHANG);
+    ended = waited == pid || (waited < 0 && errno != EINTR);
+    if (!ended && std::chrono::steady_clock::now() >= deadline) timedOut = true;
+    if (!ended && !timedOut) usleep(2000);
+  }
+  if (!ended) {
+    kill(pid, SIGKILL);
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
   }
   run.exitedWell = !timedOut && !run.answerTooLong && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   return run;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -79,15 +80,18 @@ std::uint16_t U16(TSK_FS_INFO* fs, const uint8_t* field) {
 struct Walker {
   TSK_FS_INFO* fs;
   Collector& collector;
+  std::int64_t deviceSize;
 
   Range Bytes(TSK_DADDR_T block, TSK_DADDR_T count) const {
-    const auto size = static_cast<std::int64_t>(fs->block_size);
-    // Extents past the file system's end are cut there.
-    const auto last = static_cast<TSK_DADDR_T>(fs->last_block) + 1;
+    const auto size = static_cast<TSK_DADDR_T>(fs->block_size);
+    // Extents past the file system's end, or the device's (a crafted
+    // superblock may claim any size), are cut there.
+    const TSK_DADDR_T last = std::min(static_cast<TSK_DADDR_T>(fs->last_block) + 1,
+                                      static_cast<TSK_DADDR_T>(deviceSize) / size + 1);
     const TSK_DADDR_T begin = std::min(block, last);
     const TSK_DADDR_T end = count > last - begin ? last : begin + count;
-    return {fs->offset + static_cast<std::int64_t>(begin) * size,
-            fs->offset + static_cast<std::int64_t>(end) * size};
+    return {fs->offset + static_cast<std::int64_t>(begin * size),
+            fs->offset + static_cast<std::int64_t>(end * size)};
   }
 
   // Each non-resident run of `attr` that meets an asked range, as `what`.
@@ -98,6 +102,7 @@ struct Walker {
       if ((run->flags & (TSK_FS_ATTR_RUN_FLAG_SPARSE | TSK_FS_ATTR_RUN_FLAG_FILLER)) != 0) continue;
       const Range extent = Bytes(run->addr, run->len);
       if (!collector.Meets(extent)) continue;
+      if (run->offset > static_cast<TSK_DADDR_T>(INT64_MAX / blockSize)) continue;
       Holding h = what;
       h.fileOffset = static_cast<std::int64_t>(run->offset) * blockSize;
       AddListing(h, extent);
@@ -367,7 +372,7 @@ Layout ReadLayout(int fd, std::int64_t size, const std::vector<Range>& asked) {
   if (tsk.image != nullptr) tsk.fs = tsk_fs_open_img(tsk.image, 0, TSK_FS_TYPE_DETECT);
   if (tsk.fs == nullptr) return ReadUdfLayout(fd, size, std::move(collector));
 
-  Walker walker{tsk.fs, collector};
+  Walker walker{tsk.fs, collector, size};
   if (TSK_FS_TYPE_ISEXT(tsk.fs->ftype)) AddExtStructures(walker);
   if (TSK_FS_TYPE_ISISO9660(tsk.fs->ftype)) AddIsoStructures(walker);
   if (tsk.fs->ftype == TSK_FS_TYPE_EXFAT) AddExfatStructures(walker);

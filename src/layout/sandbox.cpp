@@ -9,6 +9,20 @@
 namespace zodizede::layout {
 namespace {
 
+// A sanitizer's shadow memory is reserved address space far beyond any
+// bound on it: a sanitized build bounds the helper's time only.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kBoundAddressSpace = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kBoundAddressSpace = false;
+#else
+constexpr bool kBoundAddressSpace = true;
+#endif
+#else
+constexpr bool kBoundAddressSpace = true;
+#endif
+
 bool Limit(int resource, rlim_t value) {
   const rlimit limit{value, value};
   return setrlimit(resource, &limit) == 0;
@@ -23,7 +37,11 @@ bool LoadFilter() {
   // locks, and the end.
   for (const int call : {SCMP_SYS(read), SCMP_SYS(pread64), SCMP_SYS(lseek), SCMP_SYS(fstat), SCMP_SYS(brk),
                          SCMP_SYS(munmap), SCMP_SYS(mremap), SCMP_SYS(madvise), SCMP_SYS(futex),
-                         SCMP_SYS(exit), SCMP_SYS(exit_group), SCMP_SYS(rt_sigreturn), SCMP_SYS(close)})
+                         SCMP_SYS(exit), SCMP_SYS(exit_group), SCMP_SYS(rt_sigreturn), SCMP_SYS(close),
+                         // waits and names of itself, for the threads and
+                         // reports of a sanitized build
+                         SCMP_SYS(nanosleep), SCMP_SYS(clock_nanosleep), SCMP_SYS(sched_yield),
+                         SCMP_SYS(getpid), SCMP_SYS(gettid)})
     allow(call);
   // The answer goes to standard output; the libraries' complaints to
   // standard error, which the caller points at /dev/null. Nowhere else.
@@ -41,8 +59,9 @@ bool LoadFilter() {
 
 bool EnterSandbox(const SandboxLimits& limits) {
   // Descriptors 0 to 3 are all it has; none can be made.
-  return Limit(RLIMIT_AS, limits.memoryBytes) && Limit(RLIMIT_CPU, limits.cpuSeconds) &&
-         Limit(RLIMIT_NOFILE, 4) && Limit(RLIMIT_FSIZE, 0) && Limit(RLIMIT_CORE, 0) && LoadFilter();
+  return (!kBoundAddressSpace || Limit(RLIMIT_AS, limits.memoryBytes)) &&
+         Limit(RLIMIT_CPU, limits.cpuSeconds) && Limit(RLIMIT_NOFILE, 4) && Limit(RLIMIT_FSIZE, 0) &&
+         Limit(RLIMIT_CORE, 0) && LoadFilter();
 }
 
 }  // namespace zodizede::layout

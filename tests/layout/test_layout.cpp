@@ -389,6 +389,7 @@ TEST(Layout, ALyingOrStuckHelperLeavesTheRangesUnnamedInTime) {
     bool named;
   } cases[] = {
       {"hangs", "exec /bin/sleep 60", false},
+      {"hangs after closing its output", "exec >&-; exec /bin/sleep 60", false},
       {"floods", "exec /usr/bin/yes unused 0 1", false},
       {"crashes", "kill -SEGV $$", false},
       {"fails", "exit 1", false},
