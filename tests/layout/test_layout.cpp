@@ -483,6 +483,19 @@ TEST(Layout, CraftedImagesEndTheHelperOrItsParseCleanly) {
      "open('" +
      iso + "', 'wb').write(data)\"");
 
+  // An ext2 image mutated by the fuzzer (tests/fuzz) over which the
+  // library builds one inode's block map for minutes: killed at the bound.
+  const std::string endless = std::string(ZODIZEDE_LAYOUT_FIXTURES) + "/ext2-endless-block-map.img";
+  {
+    Bounds bounds;
+    bounds.time = 2s;
+    const auto start = std::chrono::steady_clock::now();
+    const Layout layout = Hold(endless, {{0, 1 << 20}}, bounds);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
+    EXPECT_FALSE(layout.named) << Describe(layout);
+    EXPECT_STREQ(layout.why, kStructuresUnreadable);
+  }
+
   for (const std::string& image : {ext4, iso}) {
     Bounds bounds;
     bounds.time = 10s;
