@@ -1171,5 +1171,13 @@ Rettung:
         <source>The report could not be saved as %1: %2</source>
         <translation>Der Bericht konnte nicht als %1 gespeichert werden: %2</translation>
     </message>
+    <message>
+        <source>Rescue Files...</source>
+        <translation>Dateien retten …</translation>
+    </message>
+    <message>
+        <source>Rescue Files Into</source>
+        <translation>Dateien retten nach</translation>
+    </message>
 </context>
 </TS>

@@ -1171,5 +1171,13 @@ Rescate:
         <source>The report could not be saved as %1: %2</source>
         <translation>No se pudo guardar el informe como %1: %2</translation>
     </message>
+    <message>
+        <source>Rescue Files...</source>
+        <translation>Rescatar archivos…</translation>
+    </message>
+    <message>
+        <source>Rescue Files Into</source>
+        <translation>Rescatar archivos en</translation>
+    </message>
 </context>
 </TS>

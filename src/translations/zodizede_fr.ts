@@ -1174,5 +1174,13 @@ Sauvetage :
         <source>The report could not be saved as %1: %2</source>
         <translation>Le rapport n’a pas pu être enregistré sous %1 : %2</translation>
     </message>
+    <message>
+        <source>Rescue Files...</source>
+        <translation>Sauver les fichiers…</translation>
+    </message>
+    <message>
+        <source>Rescue Files Into</source>
+        <translation>Sauver les fichiers dans</translation>
+    </message>
 </context>
 </TS>
