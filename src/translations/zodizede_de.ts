@@ -931,6 +931,26 @@ Rettung:
             <numerusform>%n Einträge nicht kopiert (FIFOs, Sockets, Geräte oder andere Dateisysteme)</numerusform>
         </translation>
     </message>
+    <message>
+        <source>good</source>
+        <translation>gut</translation>
+    </message>
+    <message>
+        <source>weak</source>
+        <translation>schwach</translation>
+    </message>
+    <message>
+        <source>damaged</source>
+        <translation>beschädigt</translation>
+    </message>
+    <message>
+        <source>changed</source>
+        <translation>verändert</translation>
+    </message>
+    <message>
+        <source>unchecked</source>
+        <translation>ungeprüft</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::desktop</name>
@@ -1019,6 +1039,89 @@ Rettung:
     <message>
         <source>Differences found by the check of %1:</source>
         <translation>Unterschiede, die die Prüfung vom %1 fand:</translation>
+    </message>
+</context>
+<context>
+    <name>zodizede::window::ShelfDialog</name>
+    <message>
+        <source>All Media</source>
+        <translation>Alle Medien</translation>
+    </message>
+    <message>
+        <source>&amp;Condition:</source>
+        <translation>&amp;Zustand:</translation>
+    </message>
+    <message>
+        <source>Any</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Only media &amp;due: not checked for</source>
+        <translation>Nur &amp;fällige Medien: nicht geprüft seit</translation>
+    </message>
+    <message>
+        <source>Also those whose last check found them worse than the one before</source>
+        <translation>Auch die, die bei der letzten Prüfung schlechter waren als bei der davor</translation>
+    </message>
+    <message>
+        <source> days</source>
+        <translation> Tagen</translation>
+    </message>
+    <message>
+        <source>Days since the last check</source>
+        <translation>Tage seit der letzten Prüfung</translation>
+    </message>
+    <message>
+        <source>Reading the record of checks...</source>
+        <translation>Der Verlauf der Prüfungen wird gelesen …</translation>
+    </message>
+    <message>
+        <source>Label</source>
+        <translation>Bezeichnung</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Last check</source>
+        <translation>Letzte Prüfung</translation>
+    </message>
+    <message>
+        <source>Station</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>Outcome</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>Condition</source>
+        <translation>Zustand</translation>
+    </message>
+    <message>
+        <source>Checks</source>
+        <translation>Prüfungen</translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation>Medien</translation>
+    </message>
+    <message>
+        <source>worse</source>
+        <translation>schlechter</translation>
+    </message>
+    <message>
+        <source>The record of checks knows no medium yet.</source>
+        <translation>Der Verlauf der Prüfungen kennt noch kein Medium.</translation>
+    </message>
+    <message>
+        <source>Media shown: %1 of %2</source>
+        <translation>Angezeigte Medien: %1 von %2</translation>
     </message>
 </context>
 <context>
@@ -1178,6 +1281,10 @@ Rettung:
     <message>
         <source>Rescue Files Into</source>
         <translation>Dateien retten nach</translation>
+    </message>
+    <message>
+        <source>All Media...</source>
+        <translation>Alle Medien …</translation>
     </message>
 </context>
 </TS>

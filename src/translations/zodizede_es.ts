@@ -931,6 +931,26 @@ Rescate:
             <numerusform>%n entradas no copiadas (FIFO, sockets, dispositivos u otros sistemas de archivos)</numerusform>
         </translation>
     </message>
+    <message>
+        <source>good</source>
+        <translation>bueno</translation>
+    </message>
+    <message>
+        <source>weak</source>
+        <translation>débil</translation>
+    </message>
+    <message>
+        <source>damaged</source>
+        <translation>dañado</translation>
+    </message>
+    <message>
+        <source>changed</source>
+        <translation>modificado</translation>
+    </message>
+    <message>
+        <source>unchecked</source>
+        <translation>sin comprobar</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::desktop</name>
@@ -1019,6 +1039,89 @@ Rescate:
     <message>
         <source>Differences found by the check of %1:</source>
         <translation>Diferencias que encontró la comprobación del %1:</translation>
+    </message>
+</context>
+<context>
+    <name>zodizede::window::ShelfDialog</name>
+    <message>
+        <source>All Media</source>
+        <translation>Todos los soportes</translation>
+    </message>
+    <message>
+        <source>&amp;Condition:</source>
+        <translation>&amp;Estado:</translation>
+    </message>
+    <message>
+        <source>Any</source>
+        <translation>Todos</translation>
+    </message>
+    <message>
+        <source>Only media &amp;due: not checked for</source>
+        <translation>Solo soportes &amp;pendientes: sin comprobar desde hace</translation>
+    </message>
+    <message>
+        <source>Also those whose last check found them worse than the one before</source>
+        <translation>También los que la última comprobación encontró peor que la anterior</translation>
+    </message>
+    <message>
+        <source> days</source>
+        <translation> días</translation>
+    </message>
+    <message>
+        <source>Days since the last check</source>
+        <translation>Días desde la última comprobación</translation>
+    </message>
+    <message>
+        <source>Reading the record of checks...</source>
+        <translation>Leyendo el registro de comprobaciones…</translation>
+    </message>
+    <message>
+        <source>Label</source>
+        <translation>Etiqueta</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Tamaño</translation>
+    </message>
+    <message>
+        <source>Last check</source>
+        <translation>Última comprobación</translation>
+    </message>
+    <message>
+        <source>Station</source>
+        <translation>Puesto</translation>
+    </message>
+    <message>
+        <source>Outcome</source>
+        <translation>Resultado</translation>
+    </message>
+    <message>
+        <source>Condition</source>
+        <translation>Estado</translation>
+    </message>
+    <message>
+        <source>Checks</source>
+        <translation>Comprobaciones</translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation>Soportes</translation>
+    </message>
+    <message>
+        <source>worse</source>
+        <translation>peor</translation>
+    </message>
+    <message>
+        <source>The record of checks knows no medium yet.</source>
+        <translation>El registro de comprobaciones aún no conoce ningún soporte.</translation>
+    </message>
+    <message>
+        <source>Media shown: %1 of %2</source>
+        <translation>Soportes mostrados: %1 de %2</translation>
     </message>
 </context>
 <context>
@@ -1178,6 +1281,10 @@ Rescate:
     <message>
         <source>Rescue Files Into</source>
         <translation>Rescatar archivos en</translation>
+    </message>
+    <message>
+        <source>All Media...</source>
+        <translation>Todos los soportes…</translation>
     </message>
 </context>
 </TS>

@@ -934,6 +934,26 @@ Sauvetage :
             <numerusform>%n entrées non copiées (FIFO, sockets, périphériques ou autres systèmes de fichiers)</numerusform>
         </translation>
     </message>
+    <message>
+        <source>good</source>
+        <translation>bon</translation>
+    </message>
+    <message>
+        <source>weak</source>
+        <translation>faible</translation>
+    </message>
+    <message>
+        <source>damaged</source>
+        <translation>endommagé</translation>
+    </message>
+    <message>
+        <source>changed</source>
+        <translation>modifié</translation>
+    </message>
+    <message>
+        <source>unchecked</source>
+        <translation>non vérifié</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::desktop</name>
@@ -1022,6 +1042,89 @@ Sauvetage :
     <message>
         <source>Differences found by the check of %1:</source>
         <translation>Différences trouvées par la vérification du %1 :</translation>
+    </message>
+</context>
+<context>
+    <name>zodizede::window::ShelfDialog</name>
+    <message>
+        <source>All Media</source>
+        <translation>Tous les supports</translation>
+    </message>
+    <message>
+        <source>&amp;Condition:</source>
+        <translation>É&amp;tat :</translation>
+    </message>
+    <message>
+        <source>Any</source>
+        <translation>Tous</translation>
+    </message>
+    <message>
+        <source>Only media &amp;due: not checked for</source>
+        <translation>Seulement les supports à &amp;revoir : non vérifiés depuis</translation>
+    </message>
+    <message>
+        <source>Also those whose last check found them worse than the one before</source>
+        <translation>Ainsi que ceux que la dernière vérification a trouvés moins bons que la précédente</translation>
+    </message>
+    <message>
+        <source> days</source>
+        <translation> jours</translation>
+    </message>
+    <message>
+        <source>Days since the last check</source>
+        <translation>Jours depuis la dernière vérification</translation>
+    </message>
+    <message>
+        <source>Reading the record of checks...</source>
+        <translation>Lecture de l’historique des vérifications…</translation>
+    </message>
+    <message>
+        <source>Label</source>
+        <translation>Nom de volume</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Taille</translation>
+    </message>
+    <message>
+        <source>Last check</source>
+        <translation>Dernière vérification</translation>
+    </message>
+    <message>
+        <source>Station</source>
+        <translation>Poste</translation>
+    </message>
+    <message>
+        <source>Outcome</source>
+        <translation>Résultat</translation>
+    </message>
+    <message>
+        <source>Condition</source>
+        <translation>État</translation>
+    </message>
+    <message>
+        <source>Checks</source>
+        <translation>Vérifications</translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation>Supports</translation>
+    </message>
+    <message>
+        <source>worse</source>
+        <translation>moins bon</translation>
+    </message>
+    <message>
+        <source>The record of checks knows no medium yet.</source>
+        <translation>L’historique des vérifications ne connaît encore aucun support.</translation>
+    </message>
+    <message>
+        <source>Media shown: %1 of %2</source>
+        <translation>Supports affichés : %1 sur %2</translation>
     </message>
 </context>
 <context>
@@ -1181,6 +1284,10 @@ Sauvetage :
     <message>
         <source>Rescue Files Into</source>
         <translation>Sauver les fichiers dans</translation>
+    </message>
+    <message>
+        <source>All Media...</source>
+        <translation>Tous les supports…</translation>
     </message>
 </context>
 </TS>

@@ -40,6 +40,7 @@
 #include "window/accessibility.h"
 #include "window/applicationtitle.h"
 #include "window/localtext.h"
+#include "window/shelfview.h"
 
 #ifndef ZODIZEDE_HOMEPAGE
 #error "ZODIZEDE_HOMEPAGE is set by the build"
@@ -266,6 +267,8 @@ TForm1::TForm1(Options options, QWidget* parent)
   addAction(HomepageItem);
   HistoryItem = PopupMenu1->addAction(tr("History of this medium..."));
   connect(HistoryItem, &QAction::triggered, this, &TForm1::HistoryItemClick);
+  AllMediaItem = PopupMenu1->addAction(tr("All Media..."));
+  connect(AllMediaItem, &QAction::triggered, this, &TForm1::AllMediaItemClick);
   RescueItem = PopupMenu1->addAction(tr("Rescue Files..."));
   connect(RescueItem, &QAction::triggered, this, &TForm1::RescueItemClick);
   SaveReportItem = PopupMenu1->addAction(tr("Save Report..."));
@@ -276,6 +279,7 @@ TForm1::TForm1(Options options, QWidget* parent)
     const std::optional<Drive> drive = cmdDrives->SelectedDrive();
     HistoryItem->setEnabled(History && drive && !drive->mountPoint.empty());
     RescueItem->setEnabled(drive && !scanRunning_);
+    AllMediaItem->setEnabled(History != nullptr);
   });
   // Where zodizede-check keeps it too: $ZODIZEDE_HISTORY, the settings
   // file, or the user's own file.
@@ -347,6 +351,7 @@ TForm1::~TForm1() {
   }
   // Before the record they read goes with the members.
   qDeleteAll(findChildren<HistoryDialog*>(Qt::FindDirectChildrenOnly));
+  qDeleteAll(findChildren<ShelfDialog*>(Qt::FindDirectChildrenOnly));
 }
 
 // The design's places, kept by layouts: the drive list and the logo side by
@@ -557,6 +562,13 @@ void TForm1::HistoryItemClick() {
   const std::optional<Drive> drive = cmdDrives->SelectedDrive();
   if (!History || !drive) return;
   auto* dialog = new HistoryDialog(*History, drive->name, cmdDrives->Root(), this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->show();
+}
+
+void TForm1::AllMediaItemClick() {
+  if (!History) return;
+  auto* dialog = new ShelfDialog(*History, this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->show();
 }

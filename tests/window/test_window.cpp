@@ -437,11 +437,12 @@ TEST(Window, LogoAndF1OpenTheManualAndTheMenuOffersAbout) {
     ClickOk(unopened);
   }
 
-  ASSERT_EQ(form.PopupMenu1->actions().size(), 5);
+  ASSERT_EQ(form.PopupMenu1->actions().size(), 6);
   EXPECT_EQ(form.PopupMenu1->actions().at(0), form.About1);
   EXPECT_EQ(form.PopupMenu1->actions().at(2), form.HistoryItem);
-  EXPECT_EQ(form.PopupMenu1->actions().at(3), form.RescueItem);
-  EXPECT_EQ(form.PopupMenu1->actions().at(4), form.SaveReportItem);
+  EXPECT_EQ(form.PopupMenu1->actions().at(3), form.AllMediaItem);
+  EXPECT_EQ(form.PopupMenu1->actions().at(4), form.RescueItem);
+  EXPECT_EQ(form.PopupMenu1->actions().at(5), form.SaveReportItem);
   EXPECT_EQ(form.About1->text(), QStringLiteral("&About"));
   EXPECT_EQ(form.HomepageItem->text(), QStringLiteral("&Manual"));
   EXPECT_EQ(form.HomepageItem->shortcut(), QKeySequence(Qt::Key_F1));
