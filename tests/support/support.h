@@ -238,6 +238,9 @@ struct Fault {
   static Fault Slow(std::string_view path, std::uint64_t start, std::uint64_t end, std::uint64_t micros);
   // The file's directory lists it twice, as a damaged directory can.
   static Fault ListedTwice(std::string_view path);
+  // The file (an image) answers at the pace of a drive: "usb2", "dvd", "cd"
+  // (tests/faultfs/drive.h). One a filesystem.
+  static Fault Drive(std::string_view path, std::string_view profile);
 };
 
 struct FaultFsOptions {
@@ -249,6 +252,9 @@ struct FaultFsOptions {
   // as on a block device, and a read returns the good pages before a
   // failing one (the kernel retries a failed read-ahead page by page).
   bool pageCache = false;
+  // Where the drive keeps its counters (tests/faultfs/README.md); needs a
+  // Fault::Drive.
+  std::string driveStats{};
 };
 
 // Mounts the fault filesystem over `source` at a fresh mount point and waits
