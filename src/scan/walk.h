@@ -2,6 +2,7 @@
 // The walk of one volume: every directory below the root, every regular
 // file read from its first byte to its last in 64 KiB blocks.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -62,14 +63,20 @@ class Walk {
   // The same for a file about to be read, in buffers kept from file to
   // file: the walk allocates nothing per file for it. Valid until the next call.
   const std::string& FileRelativePath(const std::string& path, const std::string& name);
-  // One timed read into block_; the time goes into end when the read succeeded.
+  // The buffer the next read goes into. The ring moves on only once a
+  // read's bytes were handed on (HandedOn): a read that hands on nothing
+  // reuses the buffer.
+  char* Buffer();
+  void HandedOn() noexcept;
+  // One timed read into the next buffer; the time goes into end when the
+  // read succeeded. BytesOf tells where its bytes are.
   ReadOnlyFile::ReadResult TimedRead(ReadOnlyFile& file, std::size_t count, std::int64_t offset, bool at,
                                      FileEnd& end);
   // A successful read's time: a slow one counts, the slowest is kept.
   void NoteTime(std::int64_t ns, std::int64_t offset, FileEnd& end);
-  // A positioned read of at most kBlockSize bytes from offset, direct when
-  // the file is open for that (the bytes are then at direct_->bytes +
-  // DirectSkip(offset)), else buffered into block_ (BytesOf tells where).
+  // A positioned read of at most kBlockSize bytes from offset into the next
+  // buffer, direct when the file is open for that (the bytes then start
+  // past the page below offset), else buffered (BytesOf tells where).
   ReadOnlyFile::ReadResult ReadPage(ReadOnlyFile& file, std::size_t count, std::int64_t offset, FileEnd& end);
   const char* BytesOf(const ReadOnlyFile& file, std::int64_t offset) const;
   // After a buffered read failed at end.bytesRead: the page cache failed a
@@ -111,16 +118,16 @@ class Walk {
   // Page-aligned: the kernel copies into it and the fingerprint's and
   // digests' vector loads read it, both at full speed only on whole cache
   // lines (a misaligned block made the fingerprint about 1.7 times slower).
+  // Room for a direct read, which starts at a page below the offset asked
+  // for and ends at a page above it.
   struct alignas(4096) Block {
-    char bytes[kBlockSize];
-  };
-  std::unique_ptr<Block> block_;
-  // For direct reads, which start at a page below the offset asked for and
-  // end at a page above it.
-  struct alignas(4096) DirectBlock {
     char bytes[kBlockSize + 2 * kDirectAlignment];
   };
-  std::unique_ptr<DirectBlock> direct_;
+  // kBlocksKept + 1 buffers, one per hand-over in turn (see fileobserver.h),
+  // each made when first read into: without observers only the first.
+  std::array<std::unique_ptr<Block>, kBlocksKept + 1> ring_;
+  std::size_t next_ = 0;
+  const char* last_ = nullptr;     // the buffer of the last read
   std::string relativeFrom_;       // the directory's full path relativeDirectory_ was made from
   std::string relativeDirectory_;  // below the root
   std::string relativeFile_;
