@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <vector>
 
 namespace zodizede {
@@ -404,18 +405,48 @@ WalkResult Walk::CheckDirectoryFiles(const DirectoryHandle& dir, const std::stri
     }
   }
   DirectoryListing listing(dir);
-  while (listing.Next(entry)) {
-    if (entry.type == EntryType::Other) {
-      if (!observers_.Empty()) observers_.EntrySkipped(RelativePath(path, entry.name));
-      continue;
+  for (bool more = true; more;) {
+    ordered_.clear();
+    while (ordered_.size() < kFilesOrderedAtOnce && (more = listing.Next(entry))) {
+      if (entry.type == EntryType::Other) {
+        if (!observers_.Empty()) observers_.EntrySkipped(RelativePath(path, entry.name));
+        continue;
+      }
+      if (entry.type != EntryType::File) continue;
+      if (!first.empty() && std::find(first.begin(), first.end(), entry.name) != first.end()) continue;
+      ordered_.push_back({std::move(entry.name), entry.inode});
     }
-    if (entry.type != EntryType::File) continue;
-    if (!first.empty() && std::find(first.begin(), first.end(), entry.name) != first.end()) continue;
-    if (CheckFile(dir, entry.name, path) == WalkResult::Failed) return WalkResult::Failed;
+    PutInMediumOrder(dir, ordered_);
+    for (const OrderedFile& file : ordered_) {
+      if (CheckFile(dir, file.name, path) == WalkResult::Failed) return WalkResult::Failed;
+    }
   }
   // A listing that breaks off halfway would leave files unread: that is a
   // failed walk, not a finished one.
   return listing.Failed() ? WalkResult::Failed : WalkResult::Done;
+}
+
+void Walk::PutInMediumOrder(const DirectoryHandle& dir, std::vector<OrderedFile>& files) {
+  if (files.size() < 2) return;
+  // A directory lists its files in the order of their names' hashes (ext4,
+  // XFS) or of their names; on a medium that seeks, reading them so costs a
+  // seek a file, reading them where their data lie costs almost none.
+  bool byData = dataOffsets_;
+  for (OrderedFile& file : files) {
+    if (!byData) break;
+    bool unsupported = false;
+    const std::optional<std::uint64_t> offset = DataOffset(dir, file.name, unsupported);
+    if (unsupported) byData = false;
+    // One that cannot be opened fails all the same: first, at no cost.
+    file.place = offset.value_or(0);
+  }
+  // Said once for the volume: a walk does not leave its file system.
+  if (!byData) dataOffsets_ = false;
+  if (!byData) {
+    for (OrderedFile& file : files) file.place = file.inode;
+  }
+  std::stable_sort(files.begin(), files.end(),
+                   [](const OrderedFile& a, const OrderedFile& b) { return a.place < b.place; });
 }
 
 WalkResult Walk::CheckFile(const DirectoryHandle& dir, const std::string& name, const std::string& path) {

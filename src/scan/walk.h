@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "log/scanlog.h"
 #include "platform/fileservices.h"
@@ -19,6 +20,12 @@
 namespace zodizede {
 
 inline constexpr std::size_t kBlockSize = 65536;
+// A directory's files are read in the order their data lie on the medium,
+// this many at a time in the listing's order: the memory a directory of any
+// size costs stays bounded, and no file moves further than this from its
+// place in the listing (the record's writer follows a reordering that
+// short; history/sqlitefollower.cpp).
+inline constexpr std::size_t kFilesOrderedAtOnce = 1024;
 
 // Whether a walk reached its end: Failed when a directory could not be
 // listed or entered, the medium went, or the check was stopped.
@@ -48,8 +55,9 @@ class Walk {
   // file system: first its files, then each subdirectory, depth first.
   // WalkResult::Failed when a directory cannot be listed or entered, or on stop.
   WalkResult ScanDirectory(DirectoryHandle& dir, std::string& path);
-  // Reads every regular file of dir, in listing order, those an observer
-  // wants first (checksum lists) before the others.
+  // Reads every regular file of dir, those an observer wants first
+  // (checksum lists) before the others, in the order their data lie on the
+  // medium where the file system tells it (FIEMAP), else in inode order.
   WalkResult CheckDirectoryFiles(const DirectoryHandle& dir, const std::string& path);
   // Reads one file of dir; a failed read is counted, not returned, unless
   // the medium itself has gone: then WalkResult::Failed, after counting the file.
@@ -57,6 +65,16 @@ class Walk {
 
  private:
   bool Stopped() const noexcept { return terminated_.load(std::memory_order_relaxed); }
+  // A file of the directory being read, and where it is read in order.
+  struct OrderedFile {
+    std::string name;
+    ino_t inode = 0;
+    std::uint64_t place = 0;
+  };
+  // files (of dir) in the order their data lie on the medium: by the first
+  // extent's offset where the file system says it, else by inode number,
+  // the listing's order among equals.
+  void PutInMediumOrder(const DirectoryHandle& dir, std::vector<OrderedFile>& files);
   bool StackNearlyFull() const noexcept;
   // path (a directory's full path) and name below the root: "" for the root.
   std::string RelativePath(const std::string& path, const std::string& name = {}) const;
@@ -131,7 +149,9 @@ class Walk {
   std::string relativeFrom_;       // the directory's full path relativeDirectory_ was made from
   std::string relativeDirectory_;  // below the root
   std::string relativeFile_;
-  std::uintptr_t stackLimit_ = 0;  // lowest frame address a directory level may have
+  std::uintptr_t stackLimit_ = 0;     // lowest frame address a directory level may have
+  std::vector<OrderedFile> ordered_;  // kept from directory to directory
+  bool dataOffsets_ = true;           // until the file system says it has none
 };
 
 // path + "/" + name, without doubling a trailing slash.
