@@ -224,12 +224,15 @@ TEST(SurfaceScan, ASlowRequestIsMarkedSlow) {
   ZODIZEDE_REQUIRE_FUSE();
   ZODIZEDE_REQUIRE_LOOP();
   using enum Status;
-  // Past the floor of a slow read, in the fifth request.
+  // Past the floor of a slow read, in the third request.
+  constexpr std::int64_t kRequest = kSurfaceRequest;
   constexpr std::uint64_t kMicros = kSlowBlockFloorNs / 1000 + 100'000;
-  FaultyDevice device(8 * kMiB,
-                      {Fault::Slow(FaultyDevice::kImage, 4 * kMiB + 8192, 4 * kMiB + 8193, kMicros)});
+  FaultyDevice device(4 * kRequest,
+                      {Fault::Slow(FaultyDevice::kImage, 2 * kRequest + 8192, 2 * kRequest + 8193, kMicros)});
   const Scanned scan = Scan(device.Device());
-  EXPECT_EQ(scan.ranges, Expected({{0, 4 * kMiB, Good}, {4 * kMiB, kMiB, Slow}, {5 * kMiB, 3 * kMiB, Good}}));
+  EXPECT_EQ(
+      scan.ranges,
+      Expected({{0, 2 * kRequest, Good}, {2 * kRequest, kRequest, Slow}, {3 * kRequest, kRequest, Good}}));
 }
 
 }  // namespace

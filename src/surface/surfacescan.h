@@ -21,10 +21,12 @@
 
 namespace zodizede::surface {
 
-// The largest request. Past 1 MiB a direct read of a USB stick or an optical
-// drive gains nothing measurable (bench/run), while a failed request costs
-// more halvings to find its bad sector.
-inline constexpr std::int64_t kSurfaceRequest = std::int64_t{1} << 20;
+// The largest request, as dd's bs=4M. On a fast device each request's own
+// cost counts: over a loop device in memory 1 MiB requests read at about
+// three quarters of dd's rate, 4 MiB at nearly all of it. A failed request
+// costs two halvings more than one of 1 MiB to find its bad sector, and a
+// slow one is marked as a whole.
+inline constexpr std::int64_t kSurfaceRequest = std::int64_t{4} << 20;
 
 enum class Ending {
   Complete,    // every sector tried, or skipped over a dead zone and read back into

@@ -163,14 +163,14 @@ TEST(Surface, AStopStillWritesTheMapWithTheRestUntried) {
   ZODIZEDE_REQUIRE_FUSE();
   ZODIZEDE_REQUIRE_LOOP();
   ZODIZEDE_REQUIRE_PROGRAM("ddrescuelog");
-  constexpr std::int64_t kSize = 16 * kMiB;
-  // Every read slowed a little, so that the scan is still reading when stopped.
-  FaultyDevice device(kSize, {Fault::Slow(FaultyDevice::kImage, 20'000)});
+  constexpr std::int64_t kSize = 48 * kMiB;
+  // Every read slowed (below a slow read's floor), so that the scan is still reading when stopped.
+  FaultyDevice device(kSize, {Fault::Slow(FaultyDevice::kImage, 250'000)});
   TempDir work;
   const std::string mapfile = work.Path("device.map");
   testing::Process scan(
       {ZODIZEDE_CHECK_PROGRAM, "--surface", "--json", "--mapfile=" + mapfile, device.Device()});
-  std::this_thread::sleep_for(400ms);
+  std::this_thread::sleep_for(1500ms);
   scan.Signal(SIGINT);
   const RunResult run = scan.Wait(60s);
   ASSERT_TRUE(run.exited) << run.err;

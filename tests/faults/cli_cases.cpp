@@ -82,12 +82,12 @@ void SurfaceHangStopCli() {
   ZODIZEDE_REQUIRE_FUSE();
   ZODIZEDE_REQUIRE_LOOP();
   constexpr std::uint64_t kSize = std::uint64_t{8} << 20;
-  FaultyDevice device(kSize, {Fault::Hang(FaultyDevice::kImage, 3 << 20)});
+  FaultyDevice device(kSize, {Fault::Hang(FaultyDevice::kImage, 5 << 20)});
   TempDir work;
   testing::Process tool(
       {CheckProgram(), "--surface", "--json", "--mapfile=" + work.Path("map"), device.Device()},
       In(work.Path()));
-  std::this_thread::sleep_for(800ms);  // into the read that does not return
+  std::this_thread::sleep_for(1s);  // into the read that does not return
   tool.Signal(SIGINT);
   std::this_thread::sleep_for(500ms);
   EXPECT_TRUE(tool.Running());
@@ -98,10 +98,10 @@ void SurfaceHangStopCli() {
   ASSERT_TRUE(result.exited) << result.err;
   EXPECT_EQ(result.exitCode, 130) << result.err;
   EXPECT_NE(result.out.find("\"outcome\": \"stopped\""), std::string::npos) << result.out;
-  EXPECT_NE(result.out.find("\"good_bytes\": 3145728,"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\"good_bytes\": 4194304,"), std::string::npos) << result.out;
   const std::string map = testing::ReadFile(work.Path("map"));
-  EXPECT_NE(map.find("\n0x00000000  0x00300000  +\n"), std::string::npos) << map;
-  EXPECT_NE(map.find("\n0x00300000  0x00500000  ?\n"), std::string::npos) << map;
+  EXPECT_NE(map.find("\n0x00000000  0x00400000  +\n"), std::string::npos) << map;
+  EXPECT_NE(map.find("\n0x00400000  0x00400000  ?\n"), std::string::npos) << map;
 }
 
 void SurfaceDeadZoneCli() {
