@@ -478,6 +478,124 @@ Rettung:
         <source>--rescue goes with a check, not with --list or --history</source>
         <translation>--rescue gehört zu einer Prüfung, nicht zu --list oder --history</translation>
     </message>
+    <message>
+        <source>
+Surface scan:
+      --surface TARGET  check no files: read the whole device of TARGET (a
+                    drive&apos;s device, or a mount point whose device is used)
+                    from its first sector to its last, in large direct
+                    reads, and map its good, slow, unreadable and untried
+                    ranges; standard error lists the slow and unreadable
+                    ones in bytes and sectors. Needs read access to the
+                    device (root, or its group). The exit status is 0 when
+                    every sector read, 1 when some did not, 2 when the scan
+                    failed and 130 when it was stopped
+      --mapfile=FILE  with --surface: write the map as a GNU ddrescue
+                    mapfile to FILE (on another drive), also when stopped
+      --json        with --surface: the map as a JSON object
+</source>
+        <translation>
+Oberflächenprüfung:
+      --surface ZIEL  keine Dateien prüfen: das ganze Gerät von ZIEL (das
+                    Gerät eines Laufwerks, oder ein Einhängepunkt, dessen
+                    Gerät genommen wird) vom ersten bis zum letzten Sektor
+                    in großen direkten Lesezugriffen lesen und seine guten,
+                    langsamen, unlesbaren und nicht versuchten Bereiche
+                    kartieren; die Standardfehlerausgabe nennt die langsamen
+                    und unlesbaren in Bytes und Sektoren. Braucht Lesezugriff
+                    auf das Gerät (root oder seine Gruppe). Der Rückgabewert
+                    ist 0, wenn jeder Sektor gelesen wurde, 1, wenn nicht
+                    alle, 2, wenn die Prüfung fehlschlug, und 130, wenn sie
+                    abgebrochen wurde
+      --mapfile=DATEI  mit --surface: die Karte als Mapfile von GNU ddrescue
+                    in DATEI schreiben (auf einem anderen Laufwerk), auch nach
+                    einem Abbruch
+      --json        mit --surface: die Karte als JSON-Objekt
+</translation>
+    </message>
+    <message>
+        <source>--mapfile needs a file name</source>
+        <translation>--mapfile braucht einen Dateinamen</translation>
+    </message>
+    <message>
+        <source>--mapfile goes with --surface</source>
+        <translation>--mapfile gehört zu --surface</translation>
+    </message>
+    <message>
+        <source>--surface goes with --json, --mapfile and --quiet only</source>
+        <translation>--surface geht nur mit --json, --mapfile und --quiet</translation>
+    </message>
+    <message>
+        <source>--surface needs a TARGET: a drive&apos;s device or a mount point</source>
+        <translation>--surface braucht ein ZIEL: das Gerät eines Laufwerks oder einen Einhängepunkt</translation>
+    </message>
+    <message>
+        <source>a surface scan reads the device itself: run it as root (sudo zodizede-check ...)</source>
+        <translation>eine Oberflächenprüfung liest das Gerät selbst: als root starten (sudo zodizede-check ...)</translation>
+    </message>
+    <message>
+        <source>a surface scan reads the device itself: run it as root (sudo zodizede-check ...), or as a member of the group %1</source>
+        <translation>eine Oberflächenprüfung liest das Gerät selbst: als root starten (sudo zodizede-check ...) oder als Mitglied der Gruppe %1</translation>
+    </message>
+    <message>
+        <source>bytes %1 to %2 (sectors %3 to %4)</source>
+        <translation>Bytes %1 bis %2 (Sektoren %3 bis %4)</translation>
+    </message>
+    <message>
+        <source>unreadable: %1</source>
+        <translation>unlesbar: %1</translation>
+    </message>
+    <message>
+        <source>slow: %1</source>
+        <translation>langsam: %1</translation>
+    </message>
+    <message>
+        <source>untried: %1</source>
+        <translation>nicht versucht: %1</translation>
+    </message>
+    <message>
+        <source>%1: no such device or mount point (%2)</source>
+        <translation>%1: kein solches Gerät und kein solcher Einhängepunkt (%2)</translation>
+    </message>
+    <message>
+        <source>%1: not a mount point; give the drive&apos;s device</source>
+        <translation>%1: kein Einhängepunkt; das Gerät des Laufwerks angeben</translation>
+    </message>
+    <message>
+        <source>%1: mounted from %2, which is no block device</source>
+        <translation>%1: eingehängt von %2, das kein Blockgerät ist</translation>
+    </message>
+    <message>
+        <source>%1: not a block device or mount point</source>
+        <translation>%1: weder Blockgerät noch Einhängepunkt</translation>
+    </message>
+    <message>
+        <source>cannot open %1: %2</source>
+        <translation>%1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 lies on the device being scanned; give a place on another drive</source>
+        <translation>%1 liegt auf dem geprüften Gerät; einen Ort auf einem anderen Laufwerk angeben</translation>
+    </message>
+    <message>
+        <source>the device went away: %1</source>
+        <translation>das Gerät ist verschwunden: %1</translation>
+    </message>
+    <message>
+        <source>%1 of %2 read, slow ranges: %3, unreadable ranges: %4, %5 s, %6 MB/s</source>
+        <translation>%1 von %2 gelesen, langsame Bereiche: %3, unlesbare Bereiche: %4, %5 s, %6 MB/s</translation>
+    </message>
+    <message>
+        <source>surface %1%  %2 of %3  %4  %5  %6 left</source>
+        <translation>Oberfläche %1 %  %2 von %3  %4  %5  noch %6</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln unreadable ranges</source>
+        <translation>
+            <numerusform>%Ln unlesbarer Bereich</numerusform>
+            <numerusform>%Ln unlesbare Bereiche</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>zodizede::Texts</name>

@@ -478,6 +478,122 @@ Rescate:
         <source>--rescue goes with a check, not with --list or --history</source>
         <translation>--rescue va con una comprobación, no con --list ni --history</translation>
     </message>
+    <message>
+        <source>
+Surface scan:
+      --surface TARGET  check no files: read the whole device of TARGET (a
+                    drive&apos;s device, or a mount point whose device is used)
+                    from its first sector to its last, in large direct
+                    reads, and map its good, slow, unreadable and untried
+                    ranges; standard error lists the slow and unreadable
+                    ones in bytes and sectors. Needs read access to the
+                    device (root, or its group). The exit status is 0 when
+                    every sector read, 1 when some did not, 2 when the scan
+                    failed and 130 when it was stopped
+      --mapfile=FILE  with --surface: write the map as a GNU ddrescue
+                    mapfile to FILE (on another drive), also when stopped
+      --json        with --surface: the map as a JSON object
+</source>
+        <translation>
+Análisis de superficie:
+      --surface DESTINO  no comprobar archivos: leer todo el dispositivo de
+                    DESTINO (el dispositivo de una unidad, o un punto de
+                    montaje cuyo dispositivo se usa) del primer al último
+                    sector, en lecturas directas grandes, y mapear sus rangos
+                    buenos, lentos, ilegibles y no intentados; la salida de
+                    error lista los lentos y los ilegibles en bytes y
+                    sectores. Necesita acceso de lectura al dispositivo (root
+                    o su grupo). El estado de salida es 0 si se leyó cada
+                    sector, 1 si algunos no, 2 si el análisis falló y 130 si
+                    se detuvo
+      --mapfile=ARCHIVO  con --surface: escribir el mapa como mapfile de GNU
+                    ddrescue en ARCHIVO (en otra unidad), también al detenerse
+      --json        con --surface: el mapa como objeto JSON
+</translation>
+    </message>
+    <message>
+        <source>--mapfile needs a file name</source>
+        <translation>--mapfile necesita un nombre de archivo</translation>
+    </message>
+    <message>
+        <source>--mapfile goes with --surface</source>
+        <translation>--mapfile va con --surface</translation>
+    </message>
+    <message>
+        <source>--surface goes with --json, --mapfile and --quiet only</source>
+        <translation>--surface solo va con --json, --mapfile y --quiet</translation>
+    </message>
+    <message>
+        <source>--surface needs a TARGET: a drive&apos;s device or a mount point</source>
+        <translation>--surface necesita un DESTINO: el dispositivo de una unidad o un punto de montaje</translation>
+    </message>
+    <message>
+        <source>a surface scan reads the device itself: run it as root (sudo zodizede-check ...)</source>
+        <translation>un análisis de superficie lee el propio dispositivo: ejecútelo como root (sudo zodizede-check ...)</translation>
+    </message>
+    <message>
+        <source>a surface scan reads the device itself: run it as root (sudo zodizede-check ...), or as a member of the group %1</source>
+        <translation>un análisis de superficie lee el propio dispositivo: ejecútelo como root (sudo zodizede-check ...) o como miembro del grupo %1</translation>
+    </message>
+    <message>
+        <source>bytes %1 to %2 (sectors %3 to %4)</source>
+        <translation>bytes %1 a %2 (sectores %3 a %4)</translation>
+    </message>
+    <message>
+        <source>unreadable: %1</source>
+        <translation>ilegible: %1</translation>
+    </message>
+    <message>
+        <source>slow: %1</source>
+        <translation>lento: %1</translation>
+    </message>
+    <message>
+        <source>untried: %1</source>
+        <translation>no intentado: %1</translation>
+    </message>
+    <message>
+        <source>%1: no such device or mount point (%2)</source>
+        <translation>%1: no existe tal dispositivo ni punto de montaje (%2)</translation>
+    </message>
+    <message>
+        <source>%1: not a mount point; give the drive&apos;s device</source>
+        <translation>%1: no es un punto de montaje; indique el dispositivo de la unidad</translation>
+    </message>
+    <message>
+        <source>%1: mounted from %2, which is no block device</source>
+        <translation>%1: montado desde %2, que no es un dispositivo de bloques</translation>
+    </message>
+    <message>
+        <source>%1: not a block device or mount point</source>
+        <translation>%1: no es un dispositivo de bloques ni un punto de montaje</translation>
+    </message>
+    <message>
+        <source>cannot open %1: %2</source>
+        <translation>no se puede abrir %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 lies on the device being scanned; give a place on another drive</source>
+        <translation>%1 está en el dispositivo analizado; indique un lugar en otra unidad</translation>
+    </message>
+    <message>
+        <source>the device went away: %1</source>
+        <translation>el dispositivo ha desaparecido: %1</translation>
+    </message>
+    <message>
+        <source>%1 of %2 read, slow ranges: %3, unreadable ranges: %4, %5 s, %6 MB/s</source>
+        <translation>%1 de %2 leídos, rangos lentos: %3, rangos ilegibles: %4, %5 s, %6 MB/s</translation>
+    </message>
+    <message>
+        <source>surface %1%  %2 of %3  %4  %5  %6 left</source>
+        <translation>superficie %1 %  %2 de %3  %4  %5  quedan %6</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln unreadable ranges</source>
+        <translation>
+            <numerusform>%Ln rango ilegible</numerusform>
+            <numerusform>%Ln rangos ilegibles</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>zodizede::Texts</name>

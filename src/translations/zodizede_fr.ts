@@ -481,6 +481,124 @@ Sauvetage :
         <source>--rescue goes with a check, not with --list or --history</source>
         <translation>--rescue va avec une vérification, pas avec --list ni --history</translation>
     </message>
+    <message>
+        <source>
+Surface scan:
+      --surface TARGET  check no files: read the whole device of TARGET (a
+                    drive&apos;s device, or a mount point whose device is used)
+                    from its first sector to its last, in large direct
+                    reads, and map its good, slow, unreadable and untried
+                    ranges; standard error lists the slow and unreadable
+                    ones in bytes and sectors. Needs read access to the
+                    device (root, or its group). The exit status is 0 when
+                    every sector read, 1 when some did not, 2 when the scan
+                    failed and 130 when it was stopped
+      --mapfile=FILE  with --surface: write the map as a GNU ddrescue
+                    mapfile to FILE (on another drive), also when stopped
+      --json        with --surface: the map as a JSON object
+</source>
+        <translation>
+Analyse de surface :
+      --surface CIBLE  ne vérifier aucun fichier : lire tout le périphérique
+                    de CIBLE (le périphérique d&apos;un lecteur, ou un point de
+                    montage dont le périphérique est pris) du premier au
+                    dernier secteur, par grandes lectures directes, et
+                    cartographier ses plages bonnes, lentes, illisibles et
+                    non essayées ; la sortie d&apos;erreur liste les lentes et les
+                    illisibles en octets et en secteurs. Demande l&apos;accès en
+                    lecture au périphérique (root, ou son groupe). Le code de
+                    sortie est 0 si chaque secteur a été lu, 1 si certains
+                    ne l&apos;ont pas été, 2 si l&apos;analyse a échoué et 130 si elle
+                    a été arrêtée
+      --mapfile=FICHIER  avec --surface : écrire la carte comme mapfile de
+                    GNU ddrescue dans FICHIER (sur un autre lecteur), même
+                    après un arrêt
+      --json        avec --surface : la carte comme objet JSON
+</translation>
+    </message>
+    <message>
+        <source>--mapfile needs a file name</source>
+        <translation>--mapfile demande un nom de fichier</translation>
+    </message>
+    <message>
+        <source>--mapfile goes with --surface</source>
+        <translation>--mapfile va avec --surface</translation>
+    </message>
+    <message>
+        <source>--surface goes with --json, --mapfile and --quiet only</source>
+        <translation>--surface ne va qu&apos;avec --json, --mapfile et --quiet</translation>
+    </message>
+    <message>
+        <source>--surface needs a TARGET: a drive&apos;s device or a mount point</source>
+        <translation>--surface demande une CIBLE : le périphérique d&apos;un lecteur ou un point de montage</translation>
+    </message>
+    <message>
+        <source>a surface scan reads the device itself: run it as root (sudo zodizede-check ...)</source>
+        <translation>une analyse de surface lit le périphérique lui-même : lancez-la en root (sudo zodizede-check ...)</translation>
+    </message>
+    <message>
+        <source>a surface scan reads the device itself: run it as root (sudo zodizede-check ...), or as a member of the group %1</source>
+        <translation>une analyse de surface lit le périphérique lui-même : lancez-la en root (sudo zodizede-check ...), ou en tant que membre du groupe %1</translation>
+    </message>
+    <message>
+        <source>bytes %1 to %2 (sectors %3 to %4)</source>
+        <translation>octets %1 à %2 (secteurs %3 à %4)</translation>
+    </message>
+    <message>
+        <source>unreadable: %1</source>
+        <translation>illisible : %1</translation>
+    </message>
+    <message>
+        <source>slow: %1</source>
+        <translation>lent : %1</translation>
+    </message>
+    <message>
+        <source>untried: %1</source>
+        <translation>non essayé : %1</translation>
+    </message>
+    <message>
+        <source>%1: no such device or mount point (%2)</source>
+        <translation>%1 : aucun périphérique ni point de montage de ce nom (%2)</translation>
+    </message>
+    <message>
+        <source>%1: not a mount point; give the drive&apos;s device</source>
+        <translation>%1 : pas un point de montage ; donnez le périphérique du lecteur</translation>
+    </message>
+    <message>
+        <source>%1: mounted from %2, which is no block device</source>
+        <translation>%1 : monté depuis %2, qui n&apos;est pas un périphérique bloc</translation>
+    </message>
+    <message>
+        <source>%1: not a block device or mount point</source>
+        <translation>%1 : ni périphérique bloc ni point de montage</translation>
+    </message>
+    <message>
+        <source>cannot open %1: %2</source>
+        <translation>impossible d&apos;ouvrir %1 : %2</translation>
+    </message>
+    <message>
+        <source>%1 lies on the device being scanned; give a place on another drive</source>
+        <translation>%1 se trouve sur le périphérique analysé ; donnez un emplacement sur un autre lecteur</translation>
+    </message>
+    <message>
+        <source>the device went away: %1</source>
+        <translation>le périphérique a disparu : %1</translation>
+    </message>
+    <message>
+        <source>%1 of %2 read, slow ranges: %3, unreadable ranges: %4, %5 s, %6 MB/s</source>
+        <translation>%1 sur %2 lus, plages lentes : %3, plages illisibles : %4, %5 s, %6 Mo/s</translation>
+    </message>
+    <message>
+        <source>surface %1%  %2 of %3  %4  %5  %6 left</source>
+        <translation>surface %1 %  %2 sur %3  %4  %5  reste %6</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln unreadable ranges</source>
+        <translation>
+            <numerusform>%Ln plage illisible</numerusform>
+            <numerusform>%Ln plages illisibles</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>zodizede::Texts</name>

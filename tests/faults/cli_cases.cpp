@@ -15,6 +15,7 @@ namespace zodizede::faults {
 using namespace std::chrono_literals;
 using testing::Fault;
 using testing::FaultFs;
+using testing::FaultyDevice;
 using testing::RunOptions;
 using testing::RunResult;
 using testing::TempDir;
@@ -75,6 +76,54 @@ void HangStopCli() {
   ASSERT_FALSE(body.empty());
   EXPECT_EQ(body.back(), "Operation was not successfull.");
   EXPECT_EQ(std::count(body.begin(), body.end(), "DIR:   " + fs.Path("sub")), 0);
+}
+
+void SurfaceHangStopCli() {
+  ZODIZEDE_REQUIRE_FUSE();
+  ZODIZEDE_REQUIRE_LOOP();
+  constexpr std::uint64_t kSize = std::uint64_t{8} << 20;
+  FaultyDevice device(kSize, {Fault::Hang(FaultyDevice::kImage, 5 << 20)});
+  TempDir work;
+  testing::Process tool(
+      {CheckProgram(), "--surface", "--json", "--mapfile=" + work.Path("map"), device.Device()},
+      In(work.Path()));
+  std::this_thread::sleep_for(1s);  // into the read that does not return
+  tool.Signal(SIGINT);
+  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(tool.Running());
+  const auto released = std::chrono::steady_clock::now();
+  device.Fs().Abort();
+  const RunResult result = tool.Wait(60s);
+  EXPECT_LT(std::chrono::steady_clock::now() - released, kPrompt);
+  ASSERT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.exitCode, 130) << result.err;
+  EXPECT_NE(result.out.find("\"outcome\": \"stopped\""), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\"good_bytes\": 4194304,"), std::string::npos) << result.out;
+  const std::string map = testing::ReadFile(work.Path("map"));
+  EXPECT_NE(map.find("\n0x00000000  0x00400000  +\n"), std::string::npos) << map;
+  EXPECT_NE(map.find("\n0x00400000  0x00400000  ?\n"), std::string::npos) << map;
+}
+
+void SurfaceDeadZoneCli() {
+  ZODIZEDE_REQUIRE_FUSE();
+  ZODIZEDE_REQUIRE_LOOP();
+  constexpr std::int64_t kSize = std::int64_t{64} << 20, kDeadBegin = 4 << 20, kDeadEnd = 52 << 20;
+  FaultyDevice device(kSize, {Fault::Eio(FaultyDevice::kImage, kDeadBegin, kDeadEnd, 20000)});
+  TempDir work;
+  const auto start = std::chrono::steady_clock::now();
+  const RunResult result =
+      testing::Run({CheckProgram(), "--surface", "--json", "--mapfile=" + work.Path("map"), device.Device()},
+                   120s, In(work.Path()));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 60s);
+  ASSERT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.exitCode, 1) << result.err;
+  EXPECT_NE(result.out.find("\"good_bytes\": " + std::to_string(kSize - (kDeadEnd - kDeadBegin)) + ","),
+            std::string::npos)
+      << result.out;
+  EXPECT_EQ(result.out.find("\"untried_bytes\": 0,"), std::string::npos) << result.out;
+  const std::string map = testing::ReadFile(work.Path("map"));
+  EXPECT_NE(map.find("\n0x00000000  0x00400000  +\n"), std::string::npos) << map;
+  EXPECT_NE(map.find("\n0x03400000  0x00C00000  +\n"), std::string::npos) << map;
 }
 
 void ChecksumMismatchCli() {
