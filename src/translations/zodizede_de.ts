@@ -1069,6 +1069,22 @@ Oberflächenprüfung:
         <source>unchecked</source>
         <translation>ungeprüft</translation>
     </message>
+    <message>
+        <source>The device could not be opened for reading its file system.</source>
+        <translation>Das Gerät ließ sich nicht öffnen, um sein Dateisystem zu lesen.</translation>
+    </message>
+    <message>
+        <source>The program that reads file systems (zodizede-layout) could not be started.</source>
+        <translation>Das Programm, das Dateisysteme liest (zodizede-layout), ließ sich nicht starten.</translation>
+    </message>
+    <message>
+        <source>The file system&apos;s structures could not be read.</source>
+        <translation>Die Strukturen des Dateisystems ließen sich nicht lesen.</translation>
+    </message>
+    <message>
+        <source>The medium holds no file system whose structures could be read.</source>
+        <translation>Das Medium enthält kein Dateisystem, dessen Strukturen sich lesen ließen.</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::desktop</name>

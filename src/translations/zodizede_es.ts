@@ -1067,6 +1067,22 @@ Análisis de superficie:
         <source>unchecked</source>
         <translation>sin comprobar</translation>
     </message>
+    <message>
+        <source>The device could not be opened for reading its file system.</source>
+        <translation>No se pudo abrir el dispositivo para leer su sistema de archivos.</translation>
+    </message>
+    <message>
+        <source>The program that reads file systems (zodizede-layout) could not be started.</source>
+        <translation>No se pudo iniciar el programa que lee los sistemas de archivos (zodizede-layout).</translation>
+    </message>
+    <message>
+        <source>The file system&apos;s structures could not be read.</source>
+        <translation>No se pudieron leer las estructuras del sistema de archivos.</translation>
+    </message>
+    <message>
+        <source>The medium holds no file system whose structures could be read.</source>
+        <translation>El soporte no contiene ningún sistema de archivos cuyas estructuras se pudieran leer.</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::desktop</name>

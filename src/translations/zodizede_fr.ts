@@ -1072,6 +1072,22 @@ Analyse de surface :
         <source>unchecked</source>
         <translation>non vérifié</translation>
     </message>
+    <message>
+        <source>The device could not be opened for reading its file system.</source>
+        <translation>Le périphérique n’a pas pu être ouvert pour lire son système de fichiers.</translation>
+    </message>
+    <message>
+        <source>The program that reads file systems (zodizede-layout) could not be started.</source>
+        <translation>Le programme qui lit les systèmes de fichiers (zodizede-layout) n’a pas pu être lancé.</translation>
+    </message>
+    <message>
+        <source>The file system&apos;s structures could not be read.</source>
+        <translation>Les structures du système de fichiers n’ont pas pu être lues.</translation>
+    </message>
+    <message>
+        <source>The medium holds no file system whose structures could be read.</source>
+        <translation>Le support ne contient aucun système de fichiers dont les structures aient pu être lues.</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::desktop</name>
