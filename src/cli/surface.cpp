@@ -19,6 +19,7 @@
 #include "cli/say.h"
 #include "cli/signals.h"
 #include "cli/terminaldisplay.h"
+#include "layout/layout.h"
 #include "platform/drives.h"
 #include "platform/mounttable.h"
 #include "report/write.h"
@@ -84,8 +85,82 @@ Outcome OutcomeOf(surface::Ending ending, const surface::SurfaceMap& map) {
   return damaged ? Outcome::ReadErrors : Outcome::Checked;
 }
 
+// The ranges whose contents are worth naming: what failed or was slow, and
+// what a dead zone left untried when the scan went to its end (a stop
+// leaves the rest of the device untried: naming it all would say nothing).
+std::vector<layout::Range> RangesToName(const surface::SurfaceMap& map, surface::Ending ending) {
+  std::vector<layout::Range> ranges;
+  for (const surface::Range& range : map.Ranges()) {
+    const bool named = range.status == surface::Status::Unreadable || range.status == surface::Status::Slow ||
+                       (range.status == surface::Status::Untried && ending == surface::Ending::Complete);
+    if (named) ranges.push_back({range.begin, range.begin + range.length});
+  }
+  return ranges;
+}
+
+// The holdings that overlap one range of the map (both sorted).
+std::vector<const layout::Holding*> HoldingsIn(const layout::Layout& names, const surface::Range& range) {
+  std::vector<const layout::Holding*> found;
+  for (const layout::Holding& holding : names.holdings)
+    if (holding.range.begin < range.begin + range.length && holding.range.end > range.begin)
+      found.push_back(&holding);
+  return found;
+}
+
+const char* KindName(layout::HoldingKind kind) {
+  switch (kind) {
+    case layout::HoldingKind::File: return "file";
+    case layout::HoldingKind::Directory: return "directory";
+    case layout::HoldingKind::Structure: return "structure";
+    case layout::HoldingKind::Unused: return "unused";
+    case layout::HoldingKind::Unknown: break;
+  }
+  return "unknown";
+}
+
+JsonObject HoldingJson(const layout::Holding& holding) {
+  JsonObject object;
+  object.Add("kind", KindName(holding.kind))
+      .Add("begin", holding.range.begin)
+      .Add("length", holding.range.end - holding.range.begin);
+  if (holding.kind == layout::HoldingKind::File || holding.kind == layout::HoldingKind::Directory)
+    object.Add("path", holding.path);
+  if (holding.kind == layout::HoldingKind::File) object.Add("file_offset", holding.fileOffset);
+  if (holding.kind == layout::HoldingKind::Structure) object.Add("structure", holding.structure);
+  if (holding.kind == layout::HoldingKind::Directory) {
+    object.Add("listing", holding.listing);
+    object.AddBool("listing_cut", holding.listingCut);
+  }
+  return object;
+}
+
+// One line of what a range holds, indented below the range's line.
+QString HoldingText(const layout::Holding& holding, const std::string& fileSystem) {
+  const QLocale locale;
+  switch (holding.kind) {
+    case layout::HoldingKind::File:
+      return QCoreApplication::translate("zodizede-check", "  file %1, its bytes %2 to %3")
+          .arg(Shown(holding.path), locale.toString(qlonglong(holding.fileOffset)),
+               locale.toString(qlonglong(holding.fileOffset + holding.range.end - holding.range.begin - 1)));
+    case layout::HoldingKind::Directory: {
+      QStringList names;
+      for (const std::string& name : holding.listing) names << Shown(name);
+      if (holding.listingCut) names << QStringLiteral("...");
+      return QCoreApplication::translate("zodizede-check", "  directory %1, which lists: %2")
+          .arg(Shown(holding.path), names.join(QStringLiteral(", ")));
+    }
+    case layout::HoldingKind::Structure:
+      return QCoreApplication::translate("zodizede-check", "  the %1 file system's %2")
+          .arg(Shown(fileSystem), Shown(holding.structure));
+    case layout::HoldingKind::Unused:
+      return QCoreApplication::translate("zodizede-check", "  space the file system does not use");
+    case layout::HoldingKind::Unknown: break;
+  }
+  return QCoreApplication::translate("zodizede-check", "  not known what it holds");
+}
+
 JsonObject Document(const SurfaceCommand& command, const surface::SurfaceScan& scan, Outcome outcome,
-                    const std::string& mapfile) {
+                    const std::string& mapfile, const layout::Layout& names, bool asked) {
   using surface::Status;
   const surface::SurfaceMap& map = scan.Map();
   JsonObject document;
@@ -106,6 +181,11 @@ JsonObject Document(const SurfaceCommand& command, const surface::SurfaceScan& s
     object.Add("begin", range.begin)
         .Add("length", range.length)
         .Add("status", surface::StatusName(range.status));
+    if (names.named && range.status != surface::Status::Good) {
+      std::vector<JsonObject> holds;
+      for (const layout::Holding* holding : HoldingsIn(names, range)) holds.push_back(HoldingJson(*holding));
+      if (!holds.empty()) object.Add("holds", holds);
+    }
     ranges.push_back(std::move(object));
   }
   for (const Status status : {Status::Good, Status::Slow, Status::Unreadable, Status::Untried}) {
@@ -118,12 +198,23 @@ JsonObject Document(const SurfaceCommand& command, const surface::SurfaceScan& s
     document.AddNull("mapfile");
   else
     document.Add("mapfile", mapfile);
+  // What the bad ranges hold: the file system that names them, or why
+  // nothing could (null both when there was nothing to name).
+  if (names.named && !names.fileSystem.empty())
+    document.Add("file_system", names.fileSystem);
+  else
+    document.AddNull("file_system");
+  if (asked && !names.named && names.why != nullptr)
+    document.Add("names_problem", names.why);
+  else
+    document.AddNull("names_problem");
   document.Add("ranges", ranges);
   return document;
 }
 
-// The slow and unreadable places, a line each, in bytes and in sectors.
-void SayRanges(const surface::SurfaceScan& scan) {
+// The slow and unreadable places, a line each, in bytes and in sectors,
+// each followed by what it holds.
+void SayRanges(const surface::SurfaceScan& scan, const layout::Layout& names, bool asked) {
   const QLocale locale;
   for (const surface::Status status :
        {surface::Status::Unreadable, surface::Status::Slow, surface::Status::Untried}) {
@@ -142,8 +233,14 @@ void SayRanges(const surface::SurfaceScan& scan) {
       else
         text = QCoreApplication::translate("zodizede-check", "untried: %1").arg(where);
       std::fprintf(stderr, "%s\n", Say(text).c_str());
+      if (names.named)
+        for (const layout::Holding* holding : HoldingsIn(names, range))
+          std::fprintf(stderr, "%s\n", Say(HoldingText(*holding, names.fileSystem)).c_str());
     }
   }
+  if (asked && !names.named && names.why != nullptr)
+    Tell(QCoreApplication::translate("zodizede-check", "what the ranges hold is not known: %1")
+             .arg(Texts::Engine(names.why)));
 }
 
 }  // namespace
@@ -234,8 +331,11 @@ int RunSurface(const SurfaceCommand& command) {
   if (ending == surface::Ending::MediumGone)
     Tell(QCoreApplication::translate("zodizede-check", "the device went away: %1")
              .arg(Arg(std::strerror(scan.Error()))));
+  // Named from the file system's own structures, read by a confined helper.
+  const std::vector<layout::Range> toName = RangesToName(map, ending);
+  const layout::Layout names = toName.empty() ? layout::Layout{} : layout::WhatRangesHold(device, toName);
   if (!command.quiet) {
-    SayRanges(scan);
+    SayRanges(scan, names, !toName.empty());
     const QLocale locale;
     const std::int64_t tried = map.Size() - map.Bytes(surface::Status::Untried);
     const double rate = scan.Seconds() > 0 ? static_cast<double>(tried) / scan.Seconds() / kMegabyte : 0;
@@ -265,7 +365,7 @@ int RunSurface(const SurfaceCommand& command) {
     }
   }
   if (command.json) {
-    const std::string text = Document(command, scan, outcome, written).Text();
+    const std::string text = Document(command, scan, outcome, written, names, !toName.empty()).Text();
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
       Tell(QCoreApplication::translate("zodizede-check", "cannot write the report: %1")

@@ -596,6 +596,30 @@ Oberflächenprüfung:
             <numerusform>%Ln unlesbare Bereiche</numerusform>
         </translation>
     </message>
+    <message>
+        <source>  file %1, its bytes %2 to %3</source>
+        <translation>  Datei %1, ihre Bytes %2 bis %3</translation>
+    </message>
+    <message>
+        <source>  directory %1, which lists: %2</source>
+        <translation>  Verzeichnis %1, es enthält: %2</translation>
+    </message>
+    <message>
+        <source>  the %1 file system&apos;s %2</source>
+        <translation>  %2 des Dateisystems %1</translation>
+    </message>
+    <message>
+        <source>  space the file system does not use</source>
+        <translation>  Platz, den das Dateisystem nicht belegt</translation>
+    </message>
+    <message>
+        <source>  not known what it holds</source>
+        <translation>  unbekannt, was er enthält</translation>
+    </message>
+    <message>
+        <source>what the ranges hold is not known: %1</source>
+        <translation>was die Bereiche enthalten, ist nicht bekannt: %1</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::Texts</name>

@@ -594,6 +594,30 @@ Análisis de superficie:
             <numerusform>%Ln rangos ilegibles</numerusform>
         </translation>
     </message>
+    <message>
+        <source>  file %1, its bytes %2 to %3</source>
+        <translation>  archivo %1, sus bytes %2 a %3</translation>
+    </message>
+    <message>
+        <source>  directory %1, which lists: %2</source>
+        <translation>  carpeta %1, que contiene: %2</translation>
+    </message>
+    <message>
+        <source>  the %1 file system&apos;s %2</source>
+        <translation>  %2 del sistema de archivos %1</translation>
+    </message>
+    <message>
+        <source>  space the file system does not use</source>
+        <translation>  espacio que el sistema de archivos no usa</translation>
+    </message>
+    <message>
+        <source>  not known what it holds</source>
+        <translation>  se desconoce qué contiene</translation>
+    </message>
+    <message>
+        <source>what the ranges hold is not known: %1</source>
+        <translation>se desconoce qué contienen los intervalos: %1</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::Texts</name>

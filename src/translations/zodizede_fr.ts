@@ -599,6 +599,30 @@ Analyse de surface :
             <numerusform>%Ln plages illisibles</numerusform>
         </translation>
     </message>
+    <message>
+        <source>  file %1, its bytes %2 to %3</source>
+        <translation>  fichier %1, ses octets %2 à %3</translation>
+    </message>
+    <message>
+        <source>  directory %1, which lists: %2</source>
+        <translation>  dossier %1, qui contient : %2</translation>
+    </message>
+    <message>
+        <source>  the %1 file system&apos;s %2</source>
+        <translation>  %2 du système de fichiers %1</translation>
+    </message>
+    <message>
+        <source>  space the file system does not use</source>
+        <translation>  espace que le système de fichiers n’utilise pas</translation>
+    </message>
+    <message>
+        <source>  not known what it holds</source>
+        <translation>  contenu inconnu</translation>
+    </message>
+    <message>
+        <source>what the ranges hold is not known: %1</source>
+        <translation>le contenu des plages est inconnu : %1</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::Texts</name>

@@ -152,6 +152,32 @@ TEST(Surface, AMountPointIsScannedOnItsDeviceAndTheMapfileKeptOffIt) {
   }
   EXPECT_EQ(JsonRanges(report, "unreadable"), placed);
 
+  // Each bad place is named from the file system: the file and where in it,
+  // as the file-by-file check finds it.
+  EXPECT_EQ(report["file_system"].toString(), QStringLiteral("ext4"));
+  EXPECT_TRUE(report["names_problem"].isNull());
+  std::int64_t fileBytes = 0;
+  std::int64_t firstOffset = -1;
+  for (const QJsonValue& value : report["ranges"].toArray()) {
+    const QJsonObject range = value.toObject();
+    if (range["status"].toString() != QLatin1String("unreadable")) continue;
+    const QJsonArray holds = range["holds"].toArray();
+    ASSERT_EQ(holds.size(), 1) << run.out;
+    const QJsonObject held = holds[0].toObject();
+    EXPECT_EQ(held["kind"].toString(), QStringLiteral("file"));
+    EXPECT_EQ(held["path"].toString(), QStringLiteral("/data.bin"));
+    if (firstOffset < 0) firstOffset = held["file_offset"].toInteger();
+    fileBytes += held["length"].toInteger();
+  }
+  EXPECT_EQ(firstOffset, 65536);
+  EXPECT_EQ(fileBytes, 8192);
+  std::string said = run.err;
+  std::erase(said, ',');  // the locale's grouping of digits
+  EXPECT_NE(said.find("\n  file /data.bin its bytes 65536 to 73727\n"), std::string::npos) << run.err;
+  const RunResult check = CheckTool({"--json", "--no-history", disk.MountPoint()}, work.Path());
+  EXPECT_NE(check.out.find("data.bin"), std::string::npos) << check.out;
+  EXPECT_NE(check.out.find("\"first_bad_offset\": 65536"), std::string::npos) << check.out;
+
   // A mapfile on the scanned device is refused before anything is read.
   const RunResult onIt =
       CheckTool({"--surface", "--mapfile=" + disk.Path("scan.map"), disk.Device()}, work.Path());
