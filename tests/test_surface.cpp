@@ -224,9 +224,11 @@ TEST(SurfaceScan, ASlowRequestIsMarkedSlow) {
   ZODIZEDE_REQUIRE_FUSE();
   ZODIZEDE_REQUIRE_LOOP();
   using enum Status;
-  // Past the floor of a slow read, in the third request.
+  // Past the floor of a slow read, in the third request, and ten times a
+  // request's time by far even where a sanitized build reads a request
+  // through the fault file system in a quarter of a second.
   constexpr std::int64_t kRequest = kSurfaceRequest;
-  constexpr std::uint64_t kMicros = kSlowBlockFloorNs / 1000 + 100'000;
+  constexpr std::uint64_t kMicros = kSlowBlockFloorNs / 1000 * 6;
   FaultyDevice device(4 * kRequest,
                       {Fault::Slow(FaultyDevice::kImage, 2 * kRequest + 8192, 2 * kRequest + 8193, kMicros)});
   const Scanned scan = Scan(device.Device());

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -244,6 +245,18 @@ TEST(Surface, AnOrdinaryUserIsToldHowToGetAccess) {
   FaultyDevice device(kMiB, {});
   testing::RunOptions options;
   options.workingDirectory = "/";
+  // A sanitized build's suppressions lie in the checkout, which the
+  // ordinary user may not read: it gets a copy it can.
+  TempDir readable;
+  ASSERT_EQ(::chmod(readable.Path().c_str(), 0755), 0);
+  if (const char* tsan = std::getenv("TSAN_OPTIONS"); tsan != nullptr) {
+    const std::string given = tsan;
+    const std::string key = "suppressions=";
+    if (given.starts_with(key)) {
+      testing::WriteFile(readable.Path("tsan.supp"), testing::ReadFile(given.substr(key.size())));
+      options.environment["TSAN_OPTIONS"] = key + readable.Path("tsan.supp");
+    }
+  }
   const RunResult run = testing::Run({"setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups",
                                       ZODIZEDE_CHECK_PROGRAM, "--surface", device.Device()},
                                      30s, options);
