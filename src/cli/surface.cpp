@@ -101,9 +101,10 @@ std::vector<layout::Range> RangesToName(const surface::SurfaceMap& map, surface:
 // The holdings that overlap one range of the map (both sorted).
 std::vector<const layout::Holding*> HoldingsIn(const layout::Layout& names, const surface::Range& range) {
   std::vector<const layout::Holding*> found;
-  for (const layout::Holding& holding : names.holdings)
-    if (holding.range.begin < range.begin + range.length && holding.range.end > range.begin)
-      found.push_back(&holding);
+  for (const layout::Holding& holding : names.holdings) {
+    if (holding.range.begin >= range.begin + range.length) break;  // sorted by where they begin
+    if (holding.range.end > range.begin) found.push_back(&holding);
+  }
   return found;
 }
 
