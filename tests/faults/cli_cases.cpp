@@ -3,6 +3,7 @@
 
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <thread>
@@ -445,27 +446,47 @@ void RescueFolderRefusedCli() {
 }
 
 // A folder that fills up keeps what it got and says how much more room the
-// rest needs.
+// rest needs. The files come in the order the medium lists them, which
+// differs from one machine to the next, so whichever comes first is whole.
 void RescueFolderFullCli() {
   ZODIZEDE_REQUIRE_FUSE();
   ZODIZEDE_REQUIRE_ROOT();
   TempDir source, work;
-  testing::MakeTree(source.Path(), {{"one", 200000}, {"two", 300000}, {"three", 100000}});
+  const std::pair<std::string, std::int64_t> files[] = {{"one", 100000}, {"two", 100000}, {"three", 200000}};
+  for (const auto& [name, size] : files) testing::WriteFile(source.Path(name), size);
   FaultFs fs(source.Path());
+  const std::int64_t room = 256 * 1024;
   testing::Tmpfs small("256k");
   const RunResult result = testing::Run(
       {CheckProgram(), "--no-log", "--no-history", "--json", "--rescue=" + small.Path(), fs.MountPoint()},
       60s, In(work.Path()));
   ASSERT_TRUE(result.exited) << result.err;
   EXPECT_EQ(result.exitCode, 2) << "a rescue that could not write every file is no success";
-  for (const char* member : {"\"full\": true", "\"files_whole\": 1,"})
-    EXPECT_NE(result.out.find(member), std::string::npos) << member << "\n" << result.out;
-  EXPECT_EQ(testing::ReadFile(small.Path("one")), testing::ReadFile(source.Path("one")))
-      << "what it wrote is kept";
-  // What the two others lack, never less.
-  const std::size_t room = result.out.find("\"room_needed_bytes\": ");
-  ASSERT_NE(room, std::string::npos) << result.out;
-  EXPECT_GE(std::stoll(result.out.substr(room + 21)), 400000 - (256 * 1024 - 200704));
+  EXPECT_NE(result.out.find("\"full\": true"), std::string::npos) << result.out;
+  int whole = 0;
+  for (const auto& [name, size] : files) {
+    SCOPED_TRACE(name);
+    struct stat copied {};
+    if (::stat(small.Path(name).c_str(), &copied) != 0) continue;
+    const std::string copy = testing::ReadFile(small.Path(name));
+    const std::string original = testing::ReadFile(source.Path(name));
+    ASSERT_LE(copy.size(), original.size());
+    if (copy == original) {
+      ++whole;
+      continue;
+    }
+    // Cut off by the full folder: what it holds is the medium's, any hole zeros.
+    std::size_t foreign = 0;
+    for (std::size_t i = 0; i < copy.size(); ++i) foreign += copy[i] != original[i] && copy[i] != 0;
+    EXPECT_EQ(foreign, 0u);
+  }
+  EXPECT_GE(whole, 1) << "what it wrote is kept";
+  EXPECT_NE(result.out.find("\"files_whole\": " + std::to_string(whole) + ","), std::string::npos)
+      << result.out;
+  // What the others lack, never less than what did not fit.
+  const std::size_t needed = result.out.find("\"room_needed_bytes\": ");
+  ASSERT_NE(needed, std::string::npos) << result.out;
+  EXPECT_GE(std::stoll(result.out.substr(needed + 21)), 400000 - room);
   const RunResult said =
       testing::Run({CheckProgram(), "--no-log", "--no-history", "--rescue=" + small.Path(), fs.MountPoint()},
                    60s, In(work.Path()));
