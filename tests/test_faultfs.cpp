@@ -1,5 +1,7 @@
 // The test tools themselves, through the real kernel: the fault filesystem
-// fails exactly what it is told to, and loop images read from their device.
+// fails exactly what it is told to, answers at a drive's pace, and loop
+// images read from their device.
+#include "drive.h"
 #include "support.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +14,14 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
+#include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 
 namespace zt = zodizede::testing;
+namespace zf = zodizede::faultfs;
 using namespace std::chrono_literals;
 
 namespace {
@@ -167,6 +173,128 @@ TEST(FaultFs, DestructorReleasesAHungReadWithoutAbortFirst) {
   }
   reader.join();
   EXPECT_EQ(result, -ECONNABORTED);
+}
+
+TEST(DriveModel, ChargesSeeksByDistanceReadsThroughShortSkipsAndCountsBoth) {
+  const zf::DriveProfile& dvd = *zf::FindDriveProfile("dvd");
+  constexpr std::uint64_t kMiB = 1 << 20;
+  struct Read {
+    std::uint64_t offset, size;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Read> reads;
+    std::uint64_t seeks, seekBytes, throughBytes;
+  } cases[] = {
+      {"straight on", {{0, kMiB}, {kMiB, kMiB}, {2 * kMiB, kMiB}}, 0, 0, 0},
+      // Reading 64 KiB on costs less than the shortest seek.
+      {"a short skip forward", {{0, kMiB}, {kMiB + 65536, kMiB}}, 0, 0, 65536},
+      {"a long skip forward", {{0, kMiB}, {101 * kMiB, kMiB}}, 1, 100 * kMiB, 0},
+      {"back to the start", {{0, kMiB}, {0, kMiB}}, 1, kMiB, 0},
+      // Out to 2 MiB, then back from each block's end to the start of the one before.
+      {"backwards block by block",
+       {{2 * kMiB, 65536}, {kMiB, 65536}, {0, 65536}},
+       3,
+       4 * kMiB + 2 * 65536,
+       0},
+  };
+  for (const Case& c : cases) {
+    zf::DriveModel model(dvd);
+    double seconds = 0, transfer = 0;
+    for (const Read& r : c.reads) {
+      seconds += model.Read(r.offset, r.size);
+      transfer += static_cast<double>(r.size) / model.Rate(r.offset);
+    }
+    const zf::DriveStats& s = model.Totals();
+    EXPECT_EQ(s.seeks, c.seeks) << c.what;
+    EXPECT_EQ(s.seekBytes, c.seekBytes) << c.what;
+    EXPECT_EQ(s.throughBytes, c.throughBytes) << c.what;
+    EXPECT_EQ(s.requests, c.reads.size()) << c.what;
+    EXPECT_NEAR(s.seconds, seconds, 1e-9) << c.what;
+    // Each seek costs at least the shortest one on top of the transfer.
+    EXPECT_GE(seconds, transfer + static_cast<double>(c.seeks) * dvd.seekShortest - 1e-9) << c.what;
+  }
+
+  zf::DriveModel model(dvd);
+  EXPECT_LT(model.SeekTime(kMiB), model.SeekTime(1000 * kMiB));
+  EXPECT_NEAR(model.SeekTime(dvd.capacity), dvd.seekFullStroke, 1e-9);
+  EXPECT_NEAR(model.SeekTime(2 * dvd.capacity), dvd.seekFullStroke, 1e-9) << "no farther than the rim";
+}
+
+TEST(DriveModel, ProfilesReadAtTheirMediasRates) {
+  constexpr double kMB = 1e6;
+  struct Case {
+    const char* name;
+    double innerLow, innerHigh, outerLow, outerHigh;  // MB/s
+    double averageSeekLow, averageSeekHigh;           // seconds, a third of the medium away
+  } cases[] = {
+      {"usb2", 25, 35, 25, 35, 0, 0.002},
+      {"dvd", 8, 11, 21, 23, 0.090, 0.115},
+      {"cd", 2.8, 3.5, 7.0, 7.6, 0.090, 0.115},
+  };
+  for (const Case& c : cases) {
+    const zf::DriveProfile* p = zf::FindDriveProfile(c.name);
+    ASSERT_NE(p, nullptr) << c.name;
+    zf::DriveModel model(*p);
+    EXPECT_GE(model.Rate(0) / kMB, c.innerLow) << c.name;
+    EXPECT_LE(model.Rate(0) / kMB, c.innerHigh) << c.name;
+    EXPECT_GE(model.Rate(p->capacity) / kMB, c.outerLow) << c.name;
+    EXPECT_LE(model.Rate(p->capacity) / kMB, c.outerHigh) << c.name;
+    EXPECT_LE(model.Rate(p->capacity / 4), model.Rate(p->capacity / 2)) << c.name << ": faster outwards";
+    EXPECT_GE(model.SeekTime(p->capacity / 3), c.averageSeekLow) << c.name;
+    EXPECT_LE(model.SeekTime(p->capacity / 3), c.averageSeekHigh) << c.name;
+  }
+  EXPECT_EQ(zf::FindDriveProfile("floppy"), nullptr);
+}
+
+// The stats file's key=value pairs.
+std::map<std::string, double> DriveCounters(const std::string& path) {
+  std::map<std::string, double> counters;
+  std::istringstream words(zt::ReadFile(path));
+  for (std::string pair; words >> pair;) {
+    const auto equals = pair.find('=');
+    counters[pair.substr(0, equals)] = std::stod(pair.substr(equals + 1));
+  }
+  return counters;
+}
+
+TEST(FaultFs, DriveTakesLongerForSeeksThanForTheSameBytesInOrderAndCountsThem) {
+  ZODIZEDE_REQUIRE_FUSE();
+  zt::TempDir src;
+  constexpr int kBlocks = 6;
+  zt::WriteFile(src.Path("disc.img"), kBlocks * kBlock);
+  zt::TempDir work;
+  const std::string stats = work.Path("stats");
+  zt::FaultFs fs(src.Path(), {zt::Fault::Drive("/disc.img", "dvd")}, {.driveStats = stats});
+
+  int fd = open(fs.Path("disc.img").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  auto readBlocks = [&](bool backwards) {
+    const auto start = std::chrono::steady_clock::now();
+    std::string buf(kBlock, '\0');
+    for (int i = 0; i < kBlocks; ++i) {
+      const off_t offset = static_cast<off_t>(backwards ? kBlocks - 1 - i : i) * static_cast<off_t>(kBlock);
+      EXPECT_EQ(pread(fd, buf.data(), kBlock, offset), static_cast<ssize_t>(kBlock));
+      EXPECT_EQ(buf, zt::PatternBytes(static_cast<std::uint64_t>(offset), kBlock)) << "the image's own bytes";
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  const double inOrder = readBlocks(false);
+  const auto afterInOrder = DriveCounters(stats);
+  const double backwards = readBlocks(true);
+  const auto afterBackwards = DriveCounters(stats);
+  close(fd);
+
+  EXPECT_EQ(afterInOrder.at("seeks"), 0);
+  EXPECT_EQ(afterInOrder.at("bytes"), kBlocks * kBlock);
+  // From the end of the first pass back to its last block, then one block back each time.
+  EXPECT_EQ(afterBackwards.at("seeks"), kBlocks);
+  EXPECT_EQ(afterBackwards.at("seek_bytes"), kBlock + (kBlocks - 1) * 2 * kBlock);
+  EXPECT_EQ(afterBackwards.at("requests"), 2 * kBlocks);
+  // The sleep follows the model: at least what it charged, and each seek at
+  // least the shortest.
+  EXPECT_GE(inOrder, afterInOrder.at("seconds") * 0.95);
+  EXPECT_GE(backwards - inOrder, kBlocks * zf::FindDriveProfile("dvd")->seekShortest * 0.95);
 }
 
 TEST(LoopImage, MountsExt4AndSquashfsAndCountsSectorsReadFromTheDevice) {

@@ -298,6 +298,79 @@ TEST(History, UnreadableThenReadableAgainAndAStopComparedOnlyAsFarAsRead) {
   EXPECT_EQ(readable.changes, (ChangeList{{ChangeKind::ReadableAgain, {"sub/b.bin"}}}));
 }
 
+// Large files are fingerprinted on a thread of their own from the walk's
+// buffers: each fingerprint is that of the file's bytes, whether the file
+// ends read, fails (a damage map reading on into the same buffers) or is
+// stopped, and the files after it, taken on the walk's thread, are not
+// disturbed.
+TEST(History, LargeFilesFingerprintedBesideTheWalk) {
+  ZODIZEDE_REQUIRE_FUSE();
+  constexpr std::uint64_t kMiB = 1 << 20;
+  TempDir source, data;
+  testing::MakeTree(source.Path(), {{"a", 100000},
+                                    {"big", 4 * kMiB},
+                                    {"huge", 9 * kMiB + 4321},
+                                    {"sub/after", 70000},
+                                    {"sub/large", 5 * kMiB - 1},
+                                    {"sub/zz", 4 * kMiB + 1}});
+  const std::set<std::string> all{"a", "big", "huge", "sub/after", "sub/large", "sub/zz"};
+  testing::FaultFsOptions options;
+  options.fsName = "testhost:" + source.Path();
+  const std::string file = data.Path("history.sqlite");
+  const auto check = [&](const std::vector<Fault>& faults, bool map, int stopAtPercent = -1) {
+    FaultFs fs(source.Path(), faults, options);
+    TempDir work;
+    testing::RecordingDisplay display;
+    const std::unique_ptr<history::HistoryStore> store = history::OpenHistory(file);
+    CheckOptions checkOptions;
+    checkOptions.logPath = work.Path("ravide.log");
+    checkOptions.history = store.get();
+    checkOptions.historyPath = file;
+    checkOptions.mapDamage = map;
+    zodizede::CheckRun job(CheckTarget::Directory(fs.MountPoint(), "TEST"), std::move(checkOptions), display);
+    display.onStep = [&](const testing::DisplayStep& step) {
+      if (step.kind == testing::DisplayStep::Progress && step.state.CurrentFile == "huge" &&
+          step.state.FilePercent == stopAtPercent)
+        job.Stop();
+    };
+    job.Execute();
+    EXPECT_EQ(job.Report().history.warning, "");
+    EXPECT_TRUE(job.Report().history.recorded);
+    return job.Report().history.recorded ? job.Report().history.recorded->id : 0;
+  };
+  const auto fingerprinted = [&](std::int64_t id, const std::set<std::string>& paths) {
+    for (const std::string& path : paths) {
+      SCOPED_TRACE(path);
+      const std::string content = testing::ReadFile(source.Path(path));
+      EXPECT_EQ(Query(file, "SELECT count(*) FROM checked_files WHERE check_id = " + std::to_string(id) +
+                                " AND path = '" + path + "' AND status = 0 AND hex(fingerprint) = upper('" +
+                                Fingerprint(content) + "')"),
+                1);
+    }
+  };
+
+  fingerprinted(check({}, false), all);
+
+  const std::uint64_t bad = 6 * kMiB + 10;
+  std::set<std::string> others = all;
+  others.erase("huge");
+  for (const bool map : {false, true}) {
+    SCOPED_TRACE(map ? "mapped" : "not mapped");
+    const std::int64_t id = check({Fault::Eio("/huge", bad, bad + 1)}, map);
+    EXPECT_EQ(Query(file, "SELECT first_bad_offset / 4096 FROM checked_files WHERE check_id = " +
+                              std::to_string(id) + " AND path = 'huge' AND fingerprint IS NULL"),
+              static_cast<std::int64_t>(bad / 4096));
+    fingerprinted(id, others);
+  }
+
+  // Stopped halfway through the large file: what was read before it stands.
+  const std::int64_t stopped = check({}, false, 50);
+  EXPECT_EQ(Query(file, "SELECT count(*) FROM checked_files WHERE check_id = " + std::to_string(stopped) +
+                            " AND path = 'huge' AND fingerprint IS NULL"),
+            1);
+  fingerprinted(check({}, false), all);
+}
+
 // A damaged directory that names a file twice: the walk checks it twice,
 // the record keeps one row for it, whether its path is new to the record
 // or known, and the check is recorded all the same.

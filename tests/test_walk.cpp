@@ -4,6 +4,14 @@
 // fault matrix (tests/faults/engine_cases.cpp).
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+
 #include "check/checkrun.h"
 #include "recording_display.h"
 #include "scan/progress.h"
@@ -14,6 +22,8 @@ namespace zodizede {
 namespace {
 
 using testing::DisplayStep;
+using testing::ImageType;
+using testing::LoopImage;
 using testing::RecordingDisplay;
 using testing::TempDir;
 
@@ -126,6 +136,127 @@ TEST(Walk, OrderNoticesAndLog) {
     if (line.rfind("DIR ", 0) == 0) expected += "DIR:   " + line.substr(4) + "\n";
   expected += "All done\n";
   EXPECT_EQ(testing::ReadFile(logPath), expected);
+}
+
+// The files a walk reads, in the order it reads them.
+class ReadOrder final : public FileObserver {
+ public:
+  void FileStarted(const FileStart& file) override { paths.emplace_back(file.relativePath); }
+  std::vector<std::string> paths;
+};
+
+std::vector<std::string> ReadOrderOf(const std::string& root) {
+  TempDir logDir;
+  RecordingDisplay display;
+  ReadOrder order;
+  CheckRun job(CheckTarget::Directory(root, "TEST"), testing::Unverified(logDir.Path("ravide.log")), display);
+  job.Observe(order);
+  job.Execute();
+  EXPECT_EQ(job.Outcome(), Outcome::Checked) << root;
+  EXPECT_EQ(job.State().ErrorCount, 0) << root;
+  return order.paths;
+}
+
+// The names of a directory as it lists them, and by their listed inode numbers.
+std::vector<std::string> Listed(const std::string& dir, bool byInode) {
+  std::vector<std::pair<ino_t, std::string>> entries;
+  DIR* d = ::opendir(dir.c_str());
+  EXPECT_NE(d, nullptr) << dir;
+  while (const dirent* e = d ? ::readdir(d) : nullptr)
+    if (e->d_type == DT_REG) entries.emplace_back(e->d_ino, e->d_name);
+  if (d) ::closedir(d);
+  if (byInode)
+    std::stable_sort(entries.begin(), entries.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  std::vector<std::string> names;
+  for (auto& [inode, name] : entries) names.push_back(name);
+  return names;
+}
+
+// A directory's files are read where their data lie one after the other,
+// not in the listing's hash order nor in inode order: files made in one
+// order and written in the other, one at a time to the disk.
+TEST(Walk, FilesReadInTheOrderTheirDataLieOnTheMedium) {
+  ZODIZEDE_REQUIRE_LOOP();
+  ZODIZEDE_REQUIRE_PROGRAM("mkfs.ext4");
+  TempDir source;
+  testing::MakeTree(source.Path(), {{"d/", 0}});
+  LoopImage image(ImageType::Ext4, source.Path());
+  image.Unmount();
+  image.Mount(true);
+  std::vector<std::string> made;
+  for (int i = 0; i < 40; ++i) {
+    made.push_back("file" + std::to_string(100 + i));
+    testing::WriteFile(image.Path("d/" + made.back()), 0);
+  }
+  std::vector<std::string> written(made.rbegin(), made.rend());
+  for (const std::string& name : written) {
+    const int fd = ::open(image.Path("d/" + name).c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0) << name;
+    const std::string bytes = testing::PatternBytes(0, 8192);
+    EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    EXPECT_EQ(::fsync(fd), 0);  // its blocks given now, after those written before
+    ::close(fd);
+  }
+  image.Unmount();
+  // Where each file's first block lies, as the file system's own tool reads
+  // it from the image.
+  std::string commands;
+  for (const std::string& name : made) commands += "bmap /d/" + name + " 0\n";
+  const testing::RunResult bmap =
+      testing::Run({"sh", "-c", "printf \"$1\" | debugfs -f - \"$2\"", "sh", commands, image.ImageFile()},
+                   std::chrono::seconds(30));
+  ASSERT_EQ(bmap.exitCode, 0) << bmap.err;
+  // It echoes each command, then answers it with a line of the block alone.
+  std::vector<std::pair<long long, std::string>> blocks;
+  std::istringstream lines(bmap.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line.find_first_not_of("0123456789") != std::string::npos) continue;
+    ASSERT_LT(blocks.size(), made.size()) << bmap.out;
+    blocks.emplace_back(std::stoll(line), "d/" + made[blocks.size()]);
+  }
+  ASSERT_EQ(blocks.size(), made.size()) << bmap.out;
+  std::sort(blocks.begin(), blocks.end());
+  std::vector<std::string> expected;
+  for (const auto& [block, path] : blocks) expected.push_back(path);
+  image.Mount();
+  ASSERT_EQ(Listed(image.Path("d"), true), made);
+  ASSERT_NE(Listed(image.Path("d"), false), written);  // hash order
+  ASSERT_NE(expected.front(), "d/" + made.front());    // not inode order
+
+  EXPECT_EQ(ReadOrderOf(image.MountPoint()), expected);
+}
+
+// Where the file system cannot say where data lie (no FIEMAP), the files are
+// read in inode order, without a failure.
+TEST(Walk, FilesReadInInodeOrderWithoutFiemap) {
+  TempDir source;
+  for (int i = 0; i < 40; ++i) testing::WriteFile(source.Path("file" + std::to_string(100 + i)), 5000);
+  const auto readInInodeOrder = [](const std::string& root) {
+    const std::vector<std::string> read = ReadOrderOf(root);
+    ASSERT_EQ(read.size(), 40u);
+    EXPECT_EQ(read, Listed(root, true));
+  };
+  if (testing::FuseMissing().empty()) {
+    SCOPED_TRACE("FUSE");
+    testing::FaultFs fs(source.Path());
+    readInInodeOrder(fs.MountPoint());
+  }
+  if (testing::LoopMissing().empty() && testing::ProgramMissing("mksquashfs").empty()) {
+    SCOPED_TRACE("squashfs");
+    LoopImage image(ImageType::Squashfs, source.Path());
+    readInInodeOrder(image.MountPoint());
+  }
+}
+
+// The files are put in order a bounded number at a time: a directory of
+// more files than that still has each read once.
+TEST(Walk, EveryFileOfALargeDirectoryReadOnce) {
+  TempDir root;
+  const std::size_t count = kFilesOrderedAtOnce * 2 + 3;
+  for (std::size_t i = 0; i < count; ++i) testing::WriteFile(root.Path("f" + std::to_string(i)), i % 3);
+  const std::vector<std::string> read = ReadOrderOf(root.Path());
+  EXPECT_EQ(read.size(), count);
+  EXPECT_EQ(std::set<std::string>(read.begin(), read.end()).size(), count);
 }
 
 TEST(Walk, EmptyRootIsWalked) {

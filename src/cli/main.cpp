@@ -30,6 +30,7 @@
 #include "cli/report.h"
 #include "cli/say.h"
 #include "cli/signals.h"
+#include "cli/surface.h"
 #include "cli/target.h"
 #include "cli/terminaldisplay.h"
 #include "desktop/sleepinhibitor.h"
@@ -166,6 +167,26 @@ QString RescueHelpText() {
       "                    (default 2)\n");
 }
 
+// The surface scan's part of the help, last (the option names stay).
+QString SurfaceHelpText() {
+  return QCoreApplication::translate(
+      "zodizede-check",
+      "\n"
+      "Surface scan:\n"
+      "      --surface TARGET  check no files: read the whole device of TARGET (a\n"
+      "                    drive's device, or a mount point whose device is used)\n"
+      "                    from its first sector to its last, in large direct\n"
+      "                    reads, and map its good, slow, unreadable and untried\n"
+      "                    ranges; standard error lists the slow and unreadable\n"
+      "                    ones in bytes and sectors. Needs read access to the\n"
+      "                    device (root, or its group). The exit status is 0 when\n"
+      "                    every sector read, 1 when some did not, 2 when the scan\n"
+      "                    failed and 130 when it was stopped\n"
+      "      --mapfile=FILE  with --surface: write the map as a GNU ddrescue\n"
+      "                    mapfile to FILE (on another drive), also when stopped\n"
+      "      --json        with --surface: the map as a JSON object\n");
+}
+
 // The spelling of --history=FILE with a space, after the rest.
 QString HistoryFileHelpText() {
   return QCoreApplication::translate(
@@ -220,6 +241,8 @@ struct Options {
   std::optional<std::string> target;
   std::string rescue;
   int retries = kDefaultRescueRetries;
+  bool surface = false;
+  std::string mapfile;  // "" for none
 };
 
 int Usage(const QString& problem) {
@@ -266,7 +289,9 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     kMedia,
     kDue,
     kRescue,
-    kRetries
+    kRetries,
+    kSurface,
+    kMapfile
   };
   static const option kLongOptions[] = {
       {"list", no_argument, nullptr, kList},
@@ -289,6 +314,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       {"due", required_argument, nullptr, kDue},
       {"rescue", required_argument, nullptr, kRescue},
       {"retries", required_argument, nullptr, kRetries},
+      {"surface", no_argument, nullptr, kSurface},
+      {"mapfile", required_argument, nullptr, kMapfile},
       {nullptr, 0, nullptr, 0},
   };
   const auto longName = [](int value) {
@@ -370,6 +397,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         options.retries = static_cast<int>(retries);
         break;
       }
+      case kSurface: options.surface = true; break;
+      case kMapfile:
+        if (*optarg == '\0')
+          return Usage(QCoreApplication::translate("zodizede-check", "--mapfile needs a file name"));
+        options.mapfile = optarg;
+        break;
       case 'q':
       case kQuiet: options.quiet = true; break;
       case kSysroot: options.sysroot = optarg; break;
@@ -377,7 +410,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       case 'h':
       case kHelpOption:
         std::fputs(Say(HelpText() + HistoryHelpText() + HistoryFileHelpText() + ServerHelpText() +
-                       RescueHelpText() + ReportsHelpText())
+                       RescueHelpText() + ReportsHelpText() + SurfaceHelpText())
                        .c_str(),
                    stdout);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitChecked : kExitFailed;
@@ -405,6 +438,16 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   if (optind < argc)
     return Usage(
         QCoreApplication::translate("zodizede-check", "unexpected argument '%1'").arg(Arg(argv[optind])));
+  if (!options.mapfile.empty() && !options.surface)
+    return Usage(QCoreApplication::translate("zodizede-check", "--mapfile goes with --surface"));
+  if (options.surface && (options.list || options.listHistory || options.media || options.historyImport ||
+                          options.map || options.mount || !options.rescue.empty() ||
+                          !options.reportPath.empty() || !options.premisPath.empty()))
+    return Usage(QCoreApplication::translate("zodizede-check",
+                                             "--surface goes with --json, --mapfile and --quiet only"));
+  if (options.surface && !options.target)
+    return Usage(QCoreApplication::translate("zodizede-check",
+                                             "--surface needs a TARGET: a drive's device or a mount point"));
   if (options.list && (options.target || options.json))
     return Usage(QCoreApplication::translate("zodizede-check", "--list takes no TARGET and no --json"));
   if (options.list && options.map)
@@ -652,6 +695,8 @@ int main(int argc, char** argv) {
   if (options.listHistory) return ListHistory(options, systemRoot);
   if (options.historyImport) return ImportHistory(options);
   if (options.media) return ListMedia(options);
+  if (options.surface)
+    return RunSurface({*options.target, options.mapfile, options.json, options.quiet, systemRoot});
 
   Target target;
   if (options.target) {

@@ -1,6 +1,7 @@
 #include "cli/target.h"
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <cerrno>
 #include <climits>
@@ -58,6 +59,8 @@ std::optional<Target> ResolveTarget(const std::string& arg, std::string& error, 
           driveSt.st_rdev == st.st_rdev)
         return FromDrive(drive);
     }
+    if (const std::optional<Drive> named = DriveOfDeviceNumber(major(st.st_rdev), minor(st.st_rdev), root))
+      return FromDrive(*named);
     error = Say(QCoreApplication::translate(
                     "zodizede-check", "%1: not a drive that can be checked; give its mount point instead")
                     .arg(Arg(arg)));

@@ -17,7 +17,8 @@ struct Target {
 };
 
 // A TARGET without a slash that names a drive ("sr0", "sdb1") is that
-// drive; a path to a block device is the drive with that device number;
+// drive; a path to a block device is the drive with that device number,
+// listed or not (a loop device, a fixed disk's partition);
 // a directory is checked as it is (its real path). Nothing when arg names
 // none of these; error then says why, in one line.
 std::optional<Target> ResolveTarget(const std::string& arg, std::string& error, const SystemRoot& root = {});

@@ -43,18 +43,28 @@ std::size_t TerminalColumns(std::FILE* stream) {
 TerminalDisplay::TerminalDisplay(std::FILE* err, bool showProgress)
     : err_(err), showProgress_(showProgress), start_(Clock::now()) {}
 
+namespace {
+
+// The speed and the time left at this rate, as the progress lines say them.
+std::pair<QString, QString> SpeedAndLeft(std::int64_t done, std::int64_t total, double seconds) {
+  const double rate = seconds > 0 ? static_cast<double>(done) / seconds : 0;
+  const QString speed = QCoreApplication::translate("zodizede-check", "%1 MB/s")
+                            .arg(QLocale().toString(rate / kMegabyte, 'f', 1));
+  // No estimate until there is a second's worth of reading to go by.
+  std::string left = "--:--";
+  if (seconds >= 1 && rate > 0 && total > 0) {
+    const std::int64_t remaining = total > done ? total - done : 0;
+    left = ClockText(static_cast<double>(remaining) / rate);
+  }
+  return {speed, QString::fromStdString(left)};
+}
+
+}  // namespace
+
 std::string TerminalDisplay::ProgressLine(int filePercent, int volumePercent, std::int64_t bytesDone,
                                           std::int32_t files, std::int32_t errors, double seconds,
                                           std::int64_t usedBytes) {
-  const double rate = seconds > 0 ? static_cast<double>(bytesDone) / seconds : 0;
-  const std::string speed = Say(QCoreApplication::translate("zodizede-check", "%1 MB/s")
-                                    .arg(QLocale().toString(rate / kMegabyte, 'f', 1)));
-  // No estimate until there is a second's worth of reading to go by.
-  std::string left = "--:--";
-  if (seconds >= 1 && rate > 0 && usedBytes > 0) {
-    const std::int64_t remaining = usedBytes > bytesDone ? usedBytes - bytesDone : 0;
-    left = ClockText(static_cast<double>(remaining) / rate);
-  }
+  const auto [speed, left] = SpeedAndLeft(bytesDone, usedBytes, seconds);
   const QLocale locale;
   // The percentages keep their width, so that the line does not jump.
   return Say(QCoreApplication::translate("zodizede-check", "file %1%  volume %2%  %3  %4  %5  %6  %7 left")
@@ -62,7 +72,19 @@ std::string TerminalDisplay::ProgressLine(int filePercent, int volumePercent, st
                  .arg(locale.toString(volumePercent), 3)
                  .arg(Texts::Megabytes(bytesDone), Texts::Files(files),
                       QCoreApplication::translate("zodizede-check", "%Ln errors", nullptr, int(errors)),
-                      Arg(speed), Arg(left)));
+                      speed, left));
+}
+
+std::string TerminalDisplay::SurfaceProgressLine(std::int64_t done, std::int64_t total,
+                                                 std::int64_t unreadableRanges, double seconds) {
+  const auto [speed, left] = SpeedAndLeft(done, total, seconds);
+  const int percent = total > 0 ? static_cast<int>(done * 100 / total) : 0;
+  return Say(QCoreApplication::translate("zodizede-check", "surface %1%  %2 of %3  %4  %5  %6 left")
+                 .arg(QLocale().toString(percent), 3)
+                 .arg(Texts::Megabytes(done), Texts::Megabytes(total),
+                      QCoreApplication::translate("zodizede-check", "%Ln unreadable ranges", nullptr,
+                                                  int(unreadableRanges)),
+                      speed, left));
 }
 
 const Phrasebook& TerminalDisplay::Book() const { return Texts::Book(); }
@@ -75,8 +97,19 @@ void TerminalDisplay::Draw(const ScanState& state, bool force) {
   if (!force && lineShown_ && now - lastDraw_ < kRedrawInterval) return;
   lastDraw_ = now;
   const std::int64_t done = BytesDone(state);
-  std::string line = ProgressLine(state.FilePercent, VolumePercent(state), done, state.FilesChecked,
-                                  state.ErrorCount, Seconds(), state.UsedBytes);
+  ShowLine(ProgressLine(state.FilePercent, VolumePercent(state), done, state.FilesChecked, state.ErrorCount,
+                        Seconds(), state.UsedBytes));
+}
+
+bool TerminalDisplay::Due() {
+  if (!showProgress_) return false;
+  const auto now = Clock::now();
+  if (lineShown_ && now - lastDraw_ < kRedrawInterval) return false;
+  lastDraw_ = now;
+  return true;
+}
+
+void TerminalDisplay::ShowLine(std::string line) {
   // A line longer than the terminal would wrap, and \r would then redraw
   // only its last part.
   const std::size_t columns = TerminalColumns(err_);

@@ -54,6 +54,15 @@ class TerminalDisplay : public ScanDisplay {
   static std::string ProgressLine(int filePercent, int volumePercent, std::int64_t bytesDone,
                                   std::int32_t files, std::int32_t errors, double seconds,
                                   std::int64_t usedBytes);
+  // The surface scan's progress line: how far over the device, the
+  // unreadable ranges so far, the speed and the time left.
+  static std::string SurfaceProgressLine(std::int64_t done, std::int64_t total, std::int64_t unreadableRanges,
+                                         double seconds);
+  // Whether a progress line is shown and the last was drawn long enough
+  // ago; true starts the interval again.
+  bool Due();
+  // Draws line in place of the last, cut to the terminal's width.
+  void ShowLine(std::string line);
 
  private:
   void Draw(const ScanState& state, bool force);

@@ -7,7 +7,6 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <mutex>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -501,20 +500,11 @@ class PgHistoryStore final : public HistoryStore {
     return true;
   }
 
-  std::string Problem() const override {
-    std::lock_guard lock(mutex_);
-    return problem_;
-  }
+  std::string Problem() const override { return problem_.Why(); }
 
  private:
-  void ClearProblem() {
-    std::lock_guard lock(mutex_);
-    problem_.clear();
-  }
-  void Fail(const std::string& why) {
-    std::lock_guard lock(mutex_);
-    if (problem_.empty()) problem_ = why;
-  }
+  void ClearProblem() { problem_.Clear(); }
+  void Fail(const std::string& why) { problem_.Fail(why); }
 
   // The record as it is; one not made yet is an empty record, not a problem.
   bool OpenExisting(Connection& db) {
@@ -614,8 +604,7 @@ class PgHistoryStore final : public HistoryStore {
   }
 
   const std::string conninfo_;
-  mutable std::mutex mutex_;
-  std::string problem_;
+  FirstProblem problem_;
 };
 
 }  // namespace

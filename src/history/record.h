@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -149,6 +150,29 @@ class HistoryStore {
   // What went wrong first, "" when nothing did. A store is used from the
   // job's thread and the window's at once.
   virtual std::string Problem() const = 0;
+};
+
+// A store's Problem(): the first thing that went wrong in its current
+// operation, read and written from both threads.
+class FirstProblem {
+ public:
+  // Each operation says what went wrong in it, not in an earlier one.
+  void Clear() {
+    std::lock_guard lock(mutex_);
+    why_.clear();
+  }
+  void Fail(const std::string& why) {
+    std::lock_guard lock(mutex_);
+    if (why_.empty()) why_ = why;
+  }
+  std::string Why() const {
+    std::lock_guard lock(mutex_);
+    return why_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::string why_;
 };
 
 }  // namespace zodizede::history

@@ -6,6 +6,7 @@
 #include <xxh_x86dispatch.h>
 #endif
 
+#include <system_error>
 #include <utility>
 
 #include "history/texts.h"
@@ -13,10 +14,25 @@
 
 namespace zodizede::history {
 
+namespace {
+
+// From this size on a file's fingerprint is taken on the recorder's thread:
+// waiting for that thread at the file's end costs a wake-up or two, tens of
+// microseconds here, which XXH3 takes for about a megabyte.
+constexpr std::int64_t kThreadedFingerprintBytes = std::int64_t{4} << 20;
+
+}  // namespace
+
 HistoryRecorder::HistoryRecorder(HistoryStore& store, std::function<bool()> stopRequested)
     : store_(store), stopRequested_(std::move(stopRequested)), hash_(XXH3_createState()) {}
 
-HistoryRecorder::~HistoryRecorder() { XXH3_freeState(hash_); }
+HistoryRecorder::~HistoryRecorder() {
+  if (thread_.joinable()) {
+    handOvers_.Close();
+    thread_.join();
+  }
+  XXH3_freeState(hash_);
+}
 
 std::string HistoryRecorder::Warning(const Phrasebook& book) const {
   return warning_ == nullptr ? std::string() : FillIn(book.Say(warning_).c_str(), {warningReason_});
@@ -42,15 +58,69 @@ void HistoryRecorder::FileStarted(const FileStart& file) {
   file_ = {};
   file_.size = file.size;
   file_.modifiedNs = file.modifiedNs;
-  if (hash_ != nullptr) XXH3_128bits_reset(hash_);
+  if (hash_ == nullptr) return;
+  threaded_ = file.size >= kThreadedFingerprintBytes && !noThread_;
+  if (threaded_ && !thread_.joinable()) {
+    try {
+      thread_ = std::thread([this] { FingerprintThread(); });
+    } catch (const std::system_error&) {
+      noThread_ = true;  // the same fingerprints on this thread
+      threaded_ = false;
+    }
+  }
+  if (threaded_) {
+    filling_ = {};
+    filling_.first = true;
+  } else {
+    XXH3_128bits_reset(hash_);
+  }
 }
 
 void HistoryRecorder::BlockRead(const char* data, std::size_t size) {
-  if (writer_ && hash_ != nullptr) XXH3_128bits_update(hash_, data, size);
+  if (!writer_ || hash_ == nullptr) return;
+  if (!threaded_) {
+    XXH3_128bits_update(hash_, data, size);
+    return;
+  }
+  filling_.data[filling_.count] = data;
+  filling_.size[filling_.count] = size;
+  if (++filling_.count == kBlocksPerHandOver) HandOverBlocks();
+}
+
+void HistoryRecorder::BytesRecovered(std::int64_t offset, const char* data, std::size_t size) {
+  (void)offset;
+  (void)data;
+  (void)size;
+  if (threaded_) WaitFingerprinted();
+}
+
+void HistoryRecorder::HandOverBlocks() {
+  HandOver& next = handOvers_.Acquire();
+  next = filling_;
+  handOvers_.Publish(next);
+  filling_ = {};
+}
+
+void HistoryRecorder::WaitFingerprinted() {
+  if (filling_.count > 0 || filling_.first) HandOverBlocks();
+  handOvers_.WaitReleased();
+}
+
+void HistoryRecorder::FingerprintThread() {
+  while (HandOver* blocks = handOvers_.Take()) {
+    if (blocks->first) XXH3_128bits_reset(hash_);
+    for (std::size_t i = 0; i < blocks->count; ++i)
+      XXH3_128bits_update(hash_, blocks->data[i], blocks->size[i]);
+    handOvers_.Release(*blocks);
+  }
 }
 
 void HistoryRecorder::FileEnded(const FileEnd& end) {
   if (!writer_) return;
+  // Also for a file that failed: the state is the next file's, and the
+  // walk's buffers are wanted again.
+  if (threaded_) WaitFingerprinted();
+  threaded_ = false;
   ++check_.files;
   if (end.size > 0) check_.bytesRead += end.size;
   file_.path = path_;

@@ -5,14 +5,17 @@
 
 #include <xxhash.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "history/record.h"
+#include "platform/boundedqueue.h"
 #include "scan/fileobserver.h"
 #include "text/phrasebook.h"
 #include "verify/verifier.h"
@@ -24,7 +27,7 @@ class HistoryRecorder final : public FileObserver {
   // store: where the record goes. stopRequested tells a stopped check from
   // one the medium cut short.
   HistoryRecorder(HistoryStore& store, std::function<bool()> stopRequested);
-  ~HistoryRecorder() override;
+  ~HistoryRecorder() override;  // ends the fingerprint's thread
   HistoryRecorder(const HistoryRecorder&) = delete;
   HistoryRecorder& operator=(const HistoryRecorder&) = delete;
 
@@ -33,10 +36,15 @@ class HistoryRecorder final : public FileObserver {
   void Begin(VolumeIdentity volume, std::string root);
 
   void FileStarted(const FileStart& file) override;
-  // The fingerprint is taken here, on the job's thread: XXH3 runs at memory
-  // speed, so handing the block to another thread would cost more. The
-  // record's own work runs on the store's writer thread.
+  // The fingerprint of a small file is taken here, on the job's thread: a
+  // hand-over would cost more than XXH3 over its bytes. A large file's is
+  // taken on a thread of its own from the walk's own buffers, a few blocks
+  // a hand-over, while the walk reads on. The record's own work runs on the
+  // store's writer thread.
   void BlockRead(const char* data, std::size_t size) override;
+  // After a failure: no fingerprint is wanted, and the walk's buffers are
+  // let go before it reads on into them.
+  void BytesRecovered(std::int64_t offset, const char* data, std::size_t size) override;
   void FileEnded(const FileEnd& end) override;
   void WalkEnded(bool complete) override;
   // Records the verifier's verdict on each file a checksum list names. The
@@ -56,12 +64,34 @@ class HistoryRecorder final : public FileObserver {
  private:
   void ChecksumVerdict(std::string_view path, bool matches);
 
+  // Blocks of a large file for the fingerprint's thread, in order.
+  static constexpr std::size_t kBlocksPerHandOver = 4;
+  struct HandOver {
+    std::array<const char*, kBlocksPerHandOver> data{};
+    std::array<std::size_t, kBlocksPerHandOver> size{};
+    std::size_t count = 0;
+    bool first = false;  // the file's first: the fingerprint starts anew
+  };
+  // Hand-overs with the thread at most, and the blocks of the one being
+  // filled: never more than the walk keeps as they are.
+  static constexpr std::size_t kHandOvers = 3;
+  static_assert(kHandOvers * kBlocksPerHandOver + kBlocksPerHandOver - 1 <= kBlocksKept);
+  void HandOverBlocks();
+  // Waits until the thread has fingerprinted every block handed over.
+  void WaitFingerprinted();
+  void FingerprintThread();
+
   HistoryStore& store_;
   std::function<bool()> stopRequested_;
   std::unique_ptr<CheckWriter> writer_;
   CheckSummary check_;
   std::chrono::steady_clock::time_point started_;
-  XXH3_state_t* hash_ = nullptr;
+  XXH3_state_t* hash_ = nullptr;  // the current file's, on either thread
+  bool threaded_ = false;         // the current file's fingerprint is the thread's
+  HandOver filling_;
+  BoundedQueue<HandOver, kHandOvers> handOvers_;
+  std::thread thread_;
+  bool noThread_ = false;  // none could be started: every file on the job's thread
   std::string path_;
   FileRecord file_;
   std::optional<CheckSummary> recorded_;

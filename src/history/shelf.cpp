@@ -1,14 +1,17 @@
 #include "history/shelf.h"
 
+#include "text/phrasebook.h"
+
 namespace zodizede::history {
 
 const char* ConditionName(Condition condition) {
   switch (condition) {
-    case Condition::Good: return "good";
-    case Condition::Weak: return "weak";
-    case Condition::Damaged: return "damaged";
-    case Condition::Changed: return "changed";
-    case Condition::Unchecked: return "unchecked";
+    // The words of --json and the terminal's table; the window translates them.
+    case Condition::Good: return QT_TRANSLATE_NOOP("zodizede::Texts", "good");
+    case Condition::Weak: return QT_TRANSLATE_NOOP("zodizede::Texts", "weak");
+    case Condition::Damaged: return QT_TRANSLATE_NOOP("zodizede::Texts", "damaged");
+    case Condition::Changed: return QT_TRANSLATE_NOOP("zodizede::Texts", "changed");
+    case Condition::Unchecked: return QT_TRANSLATE_NOOP("zodizede::Texts", "unchecked");
   }
   return "";
 }

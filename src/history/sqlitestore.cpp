@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <mutex>
 #include <string_view>
 #include <utility>
 
@@ -202,21 +201,11 @@ class SqliteHistoryStore final : public HistoryStore {
     return false;
   }
 
-  std::string Problem() const override {
-    std::lock_guard lock(mutex_);
-    return problem_;
-  }
+  std::string Problem() const override { return problem_.Why(); }
 
  private:
-  // Each operation says what went wrong in it, not in an earlier one.
-  void ClearProblem() {
-    std::lock_guard lock(mutex_);
-    problem_.clear();
-  }
-  void Fail(const std::string& why) {
-    std::lock_guard lock(mutex_);
-    if (problem_.empty()) problem_ = why;
-  }
+  void ClearProblem() { problem_.Clear(); }
+  void Fail(const std::string& why) { problem_.Fail(why); }
 
   // The record as it is; a missing file is an empty record, not a problem.
   bool OpenExisting(Connection& db) {
@@ -235,8 +224,7 @@ class SqliteHistoryStore final : public HistoryStore {
   }
 
   const std::string path_;
-  mutable std::mutex mutex_;
-  std::string problem_;
+  FirstProblem problem_;
 };
 
 }  // namespace

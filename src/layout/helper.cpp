@@ -8,6 +8,7 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -61,6 +62,14 @@ std::string ReadRequestText() {
   return text;
 }
 
+// Ends the process at once, by the system call itself: what the libraries
+// left is the kernel's to free, and a sanitized build's own _exit and exit
+// (its leak check, its signal stack) make calls the filter refuses.
+[[noreturn]] void End(int status) {
+  syscall(SYS_exit_group, status);
+  __builtin_unreachable();
+}
+
 bool NumberOption(std::string_view arg, std::string_view name, std::uint64_t& value) {
   if (!arg.starts_with(name)) return false;
   arg.remove_prefix(name.size());
@@ -102,10 +111,7 @@ int main(int argc, char** argv) {
   if (tryOpen) open("/", O_RDONLY | O_CLOEXEC);
 
   const auto request = zodizede::layout::ReadRequest(ReadRequestText(), kRequestRanges);
-  if (!request) return 2;
+  if (!request) End(2);
   const auto layout = zodizede::layout::ReadLayout(kDevice, size, *request);
-  // Ended at once: what the libraries left is the kernel's to free, and a
-  // sanitized build's leak check at exit would start a thread the filter
-  // refuses.
-  _exit(WriteAll(zodizede::layout::WriteAnswer(layout)) ? 0 : 1);
+  End(WriteAll(zodizede::layout::WriteAnswer(layout)) ? 0 : 1);
 }

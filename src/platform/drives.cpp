@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <system_error>
 
 #include "platform/devicelabel.h"
@@ -196,9 +197,25 @@ int DefaultDriveIndex(const std::vector<Drive>& drives) {
   return static_cast<int>(drives.size()) - 1;
 }
 
+std::optional<Drive> DriveOfDeviceNumber(unsigned major, unsigned minor, const SystemRoot& root) {
+  if (major == 0) return std::nullopt;
+  std::error_code ec;
+  const std::string sysDir = "/sys/dev/block/" + std::to_string(major) + ":" + std::to_string(minor);
+  const fs::path real = fs::canonical(root.Join(sysDir), ec);
+  if (ec) return std::nullopt;
+  const bool partition = fs::exists(real / "partition", ec);
+  const std::string name = real.filename().string();
+  const std::string diskName = partition ? real.parent_path().filename().string() : name;
+  // The kernel resolves the link before "..": the partition's disk.
+  const std::string diskDir = partition ? sysDir + "/.." : sysDir;
+  const DriveKind kind = KindOfDisk(diskName, root.ReadAttribute(diskDir, "removable"),
+                                    root.ReadAttribute(diskDir, "device/type"));
+  return GatherDrive(root, mounts::ReadMountTable(root), name, sysDir, diskDir, kind);
+}
+
 DriveNow CurrentDriveState(const std::string& name, const SystemRoot& root) {
   DriveNow now;
-  if (name.empty() || name.find('/') != std::string::npos || IsNeverADrive(name)) return now;
+  if (name.empty() || name.find('/') != std::string::npos || name == "." || name == "..") return now;
   std::string sysDir;
   for (const std::string& disk : SubdirectoryNames(root.Join("/sys/block"))) {
     if (disk == name) {
@@ -210,6 +227,11 @@ DriveNow CurrentDriveState(const std::string& name, const SystemRoot& root) {
       break;
     }
   }
+  // A device named on the command line need not be a drive of the list (a
+  // loop device over an image): the kernel lists every block device here.
+  std::error_code ec;
+  if (sysDir.empty() && fs::exists(root.Join("/sys/class/block/" + name + "/dev"), ec))
+    sysDir = "/sys/class/block/" + name;
   if (sysDir.empty()) return now;  // the drive has gone
   now.present = true;
   now.hasMedium = ParseSizeBytes(root.ReadAttribute(sysDir, "size")) > 0;

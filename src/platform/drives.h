@@ -4,6 +4,7 @@
 // captured tree replays in tests.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,11 @@ std::vector<Drive> ListDrives(const SystemRoot& root = {});
 // The drives the window offers: optical and removable only, in device-name
 // order (the last one is the default selection).
 std::vector<Drive> CheckableDrives(const SystemRoot& root = {});
+
+// A block device a person names, whether or not the list offers it (a loop
+// device over a disc image, a fixed disk's partition, a card reader the
+// kernel calls fixed), with this device number; nothing when there is none.
+std::optional<Drive> DriveOfDeviceNumber(unsigned major, unsigned minor, const SystemRoot& root = {});
 
 // The drive selected when nothing else was chosen: the last one with a
 // mounted medium, or else the last one; -1 for an empty list.

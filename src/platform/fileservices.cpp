@@ -1,6 +1,9 @@
 #include "platform/fileservices.h"
 
 #include <fcntl.h>
+#include <linux/fiemap.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -99,6 +102,7 @@ bool DirectoryListing::Next(DirectoryEntry& entry) {
     const char* name = d->d_name;
     if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
     entry.name = name;
+    entry.inode = d->d_ino;
     unsigned char type = d->d_type;
     if (type == DT_UNKNOWN) {
       // iso9660, UDF and some FUSE file systems do not say; ask without following.
@@ -124,15 +128,50 @@ bool MediumGone(int error) noexcept {
   return error == ENOTCONN || error == ECONNABORTED || error == ENODEV;
 }
 
+namespace {
+
+// Opens dir's file name to read, never following a link; flags: those it
+// was opened with. O_NONBLOCK: a FIFO that slipped in between listing and
+// open must not block; O_NOATIME keeps the check from touching the medium's
+// metadata where that is allowed.
+int OpenToRead(const DirectoryHandle& dir, const std::string& name, int& flags) {
+  constexpr int kFlags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+  flags = kFlags | O_NOATIME;
+  int fd = ::openat(dir.Fd(), name.c_str(), flags);
+  if (fd < 0 && errno == EPERM) fd = ::openat(dir.Fd(), name.c_str(), flags = kFlags);
+  return fd;
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> DataOffset(const DirectoryHandle& dir, const std::string& name,
+                                        bool& unsupported) {
+  unsupported = false;
+  if (!dir.Valid()) return std::nullopt;
+  int flags = 0;
+  const int fd = OpenToRead(dir, name, flags);
+  if (fd < 0) return std::nullopt;
+  // The map and room for the one extent asked for.
+  alignas(fiemap) unsigned char ask[sizeof(fiemap) + sizeof(fiemap_extent)] = {};
+  auto* map = reinterpret_cast<fiemap*>(ask);
+  map->fm_start = 0;
+  map->fm_length = FIEMAP_MAX_OFFSET;
+  map->fm_extent_count = 1;
+  const int rc = ::ioctl(fd, FS_IOC_FIEMAP, map);
+  ::close(fd);
+  if (rc != 0) {
+    // Not offered here, or this file's map unreadable: the order is only a
+    // help, so either way the walk goes on in the listing's inode order.
+    unsupported = true;
+    return std::nullopt;
+  }
+  return map->fm_mapped_extents == 0 ? 0 : map->fm_extents[0].fe_physical;
+}
+
 ReadOnlyFile::ReadOnlyFile(const DirectoryHandle& dir, const std::string& name) {
   if (!dir.Valid()) return;
-  // O_NONBLOCK: a FIFO that slipped in between listing and open must not
-  // block; O_NOATIME keeps the check from touching the medium's metadata
-  // where that is allowed.
-  constexpr int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-  int opened = flags | O_NOATIME;
-  fd_ = ::openat(dir.Fd(), name.c_str(), opened);
-  if (fd_ < 0 && errno == EPERM) fd_ = ::openat(dir.Fd(), name.c_str(), opened = flags);
+  int opened = 0;
+  fd_ = OpenToRead(dir, name, opened);
   if (fd_ < 0) {
     error_ = errno;
     return;

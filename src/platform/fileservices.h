@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace zodizede {
@@ -48,6 +49,7 @@ enum class EntryType { File, Directory, Other };  // Other: links, FIFOs, socket
 struct DirectoryEntry {
   std::string name;
   EntryType type = EntryType::Other;
+  ino_t inode = 0;  // as the listing gives it
 };
 
 // One pass over a directory's entries, "." and ".." left out. Closes on
@@ -72,6 +74,14 @@ class DirectoryListing {
 // out, a file system whose server died or whose connection was aborted), not
 // one unreadable spot: every later call on that volume fails the same way.
 bool MediumGone(int error) noexcept;
+
+// Where the data of dir's file name begins on its device: its first
+// extent's physical offset, as the FIEMAP ioctl tells it; 0 for a file
+// without blocks of its own (empty, or held in its inode). nullopt when the
+// file cannot be opened or asked; then unsupported says whether the file
+// system cannot say it for any file (no FIEMAP: squashfs, iso9660, FUSE).
+std::optional<std::uint64_t> DataOffset(const DirectoryHandle& dir, const std::string& name,
+                                        bool& unsupported);
 
 // What direct reads are aligned to: a page, which every common device's
 // logical block divides (512 bytes, 2048 on optical discs, 4096).

@@ -14,6 +14,7 @@
 
 #include "platform/drives.h"
 #include "rescue/texts.h"
+#include "scan/mapfile.h"
 #include "text/escape.h"
 
 namespace zodizede {
@@ -369,29 +370,15 @@ bool Rescuer::WriteMapfile(const FileEnd& end, std::int64_t size, std::string& m
     NotWritten(path_, openError);
     return false;
   }
-  // The mapfile of ddrescue: '+' read, '-' failed after every try, '?' not
-  // tried (a stop, or a read that never got there).
+  // '+' read, '-' failed after every try, '?' not tried (a stop, or a read
+  // that never got there).
   const std::vector<ByteRange> untried = JoinedRanges(end.untried);
   const auto statusOf = [&](std::int64_t at) {
     for (const ByteRange& r : untried)
-      if (at >= r.begin && at < r.end) return '?';
-    return end.mapped ? '-' : '?';
+      if (at >= r.begin && at < r.end) return MapStatus::NonTried;
+    return end.mapped ? MapStatus::BadSector : MapStatus::NonTried;
   };
-  std::string text = "# Mapfile. Created by Zodizede\n# File: " + EscapeControlCharacters(path_) +
-                     "\n# current_pos  current_status  current_pass\n";
-  char line[96];
-  const bool finished = untried.empty() && end.mapped;
-  std::snprintf(
-      line, sizeof line, "0x%08llX     %c               1\n",
-      static_cast<unsigned long long>(finished ? size : (untried.empty() ? 0 : untried.front().begin)),
-      finished ? '+' : '?');
-  text += line;
-  text += "#      pos        size  status\n";
-  const auto add = [&](std::int64_t begin, std::int64_t length, char status) {
-    std::snprintf(line, sizeof line, "0x%08llX  0x%08llX  %c\n", static_cast<unsigned long long>(begin),
-                  static_cast<unsigned long long>(length), status);
-    text += line;
-  };
+  std::vector<MapRange> ranges;
   // Gaps between saved ranges split where the untried ranges begin and end.
   std::int64_t at = 0;
   const auto gap = [&](std::int64_t begin, std::int64_t to) {
@@ -402,16 +389,21 @@ bool Rescuer::WriteMapfile(const FileEnd& end, std::int64_t size, std::string& m
     }
     std::sort(cuts.begin(), cuts.end());
     for (std::size_t i = 0; i + 1 < cuts.size(); ++i)
-      if (cuts[i + 1] > cuts[i]) add(cuts[i], cuts[i + 1] - cuts[i], statusOf(cuts[i]));
+      if (cuts[i + 1] > cuts[i]) ranges.push_back({cuts[i], cuts[i + 1] - cuts[i], statusOf(cuts[i])});
   };
   for (const ByteRange& r : saved_) {
     const std::int64_t begin = std::min(r.begin, size);
     const std::int64_t stop = std::min(r.end, size);
     if (begin > at) gap(at, begin);
-    if (stop > begin) add(begin, stop - begin, '+');
+    if (stop > begin) ranges.push_back({begin, stop - begin, MapStatus::Finished});
     at = std::max(at, stop);
   }
   if (at < size) gap(at, size);
+  const bool finished = untried.empty() && end.mapped;
+  const MapPosition position =
+      finished ? MapPosition{size, MapStatus::Finished}
+               : MapPosition{untried.empty() ? 0 : untried.front().begin, MapStatus::NonTried};
+  const std::string text = MapfileText(path_, position, ranges);
   const bool written = WriteAll(fd, 0, text.data(), text.size());
   const int writeError = errno;
   const bool closed = ::close(fd) == 0;

@@ -14,6 +14,12 @@ namespace zodizede {
 
 class ScanLog;
 
+// The bytes the walk hands to BlockRead and BytesRecovered stay as they came
+// while it hands on this many more: an observer may work on them on a thread
+// of its own, without copying them, as long as no more than this many of
+// them still wait for it when its call returns.
+inline constexpr std::size_t kBlocksKept = 15;
+
 // A regular file the walk is about to read.
 struct FileStart {
   std::string_view name;          // as its directory lists it
@@ -91,6 +97,7 @@ class FileObserver {
   virtual void FileStarted(const FileStart& file) { (void)file; }
   // The next bytes of the current file exactly as they came off the medium,
   // in order from offset 0 without gaps; none after the file's first failure.
+  // They stay as they are while kBlocksKept more are handed on.
   virtual void BlockRead(const char* data, std::size_t size) {
     (void)data;
     (void)size;

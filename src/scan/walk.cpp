@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <optional>
 #include <vector>
 
 namespace zodizede {
@@ -46,7 +47,6 @@ Walk::Walk(ScanState& state, const std::atomic<bool>& terminated, ScanDisplay& d
       damage_(damage),
       options_(options),
       rootLength_(state.RootPath.size()),
-      block_(std::make_unique_for_overwrite<Block>()),
       stackLimit_(StackLimit()) {}
 
 bool Walk::StackNearlyFull() const noexcept {
@@ -77,11 +77,19 @@ std::int64_t AlignDown(std::int64_t offset, std::int64_t unit) { return offset /
 
 }  // namespace
 
+char* Walk::Buffer() {
+  std::unique_ptr<Block>& block = ring_[next_];
+  if (!block) block = std::make_unique_for_overwrite<Block>();
+  last_ = block->bytes;
+  return block->bytes;
+}
+
+void Walk::HandedOn() noexcept { next_ = (next_ + 1) % ring_.size(); }
+
 ReadOnlyFile::ReadResult Walk::TimedRead(ReadOnlyFile& file, std::size_t count, std::int64_t offset, bool at,
                                          FileEnd& end) {
-  const auto read = [&] {
-    return at ? file.ReadAt(block_->bytes, count, offset) : file.Read(block_->bytes, count);
-  };
+  char* buffer = Buffer();
+  const auto read = [&] { return at ? file.ReadAt(buffer, count, offset) : file.Read(buffer, count); };
   if (!options_.timeBlocks) return read();
   using Clock = std::chrono::steady_clock;  // the monotonic clock, read through the vDSO
   const Clock::time_point start = Clock::now();
@@ -102,14 +110,14 @@ void Walk::NoteTime(std::int64_t ns, std::int64_t offset, FileEnd& end) {
 ReadOnlyFile::ReadResult Walk::ReadPage(ReadOnlyFile& file, std::size_t count, std::int64_t offset,
                                         FileEnd& end) {
   if (!file.DirectOpen()) return TimedRead(file, count, offset, true, end);
-  if (!direct_) direct_ = std::make_unique_for_overwrite<DirectBlock>();
+  char* buffer = Buffer();
   constexpr auto kAlign = static_cast<std::int64_t>(kDirectAlignment);
   const std::int64_t base = AlignDown(offset, kAlign);
   const std::int64_t skip = offset - base;
   const std::int64_t length = AlignDown(skip + static_cast<std::int64_t>(count) + kAlign - 1, kAlign);
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
-  ReadOnlyFile::ReadResult got = file.ReadDirectAt(direct_->bytes, static_cast<std::size_t>(length), base);
+  ReadOnlyFile::ReadResult got = file.ReadDirectAt(buffer, static_cast<std::size_t>(length), base);
   const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start).count();
   if (got.failed && length > kAlign) {
     // A direct read fails as a whole: page by page to the first that fails,
@@ -118,7 +126,7 @@ ReadOnlyFile::ReadResult Walk::ReadPage(ReadOnlyFile& file, std::size_t count, s
     got = {};
     for (std::int64_t page = base; page < base + length; page += kAlign) {
       const ReadOnlyFile::ReadResult one =
-          file.ReadDirectAt(direct_->bytes + (page - base), static_cast<std::size_t>(kAlign), page);
+          file.ReadDirectAt(buffer + (page - base), static_cast<std::size_t>(kAlign), page);
       got.bytes += one.bytes;
       if (one.failed || one.bytes < static_cast<std::size_t>(kAlign)) {
         got.failed = one.failed;
@@ -134,8 +142,8 @@ ReadOnlyFile::ReadResult Walk::ReadPage(ReadOnlyFile& file, std::size_t count, s
 }
 
 const char* Walk::BytesOf(const ReadOnlyFile& file, std::int64_t offset) const {
-  if (!file.DirectOpen()) return block_->bytes;
-  return direct_->bytes + (offset - AlignDown(offset, static_cast<std::int64_t>(kDirectAlignment)));
+  if (!file.DirectOpen()) return last_;
+  return last_ + (offset - AlignDown(offset, static_cast<std::int64_t>(kDirectAlignment)));
 }
 
 bool Walk::ReadOnDirect(ReadOnlyFile& file, std::int64_t size, FileEnd& end) {
@@ -149,7 +157,10 @@ bool Walk::ReadOnDirect(ReadOnlyFile& file, std::int64_t size, FileEnd& end) {
     // Direct reads refused after all (not aligned as this file system
     // wants): the buffered answer stands.
     if (got.failed && got.bytes == 0 && file.Error() == EINVAL) return false;
-    if (got.bytes > 0 && observed) observers_.BlockRead(BytesOf(file, at), got.bytes);
+    if (got.bytes > 0 && observed) {
+      observers_.BlockRead(BytesOf(file, at), got.bytes);
+      HandedOn();
+    }
     end.bytesRead += static_cast<std::int64_t>(got.bytes);
     // A display step after each whole block, as the buffered reads give.
     const std::int64_t block = static_cast<std::int64_t>(kBlockSize);
@@ -264,7 +275,10 @@ bool Walk::TrimBack(ReadOnlyFile& file, ByteRange& range, FileEnd& end) {
 }
 
 void Walk::Recovered(const ReadOnlyFile& file, std::int64_t offset, std::size_t bytes) {
-  if (bytes > 0 && !observers_.Empty()) observers_.BytesRecovered(offset, BytesOf(file, offset), bytes);
+  if (bytes > 0 && !observers_.Empty()) {
+    observers_.BytesRecovered(offset, BytesOf(file, offset), bytes);
+    HandedOn();
+  }
 }
 
 bool Walk::TryPages(ReadOnlyFile& file, ByteRange range, FileEnd& end, std::vector<ByteRange>& failed,
@@ -391,18 +405,48 @@ WalkResult Walk::CheckDirectoryFiles(const DirectoryHandle& dir, const std::stri
     }
   }
   DirectoryListing listing(dir);
-  while (listing.Next(entry)) {
-    if (entry.type == EntryType::Other) {
-      if (!observers_.Empty()) observers_.EntrySkipped(RelativePath(path, entry.name));
-      continue;
+  for (bool more = true; more;) {
+    ordered_.clear();
+    while (ordered_.size() < kFilesOrderedAtOnce && (more = listing.Next(entry))) {
+      if (entry.type == EntryType::Other) {
+        if (!observers_.Empty()) observers_.EntrySkipped(RelativePath(path, entry.name));
+        continue;
+      }
+      if (entry.type != EntryType::File) continue;
+      if (!first.empty() && std::find(first.begin(), first.end(), entry.name) != first.end()) continue;
+      ordered_.push_back({std::move(entry.name), entry.inode});
     }
-    if (entry.type != EntryType::File) continue;
-    if (!first.empty() && std::find(first.begin(), first.end(), entry.name) != first.end()) continue;
-    if (CheckFile(dir, entry.name, path) == WalkResult::Failed) return WalkResult::Failed;
+    PutInMediumOrder(dir, ordered_);
+    for (const OrderedFile& file : ordered_) {
+      if (CheckFile(dir, file.name, path) == WalkResult::Failed) return WalkResult::Failed;
+    }
   }
   // A listing that breaks off halfway would leave files unread: that is a
   // failed walk, not a finished one.
   return listing.Failed() ? WalkResult::Failed : WalkResult::Done;
+}
+
+void Walk::PutInMediumOrder(const DirectoryHandle& dir, std::vector<OrderedFile>& files) {
+  if (files.size() < 2) return;
+  // A directory lists its files in the order of their names' hashes (ext4,
+  // XFS) or of their names; on a medium that seeks, reading them so costs a
+  // seek a file, reading them where their data lie costs almost none.
+  bool byData = dataOffsets_;
+  for (OrderedFile& file : files) {
+    if (!byData) break;
+    bool unsupported = false;
+    const std::optional<std::uint64_t> offset = DataOffset(dir, file.name, unsupported);
+    if (unsupported) byData = false;
+    // One that cannot be opened fails all the same: first, at no cost.
+    file.place = offset.value_or(0);
+  }
+  // Said once for the volume: a walk does not leave its file system.
+  if (!byData) dataOffsets_ = false;
+  if (!byData) {
+    for (OrderedFile& file : files) file.place = file.inode;
+  }
+  std::stable_sort(files.begin(), files.end(),
+                   [](const OrderedFile& a, const OrderedFile& b) { return a.place < b.place; });
 }
 
 WalkResult Walk::CheckFile(const DirectoryHandle& dir, const std::string& name, const std::string& path) {
@@ -437,7 +481,10 @@ WalkResult Walk::CheckFile(const DirectoryHandle& dir, const std::string& name, 
   // One read of at most count bytes; false when it failed.
   const auto read = [&](std::size_t count) {
     const ReadOnlyFile::ReadResult got = TimedRead(file, count, end.bytesRead, false, end);
-    if (got.bytes > 0 && observed) observers_.BlockRead(block_->bytes, got.bytes);
+    if (got.bytes > 0 && observed) {
+      observers_.BlockRead(last_, got.bytes);
+      HandedOn();
+    }
     end.bytesRead += static_cast<std::int64_t>(got.bytes);
     if (got.failed) end.firstBadOffset = end.bytesRead;
     return !got.failed;

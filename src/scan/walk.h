@@ -2,10 +2,12 @@
 // The walk of one volume: every directory below the root, every regular
 // file read from its first byte to its last in 64 KiB blocks.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "log/scanlog.h"
 #include "platform/fileservices.h"
@@ -18,6 +20,12 @@
 namespace zodizede {
 
 inline constexpr std::size_t kBlockSize = 65536;
+// A directory's files are read in the order their data lie on the medium,
+// this many at a time in the listing's order: the memory a directory of any
+// size costs stays bounded, and no file moves further than this from its
+// place in the listing (the record's writer follows a reordering that
+// short; history/sqlitefollower.cpp).
+inline constexpr std::size_t kFilesOrderedAtOnce = 1024;
 
 // Whether a walk reached its end: Failed when a directory could not be
 // listed or entered, the medium went, or the check was stopped.
@@ -47,8 +55,9 @@ class Walk {
   // file system: first its files, then each subdirectory, depth first.
   // WalkResult::Failed when a directory cannot be listed or entered, or on stop.
   WalkResult ScanDirectory(DirectoryHandle& dir, std::string& path);
-  // Reads every regular file of dir, in listing order, those an observer
-  // wants first (checksum lists) before the others.
+  // Reads every regular file of dir, those an observer wants first
+  // (checksum lists) before the others, in the order their data lie on the
+  // medium where the file system tells it (FIEMAP), else in inode order.
   WalkResult CheckDirectoryFiles(const DirectoryHandle& dir, const std::string& path);
   // Reads one file of dir; a failed read is counted, not returned, unless
   // the medium itself has gone: then WalkResult::Failed, after counting the file.
@@ -56,20 +65,36 @@ class Walk {
 
  private:
   bool Stopped() const noexcept { return terminated_.load(std::memory_order_relaxed); }
+  // A file of the directory being read, and where it is read in order.
+  struct OrderedFile {
+    std::string name;
+    ino_t inode = 0;
+    std::uint64_t place = 0;
+  };
+  // files (of dir) in the order their data lie on the medium: by the first
+  // extent's offset where the file system says it, else by inode number,
+  // the listing's order among equals.
+  void PutInMediumOrder(const DirectoryHandle& dir, std::vector<OrderedFile>& files);
   bool StackNearlyFull() const noexcept;
   // path (a directory's full path) and name below the root: "" for the root.
   std::string RelativePath(const std::string& path, const std::string& name = {}) const;
   // The same for a file about to be read, in buffers kept from file to
   // file: the walk allocates nothing per file for it. Valid until the next call.
   const std::string& FileRelativePath(const std::string& path, const std::string& name);
-  // One timed read into block_; the time goes into end when the read succeeded.
+  // The buffer the next read goes into. The ring moves on only once a
+  // read's bytes were handed on (HandedOn): a read that hands on nothing
+  // reuses the buffer.
+  char* Buffer();
+  void HandedOn() noexcept;
+  // One timed read into the next buffer; the time goes into end when the
+  // read succeeded. BytesOf tells where its bytes are.
   ReadOnlyFile::ReadResult TimedRead(ReadOnlyFile& file, std::size_t count, std::int64_t offset, bool at,
                                      FileEnd& end);
   // A successful read's time: a slow one counts, the slowest is kept.
   void NoteTime(std::int64_t ns, std::int64_t offset, FileEnd& end);
-  // A positioned read of at most kBlockSize bytes from offset, direct when
-  // the file is open for that (the bytes are then at direct_->bytes +
-  // DirectSkip(offset)), else buffered into block_ (BytesOf tells where).
+  // A positioned read of at most kBlockSize bytes from offset into the next
+  // buffer, direct when the file is open for that (the bytes then start
+  // past the page below offset), else buffered (BytesOf tells where).
   ReadOnlyFile::ReadResult ReadPage(ReadOnlyFile& file, std::size_t count, std::int64_t offset, FileEnd& end);
   const char* BytesOf(const ReadOnlyFile& file, std::int64_t offset) const;
   // After a buffered read failed at end.bytesRead: the page cache failed a
@@ -111,20 +136,22 @@ class Walk {
   // Page-aligned: the kernel copies into it and the fingerprint's and
   // digests' vector loads read it, both at full speed only on whole cache
   // lines (a misaligned block made the fingerprint about 1.7 times slower).
+  // Room for a direct read, which starts at a page below the offset asked
+  // for and ends at a page above it.
   struct alignas(4096) Block {
-    char bytes[kBlockSize];
-  };
-  std::unique_ptr<Block> block_;
-  // For direct reads, which start at a page below the offset asked for and
-  // end at a page above it.
-  struct alignas(4096) DirectBlock {
     char bytes[kBlockSize + 2 * kDirectAlignment];
   };
-  std::unique_ptr<DirectBlock> direct_;
+  // kBlocksKept + 1 buffers, one per hand-over in turn (see fileobserver.h),
+  // each made when first read into: without observers only the first.
+  std::array<std::unique_ptr<Block>, kBlocksKept + 1> ring_;
+  std::size_t next_ = 0;
+  const char* last_ = nullptr;     // the buffer of the last read
   std::string relativeFrom_;       // the directory's full path relativeDirectory_ was made from
   std::string relativeDirectory_;  // below the root
   std::string relativeFile_;
-  std::uintptr_t stackLimit_ = 0;  // lowest frame address a directory level may have
+  std::uintptr_t stackLimit_ = 0;     // lowest frame address a directory level may have
+  std::vector<OrderedFile> ordered_;  // kept from directory to directory
+  bool dataOffsets_ = true;           // until the file system says it has none
 };
 
 // path + "/" + name, without doubling a trailing slash.

@@ -478,6 +478,148 @@ Rettung:
         <source>--rescue goes with a check, not with --list or --history</source>
         <translation>--rescue gehört zu einer Prüfung, nicht zu --list oder --history</translation>
     </message>
+    <message>
+        <source>
+Surface scan:
+      --surface TARGET  check no files: read the whole device of TARGET (a
+                    drive&apos;s device, or a mount point whose device is used)
+                    from its first sector to its last, in large direct
+                    reads, and map its good, slow, unreadable and untried
+                    ranges; standard error lists the slow and unreadable
+                    ones in bytes and sectors. Needs read access to the
+                    device (root, or its group). The exit status is 0 when
+                    every sector read, 1 when some did not, 2 when the scan
+                    failed and 130 when it was stopped
+      --mapfile=FILE  with --surface: write the map as a GNU ddrescue
+                    mapfile to FILE (on another drive), also when stopped
+      --json        with --surface: the map as a JSON object
+</source>
+        <translation>
+Oberflächenprüfung:
+      --surface ZIEL  keine Dateien prüfen: das ganze Gerät von ZIEL (das
+                    Gerät eines Laufwerks, oder ein Einhängepunkt, dessen
+                    Gerät genommen wird) vom ersten bis zum letzten Sektor
+                    in großen direkten Lesezugriffen lesen und seine guten,
+                    langsamen, unlesbaren und nicht versuchten Bereiche
+                    kartieren; die Standardfehlerausgabe nennt die langsamen
+                    und unlesbaren in Bytes und Sektoren. Braucht Lesezugriff
+                    auf das Gerät (root oder seine Gruppe). Der Rückgabewert
+                    ist 0, wenn jeder Sektor gelesen wurde, 1, wenn nicht
+                    alle, 2, wenn die Prüfung fehlschlug, und 130, wenn sie
+                    abgebrochen wurde
+      --mapfile=DATEI  mit --surface: die Karte als Mapfile von GNU ddrescue
+                    in DATEI schreiben (auf einem anderen Laufwerk), auch nach
+                    einem Abbruch
+      --json        mit --surface: die Karte als JSON-Objekt
+</translation>
+    </message>
+    <message>
+        <source>--mapfile needs a file name</source>
+        <translation>--mapfile braucht einen Dateinamen</translation>
+    </message>
+    <message>
+        <source>--mapfile goes with --surface</source>
+        <translation>--mapfile gehört zu --surface</translation>
+    </message>
+    <message>
+        <source>--surface goes with --json, --mapfile and --quiet only</source>
+        <translation>--surface geht nur mit --json, --mapfile und --quiet</translation>
+    </message>
+    <message>
+        <source>--surface needs a TARGET: a drive&apos;s device or a mount point</source>
+        <translation>--surface braucht ein ZIEL: das Gerät eines Laufwerks oder einen Einhängepunkt</translation>
+    </message>
+    <message>
+        <source>a surface scan reads the device itself: run it as root (sudo zodizede-check ...)</source>
+        <translation>eine Oberflächenprüfung liest das Gerät selbst: als root starten (sudo zodizede-check ...)</translation>
+    </message>
+    <message>
+        <source>a surface scan reads the device itself: run it as root (sudo zodizede-check ...), or as a member of the group %1</source>
+        <translation>eine Oberflächenprüfung liest das Gerät selbst: als root starten (sudo zodizede-check ...) oder als Mitglied der Gruppe %1</translation>
+    </message>
+    <message>
+        <source>bytes %1 to %2 (sectors %3 to %4)</source>
+        <translation>Bytes %1 bis %2 (Sektoren %3 bis %4)</translation>
+    </message>
+    <message>
+        <source>unreadable: %1</source>
+        <translation>unlesbar: %1</translation>
+    </message>
+    <message>
+        <source>slow: %1</source>
+        <translation>langsam: %1</translation>
+    </message>
+    <message>
+        <source>untried: %1</source>
+        <translation>nicht versucht: %1</translation>
+    </message>
+    <message>
+        <source>%1: no such device or mount point (%2)</source>
+        <translation>%1: kein solches Gerät und kein solcher Einhängepunkt (%2)</translation>
+    </message>
+    <message>
+        <source>%1: not a mount point; give the drive&apos;s device</source>
+        <translation>%1: kein Einhängepunkt; das Gerät des Laufwerks angeben</translation>
+    </message>
+    <message>
+        <source>%1: mounted from %2, which is no block device</source>
+        <translation>%1: eingehängt von %2, das kein Blockgerät ist</translation>
+    </message>
+    <message>
+        <source>%1: not a block device or mount point</source>
+        <translation>%1: weder Blockgerät noch Einhängepunkt</translation>
+    </message>
+    <message>
+        <source>cannot open %1: %2</source>
+        <translation>%1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 lies on the device being scanned; give a place on another drive</source>
+        <translation>%1 liegt auf dem geprüften Gerät; einen Ort auf einem anderen Laufwerk angeben</translation>
+    </message>
+    <message>
+        <source>the device went away: %1</source>
+        <translation>das Gerät ist verschwunden: %1</translation>
+    </message>
+    <message>
+        <source>%1 of %2 read, slow ranges: %3, unreadable ranges: %4, %5 s, %6 MB/s</source>
+        <translation>%1 von %2 gelesen, langsame Bereiche: %3, unlesbare Bereiche: %4, %5 s, %6 MB/s</translation>
+    </message>
+    <message>
+        <source>surface %1%  %2 of %3  %4  %5  %6 left</source>
+        <translation>Oberfläche %1 %  %2 von %3  %4  %5  noch %6</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln unreadable ranges</source>
+        <translation>
+            <numerusform>%Ln unlesbarer Bereich</numerusform>
+            <numerusform>%Ln unlesbare Bereiche</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>  file %1, its bytes %2 to %3</source>
+        <translation>  Datei %1, ihre Bytes %2 bis %3</translation>
+    </message>
+    <message>
+        <source>  directory %1, which lists: %2</source>
+        <translation>  Verzeichnis %1, es enthält: %2</translation>
+    </message>
+    <message>
+        <source>  the %1 file system&apos;s %2</source>
+        <translation>  %2 des Dateisystems %1</translation>
+    </message>
+    <message>
+        <source>  space the file system does not use</source>
+        <translation>  Platz, den das Dateisystem nicht belegt</translation>
+    </message>
+    <message>
+        <source>  not known what it holds</source>
+        <translation>  unbekannt, was er enthält</translation>
+    </message>
+    <message>
+        <source>what the ranges hold is not known: %1</source>
+        <translation>was die Bereiche enthalten, ist nicht bekannt: %1</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::Texts</name>
@@ -932,6 +1074,26 @@ Rettung:
         </translation>
     </message>
     <message>
+        <source>good</source>
+        <translation>gut</translation>
+    </message>
+    <message>
+        <source>weak</source>
+        <translation>schwach</translation>
+    </message>
+    <message>
+        <source>damaged</source>
+        <translation>beschädigt</translation>
+    </message>
+    <message>
+        <source>changed</source>
+        <translation>verändert</translation>
+    </message>
+    <message>
+        <source>unchecked</source>
+        <translation>ungeprüft</translation>
+    </message>
+    <message>
         <source>The device could not be opened for reading its file system.</source>
         <translation>Das Gerät ließ sich nicht öffnen, um sein Dateisystem zu lesen.</translation>
     </message>
@@ -1035,6 +1197,89 @@ Rettung:
     <message>
         <source>Differences found by the check of %1:</source>
         <translation>Unterschiede, die die Prüfung vom %1 fand:</translation>
+    </message>
+</context>
+<context>
+    <name>zodizede::window::ShelfDialog</name>
+    <message>
+        <source>All Media</source>
+        <translation>Alle Medien</translation>
+    </message>
+    <message>
+        <source>&amp;Condition:</source>
+        <translation>&amp;Zustand:</translation>
+    </message>
+    <message>
+        <source>Any</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Only media &amp;due: not checked for</source>
+        <translation>Nur &amp;fällige Medien: nicht geprüft seit</translation>
+    </message>
+    <message>
+        <source>Also those whose last check found them worse than the one before</source>
+        <translation>Auch die, die bei der letzten Prüfung schlechter waren als bei der davor</translation>
+    </message>
+    <message>
+        <source> days</source>
+        <translation> Tagen</translation>
+    </message>
+    <message>
+        <source>Days since the last check</source>
+        <translation>Tage seit der letzten Prüfung</translation>
+    </message>
+    <message>
+        <source>Reading the record of checks...</source>
+        <translation>Der Verlauf der Prüfungen wird gelesen …</translation>
+    </message>
+    <message>
+        <source>Label</source>
+        <translation>Bezeichnung</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Typ</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Last check</source>
+        <translation>Letzte Prüfung</translation>
+    </message>
+    <message>
+        <source>Station</source>
+        <translation>Station</translation>
+    </message>
+    <message>
+        <source>Outcome</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>Condition</source>
+        <translation>Zustand</translation>
+    </message>
+    <message>
+        <source>Checks</source>
+        <translation>Prüfungen</translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation>Medien</translation>
+    </message>
+    <message>
+        <source>worse</source>
+        <translation>schlechter</translation>
+    </message>
+    <message>
+        <source>The record of checks knows no medium yet.</source>
+        <translation>Der Verlauf der Prüfungen kennt noch kein Medium.</translation>
+    </message>
+    <message>
+        <source>Media shown: %1 of %2</source>
+        <translation>Angezeigte Medien: %1 von %2</translation>
     </message>
 </context>
 <context>
@@ -1186,6 +1431,18 @@ Rettung:
     <message>
         <source>The report could not be saved as %1: %2</source>
         <translation>Der Bericht konnte nicht als %1 gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>Rescue Files...</source>
+        <translation>Dateien retten …</translation>
+    </message>
+    <message>
+        <source>Rescue Files Into</source>
+        <translation>Dateien retten nach</translation>
+    </message>
+    <message>
+        <source>All Media...</source>
+        <translation>Alle Medien …</translation>
     </message>
 </context>
 </TS>

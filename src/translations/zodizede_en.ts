@@ -10,6 +10,13 @@
             <numerusform>%Ln errors</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%Ln unreadable ranges</source>
+        <translation>
+            <numerusform>%Ln unreadable range</numerusform>
+            <numerusform>%Ln unreadable ranges</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>zodizede::Texts</name>

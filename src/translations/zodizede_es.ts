@@ -478,6 +478,146 @@ Rescate:
         <source>--rescue goes with a check, not with --list or --history</source>
         <translation>--rescue va con una comprobación, no con --list ni --history</translation>
     </message>
+    <message>
+        <source>
+Surface scan:
+      --surface TARGET  check no files: read the whole device of TARGET (a
+                    drive&apos;s device, or a mount point whose device is used)
+                    from its first sector to its last, in large direct
+                    reads, and map its good, slow, unreadable and untried
+                    ranges; standard error lists the slow and unreadable
+                    ones in bytes and sectors. Needs read access to the
+                    device (root, or its group). The exit status is 0 when
+                    every sector read, 1 when some did not, 2 when the scan
+                    failed and 130 when it was stopped
+      --mapfile=FILE  with --surface: write the map as a GNU ddrescue
+                    mapfile to FILE (on another drive), also when stopped
+      --json        with --surface: the map as a JSON object
+</source>
+        <translation>
+Análisis de superficie:
+      --surface DESTINO  no comprobar archivos: leer todo el dispositivo de
+                    DESTINO (el dispositivo de una unidad, o un punto de
+                    montaje cuyo dispositivo se usa) del primer al último
+                    sector, en lecturas directas grandes, y mapear sus rangos
+                    buenos, lentos, ilegibles y no intentados; la salida de
+                    error lista los lentos y los ilegibles en bytes y
+                    sectores. Necesita acceso de lectura al dispositivo (root
+                    o su grupo). El estado de salida es 0 si se leyó cada
+                    sector, 1 si algunos no, 2 si el análisis falló y 130 si
+                    se detuvo
+      --mapfile=ARCHIVO  con --surface: escribir el mapa como mapfile de GNU
+                    ddrescue en ARCHIVO (en otra unidad), también al detenerse
+      --json        con --surface: el mapa como objeto JSON
+</translation>
+    </message>
+    <message>
+        <source>--mapfile needs a file name</source>
+        <translation>--mapfile necesita un nombre de archivo</translation>
+    </message>
+    <message>
+        <source>--mapfile goes with --surface</source>
+        <translation>--mapfile va con --surface</translation>
+    </message>
+    <message>
+        <source>--surface goes with --json, --mapfile and --quiet only</source>
+        <translation>--surface solo va con --json, --mapfile y --quiet</translation>
+    </message>
+    <message>
+        <source>--surface needs a TARGET: a drive&apos;s device or a mount point</source>
+        <translation>--surface necesita un DESTINO: el dispositivo de una unidad o un punto de montaje</translation>
+    </message>
+    <message>
+        <source>a surface scan reads the device itself: run it as root (sudo zodizede-check ...)</source>
+        <translation>un análisis de superficie lee el propio dispositivo: ejecútelo como root (sudo zodizede-check ...)</translation>
+    </message>
+    <message>
+        <source>a surface scan reads the device itself: run it as root (sudo zodizede-check ...), or as a member of the group %1</source>
+        <translation>un análisis de superficie lee el propio dispositivo: ejecútelo como root (sudo zodizede-check ...) o como miembro del grupo %1</translation>
+    </message>
+    <message>
+        <source>bytes %1 to %2 (sectors %3 to %4)</source>
+        <translation>bytes %1 a %2 (sectores %3 a %4)</translation>
+    </message>
+    <message>
+        <source>unreadable: %1</source>
+        <translation>ilegible: %1</translation>
+    </message>
+    <message>
+        <source>slow: %1</source>
+        <translation>lento: %1</translation>
+    </message>
+    <message>
+        <source>untried: %1</source>
+        <translation>no intentado: %1</translation>
+    </message>
+    <message>
+        <source>%1: no such device or mount point (%2)</source>
+        <translation>%1: no existe tal dispositivo ni punto de montaje (%2)</translation>
+    </message>
+    <message>
+        <source>%1: not a mount point; give the drive&apos;s device</source>
+        <translation>%1: no es un punto de montaje; indique el dispositivo de la unidad</translation>
+    </message>
+    <message>
+        <source>%1: mounted from %2, which is no block device</source>
+        <translation>%1: montado desde %2, que no es un dispositivo de bloques</translation>
+    </message>
+    <message>
+        <source>%1: not a block device or mount point</source>
+        <translation>%1: no es un dispositivo de bloques ni un punto de montaje</translation>
+    </message>
+    <message>
+        <source>cannot open %1: %2</source>
+        <translation>no se puede abrir %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 lies on the device being scanned; give a place on another drive</source>
+        <translation>%1 está en el dispositivo analizado; indique un lugar en otra unidad</translation>
+    </message>
+    <message>
+        <source>the device went away: %1</source>
+        <translation>el dispositivo ha desaparecido: %1</translation>
+    </message>
+    <message>
+        <source>%1 of %2 read, slow ranges: %3, unreadable ranges: %4, %5 s, %6 MB/s</source>
+        <translation>%1 de %2 leídos, rangos lentos: %3, rangos ilegibles: %4, %5 s, %6 MB/s</translation>
+    </message>
+    <message>
+        <source>surface %1%  %2 of %3  %4  %5  %6 left</source>
+        <translation>superficie %1 %  %2 de %3  %4  %5  quedan %6</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln unreadable ranges</source>
+        <translation>
+            <numerusform>%Ln rango ilegible</numerusform>
+            <numerusform>%Ln rangos ilegibles</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>  file %1, its bytes %2 to %3</source>
+        <translation>  archivo %1, sus bytes %2 a %3</translation>
+    </message>
+    <message>
+        <source>  directory %1, which lists: %2</source>
+        <translation>  carpeta %1, que contiene: %2</translation>
+    </message>
+    <message>
+        <source>  the %1 file system&apos;s %2</source>
+        <translation>  %2 del sistema de archivos %1</translation>
+    </message>
+    <message>
+        <source>  space the file system does not use</source>
+        <translation>  espacio que el sistema de archivos no usa</translation>
+    </message>
+    <message>
+        <source>  not known what it holds</source>
+        <translation>  se desconoce qué contiene</translation>
+    </message>
+    <message>
+        <source>what the ranges hold is not known: %1</source>
+        <translation>se desconoce qué contienen los intervalos: %1</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::Texts</name>
@@ -932,6 +1072,26 @@ Rescate:
         </translation>
     </message>
     <message>
+        <source>good</source>
+        <translation>bueno</translation>
+    </message>
+    <message>
+        <source>weak</source>
+        <translation>débil</translation>
+    </message>
+    <message>
+        <source>damaged</source>
+        <translation>dañado</translation>
+    </message>
+    <message>
+        <source>changed</source>
+        <translation>modificado</translation>
+    </message>
+    <message>
+        <source>unchecked</source>
+        <translation>sin comprobar</translation>
+    </message>
+    <message>
         <source>The device could not be opened for reading its file system.</source>
         <translation>No se pudo abrir el dispositivo para leer su sistema de archivos.</translation>
     </message>
@@ -1035,6 +1195,89 @@ Rescate:
     <message>
         <source>Differences found by the check of %1:</source>
         <translation>Diferencias que encontró la comprobación del %1:</translation>
+    </message>
+</context>
+<context>
+    <name>zodizede::window::ShelfDialog</name>
+    <message>
+        <source>All Media</source>
+        <translation>Todos los soportes</translation>
+    </message>
+    <message>
+        <source>&amp;Condition:</source>
+        <translation>&amp;Estado:</translation>
+    </message>
+    <message>
+        <source>Any</source>
+        <translation>Todos</translation>
+    </message>
+    <message>
+        <source>Only media &amp;due: not checked for</source>
+        <translation>Solo soportes &amp;pendientes: sin comprobar desde hace</translation>
+    </message>
+    <message>
+        <source>Also those whose last check found them worse than the one before</source>
+        <translation>También los que la última comprobación encontró peor que la anterior</translation>
+    </message>
+    <message>
+        <source> days</source>
+        <translation> días</translation>
+    </message>
+    <message>
+        <source>Days since the last check</source>
+        <translation>Días desde la última comprobación</translation>
+    </message>
+    <message>
+        <source>Reading the record of checks...</source>
+        <translation>Leyendo el registro de comprobaciones…</translation>
+    </message>
+    <message>
+        <source>Label</source>
+        <translation>Etiqueta</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Tipo</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Tamaño</translation>
+    </message>
+    <message>
+        <source>Last check</source>
+        <translation>Última comprobación</translation>
+    </message>
+    <message>
+        <source>Station</source>
+        <translation>Puesto</translation>
+    </message>
+    <message>
+        <source>Outcome</source>
+        <translation>Resultado</translation>
+    </message>
+    <message>
+        <source>Condition</source>
+        <translation>Estado</translation>
+    </message>
+    <message>
+        <source>Checks</source>
+        <translation>Comprobaciones</translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation>Soportes</translation>
+    </message>
+    <message>
+        <source>worse</source>
+        <translation>peor</translation>
+    </message>
+    <message>
+        <source>The record of checks knows no medium yet.</source>
+        <translation>El registro de comprobaciones aún no conoce ningún soporte.</translation>
+    </message>
+    <message>
+        <source>Media shown: %1 of %2</source>
+        <translation>Soportes mostrados: %1 de %2</translation>
     </message>
 </context>
 <context>
@@ -1186,6 +1429,18 @@ Rescate:
     <message>
         <source>The report could not be saved as %1: %2</source>
         <translation>No se pudo guardar el informe como %1: %2</translation>
+    </message>
+    <message>
+        <source>Rescue Files...</source>
+        <translation>Rescatar archivos…</translation>
+    </message>
+    <message>
+        <source>Rescue Files Into</source>
+        <translation>Rescatar archivos en</translation>
+    </message>
+    <message>
+        <source>All Media...</source>
+        <translation>Todos los soportes…</translation>
     </message>
 </context>
 </TS>

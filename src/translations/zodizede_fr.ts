@@ -481,6 +481,148 @@ Sauvetage :
         <source>--rescue goes with a check, not with --list or --history</source>
         <translation>--rescue va avec une vérification, pas avec --list ni --history</translation>
     </message>
+    <message>
+        <source>
+Surface scan:
+      --surface TARGET  check no files: read the whole device of TARGET (a
+                    drive&apos;s device, or a mount point whose device is used)
+                    from its first sector to its last, in large direct
+                    reads, and map its good, slow, unreadable and untried
+                    ranges; standard error lists the slow and unreadable
+                    ones in bytes and sectors. Needs read access to the
+                    device (root, or its group). The exit status is 0 when
+                    every sector read, 1 when some did not, 2 when the scan
+                    failed and 130 when it was stopped
+      --mapfile=FILE  with --surface: write the map as a GNU ddrescue
+                    mapfile to FILE (on another drive), also when stopped
+      --json        with --surface: the map as a JSON object
+</source>
+        <translation>
+Analyse de surface :
+      --surface CIBLE  ne vérifier aucun fichier : lire tout le périphérique
+                    de CIBLE (le périphérique d&apos;un lecteur, ou un point de
+                    montage dont le périphérique est pris) du premier au
+                    dernier secteur, par grandes lectures directes, et
+                    cartographier ses plages bonnes, lentes, illisibles et
+                    non essayées ; la sortie d&apos;erreur liste les lentes et les
+                    illisibles en octets et en secteurs. Demande l&apos;accès en
+                    lecture au périphérique (root, ou son groupe). Le code de
+                    sortie est 0 si chaque secteur a été lu, 1 si certains
+                    ne l&apos;ont pas été, 2 si l&apos;analyse a échoué et 130 si elle
+                    a été arrêtée
+      --mapfile=FICHIER  avec --surface : écrire la carte comme mapfile de
+                    GNU ddrescue dans FICHIER (sur un autre lecteur), même
+                    après un arrêt
+      --json        avec --surface : la carte comme objet JSON
+</translation>
+    </message>
+    <message>
+        <source>--mapfile needs a file name</source>
+        <translation>--mapfile demande un nom de fichier</translation>
+    </message>
+    <message>
+        <source>--mapfile goes with --surface</source>
+        <translation>--mapfile va avec --surface</translation>
+    </message>
+    <message>
+        <source>--surface goes with --json, --mapfile and --quiet only</source>
+        <translation>--surface ne va qu&apos;avec --json, --mapfile et --quiet</translation>
+    </message>
+    <message>
+        <source>--surface needs a TARGET: a drive&apos;s device or a mount point</source>
+        <translation>--surface demande une CIBLE : le périphérique d&apos;un lecteur ou un point de montage</translation>
+    </message>
+    <message>
+        <source>a surface scan reads the device itself: run it as root (sudo zodizede-check ...)</source>
+        <translation>une analyse de surface lit le périphérique lui-même : lancez-la en root (sudo zodizede-check ...)</translation>
+    </message>
+    <message>
+        <source>a surface scan reads the device itself: run it as root (sudo zodizede-check ...), or as a member of the group %1</source>
+        <translation>une analyse de surface lit le périphérique lui-même : lancez-la en root (sudo zodizede-check ...), ou en tant que membre du groupe %1</translation>
+    </message>
+    <message>
+        <source>bytes %1 to %2 (sectors %3 to %4)</source>
+        <translation>octets %1 à %2 (secteurs %3 à %4)</translation>
+    </message>
+    <message>
+        <source>unreadable: %1</source>
+        <translation>illisible : %1</translation>
+    </message>
+    <message>
+        <source>slow: %1</source>
+        <translation>lent : %1</translation>
+    </message>
+    <message>
+        <source>untried: %1</source>
+        <translation>non essayé : %1</translation>
+    </message>
+    <message>
+        <source>%1: no such device or mount point (%2)</source>
+        <translation>%1 : aucun périphérique ni point de montage de ce nom (%2)</translation>
+    </message>
+    <message>
+        <source>%1: not a mount point; give the drive&apos;s device</source>
+        <translation>%1 : pas un point de montage ; donnez le périphérique du lecteur</translation>
+    </message>
+    <message>
+        <source>%1: mounted from %2, which is no block device</source>
+        <translation>%1 : monté depuis %2, qui n&apos;est pas un périphérique bloc</translation>
+    </message>
+    <message>
+        <source>%1: not a block device or mount point</source>
+        <translation>%1 : ni périphérique bloc ni point de montage</translation>
+    </message>
+    <message>
+        <source>cannot open %1: %2</source>
+        <translation>impossible d&apos;ouvrir %1 : %2</translation>
+    </message>
+    <message>
+        <source>%1 lies on the device being scanned; give a place on another drive</source>
+        <translation>%1 se trouve sur le périphérique analysé ; donnez un emplacement sur un autre lecteur</translation>
+    </message>
+    <message>
+        <source>the device went away: %1</source>
+        <translation>le périphérique a disparu : %1</translation>
+    </message>
+    <message>
+        <source>%1 of %2 read, slow ranges: %3, unreadable ranges: %4, %5 s, %6 MB/s</source>
+        <translation>%1 sur %2 lus, plages lentes : %3, plages illisibles : %4, %5 s, %6 Mo/s</translation>
+    </message>
+    <message>
+        <source>surface %1%  %2 of %3  %4  %5  %6 left</source>
+        <translation>surface %1 %  %2 sur %3  %4  %5  reste %6</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln unreadable ranges</source>
+        <translation>
+            <numerusform>%Ln plage illisible</numerusform>
+            <numerusform>%Ln plages illisibles</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>  file %1, its bytes %2 to %3</source>
+        <translation>  fichier %1, ses octets %2 à %3</translation>
+    </message>
+    <message>
+        <source>  directory %1, which lists: %2</source>
+        <translation>  dossier %1, qui contient : %2</translation>
+    </message>
+    <message>
+        <source>  the %1 file system&apos;s %2</source>
+        <translation>  %2 du système de fichiers %1</translation>
+    </message>
+    <message>
+        <source>  space the file system does not use</source>
+        <translation>  espace que le système de fichiers n’utilise pas</translation>
+    </message>
+    <message>
+        <source>  not known what it holds</source>
+        <translation>  contenu inconnu</translation>
+    </message>
+    <message>
+        <source>what the ranges hold is not known: %1</source>
+        <translation>le contenu des plages est inconnu : %1</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::Texts</name>
@@ -935,6 +1077,26 @@ Sauvetage :
         </translation>
     </message>
     <message>
+        <source>good</source>
+        <translation>bon</translation>
+    </message>
+    <message>
+        <source>weak</source>
+        <translation>faible</translation>
+    </message>
+    <message>
+        <source>damaged</source>
+        <translation>endommagé</translation>
+    </message>
+    <message>
+        <source>changed</source>
+        <translation>modifié</translation>
+    </message>
+    <message>
+        <source>unchecked</source>
+        <translation>non vérifié</translation>
+    </message>
+    <message>
         <source>The device could not be opened for reading its file system.</source>
         <translation>Le périphérique n’a pas pu être ouvert pour lire son système de fichiers.</translation>
     </message>
@@ -1038,6 +1200,89 @@ Sauvetage :
     <message>
         <source>Differences found by the check of %1:</source>
         <translation>Différences trouvées par la vérification du %1 :</translation>
+    </message>
+</context>
+<context>
+    <name>zodizede::window::ShelfDialog</name>
+    <message>
+        <source>All Media</source>
+        <translation>Tous les supports</translation>
+    </message>
+    <message>
+        <source>&amp;Condition:</source>
+        <translation>É&amp;tat :</translation>
+    </message>
+    <message>
+        <source>Any</source>
+        <translation>Tous</translation>
+    </message>
+    <message>
+        <source>Only media &amp;due: not checked for</source>
+        <translation>Seulement les supports à &amp;revoir : non vérifiés depuis</translation>
+    </message>
+    <message>
+        <source>Also those whose last check found them worse than the one before</source>
+        <translation>Ainsi que ceux que la dernière vérification a trouvés moins bons que la précédente</translation>
+    </message>
+    <message>
+        <source> days</source>
+        <translation> jours</translation>
+    </message>
+    <message>
+        <source>Days since the last check</source>
+        <translation>Jours depuis la dernière vérification</translation>
+    </message>
+    <message>
+        <source>Reading the record of checks...</source>
+        <translation>Lecture de l’historique des vérifications…</translation>
+    </message>
+    <message>
+        <source>Label</source>
+        <translation>Nom de volume</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Taille</translation>
+    </message>
+    <message>
+        <source>Last check</source>
+        <translation>Dernière vérification</translation>
+    </message>
+    <message>
+        <source>Station</source>
+        <translation>Poste</translation>
+    </message>
+    <message>
+        <source>Outcome</source>
+        <translation>Résultat</translation>
+    </message>
+    <message>
+        <source>Condition</source>
+        <translation>État</translation>
+    </message>
+    <message>
+        <source>Checks</source>
+        <translation>Vérifications</translation>
+    </message>
+    <message>
+        <source>Media</source>
+        <translation>Supports</translation>
+    </message>
+    <message>
+        <source>worse</source>
+        <translation>moins bon</translation>
+    </message>
+    <message>
+        <source>The record of checks knows no medium yet.</source>
+        <translation>L’historique des vérifications ne connaît encore aucun support.</translation>
+    </message>
+    <message>
+        <source>Media shown: %1 of %2</source>
+        <translation>Supports affichés : %1 sur %2</translation>
     </message>
 </context>
 <context>
@@ -1189,6 +1434,18 @@ Sauvetage :
     <message>
         <source>The report could not be saved as %1: %2</source>
         <translation>Le rapport n’a pas pu être enregistré sous %1 : %2</translation>
+    </message>
+    <message>
+        <source>Rescue Files...</source>
+        <translation>Sauver les fichiers…</translation>
+    </message>
+    <message>
+        <source>Rescue Files Into</source>
+        <translation>Sauver les fichiers dans</translation>
+    </message>
+    <message>
+        <source>All Media...</source>
+        <translation>Tous les supports…</translation>
     </message>
 </context>
 </TS>

@@ -9,7 +9,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -28,6 +27,15 @@ namespace zodizede::window {
 HistoryDialog::HistoryDialog(history::HistoryStore& store, std::string driveName, SystemRoot root,
                              QWidget* parent)
     : QDialog(parent), store_(store), driveName_(std::move(driveName)), root_(std::move(root)) {
+  Build();
+}
+
+HistoryDialog::HistoryDialog(history::HistoryStore& store, history::VolumeIdentity volume, QWidget* parent)
+    : QDialog(parent), store_(store), known_(std::move(volume)) {
+  Build();
+}
+
+void HistoryDialog::Build() {
   setObjectName(QStringLiteral("HistoryDialog"));
   setWindowTitle(tr("History of this medium"));
   resize(620, 420);
@@ -62,42 +70,22 @@ HistoryDialog::HistoryDialog(history::HistoryStore& store, std::string driveName
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   connect(ForgetButton, &QPushButton::clicked, this, &HistoryDialog::ForgetClick);
   layout->addWidget(buttons);
-  poll_ = new QTimer(this);
-  poll_->setInterval(20);
-  connect(poll_, &QTimer::timeout, this, &HistoryDialog::TakeLoaded);
+  lookup_ = std::make_unique<Lookup<Loaded>>(this, [this](Loaded& loaded) { Show(loaded); });
   Load();
 }
 
-void HistoryDialog::TakeLoaded() {
-  std::optional<Loaded> taken;
-  {
-    std::lock_guard lock(loadedMutex_);
-    taken.swap(loaded_);
-  }
-  if (!taken) return;
-  poll_->stop();
-  lookup_.join();
-  Show(*taken);
-}
-
-HistoryDialog::~HistoryDialog() {
-  if (lookup_.joinable()) lookup_.join();
-}
+HistoryDialog::~HistoryDialog() = default;
 
 void HistoryDialog::Load() {
-  if (lookup_.joinable()) lookup_.join();
-  poll_->start();
-  // The result waits under the lock until the dialog's timer takes it: no
-  // Qt object crosses the threads, and the destructor waits for the thread.
-  {
-    std::lock_guard lock(loadedMutex_);
-    loaded_.reset();
-  }
-  lookup_ = std::thread([this, drive = driveName_, root = root_, &store = store_] {
+  lookup_->Start([drive = driveName_, root = root_, known = known_, &store = store_] {
     Loaded loaded;
-    const std::string mountPoint = drive.empty() ? std::string() : CurrentMountPoint(drive, root);
-    if (!mountPoint.empty())
-      loaded.volume = history::IdentifyVolume(mountPoint, GetVolumeInformation(mountPoint, root));
+    if (known) {
+      loaded.volume = *known;
+    } else {
+      const std::string mountPoint = drive.empty() ? std::string() : CurrentMountPoint(drive, root);
+      if (!mountPoint.empty())
+        loaded.volume = history::IdentifyVolume(mountPoint, GetVolumeInformation(mountPoint, root));
+    }
     loaded.mounted = !loaded.volume.key.empty();
     if (loaded.mounted) {
       loaded.checks = store.Checks(loaded.volume.key);
@@ -111,8 +99,7 @@ void HistoryDialog::Load() {
       }
       loaded.problem = store.Problem();
     }
-    std::lock_guard lock(loadedMutex_);
-    loaded_ = std::move(loaded);
+    return loaded;
   });
 }
 

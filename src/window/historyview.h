@@ -4,19 +4,18 @@
 
 #include <QDialog>
 
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "history/record.h"
 #include "platform/drives.h"
+#include "window/lookup.h"
 
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QTableWidget;
-class QTimer;
 
 namespace zodizede::window {
 
@@ -30,6 +29,8 @@ class HistoryDialog : public QDialog {
   // it may read the device, so it is found on a thread of its own.
   HistoryDialog(history::HistoryStore& store, std::string driveName, SystemRoot root,
                 QWidget* parent = nullptr);
+  // A medium the record knows, wherever it is now (from the shelf).
+  HistoryDialog(history::HistoryStore& store, history::VolumeIdentity volume, QWidget* parent = nullptr);
   ~HistoryDialog() override;  // waits for the lookup (at most a few seconds)
 
   QTableWidget* Checks = nullptr;
@@ -49,21 +50,19 @@ class HistoryDialog : public QDialog {
     std::string problem;                        // the store's, as it gives it
     bool mounted = false;
   };
+  void Build();
   void Show(const Loaded& loaded);
   void Load();
-  void TakeLoaded();  // the timer's: shows what the lookup found, once it has
   void ShowChangesOf(int row);
 
   history::HistoryStore& store_;
   std::string driveName_;
   SystemRoot root_;
+  std::optional<history::VolumeIdentity> known_;  // the medium, when not found in a drive
   std::string volumeKey_;
   std::vector<history::CheckSummary> checks_;  // as listed
   std::vector<std::string> changes_;
-  std::mutex loadedMutex_;
-  std::optional<Loaded> loaded_;  // from the lookup's thread to Show
-  QTimer* poll_ = nullptr;
-  std::thread lookup_;
+  std::unique_ptr<Lookup<Loaded>> lookup_;
 };
 
 }  // namespace zodizede::window

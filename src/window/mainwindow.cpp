@@ -40,6 +40,7 @@
 #include "window/accessibility.h"
 #include "window/applicationtitle.h"
 #include "window/localtext.h"
+#include "window/shelfview.h"
 
 #ifndef ZODIZEDE_HOMEPAGE
 #error "ZODIZEDE_HOMEPAGE is set by the build"
@@ -266,6 +267,10 @@ TForm1::TForm1(Options options, QWidget* parent)
   addAction(HomepageItem);
   HistoryItem = PopupMenu1->addAction(tr("History of this medium..."));
   connect(HistoryItem, &QAction::triggered, this, &TForm1::HistoryItemClick);
+  AllMediaItem = PopupMenu1->addAction(tr("All Media..."));
+  connect(AllMediaItem, &QAction::triggered, this, &TForm1::AllMediaItemClick);
+  RescueItem = PopupMenu1->addAction(tr("Rescue Files..."));
+  connect(RescueItem, &QAction::triggered, this, &TForm1::RescueItemClick);
   SaveReportItem = PopupMenu1->addAction(tr("Save Report..."));
   SaveReportItem->setEnabled(false);
   connect(SaveReportItem, &QAction::triggered, this, &TForm1::SaveReportItemClick);
@@ -273,6 +278,8 @@ TForm1::TForm1(Options options, QWidget* parent)
   connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
     const std::optional<Drive> drive = cmdDrives->SelectedDrive();
     HistoryItem->setEnabled(History && drive && !drive->mountPoint.empty());
+    RescueItem->setEnabled(drive && !scanRunning_);
+    AllMediaItem->setEnabled(History != nullptr);
   });
   // Where zodizede-check keeps it too: $ZODIZEDE_HISTORY, the settings
   // file, or the user's own file.
@@ -344,6 +351,7 @@ TForm1::~TForm1() {
   }
   // Before the record they read goes with the members.
   qDeleteAll(findChildren<HistoryDialog*>(Qt::FindDirectChildrenOnly));
+  qDeleteAll(findChildren<ShelfDialog*>(Qt::FindDirectChildrenOnly));
 }
 
 // The design's places, kept by layouts: the drive list and the logo side by
@@ -410,7 +418,26 @@ QString TForm1::Cell(int column, int row) const { return Grid->Cell(column, row)
 
 void TForm1::SetCell(int column, int row, const QString& text) { Grid->SetCell(column, row, text); }
 
-void TForm1::cmdCheckClick() {
+void TForm1::cmdCheckClick() { StartCheck({}); }
+
+void TForm1::RescueItemClick() {
+  if (scanRunning_) return;
+  auto* dialog = new QFileDialog(this, tr("Rescue Files Into"));
+  dialog->setObjectName(QStringLiteral("RescueFolder"));
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setFileMode(QFileDialog::Directory);
+  dialog->setOption(QFileDialog::ShowDirsOnly);
+  // The same dialog on every desktop, and one the tests can answer.
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setDirectory(QDir::homePath());
+  connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& folder) {
+    // The check refuses a folder on the medium itself, with a notice.
+    if (!scanRunning_) StartCheck(folder.toStdString());
+  });
+  dialog->open();
+}
+
+void TForm1::StartCheck(const std::string& rescueFolder) {
   if (scanRunning_ || bridge_.Closed()) return;
   // The previous job has reported its end; this only joins its thread.
   CurrentScan.reset();
@@ -438,6 +465,7 @@ void TForm1::cmdCheckClick() {
   options.logPath = LogPath;
   options.history = History.get();
   options.mounter = MountMedia ? &Mounter : nullptr;
+  options.rescueFolder = rescueFolder;
   Curve = std::make_unique<report::SpeedCurve>();
   CurrentScan = std::make_unique<CheckRun>(std::move(target), std::move(options), *display_);
   CurrentScan->Observe(*Curve);
@@ -534,6 +562,13 @@ void TForm1::HistoryItemClick() {
   const std::optional<Drive> drive = cmdDrives->SelectedDrive();
   if (!History || !drive) return;
   auto* dialog = new HistoryDialog(*History, drive->name, cmdDrives->Root(), this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->show();
+}
+
+void TForm1::AllMediaItemClick() {
+  if (!History) return;
+  auto* dialog = new ShelfDialog(*History, this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->show();
 }

@@ -54,7 +54,9 @@ QStringList ManualPlaces();
 //   Image1           the logo: a click opens the home page, a right click (or
 //                    Return, Space, Shift+F10, the menu key) PopupMenu1
 //   PopupMenu1       the logo's menu: About1 ("About"), HomepageItem ("Manual", F1),
-//                    HistoryItem ("History of this medium...")
+//                    HistoryItem ("History of this medium..."), AllMediaItem
+//                    ("All Media..."), RescueItem ("Rescue Files..."),
+//                    SaveReportItem ("Save Report...")
 //   Grid             the counts; headings in row 0 and column 0, then
 //                    (1,1) current file  (2,1) volume   (1,2) files checked
 //                    (2,2) megabytes read  (2,3) failed reads
@@ -105,6 +107,8 @@ class TForm1 : public QWidget {
   QAction* HomepageItem = nullptr;
   QAction* HistoryItem = nullptr;
   QAction* SaveReportItem = nullptr;  // after a check: its page or PREMIS events, where the person says
+  QAction* RescueItem = nullptr;      // a check that copies every file it reads into a folder
+  QAction* AllMediaItem = nullptr;    // the shelf: every medium the record knows
 
   // Whether Check mounts a medium that is not mounted; from the options.
   bool MountMedia = true;
@@ -121,6 +125,9 @@ class TForm1 : public QWidget {
   std::unique_ptr<CheckRun> CurrentScan;
 
   void cmdCheckClick();
+  // Asks for a folder on another drive, then checks the selected drive and
+  // saves what still reads of each file there.
+  void RescueItemClick();
   void cmdStopClick();
   void Image1Click();
   void HomepageItemClick();
@@ -129,6 +136,7 @@ class TForm1 : public QWidget {
   void OpenManual();
   void About1Click();
   void HistoryItemClick();
+  void AllMediaItemClick();
   // Asks where, then writes the last check's report: a page, or PREMIS
   // events when the file's name ends in .xml.
   void SaveReportItemClick();
@@ -151,6 +159,8 @@ class TForm1 : public QWidget {
  private:
   void FormCreate();
   void LayOut();
+  // Checks the selected drive; with a folder, saving what reads there.
+  void StartCheck(const std::string& rescueFolder);
 
   // What the last display step put into the window, so that the next one
   // (one per 64 KiB block) formats only what changed: mostly the file bar.

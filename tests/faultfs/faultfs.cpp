@@ -1,4 +1,5 @@
-// zodizede-faultfs SOURCE MOUNTPOINT --rules FILE [--direct-io | --page-cache] [fuse options]
+// zodizede-faultfs SOURCE MOUNTPOINT --rules FILE [--direct-io | --page-cache] [--stats FILE]
+//                  [fuse options]
 //
 // Serves SOURCE read-only at MOUNTPOINT and misbehaves where the rules file
 // says so. One rule a line, paths relative to SOURCE with a leading "/",
@@ -20,6 +21,11 @@
 //                          its directory still lists it
 //   listedtwice PATH       its directory's listing names PATH twice, as a
 //                          damaged directory can
+//   drive PATH PROFILE     PATH (an image) answers as a drive would: usb2,
+//                          dvd or cd (drive.h; one drive a server, which
+//                          then answers one request at a time)
+// --stats FILE keeps the drive's counters in FILE, rewritten after every read
+// and written to stderr at the end (README.md).
 // Files with rules are opened with direct_io so that the kernel passes each
 // read through as asked (no read-ahead, no page retries); --direct-io does it
 // for every file. --page-cache does it for none: reads then go through the
@@ -28,6 +34,8 @@
 // failing one.
 #define FUSE_USE_VERSION 31
 
+#include "drive.h"
+
 #include <fuse.h>
 #include <fuse_lowlevel.h>
 
@@ -35,6 +43,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,13 +53,29 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
-enum class Kind { Eio, OpenFail, ListFail, ReaddirFail, Hang, Die, Slow, Untyped, LookupFail, ListedTwice };
+using zodizede::faultfs::DriveModel;
+
+enum class Kind {
+  Eio,
+  OpenFail,
+  ListFail,
+  ReaddirFail,
+  Hang,
+  Die,
+  Slow,
+  Untyped,
+  LookupFail,
+  ListedTwice,
+  Drive
+};
 
 struct Rule {
   Kind kind;
@@ -65,6 +90,17 @@ std::string g_source;
 std::vector<Rule> g_rules;
 bool g_directIoAll = false;
 bool g_pageCache = false;
+
+// The one drive: its model, when it will have answered the last request,
+// and where its counters go. Requests wait for each other, as at a drive.
+struct Drive {
+  std::string path;
+  std::unique_ptr<DriveModel> model;
+  timespec busyUntil{};
+  int statsFd = -1;
+  std::mutex mutex;
+};
+Drive g_drive;
 
 std::string SourcePath(const char* path) {
   return g_source + path;  // FUSE paths always start with '/'
@@ -121,7 +157,22 @@ bool ParseRules(const char* file, std::string& error) {
       r.kind = Kind::LookupFail;
     else if (verb == "listedtwice")
       r.kind = Kind::ListedTwice;
-    else {
+    else if (verb == "drive") {
+      std::string profile, extra;
+      const auto* found = (words >> r.path >> profile) && !(words >> extra) && r.path[0] == '/'
+                              ? zodizede::faultfs::FindDriveProfile(profile)
+                              : nullptr;
+      if (!found || g_drive.model) {
+        error = "line " + std::to_string(number) + ": " +
+                (g_drive.model ? "a second drive rule" : "malformed rule '" + line + "'");
+        return false;
+      }
+      r.kind = Kind::Drive;
+      g_drive.path = r.path;
+      g_drive.model = std::make_unique<DriveModel>(*found);
+      g_rules.push_back(r);
+      continue;
+    } else {
       error = "line " + std::to_string(number) + ": unknown rule '" + verb + "'";
       return false;
     }
@@ -215,6 +266,52 @@ int BlockUntilSessionEnds() {
   return -EIO;
 }
 
+timespec Now() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t;
+}
+
+bool Before(const timespec& a, const timespec& b) {
+  return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+timespec Plus(timespec t, double seconds) {
+  const long long nanos = t.tv_nsec + static_cast<long long>(seconds * 1e9);
+  t.tv_sec += static_cast<time_t>(nanos / 1'000'000'000);
+  t.tv_nsec = static_cast<long>(nanos % 1'000'000'000);
+  return t;
+}
+
+void WriteStats() {
+  if (g_drive.statsFd < 0) return;
+  const std::string line = zodizede::faultfs::StatsLine(g_drive.model->Totals()) + "\n";
+  // Counters only grow, so a line never gets shorter than the one before.
+  if (pwrite(g_drive.statsFd, line.data(), line.size(), 0) < 0) {
+    std::perror("faultfs: stats");
+    close(g_drive.statsFd);
+    g_drive.statsFd = -1;
+  }
+}
+
+// The read, answered when the drive would have answered it. The drive's
+// time runs from when the request came or the drive finished the one
+// before, whichever is later, so the server's own work and the kernel's
+// round trip are inside the modelled time rather than added to it.
+int DriveRead(char* buf, size_t size, off_t offset, int fd) {
+  std::lock_guard<std::mutex> lock(g_drive.mutex);
+  timespec start = Now();
+  if (Before(start, g_drive.busyUntil)) start = g_drive.busyUntil;
+  const ssize_t n = pread(fd, buf, size, offset);
+  if (n < 0) return -errno;
+  g_drive.busyUntil =
+      Plus(start, g_drive.model->Read(static_cast<std::uint64_t>(offset), static_cast<std::uint64_t>(n)));
+  WriteStats();
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &g_drive.busyUntil, nullptr) == EINTR) {
+  }
+  return static_cast<int>(n);
+}
+
 int Read(const char* path, char* buf, size_t size, off_t offset, fuse_file_info* fi) {
   const std::uint64_t begin = static_cast<std::uint64_t>(offset);
   const std::uint64_t end = begin + size;
@@ -239,6 +336,7 @@ int Read(const char* path, char* buf, size_t size, off_t offset, fuse_file_info*
       default: break;
     }
   }
+  if (g_drive.model && g_drive.path == path) return DriveRead(buf, size, offset, static_cast<int>(fi->fh));
   ssize_t n = pread(static_cast<int>(fi->fh), buf, size, offset);
   return n < 0 ? -errno : static_cast<int>(n);
 }
@@ -342,7 +440,9 @@ fuse_operations MakeOperations() {
 
 int Usage(const char* self) {
   std::fprintf(
-      stderr, "usage: %s SOURCE MOUNTPOINT --rules FILE [--direct-io | --page-cache] [fuse options]\n", self);
+      stderr,
+      "usage: %s SOURCE MOUNTPOINT --rules FILE [--direct-io | --page-cache] [--stats FILE] [fuse options]\n",
+      self);
   return 2;
 }
 
@@ -352,12 +452,16 @@ int main(int argc, char* argv[]) {
   // Take our own arguments out; the rest (mount point, -f, -o ...) go to FUSE.
   const char* source = nullptr;
   const char* rules = nullptr;
+  const char* stats = nullptr;
   std::vector<char*> fuseArgs{argv[0]};
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--rules") {
       if (++i == argc) return Usage(argv[0]);
       rules = argv[i];
+    } else if (arg == "--stats") {
+      if (++i == argc) return Usage(argv[0]);
+      stats = argv[i];
     } else if (arg == "--direct-io") {
       g_directIoAll = true;
     } else if (arg == "--page-cache") {
@@ -388,6 +492,25 @@ int main(int argc, char* argv[]) {
     return 1;
   }
 
+  if (stats && !g_drive.model) {
+    std::fprintf(stderr, "%s: --stats needs a drive rule\n", argv[0]);
+    return 1;
+  }
+  if (stats) {
+    g_drive.statsFd = open(stats, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (g_drive.statsFd < 0) {
+      std::fprintf(stderr, "%s: %s: %s\n", argv[0], stats, std::strerror(errno));
+      return 1;
+    }
+    WriteStats();
+  }
+  // One thread: requests reach the drive in the order the kernel sent them.
+  if (g_drive.model) fuseArgs.push_back(const_cast<char*>("-s"));
+
   fuse_operations ops = MakeOperations();
-  return fuse_main(static_cast<int>(fuseArgs.size()), fuseArgs.data(), &ops, nullptr);
+  const int status = fuse_main(static_cast<int>(fuseArgs.size()), fuseArgs.data(), &ops, nullptr);
+  if (g_drive.model)
+    std::fprintf(stderr, "drive: %s\n", zodizede::faultfs::StatsLine(g_drive.model->Totals()).c_str());
+  if (g_drive.statsFd >= 0) close(g_drive.statsFd);
+  return status;
 }

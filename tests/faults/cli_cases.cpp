@@ -3,6 +3,7 @@
 
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <thread>
@@ -15,6 +16,7 @@ namespace zodizede::faults {
 using namespace std::chrono_literals;
 using testing::Fault;
 using testing::FaultFs;
+using testing::FaultyDevice;
 using testing::RunOptions;
 using testing::RunResult;
 using testing::TempDir;
@@ -75,6 +77,54 @@ void HangStopCli() {
   ASSERT_FALSE(body.empty());
   EXPECT_EQ(body.back(), "Operation was not successfull.");
   EXPECT_EQ(std::count(body.begin(), body.end(), "DIR:   " + fs.Path("sub")), 0);
+}
+
+void SurfaceHangStopCli() {
+  ZODIZEDE_REQUIRE_FUSE();
+  ZODIZEDE_REQUIRE_LOOP();
+  constexpr std::uint64_t kSize = std::uint64_t{8} << 20;
+  FaultyDevice device(kSize, {Fault::Hang(FaultyDevice::kImage, 5 << 20)});
+  TempDir work;
+  testing::Process tool(
+      {CheckProgram(), "--surface", "--json", "--mapfile=" + work.Path("map"), device.Device()},
+      In(work.Path()));
+  std::this_thread::sleep_for(1s);  // into the read that does not return
+  tool.Signal(SIGINT);
+  std::this_thread::sleep_for(500ms);
+  EXPECT_TRUE(tool.Running());
+  const auto released = std::chrono::steady_clock::now();
+  device.Fs().Abort();
+  const RunResult result = tool.Wait(60s);
+  EXPECT_LT(std::chrono::steady_clock::now() - released, kPrompt);
+  ASSERT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.exitCode, 130) << result.err;
+  EXPECT_NE(result.out.find("\"outcome\": \"stopped\""), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("\"good_bytes\": 4194304,"), std::string::npos) << result.out;
+  const std::string map = testing::ReadFile(work.Path("map"));
+  EXPECT_NE(map.find("\n0x00000000  0x00400000  +\n"), std::string::npos) << map;
+  EXPECT_NE(map.find("\n0x00400000  0x00400000  ?\n"), std::string::npos) << map;
+}
+
+void SurfaceDeadZoneCli() {
+  ZODIZEDE_REQUIRE_FUSE();
+  ZODIZEDE_REQUIRE_LOOP();
+  constexpr std::int64_t kSize = std::int64_t{64} << 20, kDeadBegin = 4 << 20, kDeadEnd = 52 << 20;
+  FaultyDevice device(kSize, {Fault::Eio(FaultyDevice::kImage, kDeadBegin, kDeadEnd, 20000)});
+  TempDir work;
+  const auto start = std::chrono::steady_clock::now();
+  const RunResult result =
+      testing::Run({CheckProgram(), "--surface", "--json", "--mapfile=" + work.Path("map"), device.Device()},
+                   120s, In(work.Path()));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 60s);
+  ASSERT_TRUE(result.exited) << result.err;
+  EXPECT_EQ(result.exitCode, 1) << result.err;
+  EXPECT_NE(result.out.find("\"good_bytes\": " + std::to_string(kSize - (kDeadEnd - kDeadBegin)) + ","),
+            std::string::npos)
+      << result.out;
+  EXPECT_EQ(result.out.find("\"untried_bytes\": 0,"), std::string::npos) << result.out;
+  const std::string map = testing::ReadFile(work.Path("map"));
+  EXPECT_NE(map.find("\n0x00000000  0x00400000  +\n"), std::string::npos) << map;
+  EXPECT_NE(map.find("\n0x03400000  0x00C00000  +\n"), std::string::npos) << map;
 }
 
 void ChecksumMismatchCli() {
@@ -396,27 +446,47 @@ void RescueFolderRefusedCli() {
 }
 
 // A folder that fills up keeps what it got and says how much more room the
-// rest needs.
+// rest needs. The files come in the order the medium lists them, which
+// differs from one machine to the next, so whichever comes first is whole.
 void RescueFolderFullCli() {
   ZODIZEDE_REQUIRE_FUSE();
   ZODIZEDE_REQUIRE_ROOT();
   TempDir source, work;
-  testing::MakeTree(source.Path(), {{"one", 200000}, {"two", 300000}, {"three", 100000}});
+  const std::pair<std::string, std::int64_t> files[] = {{"one", 100000}, {"two", 100000}, {"three", 200000}};
+  for (const auto& [name, size] : files) testing::WriteFile(source.Path(name), size);
   FaultFs fs(source.Path());
+  const std::int64_t room = 256 * 1024;
   testing::Tmpfs small("256k");
   const RunResult result = testing::Run(
       {CheckProgram(), "--no-log", "--no-history", "--json", "--rescue=" + small.Path(), fs.MountPoint()},
       60s, In(work.Path()));
   ASSERT_TRUE(result.exited) << result.err;
   EXPECT_EQ(result.exitCode, 2) << "a rescue that could not write every file is no success";
-  for (const char* member : {"\"full\": true", "\"files_whole\": 1,"})
-    EXPECT_NE(result.out.find(member), std::string::npos) << member << "\n" << result.out;
-  EXPECT_EQ(testing::ReadFile(small.Path("one")), testing::ReadFile(source.Path("one")))
-      << "what it wrote is kept";
-  // What the two others lack, never less.
-  const std::size_t room = result.out.find("\"room_needed_bytes\": ");
-  ASSERT_NE(room, std::string::npos) << result.out;
-  EXPECT_GE(std::stoll(result.out.substr(room + 21)), 400000 - (256 * 1024 - 200704));
+  EXPECT_NE(result.out.find("\"full\": true"), std::string::npos) << result.out;
+  int whole = 0;
+  for (const auto& [name, size] : files) {
+    SCOPED_TRACE(name);
+    struct stat copied {};
+    if (::stat(small.Path(name).c_str(), &copied) != 0) continue;
+    const std::string copy = testing::ReadFile(small.Path(name));
+    const std::string original = testing::ReadFile(source.Path(name));
+    ASSERT_LE(copy.size(), original.size());
+    if (copy == original) {
+      ++whole;
+      continue;
+    }
+    // Cut off by the full folder: what it holds is the medium's, any hole zeros.
+    std::size_t foreign = 0;
+    for (std::size_t i = 0; i < copy.size(); ++i) foreign += copy[i] != original[i] && copy[i] != 0;
+    EXPECT_EQ(foreign, 0u);
+  }
+  EXPECT_GE(whole, 1) << "what it wrote is kept";
+  EXPECT_NE(result.out.find("\"files_whole\": " + std::to_string(whole) + ","), std::string::npos)
+      << result.out;
+  // What the others lack, never less than what did not fit.
+  const std::size_t needed = result.out.find("\"room_needed_bytes\": ");
+  ASSERT_NE(needed, std::string::npos) << result.out;
+  EXPECT_GE(std::stoll(result.out.substr(needed + 21)), 400000 - room);
   const RunResult said =
       testing::Run({CheckProgram(), "--no-log", "--no-history", "--rescue=" + small.Path(), fs.MountPoint()},
                    60s, In(work.Path()));

@@ -59,6 +59,10 @@ const std::vector<Case>& Matrix() {
        "the "
        "read up.",
        HangStopCli},
+      {"SurfaceHangStopCli", kHang, Where::Cli,
+       "During zodizede-check --surface the same: Ctrl+C is taken at once, and as soon as the system gives "
+       "the read up it exits with status 130, its map and mapfile given with the rest untried.",
+       SurfaceHangStopCli},
       {"ListingFailsHalfwayDownWindow", "A directory deep in the tree cannot be listed", Where::Window,
        "Files read so far stay counted; the check ends with \"Operation was not successfull.\", the log "
        "names "
@@ -198,6 +202,13 @@ const std::vector<Case>& Matrix() {
        "not "
        "successfull.\"",
        StopDuringMapCli},
+      {"SurfaceDeadZoneCli", kDeadZone, Where::Cli,
+       "zodizede-check --surface reads the device past it as --map reads a file: a failed request is halved "
+       "down to the sector, after 16 failed sectors in a row it skips ahead in doubling steps and reads back "
+       "into each skipped range from its far side; the summary, --json and the ddrescue mapfile name the "
+       "unreadable and untried ranges, and everything after the zone reads. 48 MiB of 20 ms failures, over "
+       "half an hour sector by sector, map in seconds; exit status 1.",
+       SurfaceDeadZoneCli},
       {"SlowBlockWindow", kSlowBlock, Where::Window,
        "A file with a block that took half a second or more, and ten times the check's typical block, is "
        "weak. "

@@ -72,6 +72,8 @@ void ScratchedFileCli();
 void ScratchedFileWindow();
 void DeadZoneMapCli();
 void StopDuringMapCli();
+void SurfaceDeadZoneCli();
+void SurfaceHangStopCli();
 void SlowBlockWindow();
 void SlowBlockCli();
 void HistoryCannotBeKept();

@@ -179,5 +179,29 @@ TEST(UDisks2, CheckMountsTheMediumChecksItAndUnmountsItOnlyIfItMountedIt) {
   EXPECT_EQ(stick.MountPoint(), "");
 }
 
+// A device the drive list leaves out (a loop device over an image), named
+// on the command line in the machine's own tree: mounted, checked and
+// unmounted like a drive of the list.
+TEST(UDisks2, ADeviceNamedOnTheCommandLineIsCheckedLikeADrive) {
+  REQUIRE_SERVICES();
+  UnmountedStick stick;
+  testing::UDisks2Service service(stick.Device());
+  const std::string name = std::filesystem::path(stick.Device()).filename().string();
+  ASSERT_EQ(CurrentMountPoint(name), "");
+  TempDir logDir;
+  const testing::RunResult result = testing::Run(
+      {ZODIZEDE_CHECK_PROGRAM, "--log=" + logDir.Path("cli.log"), "--json", "--mount", stick.Device()}, 120s);
+  EXPECT_EQ(result.exitCode, 0) << result.err << service.Log();
+  EXPECT_EQ(result.err.rfind("zodizede-check: mounted " + stick.Device() + " at /", 0), 0u) << result.err;
+  EXPECT_NE(result.out.find("\"files_checked\": 2"), std::string::npos) << result.out;
+  EXPECT_EQ(LogLines(logDir.Path("cli.log")).back(), "All done");
+  EXPECT_EQ(CurrentMountPoint(name), "");
+
+  // Without --mount it says how to mount it, as for a drive of the list.
+  const testing::RunResult refused = testing::Run({ZODIZEDE_CHECK_PROGRAM, "--no-log", stick.Device()}, 60s);
+  EXPECT_EQ(refused.exitCode, 2) << refused.err;
+  EXPECT_NE(refused.err.find("is not mounted"), std::string::npos) << refused.err;
+}
+
 }  // namespace
 }  // namespace zodizede

@@ -53,6 +53,9 @@ Fault Fault::OpenFail(std::string_view path) { return {"openfail " + std::string
 Fault Fault::ListFail(std::string_view path) { return {"listfail " + std::string(path)}; }
 Fault Fault::ReaddirFail(std::string_view path) { return {"readdirfail " + std::string(path)}; }
 Fault Fault::ListedTwice(std::string_view path) { return {"listedtwice " + std::string(path)}; }
+Fault Fault::Drive(std::string_view path, std::string_view profile) {
+  return {"drive " + std::string(path) + " " + std::string(profile)};
+}
 Fault Fault::Hang(std::string_view path, std::uint64_t at) { return {NumberLine("hang", path, at)}; }
 Fault Fault::Die(std::string_view path, std::uint64_t at) { return {NumberLine("die", path, at)}; }
 Fault Fault::Slow(std::string_view path, std::uint64_t micros) { return {NumberLine("slow", path, micros)}; }
@@ -94,6 +97,10 @@ FaultFs::FaultFs(const std::string& source, const std::vector<Fault>& faults, Fa
                                 rulesFile,        "-f",   "-o",        mountOptions};
   if (options.directIoAll) argv.push_back("--direct-io");
   if (options.pageCache) argv.push_back("--page-cache");
+  if (!options.driveStats.empty()) {
+    argv.push_back("--stats");
+    argv.push_back(options.driveStats);
+  }
   server_ = std::make_unique<Process>(argv);
 
   const bool live =

@@ -42,6 +42,28 @@ std::string Checked(const std::vector<std::string>& argv) {
   return r.out;
 }
 
+// Attaches path read-only with direct I/O; the loop device's name.
+std::string AttachReadOnly(const std::string& path, unsigned sectorSize = 0) {
+  std::vector<std::string> losetup{"losetup", "--find", "--show", "--read-only", "--direct-io=on"};
+  if (sectorSize != 0) {
+    losetup.push_back("--sector-size");
+    losetup.push_back(std::to_string(sectorSize));
+  }
+  losetup.push_back(path);
+  std::string device = Checked(losetup);
+  while (!device.empty() && (device.back() == '\n' || device.back() == ' ')) device.pop_back();
+  if (device.rfind("/dev/loop", 0) != 0) Throw("losetup printed no device: " + device);
+  return device;
+}
+
+void Detach(const std::string& device) {
+  if (device.empty()) return;
+  try {
+    Run({"losetup", "--detach", device}, std::chrono::seconds(30));
+  } catch (const std::exception&) {
+  }
+}
+
 }  // namespace
 
 LoopImage::LoopImage(ImageType type, const std::string& sourceDir, LoopImageOptions options)
@@ -153,13 +175,12 @@ DamagedDisk::DamagedDisk(const std::string& sourceDir, const std::vector<FileFau
       const std::uint64_t to = std::min(fault.end, (index + 1) * kBlock);
       const std::uint64_t base = blocks[index] * kBlock - index * kBlock;
       placed.push_back(Fault::Eio("/disk.ext4", base + at, base + to));
+      deviceRanges_.emplace_back(base + at, base + to);
       at = to;
     }
   }
   fs_ = std::make_unique<FaultFs>(images, placed, FaultFsOptions{.directIoAll = true});
-  device_ = Checked({"losetup", "--find", "--show", "--read-only", "--direct-io=on", fs_->Path("disk.ext4")});
-  while (!device_.empty() && (device_.back() == '\n' || device_.back() == ' ')) device_.pop_back();
-  if (device_.rfind("/dev/loop", 0) != 0) Throw("losetup printed no device: " + device_);
+  device_ = AttachReadOnly(fs_->Path("disk.ext4"));
   if (mount(device_.c_str(), mountPoint_.c_str(), "ext4", MS_RDONLY | MS_NODEV | MS_NOSUID, nullptr) != 0)
     ThrowErrno("mount " + device_);
   mounted_ = true;
@@ -167,11 +188,19 @@ DamagedDisk::DamagedDisk(const std::string& sourceDir, const std::vector<FileFau
 
 DamagedDisk::~DamagedDisk() {
   if (mounted_ && umount2(mountPoint_.c_str(), 0) != 0) umount2(mountPoint_.c_str(), MNT_DETACH);
-  if (device_.empty()) return;
-  try {
-    Run({"losetup", "--detach", device_}, std::chrono::seconds(30));
-  } catch (const std::exception&) {
-  }
+  Detach(device_);
 }
+
+FaultyDevice::FaultyDevice(std::uint64_t size, const std::vector<Fault>& faults, unsigned sectorSize) {
+  const std::string missing = LoopMissing();
+  if (!missing.empty()) Throw("FaultyDevice needs " + missing);
+  const std::string images = work_.Path("images");
+  if (mkdir(images.c_str(), 0755) != 0) ThrowErrno("mkdir " + images);
+  WriteFile(images + kImage, size);
+  fs_ = std::make_unique<FaultFs>(images, faults, FaultFsOptions{.directIoAll = true});
+  device_ = AttachReadOnly(fs_->Path(std::string_view(kImage).substr(1)), sectorSize);
+}
+
+FaultyDevice::~FaultyDevice() { Detach(device_); }
 
 }  // namespace zodizede::testing

@@ -238,6 +238,9 @@ struct Fault {
   static Fault Slow(std::string_view path, std::uint64_t start, std::uint64_t end, std::uint64_t micros);
   // The file's directory lists it twice, as a damaged directory can.
   static Fault ListedTwice(std::string_view path);
+  // The file (an image) answers at the pace of a drive: "usb2", "dvd", "cd"
+  // (tests/faultfs/drive.h). One a filesystem.
+  static Fault Drive(std::string_view path, std::string_view profile);
 };
 
 struct FaultFsOptions {
@@ -249,6 +252,9 @@ struct FaultFsOptions {
   // as on a block device, and a read returns the good pages before a
   // failing one (the kernel retries a failed read-ahead page by page).
   bool pageCache = false;
+  // Where the drive keeps its counters (tests/faultfs/README.md); needs a
+  // Fault::Drive.
+  std::string driveStats{};
 };
 
 // Mounts the fault filesystem over `source` at a fresh mount point and waits
@@ -362,6 +368,9 @@ class DamagedDisk {
 
   const std::string& MountPoint() const { return mountPoint_; }
   std::string Path(std::string_view relative) const { return mountPoint_ + "/" + std::string(relative); }
+  const std::string& Device() const { return device_; }  // /dev/loopN
+  // Where the faults lie on the device: [begin, end) in bytes, as placed.
+  const std::vector<std::pair<std::uint64_t, std::uint64_t>>& DeviceRanges() const { return deviceRanges_; }
 
  private:
   TempDir work_;
@@ -369,6 +378,28 @@ class DamagedDisk {
   std::string device_;
   std::string mountPoint_;
   bool mounted_ = false;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> deviceRanges_;
+};
+
+// A bare block device: a loop device (read-only, direct I/O, logical sector
+// sectorSize, 0 for the kernel's 512) over an image of size pattern bytes
+// that the fault file system serves, failing or slow where the faults say,
+// in bytes of the device: Fault::Eio(FaultyDevice::kImage, begin, end).
+// Detached on destruction. Needs root, FUSE and loop devices.
+class FaultyDevice {
+ public:
+  static constexpr const char* kImage = "/device.img";
+  FaultyDevice(std::uint64_t size, const std::vector<Fault>& faults, unsigned sectorSize = 0);
+  ~FaultyDevice();
+  FaultyDevice(const FaultyDevice&) = delete;
+  FaultyDevice& operator=(const FaultyDevice&) = delete;
+  const std::string& Device() const { return device_; }  // /dev/loopN
+  FaultFs& Fs() { return *fs_; }
+
+ private:
+  TempDir work_;
+  std::unique_ptr<FaultFs> fs_;
+  std::string device_;
 };
 
 // A tree served by the fault filesystem, plus a fake machine tree

@@ -21,6 +21,12 @@
 #include "window.h"
 #include "window/historyview.h"
 #include "window/mainwindow.h"
+#include "window/shelfview.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QSpinBox>
+#include <QTableView>
 
 namespace zodizede {
 namespace {
@@ -157,6 +163,73 @@ TEST(WindowHistory, SummaryWhenWorseAndTheDialogForgetsOnlyWhenAsked) {
       << dialog->Medium->text().toStdString();
   EXPECT_TRUE(form.History->Checks("").empty());
   dialog->close();
+}
+
+// All Media... lists every medium of the record: filtered by condition and
+// by due date, sorted by a column's value, a row opening its history.
+TEST(WindowHistory, AllMediaListsTheShelfAndOpensAMediumsHistory) {
+  ZODIZEDE_REQUIRE_FUSE();
+  TempDir data;
+  const std::string history = data.Path("h.sqlite");
+  TestVolume sound({{"a.bin", 70000}});
+  TestVolume damaged({{"b.bin", 70000}, {"c.bin", 10}}, {testing::Fault::Eio("/b.bin", 8192, 8193)});
+  {
+    TForm1 first(Options(sound, history));
+    first.LogPath = sound.LogPath();
+    EXPECT_EQ(CheckAndAnswer(first), std::vector<Shown>{kChecked});
+  }
+  TForm1 form(Options(damaged, history));
+  form.LogPath = damaged.LogPath();
+  CheckAndAnswer(form);
+  CheckAndAnswer(form);
+
+  emit form.PopupMenu1->aboutToShow();
+  ASSERT_TRUE(form.AllMediaItem->isEnabled());
+  EXPECT_EQ(form.AllMediaItem->text(), QStringLiteral("All Media..."));
+  form.AllMediaItem->trigger();
+  auto* shelf = form.findChild<window::ShelfDialog*>();
+  ASSERT_NE(shelf, nullptr);
+  QAbstractItemModel* rows = shelf->Media->model();
+  ASSERT_TRUE(WaitUntil([&] { return rows->rowCount() == 2; }, 10s)) << shelf->Summary->text().toStdString();
+  EXPECT_EQ(shelf->Summary->text(), QStringLiteral("Media shown: 2 of 2"));
+  const auto cell = [&](int row, int column) {
+    return rows->index(row, column).data().toString().toStdString();
+  };
+  const auto rowWith = [&](const std::string& condition) {
+    for (int row = 0; row < rows->rowCount(); ++row)
+      if (cell(row, 6) == condition) return row;
+    return -1;
+  };
+  ASSERT_GE(rowWith("good"), 0);
+  const int bad = rowWith("damaged");
+  ASSERT_GE(bad, 0);
+  EXPECT_EQ(cell(bad, 5), "read errors");
+  EXPECT_EQ(cell(bad, 7), "2");  // checks
+
+  // Sorted by the count of checks as numbers, then filtered.
+  shelf->Media->sortByColumn(7, Qt::AscendingOrder);
+  EXPECT_EQ(cell(0, 7), "1");
+  EXPECT_EQ(cell(1, 7), "2");
+  shelf->Condition->setCurrentIndex(shelf->Condition->findText(QStringLiteral("damaged")));
+  ASSERT_EQ(rows->rowCount(), 1);
+  EXPECT_EQ(cell(0, 6), "damaged");
+  EXPECT_EQ(shelf->Summary->text(), QStringLiteral("Media shown: 1 of 2"));
+  shelf->Condition->setCurrentIndex(0);
+  shelf->DueDays->setValue(365);
+  shelf->DueOnly->setChecked(true);  // both checked today, neither worse
+  EXPECT_EQ(rows->rowCount(), 0);
+  shelf->DueDays->setValue(0);
+  EXPECT_EQ(rows->rowCount(), 2);
+  shelf->DueOnly->setChecked(false);
+
+  // A row opened shows that medium's checks, newest first.
+  shelf->OpenRow(rowWith("damaged"));
+  auto* medium = shelf->findChild<window::HistoryDialog*>();
+  ASSERT_NE(medium, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return medium->Checks->rowCount() == 2; }, 10s));
+  EXPECT_EQ(medium->Checks->item(0, 1)->text(), QStringLiteral("read errors"));
+  EXPECT_EQ(medium->Checks->item(1, 5)->text(), QStringLiteral("first check"));
+  shelf->close();
 }
 
 TEST(WindowHistory, RecordThatCannotBeKeptIsOneWarningAfterTheCheck) {

@@ -25,6 +25,7 @@
 #include <QImage>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -436,10 +437,12 @@ TEST(Window, LogoAndF1OpenTheManualAndTheMenuOffersAbout) {
     ClickOk(unopened);
   }
 
-  ASSERT_EQ(form.PopupMenu1->actions().size(), 4);
+  ASSERT_EQ(form.PopupMenu1->actions().size(), 6);
   EXPECT_EQ(form.PopupMenu1->actions().at(0), form.About1);
   EXPECT_EQ(form.PopupMenu1->actions().at(2), form.HistoryItem);
-  EXPECT_EQ(form.PopupMenu1->actions().at(3), form.SaveReportItem);
+  EXPECT_EQ(form.PopupMenu1->actions().at(3), form.AllMediaItem);
+  EXPECT_EQ(form.PopupMenu1->actions().at(4), form.RescueItem);
+  EXPECT_EQ(form.PopupMenu1->actions().at(5), form.SaveReportItem);
   EXPECT_EQ(form.About1->text(), QStringLiteral("&About"));
   EXPECT_EQ(form.HomepageItem->text(), QStringLiteral("&Manual"));
   EXPECT_EQ(form.HomepageItem->shortcut(), QKeySequence(Qt::Key_F1));
@@ -572,6 +575,58 @@ TEST(Window, SaveReportAfterACheck) {
           << saved;
     }
   }
+}
+
+// Rescue Files... asks for a folder, then checks and copies: the whole file
+// whole, the damaged one with zeros in its one unreadable page, its mapfile
+// beside the tree, and the summary says what was saved.
+TEST(Window, RescueFilesCopiesWhatReadsIntoTheChosenFolder) {
+  ZODIZEDE_REQUIRE_FUSE();
+  TestVolume volume({{"a", 1000}, {"d/b", 70000}}, {Fault::Eio("/d/b", 8192, 8193)});
+  TForm1 form(Machine(volume.Root()));
+  form.LogPath = volume.LogPath();
+  form.show();
+  emit form.PopupMenu1->aboutToShow();
+  ASSERT_TRUE(form.RescueItem->isEnabled());
+  EXPECT_EQ(form.RescueItem->text(), QStringLiteral("Rescue Files..."));
+
+  testing::TempDir rescue;
+  form.RescueItem->trigger();
+  auto* dialog = form.findChild<QFileDialog*>(QStringLiteral("RescueFolder"));
+  ASSERT_NE(dialog, nullptr);
+  dialog->setDirectory(QString::fromStdString(rescue.Path()));
+  dialog->selectFile(QString::fromStdString(rescue.Path()));
+  QMetaObject::invokeMethod(dialog, "accept");  // as Choose does
+  const std::vector<Notice> notices = AnswerNotices(form);
+  ASSERT_TRUE(WaitUntil([&] { return !form.ScanRunning(); }, 30s));
+  ASSERT_EQ(notices.size(), 3u);
+  EXPECT_NE(
+      notices[2].text.indexOf(QStringLiteral("Rescued into %1: 1 file saved whole, "
+                                             "1 file saved in part (94% of their bytes), 0 files not saved")
+                                  .arg(QString::fromStdString(rescue.Path()))),
+      -1)
+      << notices[2].text.toStdString();
+
+  EXPECT_EQ(ReadText(rescue.Path("a")), ReadText(volume.Source("a")));
+  const std::string b = ReadText(rescue.Path("d/b"));
+  ASSERT_EQ(b.size(), 70000u);
+  std::string expected = ReadText(volume.Source("d/b"));
+  expected.replace(8192, 4096, 4096, '\0');
+  EXPECT_TRUE(b == expected);
+  EXPECT_TRUE(std::filesystem::is_regular_file(rescue.Path(".zodizede-rescue/maps/d/b.map")));
+
+  // A folder on the medium itself is refused before anything is read.
+  form.RescueItem->trigger();
+  dialog = form.findChild<QFileDialog*>(QStringLiteral("RescueFolder"));
+  ASSERT_NE(dialog, nullptr);
+  const QString onMedium = QString::fromStdString(volume.MountPoint() + "/d");
+  dialog->setDirectory(onMedium);
+  dialog->selectFile(onMedium);
+  QMetaObject::invokeMethod(dialog, "accept");
+  const std::vector<Notice> refused = AnswerNotices(form);
+  ASSERT_FALSE(refused.empty());
+  EXPECT_NE(refused[0].text.indexOf(QStringLiteral("lies on the medium being checked")), -1)
+      << refused[0].text.toStdString();
 }
 
 // One large file on the volume: the volume bar, the title and the Read cell

@@ -1,0 +1,380 @@
+#include "cli/surface.h"
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <QLocale>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "cli/exitstatus.h"
+#include "cli/json.h"
+#include "cli/say.h"
+#include "cli/signals.h"
+#include "cli/terminaldisplay.h"
+#include "layout/layout.h"
+#include "platform/drives.h"
+#include "platform/mounttable.h"
+#include "report/write.h"
+#include "scan/progress.h"
+#include "surface/surfacescan.h"
+#include "text/escape.h"
+#include "translations/texts.h"
+
+namespace zodizede::cli {
+
+namespace {
+
+constexpr const char* kProgram = "zodizede-check";
+
+void Tell(const QString& text) { std::fprintf(stderr, "%s: %s\n", kProgram, Say(text).c_str()); }
+
+QString Shown(const std::string& bytes) { return Arg(EscapeControlCharacters(bytes)); }
+
+std::string RealPath(const std::string& path) {
+  std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
+  return real ? std::string(real.get()) : std::string();
+}
+
+// Why an ordinary user may not open the device, and how to get access.
+QString AccessHint(const std::string& device) {
+  struct stat info {};
+  std::string owner;
+  if (::stat(device.c_str(), &info) == 0)
+    if (const struct group* g = ::getgrgid(info.st_gid)) owner = g->gr_name;
+  if (owner.empty() || owner == "root")
+    return QCoreApplication::translate(
+        "zodizede-check", "a surface scan reads the device itself: run it as root (sudo zodizede-check ...)");
+  return QCoreApplication::translate("zodizede-check",
+                                     "a surface scan reads the device itself: run it as root (sudo "
+                                     "zodizede-check ...), or as a member of the group %1")
+      .arg(Arg(owner));
+}
+
+// The whole disk a device with this number lies on ("" when unknown).
+std::string DiskOf(dev_t device, const SystemRoot& root) {
+  return DiskOfDevice(major(device), minor(device), root);
+}
+
+// A mapfile on the device being scanned, or on another part of its disk,
+// would be written to the very medium that is failing.
+bool OnScannedDisk(const std::string& file, dev_t scanned, const SystemRoot& root) {
+  const std::string::size_type slash = file.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) != 0) return false;  // the write will say why
+  if (info.st_dev == scanned) return true;
+  const std::string disk = DiskOf(scanned, root);
+  return !disk.empty() && disk == DiskOf(info.st_dev, root);
+}
+
+Outcome OutcomeOf(surface::Ending ending, const surface::SurfaceMap& map) {
+  switch (ending) {
+    case surface::Ending::Stopped: return Outcome::Stopped;
+    case surface::Ending::MediumGone: return Outcome::WalkFailed;
+    case surface::Ending::Complete: break;
+  }
+  const bool damaged = map.Bytes(surface::Status::Unreadable) > 0 || map.Bytes(surface::Status::Untried) > 0;
+  return damaged ? Outcome::ReadErrors : Outcome::Checked;
+}
+
+// The ranges whose contents are worth naming: what failed or was slow, and
+// what a dead zone left untried when the scan went to its end (a stop
+// leaves the rest of the device untried: naming it all would say nothing).
+std::vector<layout::Range> RangesToName(const surface::SurfaceMap& map, surface::Ending ending) {
+  std::vector<layout::Range> ranges;
+  for (const surface::Range& range : map.Ranges()) {
+    const bool named = range.status == surface::Status::Unreadable || range.status == surface::Status::Slow ||
+                       (range.status == surface::Status::Untried && ending == surface::Ending::Complete);
+    if (named) ranges.push_back({range.begin, range.begin + range.length});
+  }
+  return ranges;
+}
+
+// The holdings that overlap one range of the map (both sorted).
+std::vector<const layout::Holding*> HoldingsIn(const layout::Layout& names, const surface::Range& range) {
+  std::vector<const layout::Holding*> found;
+  for (const layout::Holding& holding : names.holdings) {
+    if (holding.range.begin >= range.begin + range.length) break;  // sorted by where they begin
+    if (holding.range.end > range.begin) found.push_back(&holding);
+  }
+  return found;
+}
+
+const char* KindName(layout::HoldingKind kind) {
+  switch (kind) {
+    case layout::HoldingKind::File: return "file";
+    case layout::HoldingKind::Directory: return "directory";
+    case layout::HoldingKind::Structure: return "structure";
+    case layout::HoldingKind::Unused: return "unused";
+    case layout::HoldingKind::Unknown: break;
+  }
+  return "unknown";
+}
+
+JsonObject HoldingJson(const layout::Holding& holding) {
+  JsonObject object;
+  object.Add("kind", KindName(holding.kind))
+      .Add("begin", holding.range.begin)
+      .Add("length", holding.range.end - holding.range.begin);
+  if (holding.kind == layout::HoldingKind::File || holding.kind == layout::HoldingKind::Directory)
+    object.Add("path", holding.path);
+  if (holding.kind == layout::HoldingKind::File) object.Add("file_offset", holding.fileOffset);
+  if (holding.kind == layout::HoldingKind::Structure) object.Add("structure", holding.structure);
+  if (holding.kind == layout::HoldingKind::Directory) {
+    object.Add("listing", holding.listing);
+    object.AddBool("listing_cut", holding.listingCut);
+  }
+  return object;
+}
+
+// One line of what a range holds, indented below the range's line.
+QString HoldingText(const layout::Holding& holding, const std::string& fileSystem) {
+  const QLocale locale;
+  switch (holding.kind) {
+    case layout::HoldingKind::File:
+      return QCoreApplication::translate("zodizede-check", "  file %1, its bytes %2 to %3")
+          .arg(Shown(holding.path), locale.toString(qlonglong(holding.fileOffset)),
+               locale.toString(qlonglong(holding.fileOffset + holding.range.end - holding.range.begin - 1)));
+    case layout::HoldingKind::Directory: {
+      QStringList names;
+      for (const std::string& name : holding.listing) names << Shown(name);
+      if (holding.listingCut) names << QStringLiteral("...");
+      return QCoreApplication::translate("zodizede-check", "  directory %1, which lists: %2")
+          .arg(Shown(holding.path), names.join(QStringLiteral(", ")));
+    }
+    case layout::HoldingKind::Structure:
+      return QCoreApplication::translate("zodizede-check", "  the %1 file system's %2")
+          .arg(Shown(fileSystem), Shown(holding.structure));
+    case layout::HoldingKind::Unused:
+      return QCoreApplication::translate("zodizede-check", "  space the file system does not use");
+    case layout::HoldingKind::Unknown: break;
+  }
+  return QCoreApplication::translate("zodizede-check", "  not known what it holds");
+}
+
+JsonObject Document(const SurfaceCommand& command, const surface::SurfaceScan& scan, Outcome outcome,
+                    const std::string& mapfile, const layout::Layout& names, bool asked) {
+  using surface::Status;
+  const surface::SurfaceMap& map = scan.Map();
+  JsonObject document;
+  document.Add("target", command.target);
+  document.Add("device", scan.Device());
+  document.Add("outcome", OutcomeName(outcome));
+  document.Add("size_bytes", map.Size());
+  document.Add("sector_bytes", scan.SectorSize());
+  document.Add("seconds", scan.Seconds(), 3);
+  const double rate = scan.Seconds() > 0 ? static_cast<double>(map.Size() - map.Bytes(Status::Untried)) /
+                                               scan.Seconds() / kMegabyte
+                                         : 0;
+  document.Add("megabytes_per_second", rate, 1);
+  JsonObject counts;
+  std::vector<JsonObject> ranges;
+  for (const surface::Range& range : map.Ranges()) {
+    JsonObject object;
+    object.Add("begin", range.begin)
+        .Add("length", range.length)
+        .Add("status", surface::StatusName(range.status));
+    if (names.named && range.status != surface::Status::Good) {
+      std::vector<JsonObject> holds;
+      for (const layout::Holding* holding : HoldingsIn(names, range)) holds.push_back(HoldingJson(*holding));
+      if (!holds.empty()) object.Add("holds", holds);
+    }
+    ranges.push_back(std::move(object));
+  }
+  for (const Status status : {Status::Good, Status::Slow, Status::Unreadable, Status::Untried}) {
+    const std::string name(surface::StatusName(status));
+    counts.Add(name + "_bytes", map.Bytes(status));
+    counts.Add(name + "_ranges", static_cast<std::int64_t>(map.Ranges(status).size()));
+  }
+  document.Add("counts", counts);
+  if (mapfile.empty())
+    document.AddNull("mapfile");
+  else
+    document.Add("mapfile", mapfile);
+  // What the bad ranges hold: the file system that names them, or why
+  // nothing could (null both when there was nothing to name).
+  if (names.named && !names.fileSystem.empty())
+    document.Add("file_system", names.fileSystem);
+  else
+    document.AddNull("file_system");
+  if (asked && !names.named && names.why != nullptr)
+    document.Add("names_problem", names.why);
+  else
+    document.AddNull("names_problem");
+  document.Add("ranges", ranges);
+  return document;
+}
+
+// The slow and unreadable places, a line each, in bytes and in sectors,
+// each followed by what it holds.
+void SayRanges(const surface::SurfaceScan& scan, const layout::Layout& names, bool asked) {
+  const QLocale locale;
+  for (const surface::Status status :
+       {surface::Status::Unreadable, surface::Status::Slow, surface::Status::Untried}) {
+    for (const surface::Range& range : scan.Map().Ranges(status)) {
+      const std::int64_t sector = scan.SectorSize();
+      const QString where = QCoreApplication::translate("zodizede-check", "bytes %1 to %2 (sectors %3 to %4)")
+                                .arg(locale.toString(qlonglong(range.begin)),
+                                     locale.toString(qlonglong(range.begin + range.length - 1)),
+                                     locale.toString(qlonglong(range.begin / sector)),
+                                     locale.toString(qlonglong((range.begin + range.length) / sector - 1)));
+      QString text;
+      if (status == surface::Status::Unreadable)
+        text = QCoreApplication::translate("zodizede-check", "unreadable: %1").arg(where);
+      else if (status == surface::Status::Slow)
+        text = QCoreApplication::translate("zodizede-check", "slow: %1").arg(where);
+      else
+        text = QCoreApplication::translate("zodizede-check", "untried: %1").arg(where);
+      std::fprintf(stderr, "%s\n", Say(text).c_str());
+      if (names.named)
+        for (const layout::Holding* holding : HoldingsIn(names, range))
+          std::fprintf(stderr, "%s\n", Say(HoldingText(*holding, names.fileSystem)).c_str());
+    }
+  }
+  if (asked && !names.named && names.why != nullptr)
+    Tell(QCoreApplication::translate("zodizede-check", "what the ranges hold is not known: %1")
+             .arg(Texts::Engine(names.why)));
+}
+
+}  // namespace
+
+std::string SurfaceDevice(const std::string& target, const SystemRoot& root, std::string& error) {
+  if (target.empty()) {
+    error = Say(QCoreApplication::translate("zodizede-check", "the TARGET is empty"));
+    return {};
+  }
+  if (target.find('/') == std::string::npos)
+    for (const Drive& drive : ListDrives(root))
+      if (drive.name == target) return drive.device;
+  struct stat info {};
+  if (::stat(target.c_str(), &info) != 0) {
+    error = Say(QCoreApplication::translate("zodizede-check", "%1: no such device or mount point (%2)")
+                    .arg(Shown(target), Arg(std::strerror(errno))));
+    return {};
+  }
+  if (S_ISBLK(info.st_mode)) return target;
+  if (S_ISDIR(info.st_mode)) {
+    const std::string real = RealPath(target);
+    const std::vector<mounts::Mount> table = mounts::ReadMountTable(root);
+    const mounts::Mount* mount = real.empty() ? nullptr : mounts::FindMountContaining(table, real);
+    if (mount == nullptr || mount->target != real) {
+      error =
+          Say(QCoreApplication::translate("zodizede-check", "%1: not a mount point; give the drive's device")
+                  .arg(Shown(target)));
+      return {};
+    }
+    // The node the table names, if it is that device; else the kernel's
+    // name for the device number.
+    struct stat node {};
+    if (!mount->source.empty() && mount->source.front() == '/' && ::stat(mount->source.c_str(), &node) == 0 &&
+        S_ISBLK(node.st_mode) && major(node.st_rdev) == mount->device.major &&
+        minor(node.st_rdev) == mount->device.minor)
+      return mount->source;
+    const std::string byNumber = root.Join("/dev/block/" + std::to_string(mount->device.major) + ":" +
+                                           std::to_string(mount->device.minor));
+    if (::stat(byNumber.c_str(), &node) == 0 && S_ISBLK(node.st_mode)) return byNumber;
+    error = Say(QCoreApplication::translate("zodizede-check", "%1: mounted from %2, which is no block device")
+                    .arg(Shown(target), Shown(mount->source)));
+    return {};
+  }
+  error = Say(QCoreApplication::translate("zodizede-check", "%1: not a block device or mount point")
+                  .arg(Shown(target)));
+  return {};
+}
+
+int RunSurface(const SurfaceCommand& command) {
+  std::string error;
+  const std::string device = SurfaceDevice(command.target, command.root, error);
+  if (device.empty()) {
+    std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
+    return kExitFailed;
+  }
+  surface::SurfaceScan scan(device);
+  if (const int openError = scan.Open(); openError != 0) {
+    QString text = QCoreApplication::translate("zodizede-check", "cannot open %1: %2")
+                       .arg(Shown(device), Arg(std::strerror(openError)));
+    if (openError == EACCES || openError == EPERM) text += QStringLiteral("; ") + AccessHint(device);
+    Tell(text);
+    return kExitFailed;
+  }
+  if (!command.mapfile.empty() &&
+      OnScannedDisk(command.mapfile, static_cast<dev_t>(scan.DeviceNumber()), command.root)) {
+    Tell(QCoreApplication::translate("zodizede-check",
+                                     "%1 lies on the device being scanned; give a place on another drive")
+             .arg(Shown(command.mapfile)));
+    return kExitFailed;
+  }
+
+  TerminalDisplay display(stderr, !command.quiet && ::isatty(STDERR_FILENO) == 1);
+  // From here a signal asks the scan to stop at its next request.
+  StopSignals stopSignals;
+  stopSignals.Watch([&scan](int) { scan.Stop(); }, kExitStopped);
+  const auto start = TerminalDisplay::Clock::now();
+  const surface::Ending ending = scan.Run([&](std::int64_t done, std::int64_t total) {
+    if (!display.Due()) return;
+    const double seconds = std::chrono::duration<double>(TerminalDisplay::Clock::now() - start).count();
+    display.ShowLine(TerminalDisplay::SurfaceProgressLine(
+        done, total, static_cast<std::int64_t>(scan.Map().Ranges(surface::Status::Unreadable).size()),
+        seconds));
+  });
+  display.ClearProgress();
+  const Outcome outcome = OutcomeOf(ending, scan.Map());
+  const surface::SurfaceMap& map = scan.Map();
+
+  if (ending == surface::Ending::MediumGone)
+    Tell(QCoreApplication::translate("zodizede-check", "the device went away: %1")
+             .arg(Arg(std::strerror(scan.Error()))));
+  // Named from the file system's own structures, read by a confined helper.
+  const std::vector<layout::Range> toName = RangesToName(map, ending);
+  const layout::Layout names = toName.empty() ? layout::Layout{} : layout::WhatRangesHold(device, toName);
+  if (!command.quiet) {
+    SayRanges(scan, names, !toName.empty());
+    const QLocale locale;
+    const std::int64_t tried = map.Size() - map.Bytes(surface::Status::Untried);
+    const double rate = scan.Seconds() > 0 ? static_cast<double>(tried) / scan.Seconds() / kMegabyte : 0;
+    std::fprintf(
+        stderr, "%s\n",
+        Say(QCoreApplication::translate(
+                "zodizede-check", "%1 of %2 read, slow ranges: %3, unreadable ranges: %4, %5 s, %6 MB/s")
+                .arg(Texts::Megabytes(map.Bytes(surface::Status::Good) + map.Bytes(surface::Status::Slow))
+                         .trimmed(),
+                     Texts::Megabytes(map.Size()).trimmed(),
+                     locale.toString(qulonglong(map.Ranges(surface::Status::Slow).size())),
+                     locale.toString(qulonglong(map.Ranges(surface::Status::Unreadable).size())),
+                     locale.toString(scan.Seconds(), 'f', 1), locale.toString(rate, 'f', 1)))
+            .c_str());
+  }
+
+  int status = ReportOf(outcome).exitStatus;
+  std::string written;
+  if (!command.mapfile.empty()) {
+    const std::string problem = report::WriteWhole(command.mapfile, map.Mapfile(device));
+    if (problem.empty()) {
+      written = command.mapfile;
+    } else {
+      Tell(QCoreApplication::translate("zodizede-check", "cannot write %1: %2")
+               .arg(Shown(command.mapfile), Arg(problem)));
+      status = kExitFailed;
+    }
+  }
+  if (command.json) {
+    const std::string text = Document(command, scan, outcome, written, names, !toName.empty()).Text();
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+      Tell(QCoreApplication::translate("zodizede-check", "cannot write the report: %1")
+               .arg(Arg(std::strerror(errno))));
+      return kExitFailed;
+    }
+  }
+  return status;
+}
+
+}  // namespace zodizede::cli
