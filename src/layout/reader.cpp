@@ -11,8 +11,12 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "layout/answer.h"
 #include "layout/collector.h"
@@ -133,8 +137,19 @@ struct Walker {
 
   TSK_INUM_T listingOf = 0;
 
+  // ext2/3 and UFS give a file's map a block at a time over the size its
+  // inode claims, holes included: a crafted size keeps the library busy for
+  // minutes and costs every other name the helper's time. Only a sparse
+  // file is larger than its device; such a one is left unnamed.
+  bool Mappable(const TSK_FS_FILE* file) const {
+    if (file->meta == nullptr) return false;
+    if (!TSK_FS_TYPE_ISEXT(fs->ftype) && !TSK_FS_TYPE_ISFFS(fs->ftype)) return true;
+    if (file->meta->content_type != TSK_FS_META_CONTENT_TYPE_DEFAULT) return true;
+    return file->meta->size >= 0 && file->meta->size <= deviceSize;
+  }
+
   void AddFile(TSK_FS_FILE* file, const std::string& path) {
-    if (file->meta == nullptr) return;
+    if (!Mappable(file)) return;
     const TSK_FS_META_TYPE_ENUM type = file->meta->type;
     Holding h;
     h.path = path;
@@ -203,27 +218,57 @@ struct Walker {
   }
 };
 
-TSK_WALK_RET_ENUM WalkEntry(TSK_FS_FILE* file, const char* parent, void* context) {
-  auto& walker = *static_cast<Walker*>(context);
+// The tree, one directory at a time: a directory whose map could not be
+// built in bounded time is not opened (the library's own recursion would
+// open it), and one that lists itself or an ancestor is entered once.
+struct Listing {
+  Walker& walker;
+  std::string path;  // "/" or "/a/b/"
+  std::vector<std::pair<TSK_INUM_T, std::string>> below;
+};
+
+TSK_WALK_RET_ENUM WalkEntry(TSK_FS_FILE* file, const char*, void* context) {
+  auto& listing = *static_cast<Listing*>(context);
+  Walker& walker = listing.walker;
   if (file->name == nullptr || file->name->name == nullptr) return TSK_WALK_CONT;
   const std::string_view name = file->name->name;
   if (name == "." || name == "..") return TSK_WALK_CONT;
-  walker.inRoot = parent[0] == '\0';
-  walker.AddFile(file, "/" + std::string(parent) + std::string(name));
+  walker.inRoot = listing.path == "/";
+  std::string path = listing.path + std::string(name);
+  walker.AddFile(file, path);
+  if (file->meta != nullptr && TSK_FS_IS_DIR_META(file->meta->type) &&
+      file->meta->type != TSK_FS_META_TYPE_VIRT_DIR && walker.Mappable(file))
+    listing.below.emplace_back(file->meta->addr, std::move(path) + "/");
   return walker.collector.Full() ? TSK_WALK_STOP : TSK_WALK_CONT;
 }
 
-void AddRoot(Walker& walker) {
+void WalkTree(Walker& walker) {
   TSK_FS_FILE* root = tsk_fs_file_open_meta(walker.fs, nullptr, walker.fs->root_inum);
   if (root == nullptr) return;
+  const bool mappable = walker.Mappable(root);
   walker.AddFile(root, "/");
   tsk_fs_file_close(root);
+  if (!mappable) return;
+  std::set<TSK_INUM_T> entered;
+  // Depth first, each directory's entries in the order it lists them.
+  std::vector<std::pair<TSK_INUM_T, std::string>> pending = {{walker.fs->root_inum, "/"}};
+  while (!pending.empty() && !walker.collector.Full()) {
+    auto [inum, path] = std::move(pending.back());
+    pending.pop_back();
+    if (!entered.insert(inum).second) continue;
+    Listing listing{walker, std::move(path), {}};
+    tsk_fs_dir_walk(walker.fs, inum,
+                    static_cast<TSK_FS_DIR_WALK_FLAG_ENUM>(TSK_FS_DIR_WALK_FLAG_ALLOC | TSK_FS_DIR_WALK_FLAG_NOORPHAN),
+                    WalkEntry, &listing);
+    pending.insert(pending.end(), std::make_move_iterator(listing.below.rbegin()),
+                   std::make_move_iterator(listing.below.rend()));
+  }
 }
 
 void AddInode(Walker& walker, TSK_INUM_T inum, const std::string& structure) {
   TSK_FS_FILE* file = tsk_fs_file_open_meta(walker.fs, nullptr, inum);
   if (file == nullptr) return;
-  walker.AddAttributes(file, StructureHolding(structure), true);
+  if (walker.Mappable(file)) walker.AddAttributes(file, StructureHolding(structure), true);
   tsk_fs_file_close(file);
 }
 
@@ -376,12 +421,7 @@ Layout ReadLayout(int fd, std::int64_t size, const std::vector<Range>& asked) {
   if (TSK_FS_TYPE_ISEXT(tsk.fs->ftype)) AddExtStructures(walker);
   if (TSK_FS_TYPE_ISISO9660(tsk.fs->ftype)) AddIsoStructures(walker);
   if (tsk.fs->ftype == TSK_FS_TYPE_EXFAT) AddExfatStructures(walker);
-  AddRoot(walker);
-  tsk_fs_dir_walk(
-      tsk.fs, tsk.fs->root_inum,
-      static_cast<TSK_FS_DIR_WALK_FLAG_ENUM>(TSK_FS_DIR_WALK_FLAG_ALLOC | TSK_FS_DIR_WALK_FLAG_RECURSE |
-                                             TSK_FS_DIR_WALK_FLAG_NOORPHAN),
-      WalkEntry, &walker);
+  WalkTree(walker);
   // A disc with an ISO 9660 and a UDF side: UDF's anchors and descriptors
   // are named too.
   const bool iso = TSK_FS_TYPE_ISISO9660(tsk.fs->ftype);

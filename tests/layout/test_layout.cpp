@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -483,17 +484,20 @@ TEST(Layout, CraftedImagesEndTheHelperOrItsParseCleanly) {
      "open('" +
      iso + "', 'wb').write(data)\"");
 
-  // An ext2 image mutated by the fuzzer (tests/fuzz) over which the
-  // library builds one inode's block map for minutes: killed at the bound.
+  // An ext2 image mutated by the fuzzer (tests/fuzz) whose root directory
+  // claims a size over which the library would build a block map for
+  // minutes: that directory is left unmapped, the structures are named at once.
   const std::string endless = std::string(ZODIZEDE_LAYOUT_FIXTURES) + "/ext2-endless-block-map.img";
   {
     Bounds bounds;
-    bounds.time = 2s;
+    bounds.time = 10s;
     const auto start = std::chrono::steady_clock::now();
     const Layout layout = Hold(endless, {{0, 1 << 20}}, bounds);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
-    EXPECT_FALSE(layout.named) << Describe(layout);
-    EXPECT_STREQ(layout.why, kStructuresUnreadable);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    ASSERT_TRUE(layout.named) << layout.why;
+    EXPECT_TRUE(std::any_of(layout.holdings.begin(), layout.holdings.end(),
+                            [](const Holding& h) { return h.structure == "superblock"; }))
+        << Describe(layout);
   }
 
   for (const std::string& image : {ext4, iso}) {
