@@ -78,6 +78,16 @@ bool NumberOption(std::string_view arg, std::string_view name, std::uint64_t& va
 
 }  // namespace
 
+// A sanitized build cannot bound its address space (its shadow memory is
+// reserved far beyond any bound), and reports an allocation too large to
+// make where the C library returns null. Its allocations are bounded
+// instead, and fail as they fail under the bound: the libraries allocate
+// sizes read from the medium and cope when that fails. Other builds ignore it.
+static_assert(zodizede::layout::SandboxLimits{}.memoryBytes == 1024ull << 20);
+extern "C" const char* __asan_default_options() {
+  return "allocator_may_return_null=1:max_allocation_size_mb=1024";
+}
+
 int main(int argc, char** argv) {
   // Whatever the caller's process left open beyond the device is not ours,
   // and the libraries' complaints go nowhere (a file written to would end

@@ -257,9 +257,10 @@ void WalkTree(Walker& walker) {
     pending.pop_back();
     if (!entered.insert(inum).second) continue;
     Listing listing{walker, std::move(path), {}};
-    tsk_fs_dir_walk(walker.fs, inum,
-                    static_cast<TSK_FS_DIR_WALK_FLAG_ENUM>(TSK_FS_DIR_WALK_FLAG_ALLOC | TSK_FS_DIR_WALK_FLAG_NOORPHAN),
-                    WalkEntry, &listing);
+    tsk_fs_dir_walk(
+        walker.fs, inum,
+        static_cast<TSK_FS_DIR_WALK_FLAG_ENUM>(TSK_FS_DIR_WALK_FLAG_ALLOC | TSK_FS_DIR_WALK_FLAG_NOORPHAN),
+        WalkEntry, &listing);
     pending.insert(pending.end(), std::make_move_iterator(listing.below.rbegin()),
                    std::make_move_iterator(listing.below.rend()));
   }

@@ -39,9 +39,10 @@ bool LoadFilter() {
                          SCMP_SYS(munmap), SCMP_SYS(mremap), SCMP_SYS(madvise), SCMP_SYS(futex),
                          SCMP_SYS(exit), SCMP_SYS(exit_group), SCMP_SYS(rt_sigreturn), SCMP_SYS(close),
                          // waits and names of itself, for the threads and
-                         // reports of a sanitized build
+                         // reports of a sanitized build, and the signal stack
+                         // it looks at before a call that does not return
                          SCMP_SYS(nanosleep), SCMP_SYS(clock_nanosleep), SCMP_SYS(sched_yield),
-                         SCMP_SYS(getpid), SCMP_SYS(gettid)})
+                         SCMP_SYS(getpid), SCMP_SYS(gettid), SCMP_SYS(sigaltstack)})
     allow(call);
   // The answer goes to standard output; the libraries' complaints to
   // standard error, which the caller points at /dev/null. Nowhere else.

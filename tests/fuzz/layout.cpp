@@ -16,7 +16,9 @@
 // from 128 MiB on: a library that fills a block near the helper's limit
 // takes a fraction of a second there but many seconds under the sanitizer.
 static_assert(zodizede::layout::Bounds{}.memoryBytes > 128ull << 20);
-extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1:max_allocation_size_mb=128"; }
+extern "C" const char* __asan_default_options() {
+  return "allocator_may_return_null=1:max_allocation_size_mb=128";
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zodizede;

@@ -495,9 +495,9 @@ TEST(Layout, CraftedImagesEndTheHelperOrItsParseCleanly) {
     const Layout layout = Hold(endless, {{0, 1 << 20}}, bounds);
     EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
     ASSERT_TRUE(layout.named) << layout.why;
-    EXPECT_TRUE(std::any_of(layout.holdings.begin(), layout.holdings.end(),
-                            [](const Holding& h) { return h.structure == "superblock"; }))
-        << Describe(layout);
+    EXPECT_TRUE(std::any_of(layout.holdings.begin(), layout.holdings.end(), [](const Holding& h) {
+      return h.structure == "superblock";
+    })) << Describe(layout);
   }
 
   for (const std::string& image : {ext4, iso}) {
