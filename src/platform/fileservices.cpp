@@ -124,8 +124,9 @@ bool DirectoryListing::Next(DirectoryEntry& entry) {
 
 bool MediumGone(int error) noexcept {
   // ENOTCONN / ECONNABORTED: a FUSE file system whose server is gone or whose
-  // connection was aborted; ENODEV: a block device removed under a mount.
-  return error == ENOTCONN || error == ECONNABORTED || error == ENODEV;
+  // connection was aborted; ENODEV: a block device removed under a mount;
+  // ENOMEDIUM: a drive whose medium was taken out (its tray opened).
+  return error == ENOTCONN || error == ECONNABORTED || error == ENODEV || error == ENOMEDIUM;
 }
 
 namespace {

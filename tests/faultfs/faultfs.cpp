@@ -12,6 +12,9 @@
 //   readdirfail PATH       opendir works, reading the listing fails with EIO
 //   hang PATH START        a read touching START never answers
 //   die PATH START         the server _exits when a read touches START
+//   nomedium PATH START    a read touching START, and every read and open
+//                          after it, fails with ENOMEDIUM (a drive whose
+//                          tray was opened)
 //   slow PATH USEC [START END]
 //                          every read of PATH, or every one touching
 //                          [START, END), takes USEC microseconds longer
@@ -46,6 +49,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -70,6 +74,7 @@ enum class Kind {
   ReaddirFail,
   Hang,
   Die,
+  NoMedium,
   Slow,
   Untyped,
   LookupFail,
@@ -88,6 +93,8 @@ struct Rule {
 
 std::string g_source;
 std::vector<Rule> g_rules;
+// Set by a nomedium rule's read: the drive has no medium from then on.
+std::atomic<bool> g_noMedium{false};
 bool g_directIoAll = false;
 bool g_pageCache = false;
 
@@ -147,6 +154,9 @@ bool ParseRules(const char* file, std::string& error) {
       needStart = true;
     } else if (verb == "die") {
       r.kind = Kind::Die;
+      needStart = true;
+    } else if (verb == "nomedium") {
+      r.kind = Kind::NoMedium;
       needStart = true;
     } else if (verb == "slow") {
       r.kind = Kind::Slow;
@@ -247,6 +257,7 @@ int ReadLink(const char* path, char* buf, size_t size) {
 
 int Open(const char* path, fuse_file_info* fi) {
   if ((fi->flags & O_ACCMODE) != O_RDONLY) return -EROFS;
+  if (g_noMedium.load()) return -ENOMEDIUM;
   if (Has(Kind::OpenFail, path)) return -EIO;
   int fd = open(SourcePath(path).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return -errno;
@@ -315,11 +326,18 @@ int DriveRead(char* buf, size_t size, off_t offset, int fd) {
 int Read(const char* path, char* buf, size_t size, off_t offset, fuse_file_info* fi) {
   const std::uint64_t begin = static_cast<std::uint64_t>(offset);
   const std::uint64_t end = begin + size;
+  if (g_noMedium.load()) return -ENOMEDIUM;
   for (const Rule& r : g_rules) {
     if (r.path != path) continue;
     switch (r.kind) {
       case Kind::Die:
         if (size > 0 && r.start >= begin && r.start < end) _exit(3);
+        break;
+      case Kind::NoMedium:
+        if (size > 0 && r.start >= begin && r.start < end) {
+          g_noMedium.store(true);
+          return -ENOMEDIUM;
+        }
         break;
       case Kind::Hang:
         if (size > 0 && r.start >= begin && r.start < end) return BlockUntilSessionEnds();
@@ -351,6 +369,7 @@ int StatFs(const char* path, struct statvfs* st) {
 }
 
 int OpenDir(const char* path, fuse_file_info* fi) {
+  if (g_noMedium.load()) return -ENOMEDIUM;
   if (Has(Kind::ListFail, path) || Has(Kind::OpenFail, path)) return -EIO;
   DIR* dir = opendir(SourcePath(path).c_str());
   if (!dir) return -errno;

@@ -81,32 +81,39 @@ void MediumDiesMidFile() {
        "d/last",
        {"DIR:   {root}", "DIR:   {root}/d", "ERROR: last", kClosing}},
   };
-  for (const Variant& v : variants) {
-    SCOPED_TRACE(v.what);
-    TempDir source, logDir;
-    testing::MakeTree(source.Path(), v.tree);
-    FaultFs fs(source.Path(), {Fault::Die(std::string("/") + v.dying, 3 * kBlock)});
-    RecordingDisplay display;
-    const JobResult r = RunJob(fs.MountPoint(), logDir.Path("ravide.log"), display, kPrompt);
-    EXPECT_TRUE(testing::WaitFor([&] { return !fs.ServerRunning(); }, kPrompt));
-    EXPECT_EQ(r.outcome, Outcome::WalkFailed);
-    EXPECT_EQ(r.state.ErrorCount, 1);
-    EXPECT_EQ(display.Texts(DisplayStep::Failed), std::vector<std::string>{fs.Path(v.dying)});
-    ExpectFailedRun(display);
-    // The dying file's blocks before the fault were shown, then its end;
-    // nothing came after it. (Its first step still shows the previous file's bar.)
-    std::vector<int> percents;
-    const std::string dyingName = std::string(v.dying).substr(std::string(v.dying).rfind('/') + 1);
-    for (const ScanState& s : display.Progress())
-      if (s.CurrentFile == dyingName) percents.push_back(s.FilePercent);
-    ASSERT_FALSE(percents.empty());
-    EXPECT_EQ(std::vector<int>(percents.begin() + 1, percents.end()), (std::vector<int>{12, 25, 37, 100}));
-    EXPECT_EQ(display.Progress().back().CurrentFile, dyingName);
-    std::vector<std::string> expected;
-    for (const std::string& line : v.logTail) expected.push_back(Replace(line, "{root}", fs.MountPoint()));
-    std::vector<std::string> body = LogBody(logDir.Path("ravide.log"));
-    EXPECT_EQ(body, expected);
-  }
+  // The file system's server ends (a stick pulled out: the connection is
+  // gone), or the drive answers that it has no medium (a tray opened).
+  for (const bool trayOpened : {false, true})
+    for (const Variant& v : variants) {
+      SCOPED_TRACE(std::string(v.what) + (trayOpened ? ", the tray opened" : ", the server gone"));
+      TempDir source, logDir;
+      testing::MakeTree(source.Path(), v.tree);
+      const std::string dying = std::string("/") + v.dying;
+      FaultFs fs(source.Path(),
+                 {trayOpened ? Fault::NoMedium(dying, 3 * kBlock) : Fault::Die(dying, 3 * kBlock)});
+      RecordingDisplay display;
+      const JobResult r = RunJob(fs.MountPoint(), logDir.Path("ravide.log"), display, kPrompt);
+      if (!trayOpened) {
+        EXPECT_TRUE(testing::WaitFor([&] { return !fs.ServerRunning(); }, kPrompt));
+      }
+      EXPECT_EQ(r.outcome, Outcome::WalkFailed);
+      EXPECT_EQ(r.state.ErrorCount, 1);
+      EXPECT_EQ(display.Texts(DisplayStep::Failed), std::vector<std::string>{fs.Path(v.dying)});
+      ExpectFailedRun(display);
+      // The dying file's blocks before the fault were shown, then its end;
+      // nothing came after it. (Its first step still shows the previous file's bar.)
+      std::vector<int> percents;
+      const std::string dyingName = std::string(v.dying).substr(std::string(v.dying).rfind('/') + 1);
+      for (const ScanState& s : display.Progress())
+        if (s.CurrentFile == dyingName) percents.push_back(s.FilePercent);
+      ASSERT_FALSE(percents.empty());
+      EXPECT_EQ(std::vector<int>(percents.begin() + 1, percents.end()), (std::vector<int>{12, 25, 37, 100}));
+      EXPECT_EQ(display.Progress().back().CurrentFile, dyingName);
+      std::vector<std::string> expected;
+      for (const std::string& line : v.logTail) expected.push_back(Replace(line, "{root}", fs.MountPoint()));
+      std::vector<std::string> body = LogBody(logDir.Path("ravide.log"));
+      EXPECT_EQ(body, expected);
+    }
 }
 
 void MediumKilledMidFile() {

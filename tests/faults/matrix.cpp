@@ -4,7 +4,7 @@ namespace zodizede::faults {
 
 namespace {
 constexpr const char* kPulled =
-    "The medium goes away in the middle of a file (USB stick pulled out, drive gone)";
+    "The medium goes away in the middle of a file (USB stick pulled out, drive gone, tray opened)";
 constexpr const char* kHang = "A read never returns (a drive that stops answering)";
 constexpr const char* kLogPlace =
     "The log cannot be written where it goes (read-only or missing directory, a link at its place)";

@@ -58,6 +58,7 @@ Fault Fault::Drive(std::string_view path, std::string_view profile) {
 }
 Fault Fault::Hang(std::string_view path, std::uint64_t at) { return {NumberLine("hang", path, at)}; }
 Fault Fault::Die(std::string_view path, std::uint64_t at) { return {NumberLine("die", path, at)}; }
+Fault Fault::NoMedium(std::string_view path, std::uint64_t at) { return {NumberLine("nomedium", path, at)}; }
 Fault Fault::Slow(std::string_view path, std::uint64_t micros) { return {NumberLine("slow", path, micros)}; }
 Fault Fault::Slow(std::string_view path, std::uint64_t start, std::uint64_t end, std::uint64_t micros) {
   return {NumberLine("slow", path, micros) + " " + std::to_string(start) + " " + std::to_string(end)};

@@ -232,6 +232,9 @@ struct Fault {
   // The server process exits when a read touches byte `at`: the read in
   // flight fails with ECONNABORTED, every later call with ENOTCONN.
   static Fault Die(std::string_view path, std::uint64_t at);
+  // A read touching byte `at`, and every read and open after it, fails with
+  // ENOMEDIUM, as a drive answers once its tray is opened.
+  static Fault NoMedium(std::string_view path, std::uint64_t at);
   // Every read of the file takes `micros` longer.
   static Fault Slow(std::string_view path, std::uint64_t micros);
   // Every read touching bytes [start, end) takes `micros` longer.
