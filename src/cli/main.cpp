@@ -148,6 +148,10 @@ QString ReportsHelpText() {
       "                    details, the read speed over the check; it needs nothing\n"
       "                    else to open and prints on A4\n"
       "      --premis=FILE  write the check as PREMIS 3 events to FILE (XML)\n"
+      "      --id=TEXT     the number the collection's catalogue knows the medium\n"
+      "                    by (a barcode, a shelf mark): kept with the check in the\n"
+      "                    history and shown in the reports, --history and --media;\n"
+      "                    up to 256 bytes, no control characters\n"
       "A report that cannot be written is said, and gives exit status 2; the\n"
       "check's own outcome stands.\n");
 }
@@ -242,7 +246,8 @@ struct Options {
   std::string rescue;
   int retries = kDefaultRescueRetries;
   bool surface = false;
-  std::string mapfile;  // "" for none
+  std::string mapfile;      // "" for none
+  std::string catalogueId;  // "" for none
 };
 
 int Usage(const QString& problem) {
@@ -252,6 +257,22 @@ int Usage(const QString& problem) {
                        .arg(QString::fromLatin1(kProgram), Arg(EscapeControlCharacters(text))))
                    .c_str());
   return kExitUsage;
+}
+
+// Why id cannot be a catalogue id, in the user's language; empty when it can.
+QString CatalogueIdProblem(std::string_view id) {
+  switch (history::CheckCatalogueId(id)) {
+    case history::CatalogueIdFault::None: return {};
+    case history::CatalogueIdFault::Empty:
+      return QCoreApplication::translate("zodizede-check", "the catalogue id is empty");
+    case history::CatalogueIdFault::TooLong:
+      return QCoreApplication::translate("zodizede-check", "the catalogue id is longer than %1 bytes")
+          .arg(history::kMaxCatalogueIdBytes);
+    case history::CatalogueIdFault::ControlCharacter:
+      return QCoreApplication::translate("zodizede-check",
+                                         "the catalogue id holds a control character (a line end, a tab...)");
+  }
+  return {};
 }
 
 // Returns an exit status when the program is done after parsing.
@@ -291,7 +312,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     kRescue,
     kRetries,
     kSurface,
-    kMapfile
+    kMapfile,
+    kId
   };
   static const option kLongOptions[] = {
       {"list", no_argument, nullptr, kList},
@@ -316,6 +338,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       {"retries", required_argument, nullptr, kRetries},
       {"surface", no_argument, nullptr, kSurface},
       {"mapfile", required_argument, nullptr, kMapfile},
+      {"id", required_argument, nullptr, kId},
       {nullptr, 0, nullptr, 0},
   };
   const auto longName = [](int value) {
@@ -403,6 +426,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
           return Usage(QCoreApplication::translate("zodizede-check", "--mapfile needs a file name"));
         options.mapfile = optarg;
         break;
+      case kId:
+        if (const QString problem = CatalogueIdProblem(optarg); !problem.isEmpty())
+          return Usage(QStringLiteral("--id: ") + problem);
+        options.catalogueId = optarg;
+        break;
       case 'q':
       case kQuiet: options.quiet = true; break;
       case kSysroot: options.sysroot = optarg; break;
@@ -468,6 +496,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
                                              "TARGET, --list, --history, --map or --no-history"));
   if (options.media && options.historyImport)
     return Usage(QCoreApplication::translate("zodizede-check", "--media goes without --history-import"));
+  if (!options.catalogueId.empty() && (options.list || options.listHistory || shelf || options.surface))
+    return Usage(QCoreApplication::translate("zodizede-check", "--id goes with a check"));
   if (options.dueDays && !options.media)
     return Usage(QCoreApplication::translate("zodizede-check", "--due goes with --media"));
   return std::nullopt;
@@ -550,7 +580,8 @@ int ListHistory(const Options& options, const SystemRoot& systemRoot) {
                                 QCoreApplication::translate("zodizede-check", "files"),
                                 QCoreApplication::translate("zodizede-check", "errors"),
                                 QCoreApplication::translate("zodizede-check", "MB/s"),
-                                QCoreApplication::translate("zodizede-check", "changes")};
+                                QCoreApplication::translate("zodizede-check", "changes"),
+                                QCoreApplication::translate("zodizede-check", "catalogue id")};
     std::printf("%s\n",
                 Say(QStringList(std::begin(headings), std::end(headings)).join(QLatin1Char('\t'))).c_str());
     const QLocale locale;
@@ -563,12 +594,13 @@ int ListHistory(const Options& options, const SystemRoot& systemRoot) {
                                   : check.changes.Total() == 0
                                       ? book.Say(kHistoryNoChanges)
                                       : history::ChangeSummary(check.changes, ", ", book);
-      std::printf("%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", book.Date(check.startedUnix).c_str(),
+      std::printf("%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", book.Date(check.startedUnix).c_str(),
                   Field(name).c_str(), Field(check.volume.fsType).c_str(),
                   history::OutcomeText(check.outcome, book).c_str(),
                   Say(locale.toString(qlonglong(check.files))).c_str(),
                   Say(locale.toString(qlonglong(check.readErrors))).c_str(),
-                  Say(locale.toString(check.megabytesPerSecond, 'f', 1)).c_str(), Field(changes).c_str());
+                  Say(locale.toString(check.megabytesPerSecond, 'f', 1)).c_str(), Field(changes).c_str(),
+                  Field(check.catalogueId).c_str());
     }
   }
   return Flushed() ? kExitChecked : kExitFailed;
@@ -637,7 +669,8 @@ int ListMedia(const Options& options) {
                               QCoreApplication::translate("zodizede-check", "station"),
                               QCoreApplication::translate("zodizede-check", "outcome"),
                               QCoreApplication::translate("zodizede-check", "condition"),
-                              QCoreApplication::translate("zodizede-check", "checks")};
+                              QCoreApplication::translate("zodizede-check", "checks"),
+                              QCoreApplication::translate("zodizede-check", "catalogue id")};
   std::printf("%s\n",
               Say(QStringList(std::begin(headings), std::end(headings)).join(QLatin1Char('\t'))).c_str());
   const QLocale locale;
@@ -645,11 +678,11 @@ int ListMedia(const Options& options) {
   for (const history::Medium& medium : media) {
     const history::CheckSummary& last = medium.last;
     std::printf(
-        "%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", Field(last.volume.label).c_str(),
+        "%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", Field(last.volume.label).c_str(),
         Field(last.volume.fsType).c_str(), Say(Texts::Megabytes(last.volume.sizeBytes).trimmed()).c_str(),
         Field(last.volume.key).c_str(), book.Date(last.startedUnix).c_str(), Field(last.station).c_str(),
         history::OutcomeText(last.outcome, book).c_str(), history::ConditionName(medium.condition),
-        Say(locale.toString(qlonglong(medium.checks))).c_str());
+        Say(locale.toString(qlonglong(medium.checks))).c_str(), Field(medium.catalogueId).c_str());
   }
   return Flushed() ? kExitChecked : kExitFailed;
 }
@@ -757,6 +790,7 @@ int main(int argc, char** argv) {
   checkOptions.mounter = &mounter;
   checkOptions.rescueFolder = options.rescue;
   checkOptions.rescueRetries = options.retries;
+  checkOptions.catalogueId = options.catalogueId;
 
   TerminalDisplay display(stderr, !options.quiet && ::isatty(STDERR_FILENO) == 1);
   if (!options.json) display.ListDamagedFilesOn(stdout);

@@ -311,28 +311,6 @@ auf .sqlite endet; ein Verzeichnis oder Laufwerk nach --history ist das ZIEL.
 </translation>
     </message>
     <message>
-        <source>
-Reports:
-      --report=FILE  write the check as one HTML page to FILE: the medium,
-                    the outcome and its counts, the notices and their
-                    details, the read speed over the check; it needs nothing
-                    else to open and prints on A4
-      --premis=FILE  write the check as PREMIS 3 events to FILE (XML)
-A report that cannot be written is said, and gives exit status 2; the
-check&apos;s own outcome stands.
-</source>
-        <translation>
-Berichte:
-      --report=DATEI  die Prüfung als eine HTML-Seite in DATEI schreiben: das
-                    Medium, das Ergebnis mit seinen Zahlen, die Hinweise mit
-                    ihren Einzelheiten, die Lesegeschwindigkeit im Verlauf;
-                    sie braucht nichts anderes zum Öffnen und druckt auf A4
-      --premis=DATEI  die Prüfung als PREMIS-3-Ereignisse in DATEI schreiben (XML)
-Ein Bericht, der nicht geschrieben werden kann, wird gemeldet und ergibt den
-Exit-Status 2; das Ergebnis der Prüfung selbst bleibt.
-</translation>
-    </message>
-    <message>
         <source>%1 needs a file name</source>
         <translation>%1 braucht einen Dateinamen</translation>
     </message>
@@ -619,6 +597,57 @@ Oberflächenprüfung:
     <message>
         <source>what the ranges hold is not known: %1</source>
         <translation>was die Bereiche enthalten, ist nicht bekannt: %1</translation>
+    </message>
+    <message>
+        <source>
+Reports:
+      --report=FILE  write the check as one HTML page to FILE: the medium,
+                    the outcome and its counts, the notices and their
+                    details, the read speed over the check; it needs nothing
+                    else to open and prints on A4
+      --premis=FILE  write the check as PREMIS 3 events to FILE (XML)
+      --id=TEXT     the number the collection&apos;s catalogue knows the medium
+                    by (a barcode, a shelf mark): kept with the check in the
+                    history and shown in the reports, --history and --media;
+                    up to 256 bytes, no control characters
+A report that cannot be written is said, and gives exit status 2; the
+check&apos;s own outcome stands.
+</source>
+        <translation>
+Berichte:
+      --report=DATEI  die Prüfung als eine HTML-Seite in DATEI schreiben: das
+                    Medium, das Ergebnis mit seinen Zahlen, die Hinweise mit
+                    ihren Einzelheiten, die Lesegeschwindigkeit im Verlauf;
+                    sie braucht nichts anderes zum Öffnen und druckt auf A4
+      --premis=DATEI  die Prüfung als PREMIS-3-Ereignisse in DATEI schreiben (XML)
+      --id=TEXT     die Nummer, unter der der Katalog der Sammlung das Medium
+                    führt (ein Strichcode, eine Signatur): mit der Prüfung im
+                    Verlauf der Prüfungen gespeichert und in den Berichten,
+                    --history und --media gezeigt; bis zu 256 Bytes, keine
+                    Steuerzeichen
+Ein Bericht, der nicht geschrieben werden kann, wird gemeldet und ergibt den
+Exit-Status 2; das Ergebnis der Prüfung selbst bleibt.
+</translation>
+    </message>
+    <message>
+        <source>the catalogue id is empty</source>
+        <translation>die Katalognummer ist leer</translation>
+    </message>
+    <message>
+        <source>the catalogue id is longer than %1 bytes</source>
+        <translation>die Katalognummer ist länger als %1 Bytes</translation>
+    </message>
+    <message>
+        <source>the catalogue id holds a control character (a line end, a tab...)</source>
+        <translation>die Katalognummer enthält ein Steuerzeichen (ein Zeilenende, einen Tabulator...)</translation>
+    </message>
+    <message>
+        <source>--id goes with a check</source>
+        <translation>--id gehört zu einer Prüfung</translation>
+    </message>
+    <message>
+        <source>catalogue id</source>
+        <translation>Katalognummer</translation>
     </message>
 </context>
 <context>

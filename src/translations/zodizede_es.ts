@@ -311,29 +311,6 @@ el DESTINO.
 </translation>
     </message>
     <message>
-        <source>
-Reports:
-      --report=FILE  write the check as one HTML page to FILE: the medium,
-                    the outcome and its counts, the notices and their
-                    details, the read speed over the check; it needs nothing
-                    else to open and prints on A4
-      --premis=FILE  write the check as PREMIS 3 events to FILE (XML)
-A report that cannot be written is said, and gives exit status 2; the
-check&apos;s own outcome stands.
-</source>
-        <translation>
-Informes:
-      --report=ARCHIVO  escribir la comprobación como una página HTML en ARCHIVO:
-                    el soporte, el resultado y sus cifras, los avisos y sus
-                    detalles, la velocidad de lectura a lo largo de la
-                    comprobación; se abre sin nada más y se imprime en A4
-      --premis=ARCHIVO  escribir la comprobación como eventos PREMIS 3 en
-                    ARCHIVO (XML)
-Un informe que no se puede escribir se indica y da el código de salida 2; el
-resultado de la comprobación se mantiene.
-</translation>
-    </message>
-    <message>
         <source>%1 needs a file name</source>
         <translation>%1 necesita un nombre de archivo</translation>
     </message>
@@ -617,6 +594,58 @@ Análisis de superficie:
     <message>
         <source>what the ranges hold is not known: %1</source>
         <translation>se desconoce qué contienen los intervalos: %1</translation>
+    </message>
+    <message>
+        <source>
+Reports:
+      --report=FILE  write the check as one HTML page to FILE: the medium,
+                    the outcome and its counts, the notices and their
+                    details, the read speed over the check; it needs nothing
+                    else to open and prints on A4
+      --premis=FILE  write the check as PREMIS 3 events to FILE (XML)
+      --id=TEXT     the number the collection&apos;s catalogue knows the medium
+                    by (a barcode, a shelf mark): kept with the check in the
+                    history and shown in the reports, --history and --media;
+                    up to 256 bytes, no control characters
+A report that cannot be written is said, and gives exit status 2; the
+check&apos;s own outcome stands.
+</source>
+        <translation>
+Informes:
+      --report=ARCHIVO  escribir la comprobación como una página HTML en ARCHIVO:
+                    el soporte, el resultado y sus cifras, los avisos y sus
+                    detalles, la velocidad de lectura a lo largo de la
+                    comprobación; se abre sin nada más y se imprime en A4
+      --premis=ARCHIVO  escribir la comprobación como eventos PREMIS 3 en
+                    ARCHIVO (XML)
+      --id=TEXTO    el número con el que el catálogo de la colección conoce el
+                    soporte (un código de barras, una signatura): se guarda con
+                    la comprobación en el historial y se muestra en los
+                    informes, --history y --media; hasta 256 bytes, sin
+                    caracteres de control
+Un informe que no se puede escribir se indica y da el código de salida 2; el
+resultado de la comprobación se mantiene.
+</translation>
+    </message>
+    <message>
+        <source>the catalogue id is empty</source>
+        <translation>el número de catálogo está vacío</translation>
+    </message>
+    <message>
+        <source>the catalogue id is longer than %1 bytes</source>
+        <translation>el número de catálogo tiene más de %1 bytes</translation>
+    </message>
+    <message>
+        <source>the catalogue id holds a control character (a line end, a tab...)</source>
+        <translation>el número de catálogo contiene un carácter de control (un fin de línea, un tabulador...)</translation>
+    </message>
+    <message>
+        <source>--id goes with a check</source>
+        <translation>--id va con una comprobación</translation>
+    </message>
+    <message>
+        <source>catalogue id</source>
+        <translation>número de catálogo</translation>
     </message>
 </context>
 <context>

@@ -312,29 +312,6 @@ est la CIBLE.
 </translation>
     </message>
     <message>
-        <source>
-Reports:
-      --report=FILE  write the check as one HTML page to FILE: the medium,
-                    the outcome and its counts, the notices and their
-                    details, the read speed over the check; it needs nothing
-                    else to open and prints on A4
-      --premis=FILE  write the check as PREMIS 3 events to FILE (XML)
-A report that cannot be written is said, and gives exit status 2; the
-check&apos;s own outcome stands.
-</source>
-        <translation>
-Rapports :
-      --report=FICHIER  écrire la vérification en une page HTML dans FICHIER :
-                    le support, le résultat et ses nombres, les avis et leurs
-                    détails, la vitesse de lecture au fil de la vérification ;
-                    elle s’ouvre sans rien d’autre et s’imprime sur A4
-      --premis=FICHIER  écrire la vérification en événements PREMIS 3 dans
-                    FICHIER (XML)
-Un rapport qui ne peut pas être écrit est signalé et donne le code de sortie 2 ;
-le résultat de la vérification reste le même.
-</translation>
-    </message>
-    <message>
         <source>%1 needs a file name</source>
         <translation>%1 demande un nom de fichier</translation>
     </message>
@@ -622,6 +599,58 @@ Analyse de surface :
     <message>
         <source>what the ranges hold is not known: %1</source>
         <translation>le contenu des plages est inconnu : %1</translation>
+    </message>
+    <message>
+        <source>
+Reports:
+      --report=FILE  write the check as one HTML page to FILE: the medium,
+                    the outcome and its counts, the notices and their
+                    details, the read speed over the check; it needs nothing
+                    else to open and prints on A4
+      --premis=FILE  write the check as PREMIS 3 events to FILE (XML)
+      --id=TEXT     the number the collection&apos;s catalogue knows the medium
+                    by (a barcode, a shelf mark): kept with the check in the
+                    history and shown in the reports, --history and --media;
+                    up to 256 bytes, no control characters
+A report that cannot be written is said, and gives exit status 2; the
+check&apos;s own outcome stands.
+</source>
+        <translation>
+Rapports :
+      --report=FICHIER  écrire la vérification en une page HTML dans FICHIER :
+                    le support, le résultat et ses nombres, les avis et leurs
+                    détails, la vitesse de lecture au fil de la vérification ;
+                    elle s’ouvre sans rien d’autre et s’imprime sur A4
+      --premis=FICHIER  écrire la vérification en événements PREMIS 3 dans
+                    FICHIER (XML)
+      --id=TEXTE    le numéro sous lequel le catalogue de la collection connaît
+                    le support (un code-barres, une cote) : gardé avec la
+                    vérification dans l’historique et montré dans les
+                    rapports, --history et --media ; 256 octets au plus, sans
+                    caractères de contrôle
+Un rapport qui ne peut pas être écrit est signalé et donne le code de sortie 2 ;
+le résultat de la vérification reste le même.
+</translation>
+    </message>
+    <message>
+        <source>the catalogue id is empty</source>
+        <translation>le numéro de catalogue est vide</translation>
+    </message>
+    <message>
+        <source>the catalogue id is longer than %1 bytes</source>
+        <translation>le numéro de catalogue dépasse %1 octets</translation>
+    </message>
+    <message>
+        <source>the catalogue id holds a control character (a line end, a tab...)</source>
+        <translation>le numéro de catalogue contient un caractère de contrôle (une fin de ligne, une tabulation...)</translation>
+    </message>
+    <message>
+        <source>--id goes with a check</source>
+        <translation>--id va avec une vérification</translation>
+    </message>
+    <message>
+        <source>catalogue id</source>
+        <translation>numéro de catalogue</translation>
     </message>
 </context>
 <context>
