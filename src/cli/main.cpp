@@ -28,11 +28,13 @@
 #include "cli/exitstatus.h"
 #include "cli/json.h"
 #include "cli/report.h"
+#include "cli/reportfiles.h"
 #include "cli/say.h"
 #include "cli/signals.h"
 #include "cli/surface.h"
 #include "cli/target.h"
 #include "cli/terminaldisplay.h"
+#include "cli/watch.h"
 #include "desktop/sleepinhibitor.h"
 #include "history/location.h"
 #include "history/recorder.h"
@@ -191,6 +193,33 @@ QString SurfaceHelpText() {
       "      --json        with --surface: the map as a JSON object\n");
 }
 
+// The batch's part of the help, after the reports' (the option names stay).
+QString WatchHelpText() {
+  return QCoreApplication::translate(
+      "zodizede-check",
+      "\n"
+      "A stack of media, one after another:\n"
+      "      --watch       check each medium that goes into an optical or removable\n"
+      "                    drive (mounted through UDisks2 where nobody has, and\n"
+      "                    unmounted again), then wait for the next; a line per\n"
+      "                    medium on standard output: catalogue id, label, outcome,\n"
+      "                    read errors, changes, and why it was not checked or\n"
+      "                    ejected (JSON lines with --json). Ctrl+C ends the batch\n"
+      "                    after the medium in progress, with its summary\n"
+      "      --eject       with --watch: eject each medium once checked\n"
+      "      --ids=FILE    with --watch: the media's catalogue ids, a line each, in\n"
+      "                    the order they go in; a blank line is a medium without\n"
+      "                    one; media past the last line are \"unassigned\"\n"
+      "      --ask-id      with --watch: ask for each medium's catalogue id on\n"
+      "                    standard input (a barcode scanner types it); the end of\n"
+      "                    input ends the batch\n"
+      "With --watch the names of --log, --report and --premis may hold {n} (the\n"
+      "medium's number in the batch) and {id} (its catalogue id); a name with\n"
+      "neither gets -{n} before its extension (ravide-1.log, ravide-2.log...).\n"
+      "The exit status is 0 when every medium read whole, 1 when some did not,\n"
+      "2 when some could not be checked.\n");
+}
+
 // The spelling of --history=FILE with a space, after the rest.
 QString HistoryFileHelpText() {
   return QCoreApplication::translate(
@@ -248,6 +277,10 @@ struct Options {
   bool surface = false;
   std::string mapfile;      // "" for none
   std::string catalogueId;  // "" for none
+  bool watch = false;
+  bool eject = false;
+  bool askId = false;
+  std::string idsFile;  // "" for none
 };
 
 int Usage(const QString& problem) {
@@ -257,22 +290,6 @@ int Usage(const QString& problem) {
                        .arg(QString::fromLatin1(kProgram), Arg(EscapeControlCharacters(text))))
                    .c_str());
   return kExitUsage;
-}
-
-// Why id cannot be a catalogue id, in the user's language; empty when it can.
-QString CatalogueIdProblem(std::string_view id) {
-  switch (history::CheckCatalogueId(id)) {
-    case history::CatalogueIdFault::None: return {};
-    case history::CatalogueIdFault::Empty:
-      return QCoreApplication::translate("zodizede-check", "the catalogue id is empty");
-    case history::CatalogueIdFault::TooLong:
-      return QCoreApplication::translate("zodizede-check", "the catalogue id is longer than %1 bytes")
-          .arg(history::kMaxCatalogueIdBytes);
-    case history::CatalogueIdFault::ControlCharacter:
-      return QCoreApplication::translate("zodizede-check",
-                                         "the catalogue id holds a control character (a line end, a tab...)");
-  }
-  return {};
 }
 
 // Returns an exit status when the program is done after parsing.
@@ -313,7 +330,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     kRetries,
     kSurface,
     kMapfile,
-    kId
+    kId,
+    kWatch,
+    kEject,
+    kIds,
+    kAskId
   };
   static const option kLongOptions[] = {
       {"list", no_argument, nullptr, kList},
@@ -339,6 +360,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       {"surface", no_argument, nullptr, kSurface},
       {"mapfile", required_argument, nullptr, kMapfile},
       {"id", required_argument, nullptr, kId},
+      {"watch", no_argument, nullptr, kWatch},
+      {"eject", no_argument, nullptr, kEject},
+      {"ids", required_argument, nullptr, kIds},
+      {"ask-id", no_argument, nullptr, kAskId},
       {nullptr, 0, nullptr, 0},
   };
   const auto longName = [](int value) {
@@ -431,6 +456,14 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
           return Usage(QStringLiteral("--id: ") + problem);
         options.catalogueId = optarg;
         break;
+      case kWatch: options.watch = true; break;
+      case kEject: options.eject = true; break;
+      case kAskId: options.askId = true; break;
+      case kIds:
+        if (*optarg == '\0')
+          return Usage(QCoreApplication::translate("zodizede-check", "--ids needs a file name"));
+        options.idsFile = optarg;
+        break;
       case 'q':
       case kQuiet: options.quiet = true; break;
       case kSysroot: options.sysroot = optarg; break;
@@ -438,7 +471,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       case 'h':
       case kHelpOption:
         std::fputs(Say(HelpText() + HistoryHelpText() + HistoryFileHelpText() + ServerHelpText() +
-                       RescueHelpText() + ReportsHelpText() + SurfaceHelpText())
+                       RescueHelpText() + ReportsHelpText() + WatchHelpText() + SurfaceHelpText())
                        .c_str(),
                    stdout);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitChecked : kExitFailed;
@@ -498,6 +531,16 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     return Usage(QCoreApplication::translate("zodizede-check", "--media goes without --history-import"));
   if (!options.catalogueId.empty() && (options.list || options.listHistory || shelf || options.surface))
     return Usage(QCoreApplication::translate("zodizede-check", "--id goes with a check"));
+  if ((options.eject || options.askId || !options.idsFile.empty()) && !options.watch)
+    return Usage(
+        QCoreApplication::translate("zodizede-check", "--eject, --ids and --ask-id go with --watch"));
+  if (options.askId && !options.idsFile.empty())
+    return Usage(QCoreApplication::translate("zodizede-check", "--ids and --ask-id go without each other"));
+  if (options.watch && (options.target || options.list || options.listHistory || shelf || options.surface ||
+                        !options.rescue.empty() || !options.catalogueId.empty()))
+    return Usage(QCoreApplication::translate(
+        "zodizede-check",
+        "--watch takes no TARGET, --list, --history, --media, --surface, --rescue or --id"));
   if (options.dueDays && !options.media)
     return Usage(QCoreApplication::translate("zodizede-check", "--due goes with --media"));
   return std::nullopt;
@@ -689,29 +732,6 @@ int ListMedia(const Options& options) {
 
 }  // namespace
 
-// The page and the PREMIS events asked for; false, each failure said,
-// when one could not be written.
-bool WriteReports(const Options& options, const CheckReport& report,
-                  const std::vector<report::SpeedPoint>& curve) {
-  if (options.reportPath.empty() && options.premisPath.empty()) return true;
-  report::ReportFacts facts = report::StationFacts();
-  facts.language = PageLanguage();
-  bool written = true;
-  const auto write = [&](const std::string& path, const std::string& text) {
-    const std::string problem = report::WriteWhole(path, text);
-    if (problem.empty()) return;
-    written = false;
-    std::fprintf(stderr, "%s: %s\n", kProgram,
-                 Say(QCoreApplication::translate("zodizede-check", "cannot write %1: %2")
-                         .arg(Arg(EscapeControlCharacters(path)), Arg(problem)))
-                     .c_str());
-  };
-  if (!options.reportPath.empty())
-    write(options.reportPath, report::Page(report, curve, facts, Texts::Book()));
-  if (!options.premisPath.empty()) write(options.premisPath, report::PremisEvents(report, facts));
-  return written;
-}
-
 int main(int argc, char** argv) {
   // A reader that goes away must not kill us halfway: the job would lose its
   // log's closing line, and a failed write already gives status 2. Set before
@@ -728,6 +748,29 @@ int main(int argc, char** argv) {
   if (options.listHistory) return ListHistory(options, systemRoot);
   if (options.historyImport) return ImportHistory(options);
   if (options.media) return ListMedia(options);
+  if (options.watch) {
+    WatchOptions watch;
+    watch.root = systemRoot;
+    watch.eject = options.eject;
+    watch.json = options.json;
+    watch.quiet = options.quiet;
+    watch.verify = !options.noVerify;
+    watch.map = options.map;
+    watch.askId = options.askId;
+    if (!options.idsFile.empty()) {
+      std::string problem;
+      watch.ids = ReadIds(options.idsFile, problem);
+      if (!watch.ids) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, problem.c_str());
+        return kExitFailed;
+      }
+    }
+    watch.logPattern = options.noLog ? std::string() : options.logPath ? *options.logPath : DefaultLogPath();
+    watch.reportPattern = options.reportPath;
+    watch.premisPattern = options.premisPath;
+    watch.historyPath = HistoryPath(options);
+    return Watch(watch);
+  }
   if (options.surface)
     return RunSurface({*options.target, options.mapfile, options.json, options.quiet, systemRoot});
 
@@ -880,7 +923,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  if (!WriteReports(options, report, curve.Points())) return kExitFailed;
+  if (!WriteReports(options.reportPath, options.premisPath, report, curve.Points())) return kExitFailed;
 
   if (display.ListError() != 0) {
     std::fprintf(

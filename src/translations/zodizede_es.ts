@@ -647,6 +647,98 @@ resultado de la comprobación se mantiene.
         <source>catalogue id</source>
         <translation>número de catálogo</translation>
     </message>
+    <message>
+        <source>
+A stack of media, one after another:
+      --watch       check each medium that goes into an optical or removable
+                    drive (mounted through UDisks2 where nobody has, and
+                    unmounted again), then wait for the next; a line per
+                    medium on standard output: catalogue id, label, outcome,
+                    read errors, changes, and why it was not checked or
+                    ejected (JSON lines with --json). Ctrl+C ends the batch
+                    after the medium in progress, with its summary
+      --eject       with --watch: eject each medium once checked
+      --ids=FILE    with --watch: the media&apos;s catalogue ids, a line each, in
+                    the order they go in; a blank line is a medium without
+                    one; media past the last line are &quot;unassigned&quot;
+      --ask-id      with --watch: ask for each medium&apos;s catalogue id on
+                    standard input (a barcode scanner types it); the end of
+                    input ends the batch
+With --watch the names of --log, --report and --premis may hold {n} (the
+medium&apos;s number in the batch) and {id} (its catalogue id); a name with
+neither gets -{n} before its extension (ravide-1.log, ravide-2.log...).
+The exit status is 0 when every medium read whole, 1 when some did not,
+2 when some could not be checked.
+</source>
+        <translation>
+Una pila de soportes, uno tras otro:
+      --watch       comprobar cada soporte que entra en una unidad óptica o
+                    extraíble (montado por UDisks2 donde nadie lo ha hecho, y
+                    desmontado después), y esperar al siguiente; una línea por
+                    soporte en la salida estándar: número de catálogo,
+                    etiqueta, resultado, errores de lectura, cambios, y por
+                    qué no se comprobó o expulsó (líneas JSON con --json).
+                    Ctrl+C termina la pila tras el soporte en curso, con su
+                    resumen
+      --eject       con --watch: expulsar cada soporte una vez comprobado
+      --ids=ARCHIVO con --watch: los números de catálogo de los soportes, uno
+                    por línea, en el orden en que entran; una línea vacía es
+                    un soporte sin número; los soportes tras la última línea
+                    son &quot;unassigned&quot;
+      --ask-id      con --watch: preguntar el número de catálogo de cada
+                    soporte en la entrada estándar (un lector de códigos de
+                    barras lo teclea); el fin de la entrada termina la pila
+Con --watch, los nombres de --log, --report y --premis pueden llevar {n} (el
+número del soporte en la pila) y {id} (su número de catálogo); un nombre sin
+ninguno recibe -{n} antes de su extensión (ravide-1.log, ravide-2.log...).
+El código de salida es 0 cuando cada soporte se leyó entero, 1 cuando alguno
+no, 2 cuando alguno no se pudo comprobar.
+</translation>
+    </message>
+    <message>
+        <source>--ids needs a file name</source>
+        <translation>--ids necesita un nombre de archivo</translation>
+    </message>
+    <message>
+        <source>--eject, --ids and --ask-id go with --watch</source>
+        <translation>--eject, --ids y --ask-id van con --watch</translation>
+    </message>
+    <message>
+        <source>--ids and --ask-id go without each other</source>
+        <translation>--ids y --ask-id se excluyen</translation>
+    </message>
+    <message>
+        <source>--watch takes no TARGET, --list, --history, --media, --surface, --rescue or --id</source>
+        <translation>--watch no admite DESTINO, --list, --history, --media, --surface, --rescue ni --id</translation>
+    </message>
+    <message>
+        <source>cannot read %1</source>
+        <translation>no se puede leer %1</translation>
+    </message>
+    <message>
+        <source>%1, line %2: %3</source>
+        <translation>%1, línea %2: %3</translation>
+    </message>
+    <message>
+        <source>waiting for media; Ctrl+C ends the batch</source>
+        <translation>esperando soportes; Ctrl+C termina la pila</translation>
+    </message>
+    <message>
+        <source>catalogue id of %1 in %2: </source>
+        <translation>número de catálogo de %1 en %2: </translation>
+    </message>
+    <message>
+        <source>not a catalogue id; again: </source>
+        <translation>no es un número de catálogo; otra vez: </translation>
+    </message>
+    <message>
+        <source>not ejected: %1</source>
+        <translation>no expulsado: %1</translation>
+    </message>
+    <message>
+        <source>batch: %1 media, %2 good, %3 damaged, %4 not checked</source>
+        <translation>pila: %1 soportes, %2 buenos, %3 dañados, %4 sin comprobar</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::Texts</name>
@@ -1135,6 +1227,10 @@ resultado de la comprobación se mantiene.
     <message>
         <source>The medium holds no file system whose structures could be read.</source>
         <translation>El soporte no contiene ningún sistema de archivos cuyas estructuras se pudieran leer.</translation>
+    </message>
+    <message>
+        <source>the drive cannot eject its medium</source>
+        <translation>la unidad no puede expulsar su soporte</translation>
     </message>
 </context>
 <context>
