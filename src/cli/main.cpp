@@ -213,6 +213,10 @@ QString WatchHelpText() {
       "      --ask-id      with --watch: ask for each medium's catalogue id on\n"
       "                    standard input (a barcode scanner types it); the end of\n"
       "                    input ends the batch\n"
+      "      --manifest=FILE  with --watch: add a CSV row per medium to FILE as it\n"
+      "                    ends: id, label, type, size, identity, date, outcome,\n"
+      "                    files, errors, weak, mismatched, changes, log, report,\n"
+      "                    reason\n"
       "With --watch the names of --log, --report and --premis may hold {n} (the\n"
       "medium's number in the batch) and {id} (its catalogue id); a name with\n"
       "neither gets -{n} before its extension (ravide-1.log, ravide-2.log...).\n"
@@ -280,7 +284,8 @@ struct Options {
   bool watch = false;
   bool eject = false;
   bool askId = false;
-  std::string idsFile;  // "" for none
+  std::string idsFile;   // "" for none
+  std::string manifest;  // "" for none
 };
 
 int Usage(const QString& problem) {
@@ -334,7 +339,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     kWatch,
     kEject,
     kIds,
-    kAskId
+    kAskId,
+    kManifest
   };
   static const option kLongOptions[] = {
       {"list", no_argument, nullptr, kList},
@@ -364,6 +370,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       {"eject", no_argument, nullptr, kEject},
       {"ids", required_argument, nullptr, kIds},
       {"ask-id", no_argument, nullptr, kAskId},
+      {"manifest", required_argument, nullptr, kManifest},
       {nullptr, 0, nullptr, 0},
   };
   const auto longName = [](int value) {
@@ -460,9 +467,11 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       case kEject: options.eject = true; break;
       case kAskId: options.askId = true; break;
       case kIds:
+      case kManifest:
         if (*optarg == '\0')
-          return Usage(QCoreApplication::translate("zodizede-check", "--ids needs a file name"));
-        options.idsFile = optarg;
+          return Usage(
+              QCoreApplication::translate("zodizede-check", "%1 needs a file name").arg(Arg(longName(c))));
+        (c == kIds ? options.idsFile : options.manifest) = optarg;
         break;
       case 'q':
       case kQuiet: options.quiet = true; break;
@@ -531,9 +540,10 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     return Usage(QCoreApplication::translate("zodizede-check", "--media goes without --history-import"));
   if (!options.catalogueId.empty() && (options.list || options.listHistory || shelf || options.surface))
     return Usage(QCoreApplication::translate("zodizede-check", "--id goes with a check"));
-  if ((options.eject || options.askId || !options.idsFile.empty()) && !options.watch)
-    return Usage(
-        QCoreApplication::translate("zodizede-check", "--eject, --ids and --ask-id go with --watch"));
+  if ((options.eject || options.askId || !options.idsFile.empty() || !options.manifest.empty()) &&
+      !options.watch)
+    return Usage(QCoreApplication::translate("zodizede-check",
+                                             "--eject, --ids, --ask-id and --manifest go with --watch"));
   if (options.askId && !options.idsFile.empty())
     return Usage(QCoreApplication::translate("zodizede-check", "--ids and --ask-id go without each other"));
   if (options.watch && (options.target || options.list || options.listHistory || shelf || options.surface ||
@@ -769,6 +779,7 @@ int main(int argc, char** argv) {
     watch.reportPattern = options.reportPath;
     watch.premisPattern = options.premisPath;
     watch.historyPath = HistoryPath(options);
+    watch.manifestPath = options.manifest;
     return Watch(watch);
   }
   if (options.surface)

@@ -16,6 +16,7 @@
 #include "check/notices.h"
 #include "cli/exitstatus.h"
 #include "cli/json.h"
+#include "cli/manifest.h"
 #include "cli/reportfiles.h"
 #include "cli/say.h"
 #include "cli/signals.h"
@@ -165,6 +166,16 @@ std::optional<std::vector<std::string>> ReadIds(const std::string& file, std::st
 }
 
 int Watch(const WatchOptions& options) {
+  Manifest manifest;
+  if (!options.manifestPath.empty()) {
+    if (const std::string why = manifest.Open(options.manifestPath); !why.empty()) {
+      std::fprintf(stderr, "zodizede-check: %s\n",
+                   Say(QCoreApplication::translate("zodizede-check", "cannot write %1: %2")
+                           .arg(Arg(EscapeControlCharacters(options.manifestPath)), Arg(why)))
+                       .c_str());
+      return kExitFailed;
+    }
+  }
   std::atomic<bool> stop{false};
   StopSignals stopSignals;
   stopSignals.Watch([&stop](int) { stop = true; }, kExitStopped);
@@ -279,6 +290,17 @@ int Watch(const WatchOptions& options) {
     const std::string reason = walked                   ? std::string()
                                : report.problem.empty() ? history::OutcomeText(report.outcome, book)
                                                         : report.problem;
+    if (!options.manifestPath.empty()) {
+      const std::string why =
+          manifest.Append(ManifestRow(report, id, drive.label, walked ? reportPath : std::string(), reason));
+      if (!why.empty()) {
+        batch.filesFailed = true;
+        std::fprintf(stderr, "zodizede-check: %s\n",
+                     Say(QCoreApplication::translate("zodizede-check", "cannot write %1: %2")
+                             .arg(Arg(EscapeControlCharacters(options.manifestPath)), Arg(why)))
+                         .c_str());
+      }
+    }
     const std::optional<history::CheckSummary>& recorded = report.history.recorded;
     if (options.json) {
       JsonObject line;

@@ -30,7 +30,8 @@ struct WatchOptions {
   std::string logPattern;
   std::string reportPattern;
   std::string premisPattern;
-  std::string historyPath;  // "" records nothing
+  std::string historyPath;   // "" records nothing
+  std::string manifestPath;  // a CSV row per medium (cli/manifest.h); "" for none
 };
 
 // A medium's file from its pattern: {n} its number in the batch, {id} its

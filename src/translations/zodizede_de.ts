@@ -650,62 +650,6 @@ Exit-Status 2; das Ergebnis der Prüfung selbst bleibt.
         <translation>Katalognummer</translation>
     </message>
     <message>
-        <source>
-A stack of media, one after another:
-      --watch       check each medium that goes into an optical or removable
-                    drive (mounted through UDisks2 where nobody has, and
-                    unmounted again), then wait for the next; a line per
-                    medium on standard output: catalogue id, label, outcome,
-                    read errors, changes, and why it was not checked or
-                    ejected (JSON lines with --json). Ctrl+C ends the batch
-                    after the medium in progress, with its summary
-      --eject       with --watch: eject each medium once checked
-      --ids=FILE    with --watch: the media&apos;s catalogue ids, a line each, in
-                    the order they go in; a blank line is a medium without
-                    one; media past the last line are &quot;unassigned&quot;
-      --ask-id      with --watch: ask for each medium&apos;s catalogue id on
-                    standard input (a barcode scanner types it); the end of
-                    input ends the batch
-With --watch the names of --log, --report and --premis may hold {n} (the
-medium&apos;s number in the batch) and {id} (its catalogue id); a name with
-neither gets -{n} before its extension (ravide-1.log, ravide-2.log...).
-The exit status is 0 when every medium read whole, 1 when some did not,
-2 when some could not be checked.
-</source>
-        <translation>
-Ein Stapel Medien, eines nach dem anderen:
-      --watch       jedes Medium prüfen, das in ein optisches oder
-                    Wechsellaufwerk kommt (über UDisks2 eingehängt, wo es
-                    niemand ist, und wieder ausgehängt), dann auf das nächste
-                    warten; eine Zeile je Medium auf der Standardausgabe:
-                    Katalognummer, Bezeichnung, Ergebnis, Lesefehler,
-                    Änderungen und warum es nicht geprüft oder ausgeworfen
-                    wurde (JSON-Zeilen mit --json). Strg+C beendet den Stapel
-                    nach dem Medium in Arbeit, mit seiner Zusammenfassung
-      --eject       mit --watch: jedes Medium nach der Prüfung auswerfen
-      --ids=DATEI   mit --watch: die Katalognummern der Medien, eine je Zeile,
-                    in der Reihenfolge, in der sie eingelegt werden; eine
-                    leere Zeile ist ein Medium ohne; Medien nach der letzten
-                    Zeile heißen &quot;unassigned&quot;
-      --ask-id      mit --watch: die Katalognummer jedes Mediums auf der
-                    Standardeingabe erfragen (ein Strichcodeleser tippt sie);
-                    das Ende der Eingabe beendet den Stapel
-Mit --watch dürfen die Namen von --log, --report und --premis {n} (die Nummer
-des Mediums im Stapel) und {id} (seine Katalognummer) enthalten; ein Name ohne
-beides bekommt -{n} vor seine Endung (ravide-1.log, ravide-2.log...).
-Der Exit-Status ist 0, wenn jedes Medium ganz gelesen wurde, 1, wenn manche
-nicht, 2, wenn manche nicht geprüft werden konnten.
-</translation>
-    </message>
-    <message>
-        <source>--ids needs a file name</source>
-        <translation>--ids braucht einen Dateinamen</translation>
-    </message>
-    <message>
-        <source>--eject, --ids and --ask-id go with --watch</source>
-        <translation>--eject, --ids und --ask-id gehören zu --watch</translation>
-    </message>
-    <message>
         <source>--ids and --ask-id go without each other</source>
         <translation>--ids und --ask-id schließen einander aus</translation>
     </message>
@@ -740,6 +684,66 @@ nicht, 2, wenn manche nicht geprüft werden konnten.
     <message>
         <source>batch: %1 media, %2 good, %3 damaged, %4 not checked</source>
         <translation>Stapel: %1 Medien, %2 gut, %3 beschädigt, %4 nicht geprüft</translation>
+    </message>
+    <message>
+        <source>
+A stack of media, one after another:
+      --watch       check each medium that goes into an optical or removable
+                    drive (mounted through UDisks2 where nobody has, and
+                    unmounted again), then wait for the next; a line per
+                    medium on standard output: catalogue id, label, outcome,
+                    read errors, changes, and why it was not checked or
+                    ejected (JSON lines with --json). Ctrl+C ends the batch
+                    after the medium in progress, with its summary
+      --eject       with --watch: eject each medium once checked
+      --ids=FILE    with --watch: the media&apos;s catalogue ids, a line each, in
+                    the order they go in; a blank line is a medium without
+                    one; media past the last line are &quot;unassigned&quot;
+      --ask-id      with --watch: ask for each medium&apos;s catalogue id on
+                    standard input (a barcode scanner types it); the end of
+                    input ends the batch
+      --manifest=FILE  with --watch: add a CSV row per medium to FILE as it
+                    ends: id, label, type, size, identity, date, outcome,
+                    files, errors, weak, mismatched, changes, log, report,
+                    reason
+With --watch the names of --log, --report and --premis may hold {n} (the
+medium&apos;s number in the batch) and {id} (its catalogue id); a name with
+neither gets -{n} before its extension (ravide-1.log, ravide-2.log...).
+The exit status is 0 when every medium read whole, 1 when some did not,
+2 when some could not be checked.
+</source>
+        <translation>
+Ein Stapel Medien, eines nach dem anderen:
+      --watch       jedes Medium prüfen, das in ein optisches oder
+                    Wechsellaufwerk kommt (über UDisks2 eingehängt, wo es
+                    niemand ist, und wieder ausgehängt), dann auf das nächste
+                    warten; eine Zeile je Medium auf der Standardausgabe:
+                    Katalognummer, Bezeichnung, Ergebnis, Lesefehler,
+                    Änderungen und warum es nicht geprüft oder ausgeworfen
+                    wurde (JSON-Zeilen mit --json). Strg+C beendet den Stapel
+                    nach dem Medium in Arbeit, mit seiner Zusammenfassung
+      --eject       mit --watch: jedes Medium nach der Prüfung auswerfen
+      --ids=DATEI   mit --watch: die Katalognummern der Medien, eine je Zeile,
+                    in der Reihenfolge, in der sie eingelegt werden; eine
+                    leere Zeile ist ein Medium ohne; Medien nach der letzten
+                    Zeile heißen "unassigned"
+      --ask-id      mit --watch: die Katalognummer jedes Mediums auf der
+                    Standardeingabe erfragen (ein Strichcodeleser tippt sie);
+                    das Ende der Eingabe beendet den Stapel
+      --manifest=DATEI  mit --watch: je Medium eine CSV-Zeile an DATEI
+                    anfügen, sobald es fertig ist: id, label, type, size,
+                    identity, date, outcome, files, errors, weak, mismatched,
+                    changes, log, report, reason
+Mit --watch dürfen die Namen von --log, --report und --premis {n} (die Nummer
+des Mediums im Stapel) und {id} (seine Katalognummer) enthalten; ein Name ohne
+beides bekommt -{n} vor seine Endung (ravide-1.log, ravide-2.log...).
+Der Exit-Status ist 0, wenn jedes Medium ganz gelesen wurde, 1, wenn manche
+nicht, 2, wenn manche nicht geprüft werden konnten.
+</translation>
+    </message>
+    <message>
+        <source>--eject, --ids, --ask-id and --manifest go with --watch</source>
+        <translation>--eject, --ids, --ask-id und --manifest gehören zu --watch</translation>
     </message>
 </context>
 <context>

@@ -648,62 +648,6 @@ resultado de la comprobación se mantiene.
         <translation>número de catálogo</translation>
     </message>
     <message>
-        <source>
-A stack of media, one after another:
-      --watch       check each medium that goes into an optical or removable
-                    drive (mounted through UDisks2 where nobody has, and
-                    unmounted again), then wait for the next; a line per
-                    medium on standard output: catalogue id, label, outcome,
-                    read errors, changes, and why it was not checked or
-                    ejected (JSON lines with --json). Ctrl+C ends the batch
-                    after the medium in progress, with its summary
-      --eject       with --watch: eject each medium once checked
-      --ids=FILE    with --watch: the media&apos;s catalogue ids, a line each, in
-                    the order they go in; a blank line is a medium without
-                    one; media past the last line are &quot;unassigned&quot;
-      --ask-id      with --watch: ask for each medium&apos;s catalogue id on
-                    standard input (a barcode scanner types it); the end of
-                    input ends the batch
-With --watch the names of --log, --report and --premis may hold {n} (the
-medium&apos;s number in the batch) and {id} (its catalogue id); a name with
-neither gets -{n} before its extension (ravide-1.log, ravide-2.log...).
-The exit status is 0 when every medium read whole, 1 when some did not,
-2 when some could not be checked.
-</source>
-        <translation>
-Una pila de soportes, uno tras otro:
-      --watch       comprobar cada soporte que entra en una unidad óptica o
-                    extraíble (montado por UDisks2 donde nadie lo ha hecho, y
-                    desmontado después), y esperar al siguiente; una línea por
-                    soporte en la salida estándar: número de catálogo,
-                    etiqueta, resultado, errores de lectura, cambios, y por
-                    qué no se comprobó o expulsó (líneas JSON con --json).
-                    Ctrl+C termina la pila tras el soporte en curso, con su
-                    resumen
-      --eject       con --watch: expulsar cada soporte una vez comprobado
-      --ids=ARCHIVO con --watch: los números de catálogo de los soportes, uno
-                    por línea, en el orden en que entran; una línea vacía es
-                    un soporte sin número; los soportes tras la última línea
-                    son &quot;unassigned&quot;
-      --ask-id      con --watch: preguntar el número de catálogo de cada
-                    soporte en la entrada estándar (un lector de códigos de
-                    barras lo teclea); el fin de la entrada termina la pila
-Con --watch, los nombres de --log, --report y --premis pueden llevar {n} (el
-número del soporte en la pila) y {id} (su número de catálogo); un nombre sin
-ninguno recibe -{n} antes de su extensión (ravide-1.log, ravide-2.log...).
-El código de salida es 0 cuando cada soporte se leyó entero, 1 cuando alguno
-no, 2 cuando alguno no se pudo comprobar.
-</translation>
-    </message>
-    <message>
-        <source>--ids needs a file name</source>
-        <translation>--ids necesita un nombre de archivo</translation>
-    </message>
-    <message>
-        <source>--eject, --ids and --ask-id go with --watch</source>
-        <translation>--eject, --ids y --ask-id van con --watch</translation>
-    </message>
-    <message>
         <source>--ids and --ask-id go without each other</source>
         <translation>--ids y --ask-id se excluyen</translation>
     </message>
@@ -738,6 +682,66 @@ no, 2 cuando alguno no se pudo comprobar.
     <message>
         <source>batch: %1 media, %2 good, %3 damaged, %4 not checked</source>
         <translation>pila: %1 soportes, %2 buenos, %3 dañados, %4 sin comprobar</translation>
+    </message>
+    <message>
+        <source>
+A stack of media, one after another:
+      --watch       check each medium that goes into an optical or removable
+                    drive (mounted through UDisks2 where nobody has, and
+                    unmounted again), then wait for the next; a line per
+                    medium on standard output: catalogue id, label, outcome,
+                    read errors, changes, and why it was not checked or
+                    ejected (JSON lines with --json). Ctrl+C ends the batch
+                    after the medium in progress, with its summary
+      --eject       with --watch: eject each medium once checked
+      --ids=FILE    with --watch: the media&apos;s catalogue ids, a line each, in
+                    the order they go in; a blank line is a medium without
+                    one; media past the last line are &quot;unassigned&quot;
+      --ask-id      with --watch: ask for each medium&apos;s catalogue id on
+                    standard input (a barcode scanner types it); the end of
+                    input ends the batch
+      --manifest=FILE  with --watch: add a CSV row per medium to FILE as it
+                    ends: id, label, type, size, identity, date, outcome,
+                    files, errors, weak, mismatched, changes, log, report,
+                    reason
+With --watch the names of --log, --report and --premis may hold {n} (the
+medium&apos;s number in the batch) and {id} (its catalogue id); a name with
+neither gets -{n} before its extension (ravide-1.log, ravide-2.log...).
+The exit status is 0 when every medium read whole, 1 when some did not,
+2 when some could not be checked.
+</source>
+        <translation>
+Una pila de soportes, uno tras otro:
+      --watch       comprobar cada soporte que entra en una unidad óptica o
+                    extraíble (montado por UDisks2 donde nadie lo ha hecho, y
+                    desmontado después), y esperar al siguiente; una línea por
+                    soporte en la salida estándar: número de catálogo,
+                    etiqueta, resultado, errores de lectura, cambios, y por
+                    qué no se comprobó o expulsó (líneas JSON con --json).
+                    Ctrl+C termina la pila tras el soporte en curso, con su
+                    resumen
+      --eject       con --watch: expulsar cada soporte una vez comprobado
+      --ids=ARCHIVO con --watch: los números de catálogo de los soportes, uno
+                    por línea, en el orden en que entran; una línea vacía es
+                    un soporte sin número; los soportes tras la última línea
+                    son "unassigned"
+      --ask-id      con --watch: preguntar el número de catálogo de cada
+                    soporte en la entrada estándar (un lector de códigos de
+                    barras lo teclea); el fin de la entrada termina la pila
+      --manifest=ARCHIVO  con --watch: añadir a ARCHIVO una fila CSV por
+                    soporte al terminar: id, label, type, size, identity,
+                    date, outcome, files, errors, weak, mismatched, changes,
+                    log, report, reason
+Con --watch, los nombres de --log, --report y --premis pueden llevar {n} (el
+número del soporte en la pila) y {id} (su número de catálogo); un nombre sin
+ninguno recibe -{n} antes de su extensión (ravide-1.log, ravide-2.log...).
+El código de salida es 0 cuando cada soporte se leyó entero, 1 cuando alguno
+no, 2 cuando alguno no se pudo comprobar.
+</translation>
+    </message>
+    <message>
+        <source>--eject, --ids, --ask-id and --manifest go with --watch</source>
+        <translation>--eject, --ids, --ask-id y --manifest van con --watch</translation>
     </message>
 </context>
 <context>

@@ -653,63 +653,6 @@ le résultat de la vérification reste le même.
         <translation>numéro de catalogue</translation>
     </message>
     <message>
-        <source>
-A stack of media, one after another:
-      --watch       check each medium that goes into an optical or removable
-                    drive (mounted through UDisks2 where nobody has, and
-                    unmounted again), then wait for the next; a line per
-                    medium on standard output: catalogue id, label, outcome,
-                    read errors, changes, and why it was not checked or
-                    ejected (JSON lines with --json). Ctrl+C ends the batch
-                    after the medium in progress, with its summary
-      --eject       with --watch: eject each medium once checked
-      --ids=FILE    with --watch: the media&apos;s catalogue ids, a line each, in
-                    the order they go in; a blank line is a medium without
-                    one; media past the last line are &quot;unassigned&quot;
-      --ask-id      with --watch: ask for each medium&apos;s catalogue id on
-                    standard input (a barcode scanner types it); the end of
-                    input ends the batch
-With --watch the names of --log, --report and --premis may hold {n} (the
-medium&apos;s number in the batch) and {id} (its catalogue id); a name with
-neither gets -{n} before its extension (ravide-1.log, ravide-2.log...).
-The exit status is 0 when every medium read whole, 1 when some did not,
-2 when some could not be checked.
-</source>
-        <translation>
-Une pile de supports, l’un après l’autre :
-      --watch       vérifier chaque support qui entre dans un lecteur optique
-                    ou amovible (monté par UDisks2 là où personne ne l’a fait,
-                    puis démonté), puis attendre le suivant ; une ligne par
-                    support sur la sortie standard : numéro de catalogue,
-                    étiquette, résultat, erreurs de lecture, changements, et
-                    pourquoi il n’a pas été vérifié ou éjecté (lignes JSON
-                    avec --json). Ctrl+C termine la pile après le support en
-                    cours, avec son résumé
-      --eject       avec --watch : éjecter chaque support une fois vérifié
-      --ids=FICHIER avec --watch : les numéros de catalogue des supports, un
-                    par ligne, dans l’ordre où ils entrent ; une ligne vide est
-                    un support sans numéro ; les supports au-delà de la
-                    dernière ligne sont « unassigned »
-      --ask-id      avec --watch : demander le numéro de catalogue de chaque
-                    support sur l’entrée standard (un lecteur de codes-barres
-                    le tape) ; la fin de l’entrée termine la pile
-Avec --watch, les noms de --log, --report et --premis peuvent contenir {n} (le
-numéro du support dans la pile) et {id} (son numéro de catalogue) ; un nom
-sans l’un ni l’autre reçoit -{n} avant son extension (ravide-1.log,
-ravide-2.log...). Le code de sortie est 0 quand chaque support a été lu en
-entier, 1 quand certains ne l’ont pas été, 2 quand certains n’ont pas pu être
-vérifiés.
-</translation>
-    </message>
-    <message>
-        <source>--ids needs a file name</source>
-        <translation>--ids demande un nom de fichier</translation>
-    </message>
-    <message>
-        <source>--eject, --ids and --ask-id go with --watch</source>
-        <translation>--eject, --ids et --ask-id vont avec --watch</translation>
-    </message>
-    <message>
         <source>--ids and --ask-id go without each other</source>
         <translation>--ids et --ask-id s’excluent</translation>
     </message>
@@ -744,6 +687,67 @@ vérifiés.
     <message>
         <source>batch: %1 media, %2 good, %3 damaged, %4 not checked</source>
         <translation>pile : %1 supports, %2 bons, %3 endommagés, %4 non vérifiés</translation>
+    </message>
+    <message>
+        <source>
+A stack of media, one after another:
+      --watch       check each medium that goes into an optical or removable
+                    drive (mounted through UDisks2 where nobody has, and
+                    unmounted again), then wait for the next; a line per
+                    medium on standard output: catalogue id, label, outcome,
+                    read errors, changes, and why it was not checked or
+                    ejected (JSON lines with --json). Ctrl+C ends the batch
+                    after the medium in progress, with its summary
+      --eject       with --watch: eject each medium once checked
+      --ids=FILE    with --watch: the media&apos;s catalogue ids, a line each, in
+                    the order they go in; a blank line is a medium without
+                    one; media past the last line are &quot;unassigned&quot;
+      --ask-id      with --watch: ask for each medium&apos;s catalogue id on
+                    standard input (a barcode scanner types it); the end of
+                    input ends the batch
+      --manifest=FILE  with --watch: add a CSV row per medium to FILE as it
+                    ends: id, label, type, size, identity, date, outcome,
+                    files, errors, weak, mismatched, changes, log, report,
+                    reason
+With --watch the names of --log, --report and --premis may hold {n} (the
+medium&apos;s number in the batch) and {id} (its catalogue id); a name with
+neither gets -{n} before its extension (ravide-1.log, ravide-2.log...).
+The exit status is 0 when every medium read whole, 1 when some did not,
+2 when some could not be checked.
+</source>
+        <translation>
+Une pile de supports, l’un après l’autre :
+      --watch       vérifier chaque support qui entre dans un lecteur optique
+                    ou amovible (monté par UDisks2 là où personne ne l’a fait,
+                    puis démonté), puis attendre le suivant ; une ligne par
+                    support sur la sortie standard : numéro de catalogue,
+                    étiquette, résultat, erreurs de lecture, changements, et
+                    pourquoi il n’a pas été vérifié ou éjecté (lignes JSON
+                    avec --json). Ctrl+C termine la pile après le support en
+                    cours, avec son résumé
+      --eject       avec --watch : éjecter chaque support une fois vérifié
+      --ids=FICHIER avec --watch : les numéros de catalogue des supports, un
+                    par ligne, dans l’ordre où ils entrent ; une ligne vide est
+                    un support sans numéro ; les supports au-delà de la
+                    dernière ligne sont « unassigned »
+      --ask-id      avec --watch : demander le numéro de catalogue de chaque
+                    support sur l’entrée standard (un lecteur de codes-barres
+                    le tape) ; la fin de l’entrée termine la pile
+      --manifest=FICHIER  avec --watch : ajouter à FICHIER une ligne CSV par
+                    support quand il se termine : id, label, type, size,
+                    identity, date, outcome, files, errors, weak, mismatched,
+                    changes, log, report, reason
+Avec --watch, les noms de --log, --report et --premis peuvent contenir {n} (le
+numéro du support dans la pile) et {id} (son numéro de catalogue) ; un nom
+sans l’un ni l’autre reçoit -{n} avant son extension (ravide-1.log,
+ravide-2.log...). Le code de sortie est 0 quand chaque support a été lu en
+entier, 1 quand certains ne l’ont pas été, 2 quand certains n’ont pas pu être
+vérifiés.
+</translation>
+    </message>
+    <message>
+        <source>--eject, --ids, --ask-id and --manifest go with --watch</source>
+        <translation>--eject, --ids, --ask-id et --manifest vont avec --watch</translation>
     </message>
 </context>
 <context>

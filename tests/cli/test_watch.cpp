@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "checktool.h"
+#include "cli/manifest.h"
 #include "cli/watch.h"
 #include "support.h"
 
@@ -64,16 +65,60 @@ TEST(WatchFiles, IdsFileLineByLine) {
   EXPECT_EQ(problem, "cannot read " + dir.Path("missing.txt"));
 }
 
+// The manifest read back by Python's csv module as a spreadsheet would take
+// it: every field whole, nothing a spreadsheet would run, a header once.
+TEST(WatchFiles, ManifestRowsReadBackWholeAndInert) {
+  ZODIZEDE_REQUIRE_PROGRAM("python3");
+  TempDir dir;
+  const std::string path = dir.Path("batch.csv");
+  const std::vector<std::vector<std::string>> rows = {
+      {"LP, \"7\"", "line\nbreak\r", "=HYPERLINK(\"http://x\")", "+1", "-2", "@SUM(A1)", "plain"},
+      {"", "caf\xc3\xa9\t\x01", "a'b", "'=already", "", "\xff", "x"},
+  };
+  {
+    cli::Manifest manifest;
+    ASSERT_EQ(manifest.Open(path), "");
+    ASSERT_EQ(manifest.Append(rows[0]), "");
+  }
+  {
+    cli::Manifest again;  // appended to, with no second header
+    ASSERT_EQ(again.Open(path), "");
+    ASSERT_EQ(again.Append(rows[1]), "");
+  }
+  const std::string csv = testing::ReadFile(path);
+  EXPECT_EQ(
+      csv.substr(0, csv.find("\r\n")),
+      "id,label,type,size,identity,date,outcome,files,errors,weak,mismatched,changes,log,report,reason");
+  EXPECT_EQ(csv.substr(csv.size() - 2), "\r\n");
+  testing::RunOptions options;
+  options.input = csv;
+  const testing::RunResult r = testing::Run({"python3", "-c",
+                                             "import csv, io, sys\n"
+                                             "rows = list(csv.reader(io.TextIOWrapper(sys.stdin.buffer, "
+                                             "encoding='utf-8', errors='backslashreplace',"
+                                             " newline='')))\n"
+                                             "for row in rows: print('|'.join(row))"},
+                                            std::chrono::seconds(30), options);
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(
+      r.out,
+      "id|label|type|size|identity|date|outcome|files|errors|weak|mismatched|changes|log|report|reason\n"
+      "LP, \"7\"|line\\nbreak\\r|'=HYPERLINK(\"http://x\")|'+1|'-2|'@SUM(A1)|plain\n"
+      "|caf\xc3\xa9\\t\\x01|a'b|'=already||\\xff|x\n");
+  EXPECT_NE(cli::Manifest().Open(dir.Path("missing/batch.csv")), "");
+}
+
 TEST(WatchFiles, OptionsThatGoWithWatchAndThoseThatDoNot) {
   TempDir work;
   const struct {
     std::vector<std::string> args;
     std::string says;
   } refused[] = {
-      {{"--eject"}, "--eject, --ids and --ask-id go with --watch"},
-      {{"--ask-id", "/tmp"}, "--eject, --ids and --ask-id go with --watch"},
-      {{"--ids=x"}, "--eject, --ids and --ask-id go with --watch"},
+      {{"--eject"}, "--eject, --ids, --ask-id and --manifest go with --watch"},
+      {{"--ask-id", "/tmp"}, "--eject, --ids, --ask-id and --manifest go with --watch"},
+      {{"--ids=x"}, "--eject, --ids, --ask-id and --manifest go with --watch"},
       {{"--watch", "--ids="}, "--ids needs a file name"},
+      {{"--manifest=m.csv"}, "--eject, --ids, --ask-id and --manifest go with --watch"},
       {{"--watch", "--ids=x", "--ask-id"}, "--ids and --ask-id go without each other"},
       {{"--watch", "/tmp"}, "--watch takes no TARGET"},
       {{"--watch", "--id=7"}, "--watch takes no TARGET"},

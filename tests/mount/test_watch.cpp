@@ -103,7 +103,7 @@ TEST(UDisks2Watch, AStackOfMediaGoesThroughRecordedByIdAndEjected) {
   testing::Process watch({ZODIZEDE_CHECK_PROGRAM, "--watch", "--eject", "--json",
                           "--ids=" + work.Path("ids.txt"), "--sysroot=" + drives.Machine(),
                           "--history=" + history, "--log=" + work.Path("{id}.log"),
-                          "--report=" + work.Path("report.html")});
+                          "--report=" + work.Path("report.html"), "--manifest=" + work.Path("batch.csv")});
   const auto linesOut = [&](std::size_t n) {
     return testing::WaitFor([&] { return Lines(watch.Out()).size() >= n || !watch.Running(); }, 120s) &&
            Lines(watch.Out()).size() >= n;
@@ -151,6 +151,22 @@ TEST(UDisks2Watch, AStackOfMediaGoesThroughRecordedByIdAndEjected) {
                     "json.load(sys.stdin)['checks']))"},
                    30s, input);
   EXPECT_EQ(ids.out, "[('SHELF-1/001', 'ext4'), ('SHELF-1/002', 'squashfs')]\n") << recorded.out;
+  // The manifest, a row per medium as each ended, read as a spreadsheet would.
+  testing::RunOptions csv;
+  csv.input = testing::ReadFile(work.Path("batch.csv"));
+  const testing::RunResult manifest = testing::Run(
+      {"python3", "-c",
+       "import csv, io, os, sys\n"
+       "for r in csv.DictReader(io.TextIOWrapper(sys.stdin.buffer, newline='')):\n"
+       "  print(r['id'], r['label'] or '-', r['type'] or '-', r['outcome'], r['files'] or '-', r['errors'] "
+       "or '-',"
+       " os.path.basename(r['report']) or '-', os.path.basename(r['log']) or '-', bool(r['reason']))"},
+      30s, csv);
+  EXPECT_EQ(manifest.out,
+            "SHELF-1/001 HOLIDAY ext4 checked 2 0 report-1.html SHELF-1_001.log False\n"
+            "SHELF-1/002 - squashfs checked 1 0 report-2.html SHELF-1_002.log False\n"
+            "unassigned - - not-mounted - - - - True\n")
+      << manifest.err << csv.input;
   for (const LoopImage* medium : {&ext4, &squashfs})
     EXPECT_EQ(CurrentMountPoint(medium->Device().substr(5)), "") << "left mounted";
 }
