@@ -114,7 +114,7 @@ TEST(History, FirstCheckRecordsEveryFileWithItsFingerprint) {
     // The file is ours, in WAL mode, and holds each file's fingerprint of
     // the bytes as they are.
     EXPECT_EQ(Query(file, "PRAGMA application_id"), 0x5a6f6469);
-    EXPECT_EQ(Query(file, "PRAGMA user_version"), 3);
+    EXPECT_EQ(Query(file, "PRAGMA user_version"), 4);
     EXPECT_EQ(Query(file, "SELECT count(*) FROM checked_files"), 3);
     for (const std::string path : {"a.bin", "sub/b.bin", "sub/empty"}) {
       SCOPED_TRACE(path);
@@ -525,7 +525,7 @@ TEST(History, RecordOfTheVersionBeforeIsCarriedOver) {
   EXPECT_EQ(run.changes, (ChangeList{{ChangeKind::Silent, {"sub/changed.bin"}},
                                      {ChangeKind::Missing, {"gone.bin"}},
                                      {ChangeKind::Added, {"sub/new.bin"}}}));
-  EXPECT_EQ(Query(file, "PRAGMA user_version"), 3);
+  EXPECT_EQ(Query(file, "PRAGMA user_version"), 4);
   EXPECT_EQ(
       Query(file,
             "SELECT count(*) FROM checked_files WHERE check_id = 7 AND status = 0 AND bytes_read = size"),
@@ -573,7 +573,7 @@ TEST(History, RecordOfVersion2KeepsEachFilesLastRow) {
 
   const CheckRun run = Check(fs.MountPoint(), file);
   ASSERT_TRUE(run.recorded) << run.warning;
-  EXPECT_EQ(Query(file, "PRAGMA user_version"), 3);
+  EXPECT_EQ(Query(file, "PRAGMA user_version"), 4);
   EXPECT_EQ(run.recorded->previousId, 3);
   EXPECT_EQ(run.changes, (ChangeList{{ChangeKind::Silent, {"sub/b.bin"}}}));
   const auto filesOf = [&](std::int64_t check, const std::string& where = "1") {
@@ -587,6 +587,37 @@ TEST(History, RecordOfVersion2KeepsEachFilesLastRow) {
   EXPECT_EQ(filesOf(3), 2);  // b.bin as the check before found it
   EXPECT_EQ(filesOf(run.recorded->id), 2);
   EXPECT_EQ(filesOf(run.recorded->id, "path = 'sub/b.bin' AND fingerprint = x'" + b.fingerprint + "'"), 1);
+}
+
+// The person's id for a medium: one line of at most 256 bytes, any bytes
+// otherwise, as a catalogue or a barcode scanner gives it.
+TEST(History, CatalogueIdIsOneLineOfBoundedLength) {
+  using history::CatalogueIdFault;
+  const struct {
+    std::string id;
+    CatalogueIdFault fault;
+  } cases[] = {
+      {"LP-0042", CatalogueIdFault::None},
+      {"Schrank 3 / Fach \xc3\x9f \xe2\x80\x94 \"A\",;=+-@", CatalogueIdFault::None},
+      {"\xff\xfe not UTF-8", CatalogueIdFault::None},
+      {std::string(256, '9'), CatalogueIdFault::None},
+      {"", CatalogueIdFault::Empty},
+      {std::string(257, '9'), CatalogueIdFault::TooLong},
+      {"0042\n", CatalogueIdFault::ControlCharacter},
+      {"0042\r", CatalogueIdFault::ControlCharacter},
+      {"a\tb", CatalogueIdFault::ControlCharacter},
+      {std::string("a\0b", 3), CatalogueIdFault::ControlCharacter},
+      {"\x1b[31mred", CatalogueIdFault::ControlCharacter},
+      {"a\x7f", CatalogueIdFault::ControlCharacter},
+      {"a\xc2\x85"
+       "b",
+       CatalogueIdFault::ControlCharacter},  // NEL, a line end to some
+      {"a\xc2\xa0"
+       "b",
+       CatalogueIdFault::None},  // no-break space
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(history::CheckCatalogueId(c.id), c.fault) << ::testing::PrintToString(c.id);
 }
 
 // Path numbers are shared by every medium. One forgotten while a check of

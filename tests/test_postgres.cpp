@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include <chrono>
 #include <ctime>
 
@@ -227,6 +229,88 @@ TEST(Postgres, ShelfOfBothStoresListsEveryMediumAndThoseDue) {
     EXPECT_EQ(due, (std::set<std::string>{old.Path(), worse.Path()}));
     for (const history::Medium& m : media) EXPECT_EQ(m.checks, m.last.root == worse.Path() ? 2 : 1);
   }
+}
+
+// A record of the version before catalogue ids, in either store: read as it
+// is, every check with its counts and no id; carried over by the next
+// check, which keeps its id, as the medium on the shelf does after a check
+// that was given none.
+TEST(Postgres, RecordsFromBeforeCatalogueIdsReadAsTheyAreAndCarryOver) {
+  START_SERVER(server);
+  TempDir data;
+  const std::string file = data.Path("history.sqlite");
+  const auto downgradeFile = [&] {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE checks DROP COLUMN catalogue_id; PRAGMA user_version = 3",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(db);
+    sqlite3_close_v2(db);
+  };
+  const auto downgradeServer = [&] {
+    EXPECT_EQ(server.Sql("ALTER TABLE zodizede.checks DROP COLUMN catalogue_id;"
+                         " UPDATE zodizede.version SET version = 1"),
+              "");
+  };
+  struct Store {
+    std::string where;
+    std::function<void()> downgrade;
+  };
+  for (const Store& s : {Store{file, downgradeFile}, Store{server.Conninfo(), downgradeServer}}) {
+    SCOPED_TRACE(s.where);
+    const auto store = history::OpenHistory(s.where);
+    const history::VolumeIdentity volume{"uuid:shelf-1", "DISC", "iso9660", "", 700};
+    const auto commit = [&](const std::string& id, std::int64_t files) {
+      auto writer = store->BeginCheck(volume);
+      history::FileRecord row;
+      row.path = "a";
+      row.size = files;
+      writer->Add(row);
+      history::CheckSummary check;
+      check.volume = volume;
+      check.files = files;
+      check.catalogueId = id;
+      EXPECT_TRUE(writer->Commit(check)) << writer->Problem();
+    };
+    commit("", 1);
+    s.downgrade();
+    auto checks = store->Checks("");
+    ASSERT_EQ(checks.size(), 1u) << store->Problem();
+    EXPECT_EQ(checks[0].files, 1);
+    EXPECT_EQ(checks[0].catalogueId, "");
+    ASSERT_EQ(history::Shelf(*store).size(), 1u);
+
+    // Any bytes but control characters: quotes, SQL, a byte that is no UTF-8.
+    const std::string id = "LP-0042 'x'); DROP TABLE checks; -- \xff\xc3\xa9";
+    commit(id, 2);
+    commit("", 3);
+    checks = store->Checks(volume.key);
+    ASSERT_EQ(checks.size(), 3u) << store->Problem();
+    EXPECT_EQ(checks[0].files, 1);
+    EXPECT_EQ(checks[0].catalogueId, "");
+    EXPECT_EQ(checks[1].catalogueId, id);
+    EXPECT_EQ(checks[2].catalogueId, "");
+    EXPECT_EQ(checks[2].previousId, checks[1].id);
+    const auto one = store->Check(checks[1].id);
+    ASSERT_TRUE(one);
+    EXPECT_EQ(one->catalogueId, id);
+    const std::vector<history::Medium> media = history::Shelf(*store);
+    ASSERT_EQ(media.size(), 1u);
+    EXPECT_EQ(media[0].catalogueId, id);
+    EXPECT_EQ(media[0].last.catalogueId, "");
+  }
+  EXPECT_EQ(server.Sql("SELECT max(version) FROM zodizede.version"), "2");
+  // Imported, each check keeps its id.
+  const auto into = history::OpenHistory(server.Conninfo());
+  ASSERT_TRUE(into->Forget("uuid:shelf-1")) << into->Problem();
+  std::int64_t added = 0;
+  const auto from = history::OpenSqliteHistory(file);
+  ASSERT_TRUE(into->Import(*from, added)) << into->Problem();
+  EXPECT_EQ(added, 3);
+  const auto imported = into->Checks("");
+  ASSERT_EQ(imported.size(), 3u);
+  EXPECT_EQ(imported[1].catalogueId, from->Checks("")[1].catalogueId);
 }
 
 TEST(Postgres, WhereTheRecordIsAndHowItIsShown) {

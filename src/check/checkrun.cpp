@@ -130,7 +130,7 @@ ScanTarget CheckRun::Find() {
   // The volume as the record and the reports know it, found with the same facts.
   if (!found.rootPath.empty()) {
     report_.volume = history::IdentifyVolume(found.rootPath, info);
-    if (recorder_) recorder_->Begin(report_.volume, found.rootPath);
+    if (recorder_) recorder_->Begin(report_.volume, found.rootPath, options_.catalogueId);
   }
   report_.root = found.rootPath;
   report_.volumeDescription = found.volumeDescription;
@@ -143,6 +143,7 @@ void CheckRun::Ended(zodizede::Outcome outcome, const std::string& problem) {
   CheckReport& r = report_;
   r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
   r.target = target_.name;
+  r.catalogueId = options_.catalogueId;
   r.problem = problem;
   r.mountedAt = mountedAt_;
   r.unmountError = unmountError_;

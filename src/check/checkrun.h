@@ -54,6 +54,10 @@ struct CheckOptions {
   // failed page rescueRetries times more.
   std::string rescueFolder;
   int rescueRetries = kDefaultRescueRetries;
+  // The number the collection's catalogue knows the medium by, kept with
+  // the check in the record and the reports; "" for none. Checked by the
+  // caller (history::CheckCatalogueId).
+  std::string catalogueId;
 };
 
 class CheckRun {

@@ -28,6 +28,7 @@ struct HistoryVerdict {
 struct CheckReport {
   Outcome outcome = Outcome::NotRun;
   std::string target;             // as named: a drive's device, else the directory
+  std::string catalogueId;        // the number the catalogue knows the medium by; "" for none
   std::string root;               // the mount point walked; "" when nothing could be
   std::string volumeDescription;  // "%s (%s)"
   std::string problem;            // why nothing could be checked, in the book's words

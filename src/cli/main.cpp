@@ -28,11 +28,13 @@
 #include "cli/exitstatus.h"
 #include "cli/json.h"
 #include "cli/report.h"
+#include "cli/reportfiles.h"
 #include "cli/say.h"
 #include "cli/signals.h"
 #include "cli/surface.h"
 #include "cli/target.h"
 #include "cli/terminaldisplay.h"
+#include "cli/watch.h"
 #include "desktop/sleepinhibitor.h"
 #include "history/location.h"
 #include "history/recorder.h"
@@ -148,6 +150,10 @@ QString ReportsHelpText() {
       "                    details, the read speed over the check; it needs nothing\n"
       "                    else to open and prints on A4\n"
       "      --premis=FILE  write the check as PREMIS 3 events to FILE (XML)\n"
+      "      --id=TEXT     the number the collection's catalogue knows the medium\n"
+      "                    by (a barcode, a shelf mark): kept with the check in the\n"
+      "                    history and shown in the reports, --history and --media;\n"
+      "                    up to 256 bytes, no control characters\n"
       "A report that cannot be written is said, and gives exit status 2; the\n"
       "check's own outcome stands.\n");
 }
@@ -185,6 +191,37 @@ QString SurfaceHelpText() {
       "      --mapfile=FILE  with --surface: write the map as a GNU ddrescue\n"
       "                    mapfile to FILE (on another drive), also when stopped\n"
       "      --json        with --surface: the map as a JSON object\n");
+}
+
+// The batch's part of the help, after the reports' (the option names stay).
+QString WatchHelpText() {
+  return QCoreApplication::translate(
+      "zodizede-check",
+      "\n"
+      "A stack of media, one after another:\n"
+      "      --watch       check each medium that goes into an optical or removable\n"
+      "                    drive (mounted through UDisks2 where nobody has, and\n"
+      "                    unmounted again), then wait for the next; a line per\n"
+      "                    medium on standard output: catalogue id, label, outcome,\n"
+      "                    read errors, changes, and why it was not checked or\n"
+      "                    ejected (JSON lines with --json). Ctrl+C ends the batch\n"
+      "                    after the medium in progress, with its summary\n"
+      "      --eject       with --watch: eject each medium once checked\n"
+      "      --ids=FILE    with --watch: the media's catalogue ids, a line each, in\n"
+      "                    the order they go in; a blank line is a medium without\n"
+      "                    one; media past the last line are \"unassigned\"\n"
+      "      --ask-id      with --watch: ask for each medium's catalogue id on\n"
+      "                    standard input (a barcode scanner types it); the end of\n"
+      "                    input ends the batch\n"
+      "      --manifest=FILE  with --watch: add a CSV row per medium to FILE as it\n"
+      "                    ends: id, label, type, size, identity, date, outcome,\n"
+      "                    files, errors, weak, mismatched, changes, log, report,\n"
+      "                    reason\n"
+      "With --watch the names of --log, --report and --premis may hold {n} (the\n"
+      "medium's number in the batch) and {id} (its catalogue id); a name with\n"
+      "neither gets -{n} before its extension (ravide-1.log, ravide-2.log...).\n"
+      "The exit status is 0 when every medium read whole, 1 when some did not,\n"
+      "2 when some could not be checked.\n");
 }
 
 // The spelling of --history=FILE with a space, after the rest.
@@ -242,7 +279,13 @@ struct Options {
   std::string rescue;
   int retries = kDefaultRescueRetries;
   bool surface = false;
-  std::string mapfile;  // "" for none
+  std::string mapfile;      // "" for none
+  std::string catalogueId;  // "" for none
+  bool watch = false;
+  bool eject = false;
+  bool askId = false;
+  std::string idsFile;   // "" for none
+  std::string manifest;  // "" for none
 };
 
 int Usage(const QString& problem) {
@@ -291,7 +334,13 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     kRescue,
     kRetries,
     kSurface,
-    kMapfile
+    kMapfile,
+    kId,
+    kWatch,
+    kEject,
+    kIds,
+    kAskId,
+    kManifest
   };
   static const option kLongOptions[] = {
       {"list", no_argument, nullptr, kList},
@@ -316,6 +365,12 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       {"retries", required_argument, nullptr, kRetries},
       {"surface", no_argument, nullptr, kSurface},
       {"mapfile", required_argument, nullptr, kMapfile},
+      {"id", required_argument, nullptr, kId},
+      {"watch", no_argument, nullptr, kWatch},
+      {"eject", no_argument, nullptr, kEject},
+      {"ids", required_argument, nullptr, kIds},
+      {"ask-id", no_argument, nullptr, kAskId},
+      {"manifest", required_argument, nullptr, kManifest},
       {nullptr, 0, nullptr, 0},
   };
   const auto longName = [](int value) {
@@ -403,6 +458,21 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
           return Usage(QCoreApplication::translate("zodizede-check", "--mapfile needs a file name"));
         options.mapfile = optarg;
         break;
+      case kId:
+        if (const QString problem = CatalogueIdProblem(optarg); !problem.isEmpty())
+          return Usage(QStringLiteral("--id: ") + problem);
+        options.catalogueId = optarg;
+        break;
+      case kWatch: options.watch = true; break;
+      case kEject: options.eject = true; break;
+      case kAskId: options.askId = true; break;
+      case kIds:
+      case kManifest:
+        if (*optarg == '\0')
+          return Usage(
+              QCoreApplication::translate("zodizede-check", "%1 needs a file name").arg(Arg(longName(c))));
+        (c == kIds ? options.idsFile : options.manifest) = optarg;
+        break;
       case 'q':
       case kQuiet: options.quiet = true; break;
       case kSysroot: options.sysroot = optarg; break;
@@ -410,7 +480,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       case 'h':
       case kHelpOption:
         std::fputs(Say(HelpText() + HistoryHelpText() + HistoryFileHelpText() + ServerHelpText() +
-                       RescueHelpText() + ReportsHelpText() + SurfaceHelpText())
+                       RescueHelpText() + ReportsHelpText() + WatchHelpText() + SurfaceHelpText())
                        .c_str(),
                    stdout);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? kExitChecked : kExitFailed;
@@ -468,6 +538,19 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
                                              "TARGET, --list, --history, --map or --no-history"));
   if (options.media && options.historyImport)
     return Usage(QCoreApplication::translate("zodizede-check", "--media goes without --history-import"));
+  if (!options.catalogueId.empty() && (options.list || options.listHistory || shelf || options.surface))
+    return Usage(QCoreApplication::translate("zodizede-check", "--id goes with a check"));
+  if ((options.eject || options.askId || !options.idsFile.empty() || !options.manifest.empty()) &&
+      !options.watch)
+    return Usage(QCoreApplication::translate("zodizede-check",
+                                             "--eject, --ids, --ask-id and --manifest go with --watch"));
+  if (options.askId && !options.idsFile.empty())
+    return Usage(QCoreApplication::translate("zodizede-check", "--ids and --ask-id go without each other"));
+  if (options.watch && (options.target || options.list || options.listHistory || shelf || options.surface ||
+                        !options.rescue.empty() || !options.catalogueId.empty()))
+    return Usage(QCoreApplication::translate(
+        "zodizede-check",
+        "--watch takes no TARGET, --list, --history, --media, --surface, --rescue or --id"));
   if (options.dueDays && !options.media)
     return Usage(QCoreApplication::translate("zodizede-check", "--due goes with --media"));
   return std::nullopt;
@@ -550,7 +633,8 @@ int ListHistory(const Options& options, const SystemRoot& systemRoot) {
                                 QCoreApplication::translate("zodizede-check", "files"),
                                 QCoreApplication::translate("zodizede-check", "errors"),
                                 QCoreApplication::translate("zodizede-check", "MB/s"),
-                                QCoreApplication::translate("zodizede-check", "changes")};
+                                QCoreApplication::translate("zodizede-check", "changes"),
+                                QCoreApplication::translate("zodizede-check", "catalogue id")};
     std::printf("%s\n",
                 Say(QStringList(std::begin(headings), std::end(headings)).join(QLatin1Char('\t'))).c_str());
     const QLocale locale;
@@ -563,12 +647,13 @@ int ListHistory(const Options& options, const SystemRoot& systemRoot) {
                                   : check.changes.Total() == 0
                                       ? book.Say(kHistoryNoChanges)
                                       : history::ChangeSummary(check.changes, ", ", book);
-      std::printf("%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", book.Date(check.startedUnix).c_str(),
+      std::printf("%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", book.Date(check.startedUnix).c_str(),
                   Field(name).c_str(), Field(check.volume.fsType).c_str(),
                   history::OutcomeText(check.outcome, book).c_str(),
                   Say(locale.toString(qlonglong(check.files))).c_str(),
                   Say(locale.toString(qlonglong(check.readErrors))).c_str(),
-                  Say(locale.toString(check.megabytesPerSecond, 'f', 1)).c_str(), Field(changes).c_str());
+                  Say(locale.toString(check.megabytesPerSecond, 'f', 1)).c_str(), Field(changes).c_str(),
+                  Field(check.catalogueId).c_str());
     }
   }
   return Flushed() ? kExitChecked : kExitFailed;
@@ -637,7 +722,8 @@ int ListMedia(const Options& options) {
                               QCoreApplication::translate("zodizede-check", "station"),
                               QCoreApplication::translate("zodizede-check", "outcome"),
                               QCoreApplication::translate("zodizede-check", "condition"),
-                              QCoreApplication::translate("zodizede-check", "checks")};
+                              QCoreApplication::translate("zodizede-check", "checks"),
+                              QCoreApplication::translate("zodizede-check", "catalogue id")};
   std::printf("%s\n",
               Say(QStringList(std::begin(headings), std::end(headings)).join(QLatin1Char('\t'))).c_str());
   const QLocale locale;
@@ -645,39 +731,16 @@ int ListMedia(const Options& options) {
   for (const history::Medium& medium : media) {
     const history::CheckSummary& last = medium.last;
     std::printf(
-        "%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", Field(last.volume.label).c_str(),
+        "%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", Field(last.volume.label).c_str(),
         Field(last.volume.fsType).c_str(), Say(Texts::Megabytes(last.volume.sizeBytes).trimmed()).c_str(),
         Field(last.volume.key).c_str(), book.Date(last.startedUnix).c_str(), Field(last.station).c_str(),
         history::OutcomeText(last.outcome, book).c_str(), history::ConditionName(medium.condition),
-        Say(locale.toString(qlonglong(medium.checks))).c_str());
+        Say(locale.toString(qlonglong(medium.checks))).c_str(), Field(medium.catalogueId).c_str());
   }
   return Flushed() ? kExitChecked : kExitFailed;
 }
 
 }  // namespace
-
-// The page and the PREMIS events asked for; false, each failure said,
-// when one could not be written.
-bool WriteReports(const Options& options, const CheckReport& report,
-                  const std::vector<report::SpeedPoint>& curve) {
-  if (options.reportPath.empty() && options.premisPath.empty()) return true;
-  report::ReportFacts facts = report::StationFacts();
-  facts.language = PageLanguage();
-  bool written = true;
-  const auto write = [&](const std::string& path, const std::string& text) {
-    const std::string problem = report::WriteWhole(path, text);
-    if (problem.empty()) return;
-    written = false;
-    std::fprintf(stderr, "%s: %s\n", kProgram,
-                 Say(QCoreApplication::translate("zodizede-check", "cannot write %1: %2")
-                         .arg(Arg(EscapeControlCharacters(path)), Arg(problem)))
-                     .c_str());
-  };
-  if (!options.reportPath.empty())
-    write(options.reportPath, report::Page(report, curve, facts, Texts::Book()));
-  if (!options.premisPath.empty()) write(options.premisPath, report::PremisEvents(report, facts));
-  return written;
-}
 
 int main(int argc, char** argv) {
   // A reader that goes away must not kill us halfway: the job would lose its
@@ -695,6 +758,30 @@ int main(int argc, char** argv) {
   if (options.listHistory) return ListHistory(options, systemRoot);
   if (options.historyImport) return ImportHistory(options);
   if (options.media) return ListMedia(options);
+  if (options.watch) {
+    WatchOptions watch;
+    watch.root = systemRoot;
+    watch.eject = options.eject;
+    watch.json = options.json;
+    watch.quiet = options.quiet;
+    watch.verify = !options.noVerify;
+    watch.map = options.map;
+    watch.askId = options.askId;
+    if (!options.idsFile.empty()) {
+      std::string problem;
+      watch.ids = ReadIds(options.idsFile, problem);
+      if (!watch.ids) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, problem.c_str());
+        return kExitFailed;
+      }
+    }
+    watch.logPattern = options.noLog ? std::string() : options.logPath ? *options.logPath : DefaultLogPath();
+    watch.reportPattern = options.reportPath;
+    watch.premisPattern = options.premisPath;
+    watch.historyPath = HistoryPath(options);
+    watch.manifestPath = options.manifest;
+    return Watch(watch);
+  }
   if (options.surface)
     return RunSurface({*options.target, options.mapfile, options.json, options.quiet, systemRoot});
 
@@ -757,6 +844,7 @@ int main(int argc, char** argv) {
   checkOptions.mounter = &mounter;
   checkOptions.rescueFolder = options.rescue;
   checkOptions.rescueRetries = options.retries;
+  checkOptions.catalogueId = options.catalogueId;
 
   TerminalDisplay display(stderr, !options.quiet && ::isatty(STDERR_FILENO) == 1);
   if (!options.json) display.ListDamagedFilesOn(stdout);
@@ -846,7 +934,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  if (!WriteReports(options, report, curve.Points())) return kExitFailed;
+  if (!WriteReports(options.reportPath, options.premisPath, report, curve.Points())) return kExitFailed;
 
   if (display.ListError() != 0) {
     std::fprintf(

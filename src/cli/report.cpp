@@ -109,6 +109,14 @@ void AddStation(JsonObject& object, const history::CheckSummary& check) {
   }
 }
 
+// The number the catalogue knows the medium by; null when it was given none.
+void AddCatalogueId(JsonObject& object, const std::string& id) {
+  if (id.empty())
+    object.AddNull("catalogue_id");
+  else
+    object.Add("catalogue_id", id);
+}
+
 // A rescue: its folder, its counts, the files saved in part with their
 // mapfiles, and what it could not write or did not copy. Paths on the
 // medium in full, as the report gives them; copies and mapfiles in the
@@ -178,6 +186,7 @@ JsonObject CheckJson(const history::CheckSummary& check) {
   else
     object.AddNull("changes");
   AddStation(object, check);
+  AddCatalogueId(object, check.catalogueId);
   return object;
 }
 
@@ -187,6 +196,7 @@ JsonObject MediumJson(const history::Medium& medium) {
       .Add("checks", medium.checks)
       .AddBool("worse_than_before", medium.worse)
       .Add("last_check", CheckJson(medium.last));
+  AddCatalogueId(object, medium.catalogueId);
   return object;
 }
 
@@ -246,6 +256,7 @@ JsonObject CheckReportJson(const CheckReport& report) {
     json.Add("rescue", RescueJson(report.root, *report.rescue));
   else
     json.AddNull("rescue");
+  AddCatalogueId(json, report.catalogueId);
   return json;
 }
 

@@ -8,7 +8,7 @@ namespace zodizede::history::pg {
 namespace {
 
 // The tables' version, in zodizede.version.
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 // The carry-over, one step a version: step N makes a record of version N
 // out of one of version N - 1 (0: nothing yet). A new version adds a step.
@@ -65,6 +65,10 @@ CREATE TABLE zodizede.changes(
   kind smallint NOT NULL,
   path bytea NOT NULL);
 CREATE INDEX changes_by_check ON zodizede.changes(check_id, kind);
+)sql",
+                                                         // 2: the catalogue id a check was given.
+                                                         R"sql(
+ALTER TABLE zodizede.checks ADD COLUMN IF NOT EXISTS catalogue_id bytea;
 )sql"};
 
 // The version the server's record is at: 0 for none; nothing when it
@@ -95,14 +99,16 @@ Schema CheckSchema(Connection& db, std::string& problem) {
     problem = kNewer;
     return Schema::Refused;
   }
-  return *version == kSchemaVersion ? Schema::Ours : Schema::Empty;
+  if (*version == 0) return Schema::Empty;
+  return *version == kSchemaVersion ? Schema::Ours : Schema::Old;
 }
 
 bool Prepare(Connection& db, std::string& problem) {
   switch (CheckSchema(db, problem)) {
     case Schema::Refused: return false;
     case Schema::Ours: return true;  // nothing to make: no right to make tables needed
-    case Schema::Empty: break;
+    case Schema::Empty:
+    case Schema::Old: break;
   }
   // One station at a time makes or carries over the tables; the others
   // wait for it and find them made.
@@ -129,6 +135,12 @@ bool Prepare(Connection& db, std::string& problem) {
       !db.Exec("INSERT INTO zodizede.version VALUES($1::integer)", to) || !db.Exec("COMMIT"))
     return fail();
   return true;
+}
+
+bool HasCatalogueIds(Connection& db) {
+  std::string problem;
+  const std::optional<int> version = Version(db, problem);
+  return version && *version >= 2;
 }
 
 }  // namespace zodizede::history::pg

@@ -9,11 +9,11 @@
 
 namespace zodizede::history::pg {
 
-enum class Schema { Empty, Ours, Refused };
+enum class Schema { Empty, Ours, Old, Refused };
 
 // What the server holds, read only: nothing yet, our record at this
-// version (an older one counts as Empty: a check carries it over), or one
-// we must not touch (a newer version's), problem saying why.
+// version, one of an older version (read as it is; a check carries it
+// over), or one we must not touch (a newer version's), problem saying why.
 Schema CheckSchema(Connection& db, std::string& problem);
 
 // This version's tables, made or carried over a version at a time in one
@@ -21,5 +21,8 @@ Schema CheckSchema(Connection& db, std::string& problem);
 // for. False with problem set when it cannot (a newer version's record,
 // no right to make tables).
 bool Prepare(Connection& db, std::string& problem);
+
+// Whether the record's checks have their catalogue_id column (version 2 on).
+bool HasCatalogueIds(Connection& db);
 
 }  // namespace zodizede::history::pg

@@ -186,14 +186,17 @@ std::optional<std::int64_t> InsertCheck(Connection& db, std::int64_t volumeId, c
     p.Null();
   else
     p.Bytes(c.station);
-  if (c.user.empty())
-    p.Null();
-  else
-    p.Bytes(c.user);
+  for (const std::string* bytes : {&c.user, &c.catalogueId}) {
+    if (bytes->empty())
+      p.Null();
+    else
+      p.Bytes(*bytes);
+  }
   Result r = db.Run(
       "INSERT INTO zodizede.checks(volume_id, root, started, seconds, outcome, walked_all, files, bytes_read,"
-      " read_errors, weak_files, checksum_mismatches, mb_per_second, previous_id, station, user_name)"
-      " VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15) RETURNING id",
+      " read_errors, weak_files, checksum_mismatches, mb_per_second, previous_id, station, user_name,"
+      " catalogue_id)"
+      " VALUES($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15, $16) RETURNING id",
       p);
   if (!r.Ok() || r.Rows() != 1) return std::nullopt;
   return r.Int(0, 0);
@@ -369,11 +372,17 @@ class PgCheckWriter final : public CheckWriter {
   std::string problem_;
 };
 
-// A check's columns as the reads take them, from c (checks) and v (volumes).
-constexpr const char* kCheckColumns =
-    "c.id, v.key, v.label, v.fs_type, v.uuid, v.size_bytes, c.root, c.started, c.seconds, c.outcome,"
-    " c.walked_all, c.files, c.bytes_read, c.read_errors, c.weak_files, c.checksum_mismatches,"
-    " c.mb_per_second, coalesce(c.previous_id, 0), coalesce(c.station, ''), coalesce(c.user_name, '')";
+// A check's columns as the reads take them, from c (checks) and v (volumes);
+// a record of the version before catalogue ids reads none.
+std::string CheckColumns(bool catalogueIds) {
+  return std::string(
+             "c.id, v.key, v.label, v.fs_type, v.uuid, v.size_bytes, c.root, c.started, c.seconds, c.outcome,"
+             " c.walked_all, c.files, c.bytes_read, c.read_errors, c.weak_files, c.checksum_mismatches,"
+             " c.mb_per_second, coalesce(c.previous_id, 0), coalesce(c.station, ''), coalesce(c.user_name, "
+             "''),"
+             " ") +
+         (catalogueIds ? "coalesce(c.catalogue_id, ''::bytea)" : "''::bytea");
+}
 
 CheckSummary ReadCheck(const Result& r, int i) {
   CheckSummary c;
@@ -393,6 +402,7 @@ CheckSummary ReadCheck(const Result& r, int i) {
   c.previousId = r.Int(i, 17);
   c.station = r.Bytes(i, 18);
   c.user = r.Bytes(i, 19);
+  c.catalogueId = r.Bytes(i, 20);
   return c;
 }
 
@@ -513,7 +523,7 @@ class PgHistoryStore final : public HistoryStore {
     std::string problem;
     const pg::Schema schema = pg::CheckSchema(db, problem);
     if (schema == pg::Schema::Refused) Fail(problem);
-    return schema == pg::Schema::Ours;
+    return schema == pg::Schema::Ours || schema == pg::Schema::Old;
   }
 
   // The checks `where` (after the join) names, with their counts of changes.
@@ -523,7 +533,7 @@ class PgHistoryStore final : public HistoryStore {
     if (!OpenExisting(db)) return checks;
     const std::string from =
         " FROM zodizede.checks c JOIN zodizede.volumes v ON v.id = c.volume_id WHERE " + std::string(where);
-    Result rows = db.Run((std::string("SELECT ") + kCheckColumns + from).c_str(), p);
+    Result rows = db.Run(("SELECT " + CheckColumns(pg::HasCatalogueIds(db)) + from).c_str(), p);
     Result counts = db.Run(("SELECT ch.check_id, ch.kind, count(*) FROM zodizede.changes ch"
                             " WHERE ch.check_id IN (SELECT c.id" +
                             from + ") GROUP BY 1, 2")

@@ -28,6 +28,20 @@ std::int64_t ChangeCounts::Worse() const {
   return sum;
 }
 
+CatalogueIdFault CheckCatalogueId(std::string_view id) {
+  if (id.empty()) return CatalogueIdFault::Empty;
+  if (id.size() > kMaxCatalogueIdBytes) return CatalogueIdFault::TooLong;
+  for (std::size_t i = 0; i < id.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(id[i]);
+    // C0, DEL, and C1 as UTF-8 writes it (U+0080 to U+009F).
+    if (byte < 0x20 || byte == 0x7f) return CatalogueIdFault::ControlCharacter;
+    if (byte == 0xc2 && i + 1 < id.size() && static_cast<unsigned char>(id[i + 1]) >= 0x80 &&
+        static_cast<unsigned char>(id[i + 1]) <= 0x9f)
+      return CatalogueIdFault::ControlCharacter;
+  }
+  return CatalogueIdFault::None;
+}
+
 std::int64_t ChangeCounts::Total() const {
   std::int64_t sum = 0;
   for (const std::int64_t n : byKind) sum += n;

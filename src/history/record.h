@@ -98,7 +98,17 @@ struct CheckSummary {
   // empty where the record does not (a user's own file).
   std::string station;  // the machine's host name
   std::string user;
+  // The number the collection's catalogue knows the medium by, as the
+  // person gave it for this check; "" for none.
+  std::string catalogueId;
 };
+
+// A catalogue id is the person's text, kept as given: any bytes up to this
+// many, but no control characters, which would break the lines of every
+// list that shows it (a scanner's line end is not part of the id).
+inline constexpr std::size_t kMaxCatalogueIdBytes = 256;
+enum class CatalogueIdFault { None, Empty, TooLong, ControlCharacter };
+CatalogueIdFault CheckCatalogueId(std::string_view id);
 
 struct RowBefore;  // comparison.h
 

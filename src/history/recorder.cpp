@@ -38,13 +38,14 @@ std::string HistoryRecorder::Warning(const Phrasebook& book) const {
   return warning_ == nullptr ? std::string() : FillIn(book.Say(warning_).c_str(), {warningReason_});
 }
 
-void HistoryRecorder::Begin(VolumeIdentity volume, std::string root) {
+void HistoryRecorder::Begin(VolumeIdentity volume, std::string root, std::string catalogueId) {
   if (volume.key.empty()) {
     warning_ = kHistoryUnknownVolume;
     return;
   }
   check_.volume = std::move(volume);
   check_.root = std::move(root);
+  check_.catalogueId = std::move(catalogueId);
   check_.startedUnix =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
           .count();

@@ -32,8 +32,9 @@ class HistoryRecorder final : public FileObserver {
   HistoryRecorder& operator=(const HistoryRecorder&) = delete;
 
   // The job's thread, once the volume is found and before the walk. A check
-  // whose volume cannot be told (not mounted) is not recorded.
-  void Begin(VolumeIdentity volume, std::string root);
+  // whose volume cannot be told (not mounted) is not recorded. catalogueId:
+  // kept with the check, "" for none.
+  void Begin(VolumeIdentity volume, std::string root, std::string catalogueId = {});
 
   void FileStarted(const FileStart& file) override;
   // The fingerprint of a small file is taken here, on the job's thread: a

@@ -32,6 +32,8 @@ std::vector<Medium> Shelf(HistoryStore& store) {
     Medium& medium = media.back();
     medium.last = check;
     ++medium.checks;
+    // A check given no id leaves the medium known by the one it had.
+    if (!check.catalogueId.empty()) medium.catalogueId = check.catalogueId;
   }
   for (Medium& medium : media) {
     medium.condition = ConditionOf(medium.last);

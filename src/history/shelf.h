@@ -3,6 +3,7 @@
 // a check.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "history/record.h"
@@ -26,6 +27,8 @@ struct Medium {
   Condition condition = Condition::Unchecked;
   // Its last check found it worse than the one before.
   bool worse = false;
+  // The catalogue id its newest check with one was given; "" for none.
+  std::string catalogueId;
 };
 
 // Every medium of the record with its last check, in the order of the

@@ -250,8 +250,8 @@ bool SqliteCheckWriter::Write(CheckSummary& check) {
   Statement insertCheck(
       db_.Db(),
       "INSERT INTO checks(volume_id, root, started, seconds, outcome, walked_all, files, bytes_read,"
-      " read_errors, weak_files, checksum_mismatches, mb_per_second, previous_id)"
-      " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
+      " read_errors, weak_files, checksum_mismatches, mb_per_second, previous_id, catalogue_id)"
+      " VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)");
   insertCheck.Bind(1, volumeId).Bind(2, check.root).Bind(3, check.startedUnix).Bind(4, check.seconds);
   insertCheck.Bind(5, std::string_view(OutcomeName(check.outcome))).Bind(6, std::int64_t{check.walkedAll});
   insertCheck.Bind(7, check.files).Bind(8, check.bytesRead).Bind(9, check.readErrors);
@@ -260,6 +260,10 @@ bool SqliteCheckWriter::Write(CheckSummary& check) {
     insertCheck.Bind(13, check.previousId);
   else
     insertCheck.BindNull(13);
+  if (check.catalogueId.empty())
+    insertCheck.BindNull(14);
+  else
+    insertCheck.Bind(14, std::string_view(check.catalogueId));
   if (insertCheck.Step() != SQLITE_DONE) return Failed();
   check.id = sqlite3_last_insert_rowid(db_.Db());
 

@@ -6,11 +6,11 @@ namespace {
 
 // "Zodi": tells our files from other SQLite files.
 constexpr int kApplicationId = 0x5a6f6469;
-// 3: a file's row written only when a check finds it otherwise than the
-// record has it, the rows it replaces kept apart; 2 stored every file anew
-// with every check. A record of version 1 or 2 is carried over by the next
-// check or forget.
-constexpr int kSchemaVersion = 3;
+// 4: a check keeps the catalogue id it was given. 3: a file's row written
+// only when a check finds it otherwise than the record has it, the rows it
+// replaces kept apart; 2 stored every file anew with every check. A record
+// of an older version is carried over by the next check or forget.
+constexpr int kSchemaVersion = 4;
 
 // This version's tables.
 constexpr const char* kSchema = R"sql(
@@ -35,7 +35,8 @@ CREATE TABLE checks(
   weak_files INTEGER NOT NULL,
   checksum_mismatches INTEGER NOT NULL,
   mb_per_second REAL NOT NULL,
-  previous_id INTEGER);
+  previous_id INTEGER,
+  catalogue_id TEXT);
 CREATE INDEX checks_by_volume ON checks(volume_id, started, id);
 )sql";
 
@@ -94,6 +95,11 @@ bool SetVersion(Connection& db, int version) {
 
 }  // namespace
 
+bool HasCatalogueIds(Connection& db) {
+  const auto version = db.Integer("PRAGMA user_version");
+  return version && *version >= 4;
+}
+
 Schema CheckSchema(Connection& db, std::string& problem) {
   const auto id = db.Integer("PRAGMA application_id");
   const auto version = db.Integer("PRAGMA user_version");
@@ -106,7 +112,7 @@ Schema CheckSchema(Connection& db, std::string& problem) {
       problem = "it was written by a newer version of Zodizede";
       return Schema::Refused;
     }
-    if (*version == 1 || *version == 2) return Schema::Old;
+    if (*version >= 1 && *version < kSchemaVersion) return Schema::Old;
     if (*version == kSchemaVersion) return Schema::Ours;
   }
   const auto tables = db.Integer("SELECT count(*) FROM sqlite_schema");
@@ -192,6 +198,9 @@ DROP TABLE temp.carried_last;
 )sql";
 // clang-format on
 
+// Version 3 had no catalogue ids: its checks have none.
+constexpr const char* kCarryOverV3 = "ALTER TABLE checks ADD COLUMN catalogue_id TEXT;";
+
 }  // namespace
 
 bool CarryOver(Connection& db) {
@@ -202,7 +211,8 @@ bool CarryOver(Connection& db) {
     return false;
   if (*version < 3 && !(db.Exec(kCarryOverV2) && db.Exec(kFiles) && db.Exec(kCopyV2) && SetVersion(db, 3)))
     return false;
-  static_assert(kSchemaVersion == 3, "each version adds its step above");
+  if (*version < 4 && !(db.Exec(kCarryOverV3) && SetVersion(db, 4))) return false;
+  static_assert(kSchemaVersion == 4, "each version adds its step above");
   return true;
 }
 

@@ -54,7 +54,7 @@ constexpr std::int64_t OwnerOf(std::int64_t id) { return id >> kPathBits; }
 static_assert(PathOf(RowId(kMaxOwnerId, kMaxPathId)) == kMaxPathId &&
               OwnerOf(RowId(kMaxOwnerId, 1)) == kMaxOwnerId);
 
-// Old: ours, of version 1 or 2, to be carried over before it is written.
+// Old: ours, of an older version, to be carried over before it is written.
 enum class Schema { Empty, Ours, Old, Refused };
 
 // What the file holds: nothing yet, our record, or something we must not
@@ -65,6 +65,10 @@ Schema CheckSchema(Connection& db, std::string& problem);
 // in place of an older one's, a version at a time.
 bool Create(Connection& db);
 bool CarryOver(Connection& db);
+
+// Whether the record's checks have their catalogue_id column: an older
+// record is read as it is, its checks without one.
+bool HasCatalogueIds(Connection& db);
 
 // The differences of a check counted by kind; false on an error.
 constexpr const char* kChangeCounts = "SELECT kind, count(*) FROM changes WHERE check_id = ?1 GROUP BY kind";

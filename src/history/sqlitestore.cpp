@@ -28,10 +28,16 @@ constexpr const char* kUnusedPaths =
     " AND id NOT IN (SELECT " ZODIZEDE_PATH_OF("id") " FROM earlier_files)";
 // clang-format on
 
-constexpr const char* kCheckColumns =
-    "c.id, v.key, v.label, v.fs_type, v.uuid, v.size_bytes, c.root, c.started, c.seconds, c.outcome, "
-    "c.walked_all, c.files, c.bytes_read, c.read_errors, c.weak_files, c.checksum_mismatches, "
-    "c.mb_per_second, coalesce(c.previous_id, 0)";
+// The columns ReadChecks reads, from c (checks) and v (volumes); a record
+// of a version before catalogue ids reads none.
+std::string CheckColumns(Connection& db) {
+  return std::string(
+             "c.id, v.key, v.label, v.fs_type, v.uuid, v.size_bytes, c.root, c.started, c.seconds, "
+             "c.outcome, "
+             "c.walked_all, c.files, c.bytes_read, c.read_errors, c.weak_files, c.checksum_mismatches, "
+             "c.mb_per_second, coalesce(c.previous_id, 0), ") +
+         (sqlite::HasCatalogueIds(db) ? "coalesce(c.catalogue_id, '')" : "''");
+}
 
 class SqliteHistoryStore final : public HistoryStore {
  public:
@@ -46,7 +52,7 @@ class SqliteHistoryStore final : public HistoryStore {
     std::vector<CheckSummary> checks;
     Connection db;
     if (!OpenExisting(db)) return checks;
-    Statement rows(db.Db(), (std::string("SELECT ") + kCheckColumns +
+    Statement rows(db.Db(), ("SELECT " + CheckColumns(db) +
                              " FROM checks c JOIN volumes v ON v.id = c.volume_id"
                              " WHERE ?1 = '' OR v.key = ?1 ORDER BY v.key, c.started, c.id")
                                 .c_str());
@@ -60,7 +66,7 @@ class SqliteHistoryStore final : public HistoryStore {
     std::vector<CheckSummary> checks;
     Connection db;
     if (!OpenExisting(db)) return std::nullopt;
-    Statement rows(db.Db(), (std::string("SELECT ") + kCheckColumns +
+    Statement rows(db.Db(), ("SELECT " + CheckColumns(db) +
                              " FROM checks c JOIN volumes v ON v.id = c.volume_id WHERE c.id = ?1")
                                 .c_str());
     rows.Bind(1, id);
@@ -69,7 +75,7 @@ class SqliteHistoryStore final : public HistoryStore {
     return std::move(checks.front());
   }
 
-  // The checks the statement's rows (kCheckColumns) name, with the counts
+  // The checks the statement's rows (CheckColumns) name, with the counts
   // of their differences; none, with the reason, when either cannot be
   // read (counts of 0 would say that nothing changed).
   void ReadChecks(Connection& db, Statement& rows, std::vector<CheckSummary>& checks) {
@@ -92,6 +98,7 @@ class SqliteHistoryStore final : public HistoryStore {
       c.checksumMismatches = rows.Int(15);
       c.megabytesPerSecond = rows.Real(16);
       c.previousId = rows.Int(17);
+      c.catalogueId = rows.Text(18);
       if (!(counted = sqlite::CountChanges(counts, c.id, c.changes))) break;
       checks.push_back(std::move(c));
     }
@@ -218,8 +225,8 @@ class SqliteHistoryStore final : public HistoryStore {
     std::string problem;
     const Schema schema = sqlite::CheckSchema(db, problem);
     if (schema == Schema::Refused) Fail(problem);
-    // Versions 1 and 2 keep checks and changes as this one does; Forget
-    // carries them over.
+    // Older versions keep checks and changes as this one does (without
+    // catalogue ids); Forget carries them over.
     return schema == Schema::Ours || schema == Schema::Old;
   }
 

@@ -21,6 +21,8 @@ namespace {
 constexpr const char* kUdisksUnknownDevice =
     QT_TRANSLATE_NOOP("zodizede::Texts", "UDisks2 does not know the device");
 constexpr const char* kUdisksGone = QT_TRANSLATE_NOOP("zodizede::Texts", "UDisks2 is gone");
+constexpr const char* kCannotEject =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "the drive cannot eject its medium");
 
 // One of the reasons above, in the user's language where the program has
 // installed one (as the displays' phrasebooks say it).
@@ -89,6 +91,16 @@ Lookup FindBlockObject(QDBusConnection& bus, unsigned major, unsigned minor) {
   return found;
 }
 
+// A property of an object; invalid when it has none (or no such interface).
+QVariant Property(QDBusConnection& bus, const QString& path, const QString& interface, const QString& name) {
+  QDBusMessage get = QDBusMessage::createMethodCall(
+      kService, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+  get << interface << name;
+  const QDBusMessage value = bus.call(get, QDBus::Block, kQueryTimeoutMs);
+  if (value.type() != QDBusMessage::ReplyMessage || value.arguments().isEmpty()) return {};
+  return value.arguments().first().value<QDBusVariant>().variant();
+}
+
 }  // namespace
 
 MountResult MountReadOnly(unsigned major, unsigned minor) {
@@ -125,6 +137,29 @@ std::string Unmount(unsigned major, unsigned minor) {
       QDBusMessage::createMethodCall(kService, block.path, kFilesystem, QStringLiteral("Unmount"));
   unmount << QVariantMap{{QStringLiteral("auth.no_user_interaction"), false}};
   const QDBusMessage reply = bus.call(unmount, QDBus::Block, kMountTimeoutMs);
+  if (reply.type() != QDBusMessage::ReplyMessage) return reply.errorMessage().toStdString();
+  return {};
+}
+
+std::string Eject(unsigned major, unsigned minor) {
+  QDBusConnection bus = QDBusConnection::systemBus();
+  const Lookup block = FindBlockObject(bus, major, minor);
+  if (block.status != MountStatus::Mounted) return block.error.empty() ? Said(kUdisksGone) : block.error;
+  const QString loop = QStringLiteral("org.freedesktop.UDisks2.Loop");
+  QDBusMessage eject;
+  if (Property(bus, block.path, loop, QStringLiteral("BackingFile")).isValid()) {
+    eject = QDBusMessage::createMethodCall(kService, block.path, loop, QStringLiteral("Delete"));
+  } else {
+    const QString drive =
+        Property(bus, block.path, kBlock, QStringLiteral("Drive")).value<QDBusObjectPath>().path();
+    const QString driveInterface = QStringLiteral("org.freedesktop.UDisks2.Drive");
+    if (drive.isEmpty() || drive == QLatin1String("/") ||
+        !Property(bus, drive, driveInterface, QStringLiteral("Ejectable")).toBool())
+      return Said(kCannotEject);
+    eject = QDBusMessage::createMethodCall(kService, drive, driveInterface, QStringLiteral("Eject"));
+  }
+  eject << QVariantMap{{QStringLiteral("auth.no_user_interaction"), false}};
+  const QDBusMessage reply = bus.call(eject, QDBus::Block, kMountTimeoutMs);
   if (reply.type() != QDBusMessage::ReplyMessage) return reply.errorMessage().toStdString();
   return {};
 }

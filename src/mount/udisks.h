@@ -17,6 +17,12 @@ MountResult MountReadOnly(unsigned major, unsigned minor);
 // Unmounts it again; "" when done, else why not.
 std::string Unmount(unsigned major, unsigned minor);
 
+// Ejects the medium of the block device with this number through its
+// drive (Drive.Eject); a loop device, which has no drive, is deleted, its
+// image let go. "" when done, else why not: a drive that cannot eject
+// (most card readers) says so.
+std::string Eject(unsigned major, unsigned minor);
+
 // The two above, for a check (check/medium.h).
 class UdisksMounter final : public Mounter {
  public:

@@ -97,8 +97,8 @@ std::string PremisEvents(const CheckReport& report, const ReportFacts& facts) {
       "  <premis:object xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
       "xsi:type=\"premis:representation\">\n";
   xml += Identifier("    ", "object", "zodizede medium", MarkupName(medium));
-  if (!facts.catalogueId.empty())
-    xml += Identifier("    ", "object", "catalogue number", MarkupName(facts.catalogueId));
+  if (!report.catalogueId.empty())
+    xml += Identifier("    ", "object", "catalogue number", MarkupName(report.catalogueId));
   if (!report.volume.label.empty()) xml += Element("    ", "originalName", MarkupName(report.volume.label));
   for (const Event& event : events)
     xml += Identifier("    ", "linkingEvent", "zodizede event", MarkupName(event.id));

@@ -111,7 +111,7 @@ std::string Page(const CheckReport& report, const std::vector<SpeedPoint>& curve
 
   page += "<table>\n";
   page += Row(book.Say(kMediumHeading), MarkupName(medium));
-  if (!facts.catalogueId.empty()) page += Row(book.Say(kCatalogueHeading), MarkupName(facts.catalogueId));
+  if (!report.catalogueId.empty()) page += Row(book.Say(kCatalogueHeading), MarkupName(report.catalogueId));
   if (!report.volume.key.empty()) page += Row(book.Say(kIdentityHeading), MarkupName(report.volume.key));
   page += Row(book.Say(kTargetHeading), MarkupName(report.root.empty() ? report.target : report.root));
   page += Row(book.Say(kDateHeading), MarkupText(book.Date(report.startedUnix)));

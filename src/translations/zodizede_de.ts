@@ -311,28 +311,6 @@ auf .sqlite endet; ein Verzeichnis oder Laufwerk nach --history ist das ZIEL.
 </translation>
     </message>
     <message>
-        <source>
-Reports:
-      --report=FILE  write the check as one HTML page to FILE: the medium,
-                    the outcome and its counts, the notices and their
-                    details, the read speed over the check; it needs nothing
-                    else to open and prints on A4
-      --premis=FILE  write the check as PREMIS 3 events to FILE (XML)
-A report that cannot be written is said, and gives exit status 2; the
-check&apos;s own outcome stands.
-</source>
-        <translation>
-Berichte:
-      --report=DATEI  die Prüfung als eine HTML-Seite in DATEI schreiben: das
-                    Medium, das Ergebnis mit seinen Zahlen, die Hinweise mit
-                    ihren Einzelheiten, die Lesegeschwindigkeit im Verlauf;
-                    sie braucht nichts anderes zum Öffnen und druckt auf A4
-      --premis=DATEI  die Prüfung als PREMIS-3-Ereignisse in DATEI schreiben (XML)
-Ein Bericht, der nicht geschrieben werden kann, wird gemeldet und ergibt den
-Exit-Status 2; das Ergebnis der Prüfung selbst bleibt.
-</translation>
-    </message>
-    <message>
         <source>%1 needs a file name</source>
         <translation>%1 braucht einen Dateinamen</translation>
     </message>
@@ -619,6 +597,153 @@ Oberflächenprüfung:
     <message>
         <source>what the ranges hold is not known: %1</source>
         <translation>was die Bereiche enthalten, ist nicht bekannt: %1</translation>
+    </message>
+    <message>
+        <source>
+Reports:
+      --report=FILE  write the check as one HTML page to FILE: the medium,
+                    the outcome and its counts, the notices and their
+                    details, the read speed over the check; it needs nothing
+                    else to open and prints on A4
+      --premis=FILE  write the check as PREMIS 3 events to FILE (XML)
+      --id=TEXT     the number the collection&apos;s catalogue knows the medium
+                    by (a barcode, a shelf mark): kept with the check in the
+                    history and shown in the reports, --history and --media;
+                    up to 256 bytes, no control characters
+A report that cannot be written is said, and gives exit status 2; the
+check&apos;s own outcome stands.
+</source>
+        <translation>
+Berichte:
+      --report=DATEI  die Prüfung als eine HTML-Seite in DATEI schreiben: das
+                    Medium, das Ergebnis mit seinen Zahlen, die Hinweise mit
+                    ihren Einzelheiten, die Lesegeschwindigkeit im Verlauf;
+                    sie braucht nichts anderes zum Öffnen und druckt auf A4
+      --premis=DATEI  die Prüfung als PREMIS-3-Ereignisse in DATEI schreiben (XML)
+      --id=TEXT     die Nummer, unter der der Katalog der Sammlung das Medium
+                    führt (ein Strichcode, eine Signatur): mit der Prüfung im
+                    Verlauf der Prüfungen gespeichert und in den Berichten,
+                    --history und --media gezeigt; bis zu 256 Bytes, keine
+                    Steuerzeichen
+Ein Bericht, der nicht geschrieben werden kann, wird gemeldet und ergibt den
+Exit-Status 2; das Ergebnis der Prüfung selbst bleibt.
+</translation>
+    </message>
+    <message>
+        <source>the catalogue id is empty</source>
+        <translation>die Katalognummer ist leer</translation>
+    </message>
+    <message>
+        <source>the catalogue id is longer than %1 bytes</source>
+        <translation>die Katalognummer ist länger als %1 Bytes</translation>
+    </message>
+    <message>
+        <source>the catalogue id holds a control character (a line end, a tab...)</source>
+        <translation>die Katalognummer enthält ein Steuerzeichen (ein Zeilenende, einen Tabulator...)</translation>
+    </message>
+    <message>
+        <source>--id goes with a check</source>
+        <translation>--id gehört zu einer Prüfung</translation>
+    </message>
+    <message>
+        <source>catalogue id</source>
+        <translation>Katalognummer</translation>
+    </message>
+    <message>
+        <source>--ids and --ask-id go without each other</source>
+        <translation>--ids und --ask-id schließen einander aus</translation>
+    </message>
+    <message>
+        <source>--watch takes no TARGET, --list, --history, --media, --surface, --rescue or --id</source>
+        <translation>--watch nimmt kein ZIEL, kein --list, --history, --media, --surface, --rescue oder --id</translation>
+    </message>
+    <message>
+        <source>cannot read %1</source>
+        <translation>%1 kann nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>%1, line %2: %3</source>
+        <translation>%1, Zeile %2: %3</translation>
+    </message>
+    <message>
+        <source>waiting for media; Ctrl+C ends the batch</source>
+        <translation>warte auf Medien; Strg+C beendet den Stapel</translation>
+    </message>
+    <message>
+        <source>catalogue id of %1 in %2: </source>
+        <translation>Katalognummer von %1 in %2: </translation>
+    </message>
+    <message>
+        <source>not a catalogue id; again: </source>
+        <translation>keine Katalognummer; noch einmal: </translation>
+    </message>
+    <message>
+        <source>not ejected: %1</source>
+        <translation>nicht ausgeworfen: %1</translation>
+    </message>
+    <message>
+        <source>batch: %1 media, %2 good, %3 damaged, %4 not checked</source>
+        <translation>Stapel: %1 Medien, %2 gut, %3 beschädigt, %4 nicht geprüft</translation>
+    </message>
+    <message>
+        <source>
+A stack of media, one after another:
+      --watch       check each medium that goes into an optical or removable
+                    drive (mounted through UDisks2 where nobody has, and
+                    unmounted again), then wait for the next; a line per
+                    medium on standard output: catalogue id, label, outcome,
+                    read errors, changes, and why it was not checked or
+                    ejected (JSON lines with --json). Ctrl+C ends the batch
+                    after the medium in progress, with its summary
+      --eject       with --watch: eject each medium once checked
+      --ids=FILE    with --watch: the media&apos;s catalogue ids, a line each, in
+                    the order they go in; a blank line is a medium without
+                    one; media past the last line are &quot;unassigned&quot;
+      --ask-id      with --watch: ask for each medium&apos;s catalogue id on
+                    standard input (a barcode scanner types it); the end of
+                    input ends the batch
+      --manifest=FILE  with --watch: add a CSV row per medium to FILE as it
+                    ends: id, label, type, size, identity, date, outcome,
+                    files, errors, weak, mismatched, changes, log, report,
+                    reason
+With --watch the names of --log, --report and --premis may hold {n} (the
+medium&apos;s number in the batch) and {id} (its catalogue id); a name with
+neither gets -{n} before its extension (ravide-1.log, ravide-2.log...).
+The exit status is 0 when every medium read whole, 1 when some did not,
+2 when some could not be checked.
+</source>
+        <translation>
+Ein Stapel Medien, eines nach dem anderen:
+      --watch       jedes Medium prüfen, das in ein optisches oder
+                    Wechsellaufwerk kommt (über UDisks2 eingehängt, wo es
+                    niemand ist, und wieder ausgehängt), dann auf das nächste
+                    warten; eine Zeile je Medium auf der Standardausgabe:
+                    Katalognummer, Bezeichnung, Ergebnis, Lesefehler,
+                    Änderungen und warum es nicht geprüft oder ausgeworfen
+                    wurde (JSON-Zeilen mit --json). Strg+C beendet den Stapel
+                    nach dem Medium in Arbeit, mit seiner Zusammenfassung
+      --eject       mit --watch: jedes Medium nach der Prüfung auswerfen
+      --ids=DATEI   mit --watch: die Katalognummern der Medien, eine je Zeile,
+                    in der Reihenfolge, in der sie eingelegt werden; eine
+                    leere Zeile ist ein Medium ohne; Medien nach der letzten
+                    Zeile heißen "unassigned"
+      --ask-id      mit --watch: die Katalognummer jedes Mediums auf der
+                    Standardeingabe erfragen (ein Strichcodeleser tippt sie);
+                    das Ende der Eingabe beendet den Stapel
+      --manifest=DATEI  mit --watch: je Medium eine CSV-Zeile an DATEI
+                    anfügen, sobald es fertig ist: id, label, type, size,
+                    identity, date, outcome, files, errors, weak, mismatched,
+                    changes, log, report, reason
+Mit --watch dürfen die Namen von --log, --report und --premis {n} (die Nummer
+des Mediums im Stapel) und {id} (seine Katalognummer) enthalten; ein Name ohne
+beides bekommt -{n} vor seine Endung (ravide-1.log, ravide-2.log...).
+Der Exit-Status ist 0, wenn jedes Medium ganz gelesen wurde, 1, wenn manche
+nicht, 2, wenn manche nicht geprüft werden konnten.
+</translation>
+    </message>
+    <message>
+        <source>--eject, --ids, --ask-id and --manifest go with --watch</source>
+        <translation>--eject, --ids, --ask-id und --manifest gehören zu --watch</translation>
     </message>
 </context>
 <context>
@@ -1108,6 +1233,10 @@ Oberflächenprüfung:
     <message>
         <source>The medium holds no file system whose structures could be read.</source>
         <translation>Das Medium enthält kein Dateisystem, dessen Strukturen sich lesen ließen.</translation>
+    </message>
+    <message>
+        <source>the drive cannot eject its medium</source>
+        <translation>das Laufwerk kann sein Medium nicht auswerfen</translation>
     </message>
 </context>
 <context>

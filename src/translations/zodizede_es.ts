@@ -311,29 +311,6 @@ el DESTINO.
 </translation>
     </message>
     <message>
-        <source>
-Reports:
-      --report=FILE  write the check as one HTML page to FILE: the medium,
-                    the outcome and its counts, the notices and their
-                    details, the read speed over the check; it needs nothing
-                    else to open and prints on A4
-      --premis=FILE  write the check as PREMIS 3 events to FILE (XML)
-A report that cannot be written is said, and gives exit status 2; the
-check&apos;s own outcome stands.
-</source>
-        <translation>
-Informes:
-      --report=ARCHIVO  escribir la comprobación como una página HTML en ARCHIVO:
-                    el soporte, el resultado y sus cifras, los avisos y sus
-                    detalles, la velocidad de lectura a lo largo de la
-                    comprobación; se abre sin nada más y se imprime en A4
-      --premis=ARCHIVO  escribir la comprobación como eventos PREMIS 3 en
-                    ARCHIVO (XML)
-Un informe que no se puede escribir se indica y da el código de salida 2; el
-resultado de la comprobación se mantiene.
-</translation>
-    </message>
-    <message>
         <source>%1 needs a file name</source>
         <translation>%1 necesita un nombre de archivo</translation>
     </message>
@@ -617,6 +594,154 @@ Análisis de superficie:
     <message>
         <source>what the ranges hold is not known: %1</source>
         <translation>se desconoce qué contienen los intervalos: %1</translation>
+    </message>
+    <message>
+        <source>
+Reports:
+      --report=FILE  write the check as one HTML page to FILE: the medium,
+                    the outcome and its counts, the notices and their
+                    details, the read speed over the check; it needs nothing
+                    else to open and prints on A4
+      --premis=FILE  write the check as PREMIS 3 events to FILE (XML)
+      --id=TEXT     the number the collection&apos;s catalogue knows the medium
+                    by (a barcode, a shelf mark): kept with the check in the
+                    history and shown in the reports, --history and --media;
+                    up to 256 bytes, no control characters
+A report that cannot be written is said, and gives exit status 2; the
+check&apos;s own outcome stands.
+</source>
+        <translation>
+Informes:
+      --report=ARCHIVO  escribir la comprobación como una página HTML en ARCHIVO:
+                    el soporte, el resultado y sus cifras, los avisos y sus
+                    detalles, la velocidad de lectura a lo largo de la
+                    comprobación; se abre sin nada más y se imprime en A4
+      --premis=ARCHIVO  escribir la comprobación como eventos PREMIS 3 en
+                    ARCHIVO (XML)
+      --id=TEXTO    el número con el que el catálogo de la colección conoce el
+                    soporte (un código de barras, una signatura): se guarda con
+                    la comprobación en el historial y se muestra en los
+                    informes, --history y --media; hasta 256 bytes, sin
+                    caracteres de control
+Un informe que no se puede escribir se indica y da el código de salida 2; el
+resultado de la comprobación se mantiene.
+</translation>
+    </message>
+    <message>
+        <source>the catalogue id is empty</source>
+        <translation>el número de catálogo está vacío</translation>
+    </message>
+    <message>
+        <source>the catalogue id is longer than %1 bytes</source>
+        <translation>el número de catálogo tiene más de %1 bytes</translation>
+    </message>
+    <message>
+        <source>the catalogue id holds a control character (a line end, a tab...)</source>
+        <translation>el número de catálogo contiene un carácter de control (un fin de línea, un tabulador...)</translation>
+    </message>
+    <message>
+        <source>--id goes with a check</source>
+        <translation>--id va con una comprobación</translation>
+    </message>
+    <message>
+        <source>catalogue id</source>
+        <translation>número de catálogo</translation>
+    </message>
+    <message>
+        <source>--ids and --ask-id go without each other</source>
+        <translation>--ids y --ask-id se excluyen</translation>
+    </message>
+    <message>
+        <source>--watch takes no TARGET, --list, --history, --media, --surface, --rescue or --id</source>
+        <translation>--watch no admite DESTINO, --list, --history, --media, --surface, --rescue ni --id</translation>
+    </message>
+    <message>
+        <source>cannot read %1</source>
+        <translation>no se puede leer %1</translation>
+    </message>
+    <message>
+        <source>%1, line %2: %3</source>
+        <translation>%1, línea %2: %3</translation>
+    </message>
+    <message>
+        <source>waiting for media; Ctrl+C ends the batch</source>
+        <translation>esperando soportes; Ctrl+C termina la pila</translation>
+    </message>
+    <message>
+        <source>catalogue id of %1 in %2: </source>
+        <translation>número de catálogo de %1 en %2: </translation>
+    </message>
+    <message>
+        <source>not a catalogue id; again: </source>
+        <translation>no es un número de catálogo; otra vez: </translation>
+    </message>
+    <message>
+        <source>not ejected: %1</source>
+        <translation>no expulsado: %1</translation>
+    </message>
+    <message>
+        <source>batch: %1 media, %2 good, %3 damaged, %4 not checked</source>
+        <translation>pila: %1 soportes, %2 buenos, %3 dañados, %4 sin comprobar</translation>
+    </message>
+    <message>
+        <source>
+A stack of media, one after another:
+      --watch       check each medium that goes into an optical or removable
+                    drive (mounted through UDisks2 where nobody has, and
+                    unmounted again), then wait for the next; a line per
+                    medium on standard output: catalogue id, label, outcome,
+                    read errors, changes, and why it was not checked or
+                    ejected (JSON lines with --json). Ctrl+C ends the batch
+                    after the medium in progress, with its summary
+      --eject       with --watch: eject each medium once checked
+      --ids=FILE    with --watch: the media&apos;s catalogue ids, a line each, in
+                    the order they go in; a blank line is a medium without
+                    one; media past the last line are &quot;unassigned&quot;
+      --ask-id      with --watch: ask for each medium&apos;s catalogue id on
+                    standard input (a barcode scanner types it); the end of
+                    input ends the batch
+      --manifest=FILE  with --watch: add a CSV row per medium to FILE as it
+                    ends: id, label, type, size, identity, date, outcome,
+                    files, errors, weak, mismatched, changes, log, report,
+                    reason
+With --watch the names of --log, --report and --premis may hold {n} (the
+medium&apos;s number in the batch) and {id} (its catalogue id); a name with
+neither gets -{n} before its extension (ravide-1.log, ravide-2.log...).
+The exit status is 0 when every medium read whole, 1 when some did not,
+2 when some could not be checked.
+</source>
+        <translation>
+Una pila de soportes, uno tras otro:
+      --watch       comprobar cada soporte que entra en una unidad óptica o
+                    extraíble (montado por UDisks2 donde nadie lo ha hecho, y
+                    desmontado después), y esperar al siguiente; una línea por
+                    soporte en la salida estándar: número de catálogo,
+                    etiqueta, resultado, errores de lectura, cambios, y por
+                    qué no se comprobó o expulsó (líneas JSON con --json).
+                    Ctrl+C termina la pila tras el soporte en curso, con su
+                    resumen
+      --eject       con --watch: expulsar cada soporte una vez comprobado
+      --ids=ARCHIVO con --watch: los números de catálogo de los soportes, uno
+                    por línea, en el orden en que entran; una línea vacía es
+                    un soporte sin número; los soportes tras la última línea
+                    son "unassigned"
+      --ask-id      con --watch: preguntar el número de catálogo de cada
+                    soporte en la entrada estándar (un lector de códigos de
+                    barras lo teclea); el fin de la entrada termina la pila
+      --manifest=ARCHIVO  con --watch: añadir a ARCHIVO una fila CSV por
+                    soporte al terminar: id, label, type, size, identity,
+                    date, outcome, files, errors, weak, mismatched, changes,
+                    log, report, reason
+Con --watch, los nombres de --log, --report y --premis pueden llevar {n} (el
+número del soporte en la pila) y {id} (su número de catálogo); un nombre sin
+ninguno recibe -{n} antes de su extensión (ravide-1.log, ravide-2.log...).
+El código de salida es 0 cuando cada soporte se leyó entero, 1 cuando alguno
+no, 2 cuando alguno no se pudo comprobar.
+</translation>
+    </message>
+    <message>
+        <source>--eject, --ids, --ask-id and --manifest go with --watch</source>
+        <translation>--eject, --ids, --ask-id y --manifest van con --watch</translation>
     </message>
 </context>
 <context>
@@ -1106,6 +1231,10 @@ Análisis de superficie:
     <message>
         <source>The medium holds no file system whose structures could be read.</source>
         <translation>El soporte no contiene ningún sistema de archivos cuyas estructuras se pudieran leer.</translation>
+    </message>
+    <message>
+        <source>the drive cannot eject its medium</source>
+        <translation>la unidad no puede expulsar su soporte</translation>
     </message>
 </context>
 <context>

@@ -312,29 +312,6 @@ est la CIBLE.
 </translation>
     </message>
     <message>
-        <source>
-Reports:
-      --report=FILE  write the check as one HTML page to FILE: the medium,
-                    the outcome and its counts, the notices and their
-                    details, the read speed over the check; it needs nothing
-                    else to open and prints on A4
-      --premis=FILE  write the check as PREMIS 3 events to FILE (XML)
-A report that cannot be written is said, and gives exit status 2; the
-check&apos;s own outcome stands.
-</source>
-        <translation>
-Rapports :
-      --report=FICHIER  écrire la vérification en une page HTML dans FICHIER :
-                    le support, le résultat et ses nombres, les avis et leurs
-                    détails, la vitesse de lecture au fil de la vérification ;
-                    elle s’ouvre sans rien d’autre et s’imprime sur A4
-      --premis=FICHIER  écrire la vérification en événements PREMIS 3 dans
-                    FICHIER (XML)
-Un rapport qui ne peut pas être écrit est signalé et donne le code de sortie 2 ;
-le résultat de la vérification reste le même.
-</translation>
-    </message>
-    <message>
         <source>%1 needs a file name</source>
         <translation>%1 demande un nom de fichier</translation>
     </message>
@@ -622,6 +599,155 @@ Analyse de surface :
     <message>
         <source>what the ranges hold is not known: %1</source>
         <translation>le contenu des plages est inconnu : %1</translation>
+    </message>
+    <message>
+        <source>
+Reports:
+      --report=FILE  write the check as one HTML page to FILE: the medium,
+                    the outcome and its counts, the notices and their
+                    details, the read speed over the check; it needs nothing
+                    else to open and prints on A4
+      --premis=FILE  write the check as PREMIS 3 events to FILE (XML)
+      --id=TEXT     the number the collection&apos;s catalogue knows the medium
+                    by (a barcode, a shelf mark): kept with the check in the
+                    history and shown in the reports, --history and --media;
+                    up to 256 bytes, no control characters
+A report that cannot be written is said, and gives exit status 2; the
+check&apos;s own outcome stands.
+</source>
+        <translation>
+Rapports :
+      --report=FICHIER  écrire la vérification en une page HTML dans FICHIER :
+                    le support, le résultat et ses nombres, les avis et leurs
+                    détails, la vitesse de lecture au fil de la vérification ;
+                    elle s’ouvre sans rien d’autre et s’imprime sur A4
+      --premis=FICHIER  écrire la vérification en événements PREMIS 3 dans
+                    FICHIER (XML)
+      --id=TEXTE    le numéro sous lequel le catalogue de la collection connaît
+                    le support (un code-barres, une cote) : gardé avec la
+                    vérification dans l’historique et montré dans les
+                    rapports, --history et --media ; 256 octets au plus, sans
+                    caractères de contrôle
+Un rapport qui ne peut pas être écrit est signalé et donne le code de sortie 2 ;
+le résultat de la vérification reste le même.
+</translation>
+    </message>
+    <message>
+        <source>the catalogue id is empty</source>
+        <translation>le numéro de catalogue est vide</translation>
+    </message>
+    <message>
+        <source>the catalogue id is longer than %1 bytes</source>
+        <translation>le numéro de catalogue dépasse %1 octets</translation>
+    </message>
+    <message>
+        <source>the catalogue id holds a control character (a line end, a tab...)</source>
+        <translation>le numéro de catalogue contient un caractère de contrôle (une fin de ligne, une tabulation...)</translation>
+    </message>
+    <message>
+        <source>--id goes with a check</source>
+        <translation>--id va avec une vérification</translation>
+    </message>
+    <message>
+        <source>catalogue id</source>
+        <translation>numéro de catalogue</translation>
+    </message>
+    <message>
+        <source>--ids and --ask-id go without each other</source>
+        <translation>--ids et --ask-id s’excluent</translation>
+    </message>
+    <message>
+        <source>--watch takes no TARGET, --list, --history, --media, --surface, --rescue or --id</source>
+        <translation>--watch ne prend ni CIBLE, ni --list, --history, --media, --surface, --rescue ou --id</translation>
+    </message>
+    <message>
+        <source>cannot read %1</source>
+        <translation>impossible de lire %1</translation>
+    </message>
+    <message>
+        <source>%1, line %2: %3</source>
+        <translation>%1, ligne %2 : %3</translation>
+    </message>
+    <message>
+        <source>waiting for media; Ctrl+C ends the batch</source>
+        <translation>en attente de supports ; Ctrl+C termine la pile</translation>
+    </message>
+    <message>
+        <source>catalogue id of %1 in %2: </source>
+        <translation>numéro de catalogue de %1 dans %2 : </translation>
+    </message>
+    <message>
+        <source>not a catalogue id; again: </source>
+        <translation>pas un numéro de catalogue ; à nouveau : </translation>
+    </message>
+    <message>
+        <source>not ejected: %1</source>
+        <translation>non éjecté : %1</translation>
+    </message>
+    <message>
+        <source>batch: %1 media, %2 good, %3 damaged, %4 not checked</source>
+        <translation>pile : %1 supports, %2 bons, %3 endommagés, %4 non vérifiés</translation>
+    </message>
+    <message>
+        <source>
+A stack of media, one after another:
+      --watch       check each medium that goes into an optical or removable
+                    drive (mounted through UDisks2 where nobody has, and
+                    unmounted again), then wait for the next; a line per
+                    medium on standard output: catalogue id, label, outcome,
+                    read errors, changes, and why it was not checked or
+                    ejected (JSON lines with --json). Ctrl+C ends the batch
+                    after the medium in progress, with its summary
+      --eject       with --watch: eject each medium once checked
+      --ids=FILE    with --watch: the media&apos;s catalogue ids, a line each, in
+                    the order they go in; a blank line is a medium without
+                    one; media past the last line are &quot;unassigned&quot;
+      --ask-id      with --watch: ask for each medium&apos;s catalogue id on
+                    standard input (a barcode scanner types it); the end of
+                    input ends the batch
+      --manifest=FILE  with --watch: add a CSV row per medium to FILE as it
+                    ends: id, label, type, size, identity, date, outcome,
+                    files, errors, weak, mismatched, changes, log, report,
+                    reason
+With --watch the names of --log, --report and --premis may hold {n} (the
+medium&apos;s number in the batch) and {id} (its catalogue id); a name with
+neither gets -{n} before its extension (ravide-1.log, ravide-2.log...).
+The exit status is 0 when every medium read whole, 1 when some did not,
+2 when some could not be checked.
+</source>
+        <translation>
+Une pile de supports, l’un après l’autre :
+      --watch       vérifier chaque support qui entre dans un lecteur optique
+                    ou amovible (monté par UDisks2 là où personne ne l’a fait,
+                    puis démonté), puis attendre le suivant ; une ligne par
+                    support sur la sortie standard : numéro de catalogue,
+                    étiquette, résultat, erreurs de lecture, changements, et
+                    pourquoi il n’a pas été vérifié ou éjecté (lignes JSON
+                    avec --json). Ctrl+C termine la pile après le support en
+                    cours, avec son résumé
+      --eject       avec --watch : éjecter chaque support une fois vérifié
+      --ids=FICHIER avec --watch : les numéros de catalogue des supports, un
+                    par ligne, dans l’ordre où ils entrent ; une ligne vide est
+                    un support sans numéro ; les supports au-delà de la
+                    dernière ligne sont « unassigned »
+      --ask-id      avec --watch : demander le numéro de catalogue de chaque
+                    support sur l’entrée standard (un lecteur de codes-barres
+                    le tape) ; la fin de l’entrée termine la pile
+      --manifest=FICHIER  avec --watch : ajouter à FICHIER une ligne CSV par
+                    support quand il se termine : id, label, type, size,
+                    identity, date, outcome, files, errors, weak, mismatched,
+                    changes, log, report, reason
+Avec --watch, les noms de --log, --report et --premis peuvent contenir {n} (le
+numéro du support dans la pile) et {id} (son numéro de catalogue) ; un nom
+sans l’un ni l’autre reçoit -{n} avant son extension (ravide-1.log,
+ravide-2.log...). Le code de sortie est 0 quand chaque support a été lu en
+entier, 1 quand certains ne l’ont pas été, 2 quand certains n’ont pas pu être
+vérifiés.
+</translation>
+    </message>
+    <message>
+        <source>--eject, --ids, --ask-id and --manifest go with --watch</source>
+        <translation>--eject, --ids, --ask-id et --manifest vont avec --watch</translation>
     </message>
 </context>
 <context>
@@ -1111,6 +1237,10 @@ Analyse de surface :
     <message>
         <source>The medium holds no file system whose structures could be read.</source>
         <translation>Le support ne contient aucun système de fichiers dont les structures aient pu être lues.</translation>
+    </message>
+    <message>
+        <source>the drive cannot eject its medium</source>
+        <translation>le lecteur ne peut pas éjecter son support</translation>
     </message>
 </context>
 <context>

@@ -87,7 +87,7 @@ TEST(CheckToolHistory, ReportsPreviousCheckAndChangesAndListsTheRecord) {
   ASSERT_EQ(table.exitCode, 0) << table.err;
   const std::vector<std::string> rows = Lines(table.out);
   ASSERT_EQ(rows.size(), 4u) << table.out;
-  EXPECT_EQ(rows[0], "date\tvolume\ttype\toutcome\tfiles\terrors\tMB/s\tchanges");
+  EXPECT_EQ(rows[0], "date\tvolume\ttype\toutcome\tfiles\terrors\tMB/s\tchanges\tcatalogue id");
   // Newest first, as the window lists them; the outcome in words.
   EXPECT_NE(rows[3].find("\tchecked\t3\t0\t"), std::string::npos) << rows[3];
   EXPECT_NE(rows[3].find("\tfirst check"), std::string::npos) << rows[3];
@@ -126,6 +126,67 @@ TEST(CheckToolHistory, ReportsPreviousCheckAndChangesAndListsTheRecord) {
       CheckTool({history, "--no-history", "--json", "--no-log", fs.MountPoint()}, work.Path());
   EXPECT_EQ(Json(off.out, "r['history'];r['previous']"), "r['history'] null\nr['previous'] null\n");
   EXPECT_EQ(CheckTool({"--history", "--no-history"}, work.Path()).exitCode, 64);
+}
+
+// The catalogue id given with a check is kept with it: in the check's
+// --json, in the record's lists and their --json, the medium keeping the
+// id of its newest check that had one. Ids a list could not show on one
+// line are refused before anything is read.
+TEST(CheckToolHistory, CatalogueIdKeptWithTheCheckAndShownByTheRecord) {
+  ZODIZEDE_REQUIRE_FUSE();
+  ZODIZEDE_REQUIRE_PROGRAM("python3");
+  TempDir source, work;
+  testing::MakeTree(source.Path(), {{"a.bin", 5000}});
+  const std::string history = "--history=" + work.Path("h.sqlite");
+  FaultFs fs(source.Path(), {}, Place(source.Path()));
+  const std::string id = "Box 7, \"LP\" 0042";
+
+  const RunResult given =
+      CheckTool({history, "--json", "--no-log", "--id=" + id, fs.MountPoint()}, work.Path());
+  ASSERT_EQ(given.exitCode, 0) << given.err;
+  EXPECT_EQ(Json(given.out, "r['catalogue_id']"), "r['catalogue_id'] \"Box 7, \\\"LP\\\" 0042\"\n");
+  const RunResult none = CheckTool({history, "--json", "--no-log", fs.MountPoint()}, work.Path());
+  ASSERT_EQ(none.exitCode, 0) << none.err;
+  EXPECT_EQ(Json(none.out, "r['catalogue_id']"), "r['catalogue_id'] null\n");
+
+  const RunResult checks = CheckTool({history, "--history", "--json"}, work.Path());
+  EXPECT_EQ(Json(checks.out, "[c['catalogue_id'] for c in r['checks']]"),
+            "[c['catalogue_id'] for c in r['checks']] [\"Box 7, \\\"LP\\\" 0042\", null]\n");
+  const std::vector<std::string> rows = Lines(CheckTool({history, "--history"}, work.Path()).out);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1].substr(rows[1].rfind('\t')), "\t-");  // newest first
+  EXPECT_EQ(rows[2].substr(rows[2].rfind('\t')), "\t" + id);
+  const RunResult media = CheckTool({history, "--media", "--json"}, work.Path());
+  EXPECT_EQ(Json(media.out, "r['media'][0]['catalogue_id'];r['media'][0]['last_check']['catalogue_id']"),
+            "r['media'][0]['catalogue_id'] \"Box 7, \\\"LP\\\" 0042\"\n"
+            "r['media'][0]['last_check']['catalogue_id'] null\n");
+  const std::vector<std::string> shelf = Lines(CheckTool({history, "--media"}, work.Path()).out);
+  ASSERT_EQ(shelf.size(), 2u);
+  EXPECT_EQ(shelf[1].substr(shelf[1].rfind('\t')), "\t" + id);
+
+  const struct {
+    std::vector<std::string> args;
+    std::string says;
+  } refused[] = {
+      {{"--id="}, "the catalogue id is empty"},
+      {{"--id=" + std::string(257, '7')}, "longer than 256 bytes"},
+      {{"--id=0042\r\n"}, "control character"},
+      {{"--id=a\tb"}, "control character"},
+      {{"--id=\x1b]0;title\x07"}, "control character"},
+      {{"--id=x", "--media"}, "--id goes with a check"},
+      {{"--id=x", "--history"}, "--id goes with a check"},
+      {{"--id=x", "--list"}, "--id goes with a check"},
+  };
+  for (const auto& r : refused) {
+    std::vector<std::string> args = {history, "--no-log"};
+    args.insert(args.end(), r.args.begin(), r.args.end());
+    if (r.args.size() == 1) args.push_back(fs.MountPoint());
+    const RunResult run = CheckTool(args, work.Path());
+    EXPECT_EQ(run.exitCode, 64) << r.args[0];
+    EXPECT_NE(run.err.find(r.says), std::string::npos) << run.err;
+    EXPECT_EQ(run.err.find('\x1b'), std::string::npos) << run.err;
+  }
+  EXPECT_EQ(Lines(CheckTool({history, "--history"}, work.Path()).out).size(), 3u);  // nothing checked
 }
 
 }  // namespace

@@ -193,7 +193,8 @@ TEST(CheckToolPostgres, ImportTwiceThenTheShelfAndWhatIsDue) {
   ASSERT_EQ(all.exitCode, 0) << all.err;
   const std::vector<std::string> rows = Lines(all.out);
   ASSERT_EQ(rows.size(), 4u) << all.out;
-  EXPECT_EQ(rows[0], "label\ttype\tsize\tidentity\tlast check\tstation\toutcome\tcondition\tchecks");
+  EXPECT_EQ(rows[0],
+            "label\ttype\tsize\tidentity\tlast check\tstation\toutcome\tcondition\tchecks\tcatalogue id");
   const RunResult due = Tool({history, "--media", "--due=30", "--json"}, work.Path());
   ASSERT_EQ(due.exitCode, 0) << due.err;
   EXPECT_EQ(

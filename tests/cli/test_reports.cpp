@@ -144,6 +144,39 @@ TEST_F(Reports, PageOpensInABrowserWithItsCurveAndNothingFetched) {
   EXPECT_GT(testing::ReadFile(work_.Path("report.png")).size(), 10000u);
 }
 
+// The catalogue id given is the object's second identifier in the events,
+// and a row of the page, as text whatever it holds.
+TEST_F(Reports, CatalogueIdNamesTheMediumInBoth) {
+  ZODIZEDE_REQUIRE_PROGRAM("xmllint");
+  const std::string premis = work_.Path("events.xml");
+  const std::string page = work_.Path("report.html");
+  const std::string id = "<b>LP & \"0042\"</b>";
+  const testing::RunResult run = CheckTool(
+      {"--no-log", "--no-history", "--id=" + id, "--premis=" + premis, "--report=" + page, fs_->MountPoint()},
+      work_.Path());
+  ASSERT_EQ(run.exitCode, 1) << run.err;
+  const std::string identifier =
+      "/" + Premis("premis") + "/" + Premis("object") + "/" + Premis("objectIdentifier");
+  EXPECT_EQ(XPath(premis, "count(" + identifier + ")"), "2");
+  EXPECT_EQ(XPath(premis, "string(" + identifier + "[2]/" + Premis("objectIdentifierType") + ")"),
+            "catalogue number");
+  EXPECT_EQ(XPath(premis, "string(" + identifier + "[2]/" + Premis("objectIdentifierValue") + ")"), id);
+  const std::string html = testing::ReadFile(page);
+  EXPECT_NE(
+      html.find("<tr><th>Catalogue number</th><td>&lt;b&gt;LP &amp; &quot;0042&quot;&lt;/b&gt;</td></tr>"),
+      std::string::npos)
+      << html;
+
+  // Without one, neither names any.
+  ASSERT_EQ(
+      CheckTool({"--no-log", "--no-history", "--premis=" + premis, "--report=" + page, fs_->MountPoint()},
+                work_.Path())
+          .exitCode,
+      1);
+  EXPECT_EQ(XPath(premis, "count(" + identifier + ")"), "1");
+  EXPECT_EQ(testing::ReadFile(page).find("Catalogue number"), std::string::npos);
+}
+
 // A report that cannot be written is said and fails the exit status; the
 // other one and the check are as they would be, and no part is left.
 TEST_F(Reports, PlaceThatCannotBeWritten) {

@@ -93,7 +93,7 @@ void StartPrivateSystemBus() {
   std::atexit(StopBusAtExit);
 }
 
-UDisks2Service::UDisks2Service(const std::string& blockDevice) {
+UDisks2Service::UDisks2Service(const std::vector<std::string>& blockDevices) {
   for (const char* path : kLeftovers)
     if (!Exists(path)) created_.push_back(path);
   for (const char* path : kMediaDirs)
@@ -103,14 +103,16 @@ UDisks2Service::UDisks2Service(const std::string& blockDevice) {
     Stop();
     throw std::runtime_error("systemd-udevd did not start");
   }
-  // Only our device is described on purpose; udevd handles the others'
+  // Only our devices are described on purpose; udevd handles the others'
   // events only as the kernel sends them while it runs.
-  const std::string sysPath = "/sys/class/block/" + blockDevice.substr(blockDevice.rfind('/') + 1);
-  const RunResult trigger = Run({"udevadm", "trigger", "--action=add", sysPath}, 30s);
+  std::vector<std::string> trigger = {"udevadm", "trigger", "--action=add"};
+  for (const std::string& device : blockDevices)
+    trigger.push_back("/sys/class/block/" + device.substr(device.rfind('/') + 1));
+  const RunResult triggered = Run(trigger, 30s);
   const RunResult settle = Run({"udevadm", "settle", "--timeout=30"}, 40s);
-  if (trigger.exitCode != 0 || settle.exitCode != 0) {
+  if (triggered.exitCode != 0 || settle.exitCode != 0) {
     Stop();
-    throw std::runtime_error("udevadm failed: " + trigger.err + settle.err);
+    throw std::runtime_error("udevadm failed: " + triggered.err + settle.err);
   }
   udisksd_ = std::make_unique<Process>(std::vector<std::string>{kUdisksd});
   const bool registered = WaitFor(

@@ -29,7 +29,10 @@ void StartPrivateSystemBus();
 class UDisks2Service {
  public:
   // blockDevice: "/dev/loop7", the one device udev is asked to describe.
-  explicit UDisks2Service(const std::string& blockDevice);
+  explicit UDisks2Service(const std::string& blockDevice)
+      : UDisks2Service(std::vector<std::string>{blockDevice}) {}
+  // The same for several devices.
+  explicit UDisks2Service(const std::vector<std::string>& blockDevices);
   ~UDisks2Service();
   UDisks2Service(const UDisks2Service&) = delete;
   UDisks2Service& operator=(const UDisks2Service&) = delete;

@@ -56,6 +56,17 @@ std::string AttachReadOnly(const std::string& path, unsigned sectorSize = 0) {
   return device;
 }
 
+// Whether the loop device still holds the image at path: a device that a
+// test had deleted may have been given to another image since.
+bool HoldsImage(const std::string& device, const std::string& path) {
+  std::ifstream in("/sys/block/" + device.substr(device.rfind('/') + 1) + "/loop/backing_file");
+  std::string held;
+  struct stat a {
+  }, b{};
+  return std::getline(in, held) && ::stat(held.c_str(), &a) == 0 && ::stat(path.c_str(), &b) == 0 &&
+         a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 void Detach(const std::string& device) {
   if (device.empty()) return;
   try {
@@ -77,6 +88,8 @@ LoopImage::LoopImage(ImageType type, const std::string& sourceDir, LoopImageOpti
     const std::uint64_t size = options.sizeBytes ? options.sizeBytes : Ext4SizeFor(sourceDir);
     WriteSparseFile(image_, size);
     Checked({"mkfs.ext4", "-q", "-F", "-L", options.label, "-d", sourceDir, image_});
+  } else if (type == ImageType::Blank) {
+    WriteSparseFile(image_, options.sizeBytes ? options.sizeBytes : 4 << 20);
   } else {
     fsType_ = "squashfs";
     // Uncompressed and without shared fragments, so every byte of a file
@@ -130,7 +143,7 @@ void LoopImage::Unmount() {
 
 LoopImage::~LoopImage() {
   if (mounted_ && umount2(mountedAt_.c_str(), 0) != 0) umount2(mountedAt_.c_str(), MNT_DETACH);
-  if (device_.empty()) return;
+  if (device_.empty() || !HoldsImage(device_, image_)) return;
   // With the mount only detached lazily the kernel clears the device once
   // its last user goes.
   try {

@@ -302,7 +302,8 @@ void AbortFuseConnection(unsigned n);
 
 // ---------------------------------------------------------------------------
 // Loop-mounted images.
-enum class ImageType { Ext4, Squashfs };
+// Blank: zeros with no file system at all, a medium nothing can mount.
+enum class ImageType { Ext4, Squashfs, Blank };
 
 struct LoopImageOptions {
   std::string label = "ZODITEST";  // ext4 only; squashfs has no label

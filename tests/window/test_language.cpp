@@ -136,10 +136,15 @@ TEST(Language, CheckToolSummaryFollowsTheLocale) {
 TEST(Language, CheckToolHistoryTableFollowsTheLocale) {
   testing::TempDir data;
   const Case cases[] = {
-      {"de_DE.UTF-8", "Datum\tDatenträger\tDateisystem\tErgebnis\tDateien\tFehler\tMB/s\tÄnderungen\n"},
-      {"fr_FR.UTF-8", "date\tvolume\tsystème de fichiers\trésultat\tfichiers\terreurs\tMo/s\tchangements\n"},
-      {"es_ES.UTF-8", "fecha\tvolumen\tsistema de archivos\tresultado\tarchivos\terrores\tMB/s\tcambios\n"},
-      {"C.UTF-8", "date\tvolume\ttype\toutcome\tfiles\terrors\tMB/s\tchanges\n"},
+      {"de_DE.UTF-8",
+       "Datum\tDatenträger\tDateisystem\tErgebnis\tDateien\tFehler\tMB/s\tÄnderungen\tKatalognummer\n"},
+      {"fr_FR.UTF-8",
+       "date\tvolume\tsystème de fichiers\trésultat\tfichiers\terreurs\tMo/s\tchangements\tnuméro de "
+       "catalogue\n"},
+      {"es_ES.UTF-8",
+       "fecha\tvolumen\tsistema de archivos\tresultado\tarchivos\terrores\tMB/s\tcambios\tnúmero de "
+       "catálogo\n"},
+      {"C.UTF-8", "date\tvolume\ttype\toutcome\tfiles\terrors\tMB/s\tchanges\tcatalogue id\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);
