@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "layout/layout.h"
 #include "text/phrasebook.h"
 
 namespace zodizede {
@@ -27,6 +28,10 @@ class Texts {
   // The engine's phrasebook in the user's language, in the locale's
   // encoding (as names and paths are): for the texts the engine composes.
   static const Phrasebook& Book();
+  // What one holding of a surface scan's range is, on one line: "file /A/B,
+  // its bytes 0 to 4095", "directory /A, which lists: B, C", "the ext4 file
+  // system's inode table", ...
+  static QString Holding(const layout::Holding& holding, const std::string& fileSystem);
 };
 
 }  // namespace zodizede

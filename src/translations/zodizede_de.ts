@@ -530,14 +530,6 @@ Oberflächenprüfung:
         <translation>--surface braucht ein ZIEL: das Gerät eines Laufwerks oder einen Einhängepunkt</translation>
     </message>
     <message>
-        <source>a surface scan reads the device itself: run it as root (sudo zodizede-check ...)</source>
-        <translation>eine Oberflächenprüfung liest das Gerät selbst: als root starten (sudo zodizede-check ...)</translation>
-    </message>
-    <message>
-        <source>a surface scan reads the device itself: run it as root (sudo zodizede-check ...), or as a member of the group %1</source>
-        <translation>eine Oberflächenprüfung liest das Gerät selbst: als root starten (sudo zodizede-check ...) oder als Mitglied der Gruppe %1</translation>
-    </message>
-    <message>
         <source>bytes %1 to %2 (sectors %3 to %4)</source>
         <translation>Bytes %1 bis %2 (Sektoren %3 bis %4)</translation>
     </message>
@@ -597,32 +589,40 @@ Oberflächenprüfung:
         </translation>
     </message>
     <message>
-        <source>  file %1, its bytes %2 to %3</source>
-        <translation>  Datei %1, ihre Bytes %2 bis %3</translation>
-    </message>
-    <message>
-        <source>  directory %1, which lists: %2</source>
-        <translation>  Verzeichnis %1, es enthält: %2</translation>
-    </message>
-    <message>
-        <source>  the %1 file system&apos;s %2</source>
-        <translation>  %2 des Dateisystems %1</translation>
-    </message>
-    <message>
-        <source>  space the file system does not use</source>
-        <translation>  Platz, den das Dateisystem nicht belegt</translation>
-    </message>
-    <message>
-        <source>  not known what it holds</source>
-        <translation>  unbekannt, was er enthält</translation>
-    </message>
-    <message>
         <source>what the ranges hold is not known: %1</source>
         <translation>was die Bereiche enthalten, ist nicht bekannt: %1</translation>
     </message>
 </context>
 <context>
     <name>zodizede::Texts</name>
+    <message>
+        <source>file %1, its bytes %2 to %3</source>
+        <translation>Datei %1, ihre Bytes %2 bis %3</translation>
+    </message>
+    <message>
+        <source>directory %1, which lists: %2</source>
+        <translation>Verzeichnis %1, es enthält: %2</translation>
+    </message>
+    <message>
+        <source>the %1 file system&apos;s %2</source>
+        <translation>%2 des Dateisystems %1</translation>
+    </message>
+    <message>
+        <source>space the file system does not use</source>
+        <translation>Platz, den das Dateisystem nicht belegt</translation>
+    </message>
+    <message>
+        <source>not known what it holds</source>
+        <translation>unbekannt, was er enthält</translation>
+    </message>
+    <message>
+        <source>a surface scan reads the device itself: run it as root (sudo zodizede-check ...)</source>
+        <translation>eine Oberflächenprüfung liest das Gerät selbst: als root starten (sudo zodizede-check ...)</translation>
+    </message>
+    <message>
+        <source>a surface scan reads the device itself: run it as root (sudo zodizede-check ...), or as a member of the group %s</source>
+        <translation>eine Oberflächenprüfung liest das Gerät selbst: als root starten (sudo zodizede-check ...) oder als Mitglied der Gruppe %s</translation>
+    </message>
     <message numerus="yes">
         <source>... and %Ln more</source>
         <translation>

@@ -528,14 +528,6 @@ Análisis de superficie:
         <translation>--surface necesita un DESTINO: el dispositivo de una unidad o un punto de montaje</translation>
     </message>
     <message>
-        <source>a surface scan reads the device itself: run it as root (sudo zodizede-check ...)</source>
-        <translation>un análisis de superficie lee el propio dispositivo: ejecútelo como root (sudo zodizede-check ...)</translation>
-    </message>
-    <message>
-        <source>a surface scan reads the device itself: run it as root (sudo zodizede-check ...), or as a member of the group %1</source>
-        <translation>un análisis de superficie lee el propio dispositivo: ejecútelo como root (sudo zodizede-check ...) o como miembro del grupo %1</translation>
-    </message>
-    <message>
         <source>bytes %1 to %2 (sectors %3 to %4)</source>
         <translation>bytes %1 a %2 (sectores %3 a %4)</translation>
     </message>
@@ -595,32 +587,40 @@ Análisis de superficie:
         </translation>
     </message>
     <message>
-        <source>  file %1, its bytes %2 to %3</source>
-        <translation>  archivo %1, sus bytes %2 a %3</translation>
-    </message>
-    <message>
-        <source>  directory %1, which lists: %2</source>
-        <translation>  carpeta %1, que contiene: %2</translation>
-    </message>
-    <message>
-        <source>  the %1 file system&apos;s %2</source>
-        <translation>  %2 del sistema de archivos %1</translation>
-    </message>
-    <message>
-        <source>  space the file system does not use</source>
-        <translation>  espacio que el sistema de archivos no usa</translation>
-    </message>
-    <message>
-        <source>  not known what it holds</source>
-        <translation>  se desconoce qué contiene</translation>
-    </message>
-    <message>
         <source>what the ranges hold is not known: %1</source>
         <translation>se desconoce qué contienen los intervalos: %1</translation>
     </message>
 </context>
 <context>
     <name>zodizede::Texts</name>
+    <message>
+        <source>file %1, its bytes %2 to %3</source>
+        <translation>archivo %1, sus bytes %2 a %3</translation>
+    </message>
+    <message>
+        <source>directory %1, which lists: %2</source>
+        <translation>carpeta %1, que contiene: %2</translation>
+    </message>
+    <message>
+        <source>the %1 file system&apos;s %2</source>
+        <translation>%2 del sistema de archivos %1</translation>
+    </message>
+    <message>
+        <source>space the file system does not use</source>
+        <translation>espacio que el sistema de archivos no usa</translation>
+    </message>
+    <message>
+        <source>not known what it holds</source>
+        <translation>se desconoce qué contiene</translation>
+    </message>
+    <message>
+        <source>a surface scan reads the device itself: run it as root (sudo zodizede-check ...)</source>
+        <translation>un análisis de superficie lee el propio dispositivo: ejecútelo como root (sudo zodizede-check ...)</translation>
+    </message>
+    <message>
+        <source>a surface scan reads the device itself: run it as root (sudo zodizede-check ...), or as a member of the group %s</source>
+        <translation>un análisis de superficie lee el propio dispositivo: ejecútelo como root (sudo zodizede-check ...) o como miembro del grupo %s</translation>
+    </message>
     <message numerus="yes">
         <source>... and %Ln more</source>
         <translation>

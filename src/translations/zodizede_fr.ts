@@ -533,14 +533,6 @@ Analyse de surface :
         <translation>--surface demande une CIBLE : le périphérique d&apos;un lecteur ou un point de montage</translation>
     </message>
     <message>
-        <source>a surface scan reads the device itself: run it as root (sudo zodizede-check ...)</source>
-        <translation>une analyse de surface lit le périphérique lui-même : lancez-la en root (sudo zodizede-check ...)</translation>
-    </message>
-    <message>
-        <source>a surface scan reads the device itself: run it as root (sudo zodizede-check ...), or as a member of the group %1</source>
-        <translation>une analyse de surface lit le périphérique lui-même : lancez-la en root (sudo zodizede-check ...), ou en tant que membre du groupe %1</translation>
-    </message>
-    <message>
         <source>bytes %1 to %2 (sectors %3 to %4)</source>
         <translation>octets %1 à %2 (secteurs %3 à %4)</translation>
     </message>
@@ -600,32 +592,40 @@ Analyse de surface :
         </translation>
     </message>
     <message>
-        <source>  file %1, its bytes %2 to %3</source>
-        <translation>  fichier %1, ses octets %2 à %3</translation>
-    </message>
-    <message>
-        <source>  directory %1, which lists: %2</source>
-        <translation>  dossier %1, qui contient : %2</translation>
-    </message>
-    <message>
-        <source>  the %1 file system&apos;s %2</source>
-        <translation>  %2 du système de fichiers %1</translation>
-    </message>
-    <message>
-        <source>  space the file system does not use</source>
-        <translation>  espace que le système de fichiers n’utilise pas</translation>
-    </message>
-    <message>
-        <source>  not known what it holds</source>
-        <translation>  contenu inconnu</translation>
-    </message>
-    <message>
         <source>what the ranges hold is not known: %1</source>
         <translation>le contenu des plages est inconnu : %1</translation>
     </message>
 </context>
 <context>
     <name>zodizede::Texts</name>
+    <message>
+        <source>file %1, its bytes %2 to %3</source>
+        <translation>fichier %1, ses octets %2 à %3</translation>
+    </message>
+    <message>
+        <source>directory %1, which lists: %2</source>
+        <translation>dossier %1, qui contient : %2</translation>
+    </message>
+    <message>
+        <source>the %1 file system&apos;s %2</source>
+        <translation>%2 du système de fichiers %1</translation>
+    </message>
+    <message>
+        <source>space the file system does not use</source>
+        <translation>espace que le système de fichiers n’utilise pas</translation>
+    </message>
+    <message>
+        <source>not known what it holds</source>
+        <translation>contenu inconnu</translation>
+    </message>
+    <message>
+        <source>a surface scan reads the device itself: run it as root (sudo zodizede-check ...)</source>
+        <translation>une analyse de surface lit le périphérique lui-même : lancez-la en root (sudo zodizede-check ...)</translation>
+    </message>
+    <message>
+        <source>a surface scan reads the device itself: run it as root (sudo zodizede-check ...), or as a member of the group %s</source>
+        <translation>une analyse de surface lit le périphérique lui-même : lancez-la en root (sudo zodizede-check ...), ou en tant que membre du groupe %s</translation>
+    </message>
     <message numerus="yes">
         <source>... and %Ln more</source>
         <translation>
