@@ -1283,6 +1283,192 @@ Oberflächenprüfung:
     </message>
 </context>
 <context>
+    <name>zodizede::window::SurfaceDialog</name>
+    <message>
+        <source>good</source>
+        <translation>gut</translation>
+    </message>
+    <message>
+        <source>slow</source>
+        <translation>langsam</translation>
+    </message>
+    <message>
+        <source>unreadable</source>
+        <translation>unlesbar</translation>
+    </message>
+    <message>
+        <source>untried</source>
+        <translation>nicht versucht</translation>
+    </message>
+    <message>
+        <source>Surface Scan</source>
+        <translation>Oberflächenprüfung</translation>
+    </message>
+    <message>
+        <source>%1 on %2: every sector, from the first to the last; nothing is written.</source>
+        <translation>%1 auf %2: jeder Sektor, vom ersten bis zum letzten; nichts wird geschrieben.</translation>
+    </message>
+    <message>
+        <source>Surface picture</source>
+        <translation>Bild der Oberfläche</translation>
+    </message>
+    <message>
+        <source>Each cell is a share of the device: green good, yellow hatched slow, red crossed unreadable, grey untried; the table of ranges says the same in words</source>
+        <translation>Jedes Feld ist ein Teil des Geräts: grün gut, gelb schraffiert langsam, rot gekreuzt unlesbar, grau nicht versucht; die Tabelle der Bereiche sagt dasselbe in Worten</translation>
+    </message>
+    <message>
+        <source>Start reads the whole device.</source>
+        <translation>„Starten“ liest das ganze Gerät.</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>&amp;Starten</translation>
+    </message>
+    <message>
+        <source>Reads the whole device, sector by sector</source>
+        <translation>Liest das ganze Gerät, Sektor für Sektor</translation>
+    </message>
+    <message>
+        <source>S&amp;top</source>
+        <translation>S&amp;topp</translation>
+    </message>
+    <message>
+        <source>Ends the scan at its next read; the rest stays untried</source>
+        <translation>Beendet die Prüfung beim nächsten Lesen; der Rest bleibt unversucht</translation>
+    </message>
+    <message>
+        <source>Save &amp;Picture...</source>
+        <translation>Bild s&amp;peichern …</translation>
+    </message>
+    <message>
+        <source>Saves the grid, its legend and the read speed as a PNG image</source>
+        <translation>Speichert das Raster, seine Legende und die Lesegeschwindigkeit als PNG-Bild</translation>
+    </message>
+    <message>
+        <source>&amp;Ranges:</source>
+        <translation>&amp;Bereiche:</translation>
+    </message>
+    <message>
+        <source>From byte</source>
+        <translation>Ab Byte</translation>
+    </message>
+    <message>
+        <source>To byte</source>
+        <translation>Bis Byte</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Zustand</translation>
+    </message>
+    <message>
+        <source>What it holds</source>
+        <translation>Was er enthält</translation>
+    </message>
+    <message>
+        <source>Ranges of the device</source>
+        <translation>Bereiche des Geräts</translation>
+    </message>
+    <message>
+        <source>&amp;Hit files and structures:</source>
+        <translation>Betroffene &amp;Dateien und Strukturen:</translation>
+    </message>
+    <message>
+        <source>Hit files and structures</source>
+        <translation>Betroffene Dateien und Strukturen</translation>
+    </message>
+    <message>
+        <source>Opening %1...</source>
+        <translation>%1 wird geöffnet …</translation>
+    </message>
+    <message>
+        <source>Stopping at the next read...</source>
+        <translation>Halt beim nächsten Lesen …</translation>
+    </message>
+    <message>
+        <source>Reading: %1% of %2, slow ranges: %3, unreadable ranges: %4</source>
+        <translation>Lese: %1 % von %2, langsame Bereiche: %3, unlesbare Bereiche: %4</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>%1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 of %2 read, slow ranges: %3, unreadable ranges: %4, %5 s, %6 MB/s</source>
+        <translation>%1 von %2 gelesen, langsame Bereiche: %3, unlesbare Bereiche: %4, %5 s, %6 MB/s</translation>
+    </message>
+    <message>
+        <source>Scanned to the end.</source>
+        <translation>Bis zum Ende geprüft.</translation>
+    </message>
+    <message>
+        <source>Stopped: what was not reached is untried.</source>
+        <translation>Gestoppt: was nicht erreicht wurde, ist nicht versucht.</translation>
+    </message>
+    <message>
+        <source>The device went away: %1.</source>
+        <translation>Das Gerät ist verschwunden: %1.</translation>
+    </message>
+    <message>
+        <source>Looking up what the slow and unreadable places hold...</source>
+        <translation>Suche, was die langsamen und unlesbaren Stellen enthalten …</translation>
+    </message>
+    <message>
+        <source>No file, directory or structure of the file system is hit.</source>
+        <translation>Keine Datei, kein Verzeichnis und keine Struktur des Dateisystems ist betroffen.</translation>
+    </message>
+    <message>
+        <source>What the ranges hold is not known: %1</source>
+        <translation>Was die Bereiche enthalten, ist nicht bekannt: %1</translation>
+    </message>
+    <message>
+        <source>bytes %1 to %2 (sectors %3 to %4)</source>
+        <translation>Bytes %1 bis %2 (Sektoren %3 bis %4)</translation>
+    </message>
+    <message>
+        <source>Save Picture</source>
+        <translation>Bild speichern</translation>
+    </message>
+    <message>
+        <source>PNG image (*.png)</source>
+        <translation>PNG-Bild (*.png)</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved as %1.</source>
+        <translation>Das Bild konnte nicht als %1 gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved as %1: %2</source>
+        <translation>Das Bild konnte nicht als %1 gespeichert werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>zodizede::window::SurfacePicture</name>
+    <message>
+        <source>Good</source>
+        <translation>Gut</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>Langsam</translation>
+    </message>
+    <message>
+        <source>Unreadable</source>
+        <translation>Unlesbar</translation>
+    </message>
+    <message>
+        <source>Untried</source>
+        <translation>Nicht versucht</translation>
+    </message>
+    <message>
+        <source>%1 MB/s</source>
+        <translation>%1 MB/s</translation>
+    </message>
+    <message>
+        <source>Read speed over the device</source>
+        <translation>Lesegeschwindigkeit über das Gerät</translation>
+    </message>
+</context>
+<context>
     <name>zodizede::window::TForm1</name>
     <message>
         <source>&amp;Drive:</source>
@@ -1443,6 +1629,10 @@ Oberflächenprüfung:
     <message>
         <source>All Media...</source>
         <translation>Alle Medien …</translation>
+    </message>
+    <message>
+        <source>Surface Scan...</source>
+        <translation>Oberflächenprüfung …</translation>
     </message>
 </context>
 </TS>
