@@ -22,7 +22,7 @@ __extension__ using Wide = __int128;
 constexpr int kMargin = 8;
 constexpr int kGap = 10;
 constexpr int kLeastCell = 6;
-constexpr int kCurveHeight = 110;
+constexpr int kCurveHeight = 90;
 
 // The worse of two, as a cell shows it: a single bad sector is not hidden
 // by the good ones around it, and a cell not read whole is not yet good.
@@ -105,10 +105,12 @@ void SurfacePicture::Show(const std::vector<surface::Range>& ranges, std::int64_
 
 SurfacePicture::Geometry SurfacePicture::Measure() const {
   Geometry g;
-  g.cell = std::max(kLeastCell, (width() - 2 * kMargin) / kColumns);
+  // As wide as the widget allows and as high as the curve below leaves room for.
+  const int line = fontMetrics().height();
+  const int high = (height() - 3 * kGap - line - 4 - kCurveHeight - 2 * kMargin) / kRows;
+  g.cell = std::max(kLeastCell, std::min((width() - 2 * kMargin) / kColumns, high));
   const int left = std::max(kMargin, (width() - g.cell * kColumns) / 2);
   g.grid = QRect(left, kMargin, g.cell * kColumns, g.cell * kRows);
-  const int line = fontMetrics().height();
   g.legend = QRect(left, g.grid.bottom() + 1 + kGap, g.grid.width(), line + 4);
   g.curve = QRect(left, g.legend.bottom() + 1 + kGap, g.grid.width(), kCurveHeight);
   return g;
@@ -116,7 +118,7 @@ SurfacePicture::Geometry SurfacePicture::Measure() const {
 
 QSize SurfacePicture::sizeHint() const {
   const int line = fontMetrics().height();
-  return {kColumns * 14 + 2 * kMargin, kRows * 14 + 3 * kGap + line + 4 + kCurveHeight + 2 * kMargin};
+  return {kColumns * 12 + 2 * kMargin, kRows * 12 + 3 * kGap + line + 4 + kCurveHeight + 2 * kMargin};
 }
 
 QSize SurfacePicture::minimumSizeHint() const {

@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTimer>
@@ -108,7 +109,7 @@ SurfaceDialog::SurfaceDialog(std::string device, const QString& medium, Options 
   Ranges->setSelectionMode(QAbstractItemView::SingleSelection);
   Ranges->setTabKeyNavigation(false);
   Ranges->horizontalHeader()->setStretchLastSection(true);
-  Ranges->setMinimumHeight(90);
+  Ranges->setMinimumHeight(6 * Ranges->fontMetrics().height());
   rangesLabel->setBuddy(Ranges);
   layout->addWidget(Ranges, 1);
 
@@ -119,7 +120,7 @@ SurfaceDialog::SurfaceDialog(std::string device, const QString& medium, Options 
   Hits->setReadOnly(true);
   Hits->setTabChangesFocus(true);
   Hits->setAccessibleName(tr("Hit files and structures"));
-  Hits->setMaximumHeight(90);
+  Hits->setMaximumHeight(4 * Hits->fontMetrics().height());
   hitsLabel->setBuddy(Hits);
   layout->addWidget(Hits);
 
@@ -140,7 +141,11 @@ SurfaceDialog::SurfaceDialog(std::string device, const QString& medium, Options 
   connect(poll_, &QTimer::timeout, this, &SurfaceDialog::Take);
   lookup_ =
       std::make_unique<Lookup<layout::Layout>>(this, [this](layout::Layout& names) { ShowNames(names); });
-  resize(sizeHint().expandedTo(QSize(640, 640)));
+  // Within the screen: the picture keeps its height, the table gives way.
+  QSize size = sizeHint().expandedTo(QSize(640, 560));
+  if (const QScreen* screen = this->screen())
+    size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+  resize(size);
 }
 
 SurfaceDialog::~SurfaceDialog() {
@@ -173,6 +178,7 @@ void SurfaceDialog::StartClick() {
     shared_ = {};
   }
   shownVersion_ = 0;
+  stopping_ = false;
   names_ = {};
   ranges_.clear();
   Hits->clear();
@@ -186,8 +192,10 @@ void SurfaceDialog::StartClick() {
 }
 
 void SurfaceDialog::StopClick() {
-  if (scan_) scan_->Stop();
-  StopButton->setEnabled(false);
+  if (!Running()) return;
+  scan_->Stop();
+  // Stop stays where it is (and keeps the focus) until the scan has ended.
+  stopping_ = true;
   Summary->setText(tr("Stopping at the next read..."));
 }
 
@@ -283,7 +291,7 @@ void SurfaceDialog::Show(const Shared& shared) {
   }
   const QLocale locale;
   const int percent = shared.size > 0 ? static_cast<int>(shared.done * 100 / shared.size) : 0;
-  if (StopButton->isEnabled())
+  if (!stopping_)
     Summary->setText(tr("Reading: %1% of %2, slow ranges: %3, unreadable ranges: %4")
                          .arg(locale.toString(percent), Texts::Megabytes(shared.size).trimmed(),
                               locale.toString(qulonglong(slow)), locale.toString(qulonglong(unreadable))));
@@ -292,6 +300,8 @@ void SurfaceDialog::Show(const Shared& shared) {
 void SurfaceDialog::Ended(const Shared& shared) {
   poll_->stop();
   if (thread_.joinable()) thread_.join();
+  // The focus leaves Stop for what can be done next, not for the table.
+  const bool onStop = StopButton->hasFocus();
   StopButton->setEnabled(false);
   if (!shared.opened) {
     QString text = tr("Cannot open %1: %2").arg(LocalName(device_), Error(shared.openError));
@@ -300,10 +310,11 @@ void SurfaceDialog::Ended(const Shared& shared) {
       text += QStringLiteral("; ") + Local(surface::AccessHint(device_, Texts::Book()));
     Summary->setText(text);
     StartButton->setEnabled(true);
-    StartButton->setFocus();
+    if (onStop) StartButton->setFocus();
     return;
   }
   SaveButton->setEnabled(true);
+  if (onStop) SaveButton->setFocus();
   const surface::SurfaceMap& map = scan_->Map();  // whole now: the thread has ended
   const QLocale locale;
   const std::int64_t tried = map.Size() - map.Bytes(Status::Untried);
@@ -373,7 +384,6 @@ QString SurfaceDialog::HoldsText(const surface::Range& range) const {
 
 void SurfaceDialog::ShowRanges() {
   const QLocale locale;
-  const int current = Ranges->currentIndex().row();
   model_->setRowCount(static_cast<int>(ranges_.size()));
   for (std::size_t i = 0; i < ranges_.size(); ++i) {
     const surface::Range& range = ranges_[i];
@@ -391,7 +401,6 @@ void SurfaceDialog::ShowRanges() {
       if (column == Holds) item->setToolTip(holds);
     }
   }
-  if (current >= 0 && current < model_->rowCount()) Ranges->setCurrentIndex(model_->index(current, 0));
   Ranges->resizeColumnToContents(From);
   Ranges->resizeColumnToContents(To);
   Ranges->resizeColumnToContents(StatusColumn);

@@ -121,6 +121,7 @@ class SurfaceDialog : public QDialog {
   QString result_;  // how the scan ended and its counts
   layout::Layout names_;
   bool naming_ = false;
+  bool stopping_ = false;
   QStandardItemModel* model_ = nullptr;
   std::unique_ptr<Lookup<layout::Layout>> lookup_;
 };
