@@ -4,8 +4,6 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include <QLocale>
-
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -155,16 +153,10 @@ JsonObject Document(const SurfaceCommand& command, const surface::SurfaceScan& s
 // The slow and unreadable places, a line each, in bytes and in sectors,
 // each followed by what it holds.
 void SayRanges(const surface::SurfaceScan& scan, const layout::Layout& names, bool asked) {
-  const QLocale locale;
   for (const surface::Status status :
        {surface::Status::Unreadable, surface::Status::Slow, surface::Status::Untried}) {
     for (const surface::Range& range : scan.Map().Ranges(status)) {
-      const std::int64_t sector = scan.SectorSize();
-      const QString where = QCoreApplication::translate("zodizede-check", "bytes %1 to %2 (sectors %3 to %4)")
-                                .arg(locale.toString(qlonglong(range.begin)),
-                                     locale.toString(qlonglong(range.begin + range.length - 1)),
-                                     locale.toString(qlonglong(range.begin / sector)),
-                                     locale.toString(qlonglong((range.begin + range.length) / sector - 1)));
+      const QString where = Texts::DeviceBytes(range.begin, range.begin + range.length, scan.SectorSize());
       QString text;
       if (status == surface::Status::Unreadable)
         text = QCoreApplication::translate("zodizede-check", "unreadable: %1").arg(where);
@@ -278,20 +270,7 @@ int RunSurface(const SurfaceCommand& command) {
   const layout::Layout names = toName.empty() ? layout::Layout{} : layout::WhatRangesHold(device, toName);
   if (!command.quiet) {
     SayRanges(scan, names, !toName.empty());
-    const QLocale locale;
-    const std::int64_t tried = map.Size() - map.Bytes(surface::Status::Untried);
-    const double rate = scan.Seconds() > 0 ? static_cast<double>(tried) / scan.Seconds() / kMegabyte : 0;
-    std::fprintf(
-        stderr, "%s\n",
-        Say(QCoreApplication::translate(
-                "zodizede-check", "%1 of %2 read, slow ranges: %3, unreadable ranges: %4, %5 s, %6 MB/s")
-                .arg(Texts::Megabytes(map.Bytes(surface::Status::Good) + map.Bytes(surface::Status::Slow))
-                         .trimmed(),
-                     Texts::Megabytes(map.Size()).trimmed(),
-                     locale.toString(qulonglong(map.Ranges(surface::Status::Slow).size())),
-                     locale.toString(qulonglong(map.Ranges(surface::Status::Unreadable).size())),
-                     locale.toString(scan.Seconds(), 'f', 1), locale.toString(rate, 'f', 1)))
-            .c_str());
+    std::fprintf(stderr, "%s\n", Say(Texts::SurfaceCounts(map, scan.Seconds())).c_str());
   }
 
   int status = ReportOf(outcome).exitStatus;

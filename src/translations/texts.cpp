@@ -88,6 +88,26 @@ QString Texts::Holding(const layout::Holding& holding, const std::string& fileSy
   return QCoreApplication::translate("zodizede::Texts", "not known what it holds");
 }
 
+QString Texts::DeviceBytes(std::int64_t begin, std::int64_t end, std::int64_t sector) {
+  const QLocale locale;
+  return QCoreApplication::translate("zodizede::Texts", "bytes %1 to %2 (sectors %3 to %4)")
+      .arg(locale.toString(qlonglong(begin)), locale.toString(qlonglong(end - 1)),
+           locale.toString(qlonglong(begin / sector)), locale.toString(qlonglong(end / sector - 1)));
+}
+
+QString Texts::SurfaceCounts(const surface::SurfaceMap& map, double seconds) {
+  using surface::Status;
+  const QLocale locale;
+  const std::int64_t tried = map.Size() - map.Bytes(Status::Untried);
+  const double rate = seconds > 0 ? static_cast<double>(tried) / seconds / kMegabyte : 0;
+  return QCoreApplication::translate("zodizede::Texts",
+                                     "%1 of %2 read, slow ranges: %3, unreadable ranges: %4, %5 s, %6 MB/s")
+      .arg(Megabytes(map.Bytes(Status::Good) + map.Bytes(Status::Slow)).trimmed(),
+           Megabytes(map.Size()).trimmed(), locale.toString(qulonglong(map.Ranges(Status::Slow).size())),
+           locale.toString(qulonglong(map.Ranges(Status::Unreadable).size())),
+           locale.toString(seconds, 'f', 1), locale.toString(rate, 'f', 1));
+}
+
 const Phrasebook& Texts::Book() {
   static const TranslatedPhrasebook book;
   return book;

@@ -530,10 +530,6 @@ Oberflächenprüfung:
         <translation>--surface braucht ein ZIEL: das Gerät eines Laufwerks oder einen Einhängepunkt</translation>
     </message>
     <message>
-        <source>bytes %1 to %2 (sectors %3 to %4)</source>
-        <translation>Bytes %1 bis %2 (Sektoren %3 bis %4)</translation>
-    </message>
-    <message>
         <source>unreadable: %1</source>
         <translation>unlesbar: %1</translation>
     </message>
@@ -572,10 +568,6 @@ Oberflächenprüfung:
     <message>
         <source>the device went away: %1</source>
         <translation>das Gerät ist verschwunden: %1</translation>
-    </message>
-    <message>
-        <source>%1 of %2 read, slow ranges: %3, unreadable ranges: %4, %5 s, %6 MB/s</source>
-        <translation>%1 von %2 gelesen, langsame Bereiche: %3, unlesbare Bereiche: %4, %5 s, %6 MB/s</translation>
     </message>
     <message>
         <source>surface %1%  %2 of %3  %4  %5  %6 left</source>
@@ -1109,6 +1101,18 @@ Oberflächenprüfung:
         <source>The medium holds no file system whose structures could be read.</source>
         <translation>Das Medium enthält kein Dateisystem, dessen Strukturen sich lesen ließen.</translation>
     </message>
+    <message>
+        <source>bytes %1 to %2 (sectors %3 to %4)</source>
+        <translation>Bytes %1 bis %2 (Sektoren %3 bis %4)</translation>
+    </message>
+    <message>
+        <source>%1 of %2 read, slow ranges: %3, unreadable ranges: %4, %5 s, %6 MB/s</source>
+        <translation>%1 von %2 gelesen, langsame Bereiche: %3, unlesbare Bereiche: %4, %5 s, %6 MB/s</translation>
+    </message>
+    <message>
+        <source>UDisks2 gave no descriptor of the device</source>
+        <translation>UDisks2 hat keinen Deskriptor des Geräts geliefert</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::desktop</name>
@@ -1393,10 +1397,6 @@ Oberflächenprüfung:
         <translation>%1 kann nicht geöffnet werden: %2</translation>
     </message>
     <message>
-        <source>%1 of %2 read, slow ranges: %3, unreadable ranges: %4, %5 s, %6 MB/s</source>
-        <translation>%1 von %2 gelesen, langsame Bereiche: %3, unlesbare Bereiche: %4, %5 s, %6 MB/s</translation>
-    </message>
-    <message>
         <source>Scanned to the end.</source>
         <translation>Bis zum Ende geprüft.</translation>
     </message>
@@ -1421,10 +1421,6 @@ Oberflächenprüfung:
         <translation>Was die Bereiche enthalten, ist nicht bekannt: %1</translation>
     </message>
     <message>
-        <source>bytes %1 to %2 (sectors %3 to %4)</source>
-        <translation>Bytes %1 bis %2 (Sektoren %3 bis %4)</translation>
-    </message>
-    <message>
         <source>Save Picture</source>
         <translation>Bild speichern</translation>
     </message>
@@ -1439,6 +1435,10 @@ Oberflächenprüfung:
     <message>
         <source>The picture could not be saved as %1: %2</source>
         <translation>Das Bild konnte nicht als %1 gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>UDisks2 could not open it either: %1</source>
+        <translation>Auch UDisks2 konnte es nicht öffnen: %1</translation>
     </message>
 </context>
 <context>

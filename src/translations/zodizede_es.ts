@@ -528,10 +528,6 @@ Análisis de superficie:
         <translation>--surface necesita un DESTINO: el dispositivo de una unidad o un punto de montaje</translation>
     </message>
     <message>
-        <source>bytes %1 to %2 (sectors %3 to %4)</source>
-        <translation>bytes %1 a %2 (sectores %3 a %4)</translation>
-    </message>
-    <message>
         <source>unreadable: %1</source>
         <translation>ilegible: %1</translation>
     </message>
@@ -570,10 +566,6 @@ Análisis de superficie:
     <message>
         <source>the device went away: %1</source>
         <translation>el dispositivo ha desaparecido: %1</translation>
-    </message>
-    <message>
-        <source>%1 of %2 read, slow ranges: %3, unreadable ranges: %4, %5 s, %6 MB/s</source>
-        <translation>%1 de %2 leídos, rangos lentos: %3, rangos ilegibles: %4, %5 s, %6 MB/s</translation>
     </message>
     <message>
         <source>surface %1%  %2 of %3  %4  %5  %6 left</source>
@@ -1107,6 +1099,18 @@ Análisis de superficie:
         <source>The medium holds no file system whose structures could be read.</source>
         <translation>El soporte no contiene ningún sistema de archivos cuyas estructuras se pudieran leer.</translation>
     </message>
+    <message>
+        <source>bytes %1 to %2 (sectors %3 to %4)</source>
+        <translation>bytes %1 a %2 (sectores %3 a %4)</translation>
+    </message>
+    <message>
+        <source>%1 of %2 read, slow ranges: %3, unreadable ranges: %4, %5 s, %6 MB/s</source>
+        <translation>%1 de %2 leídos, rangos lentos: %3, rangos ilegibles: %4, %5 s, %6 MB/s</translation>
+    </message>
+    <message>
+        <source>UDisks2 gave no descriptor of the device</source>
+        <translation>UDisks2 no dio ningún descriptor del dispositivo</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::desktop</name>
@@ -1391,10 +1395,6 @@ Análisis de superficie:
         <translation>No se puede abrir %1: %2</translation>
     </message>
     <message>
-        <source>%1 of %2 read, slow ranges: %3, unreadable ranges: %4, %5 s, %6 MB/s</source>
-        <translation>%1 de %2 leídos, rangos lentos: %3, rangos ilegibles: %4, %5 s, %6 MB/s</translation>
-    </message>
-    <message>
         <source>Scanned to the end.</source>
         <translation>Analizado hasta el final.</translation>
     </message>
@@ -1419,10 +1419,6 @@ Análisis de superficie:
         <translation>No se sabe qué contienen los rangos: %1</translation>
     </message>
     <message>
-        <source>bytes %1 to %2 (sectors %3 to %4)</source>
-        <translation>bytes %1 a %2 (sectores %3 a %4)</translation>
-    </message>
-    <message>
         <source>Save Picture</source>
         <translation>Guardar imagen</translation>
     </message>
@@ -1437,6 +1433,10 @@ Análisis de superficie:
     <message>
         <source>The picture could not be saved as %1: %2</source>
         <translation>No se pudo guardar la imagen como %1: %2</translation>
+    </message>
+    <message>
+        <source>UDisks2 could not open it either: %1</source>
+        <translation>UDisks2 tampoco pudo abrirlo: %1</translation>
     </message>
 </context>
 <context>

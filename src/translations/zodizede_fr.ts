@@ -533,10 +533,6 @@ Analyse de surface :
         <translation>--surface demande une CIBLE : le périphérique d&apos;un lecteur ou un point de montage</translation>
     </message>
     <message>
-        <source>bytes %1 to %2 (sectors %3 to %4)</source>
-        <translation>octets %1 à %2 (secteurs %3 à %4)</translation>
-    </message>
-    <message>
         <source>unreadable: %1</source>
         <translation>illisible : %1</translation>
     </message>
@@ -575,10 +571,6 @@ Analyse de surface :
     <message>
         <source>the device went away: %1</source>
         <translation>le périphérique a disparu : %1</translation>
-    </message>
-    <message>
-        <source>%1 of %2 read, slow ranges: %3, unreadable ranges: %4, %5 s, %6 MB/s</source>
-        <translation>%1 sur %2 lus, plages lentes : %3, plages illisibles : %4, %5 s, %6 Mo/s</translation>
     </message>
     <message>
         <source>surface %1%  %2 of %3  %4  %5  %6 left</source>
@@ -1112,6 +1104,18 @@ Analyse de surface :
         <source>The medium holds no file system whose structures could be read.</source>
         <translation>Le support ne contient aucun système de fichiers dont les structures aient pu être lues.</translation>
     </message>
+    <message>
+        <source>bytes %1 to %2 (sectors %3 to %4)</source>
+        <translation>octets %1 à %2 (secteurs %3 à %4)</translation>
+    </message>
+    <message>
+        <source>%1 of %2 read, slow ranges: %3, unreadable ranges: %4, %5 s, %6 MB/s</source>
+        <translation>%1 sur %2 lus, plages lentes : %3, plages illisibles : %4, %5 s, %6 Mo/s</translation>
+    </message>
+    <message>
+        <source>UDisks2 gave no descriptor of the device</source>
+        <translation>UDisks2 n’a donné aucun descripteur du périphérique</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::desktop</name>
@@ -1396,10 +1400,6 @@ Analyse de surface :
         <translation>Impossible d’ouvrir %1 : %2</translation>
     </message>
     <message>
-        <source>%1 of %2 read, slow ranges: %3, unreadable ranges: %4, %5 s, %6 MB/s</source>
-        <translation>%1 sur %2 lus, plages lentes : %3, plages illisibles : %4, %5 s, %6 Mo/s</translation>
-    </message>
-    <message>
         <source>Scanned to the end.</source>
         <translation>Analysé jusqu’à la fin.</translation>
     </message>
@@ -1424,10 +1424,6 @@ Analyse de surface :
         <translation>Le contenu des plages est inconnu : %1</translation>
     </message>
     <message>
-        <source>bytes %1 to %2 (sectors %3 to %4)</source>
-        <translation>octets %1 à %2 (secteurs %3 à %4)</translation>
-    </message>
-    <message>
         <source>Save Picture</source>
         <translation>Enregistrer l’image</translation>
     </message>
@@ -1442,6 +1438,10 @@ Analyse de surface :
     <message>
         <source>The picture could not be saved as %1: %2</source>
         <translation>L’image n’a pas pu être enregistrée sous %1 : %2</translation>
+    </message>
+    <message>
+        <source>UDisks2 could not open it either: %1</source>
+        <translation>UDisks2 n’a pas pu l’ouvrir non plus : %1</translation>
     </message>
 </context>
 <context>

@@ -18,9 +18,15 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
+#include "mount/udisks.h"
 #include "report/write.h"
 #include "scan/progress.h"
 #include "surface/access.h"
@@ -153,6 +159,12 @@ SurfaceDialog::~SurfaceDialog() {
   // Before the widgets it would show into: waits for the naming (its
   // helper has a deadline).
   lookup_.reset();
+  CloseBackup();
+}
+
+void SurfaceDialog::CloseBackup() {
+  if (backup_ >= 0) ::close(backup_);
+  backup_ = -1;
 }
 
 void SurfaceDialog::StopAndJoin() {
@@ -173,6 +185,7 @@ void SurfaceDialog::reject() {
 void SurfaceDialog::StartClick() {
   if (Running() || naming_) return;
   scan_ = std::make_unique<surface::SurfaceScan>(device_, options_.requestBytes);
+  CloseBackup();
   {
     std::lock_guard lock(mutex_);
     shared_ = {};
@@ -204,10 +217,25 @@ void SurfaceDialog::StopClick() {
 // read speed per cell.
 void SurfaceDialog::Scan() {
   surface::SurfaceScan& scan = *scan_;
-  const int error = scan.Open();
+  int error = options_.throughUdisks ? EACCES : scan.Open();
+  std::string udisksError;
+  struct stat node {};
+  // Refused by its name: UDisks2 opens it where polkit lets the user (it
+  // may ask), as file managers mount. The scan reads its own copy directly.
+  if ((error == EACCES || error == EPERM) && ::stat(device_.c_str(), &node) == 0 && S_ISBLK(node.st_mode)) {
+    const mount::OpenedDevice opened = mount::OpenForBackup(major(node.st_rdev), minor(node.st_rdev));
+    if (opened.fd >= 0) {
+      backup_ = opened.fd;
+      const int copy = ::fcntl(backup_, F_DUPFD_CLOEXEC, 0);
+      error = copy < 0 ? errno : scan.Adopt(copy);
+    } else {
+      udisksError = opened.error;
+    }
+  }
   const std::int64_t size = scan.Size();
   {
     std::lock_guard lock(mutex_);
+    shared_.udisksError = udisksError;
     shared_.openError = error;
     shared_.opened = error == 0;
     shared_.size = size;
@@ -308,7 +336,10 @@ void SurfaceDialog::Ended(const Shared& shared) {
     // An ordinary user is told how to get access, as zodizede-check tells it.
     if (shared.openError == EACCES || shared.openError == EPERM)
       text += QStringLiteral("; ") + Local(surface::AccessHint(device_, Texts::Book()));
+    if (!shared.udisksError.empty())
+      text += QLatin1Char('\n') + tr("UDisks2 could not open it either: %1").arg(Local(shared.udisksError));
     Summary->setText(text);
+    CloseBackup();
     StartButton->setEnabled(true);
     if (onStop) StartButton->setFocus();
     return;
@@ -316,16 +347,7 @@ void SurfaceDialog::Ended(const Shared& shared) {
   SaveButton->setEnabled(true);
   if (onStop) SaveButton->setFocus();
   const surface::SurfaceMap& map = scan_->Map();  // whole now: the thread has ended
-  const QLocale locale;
-  const std::int64_t tried = map.Size() - map.Bytes(Status::Untried);
-  const double rate = shared.seconds > 0 ? static_cast<double>(tried) / shared.seconds / kMegabyte : 0;
-  const QString counts =
-      tr("%1 of %2 read, slow ranges: %3, unreadable ranges: %4, %5 s, %6 MB/s")
-          .arg(Texts::Megabytes(map.Bytes(Status::Good) + map.Bytes(Status::Slow)).trimmed(),
-               Texts::Megabytes(map.Size()).trimmed(),
-               locale.toString(qulonglong(map.Ranges(Status::Slow).size())),
-               locale.toString(qulonglong(map.Ranges(Status::Unreadable).size())),
-               locale.toString(shared.seconds, 'f', 1), locale.toString(rate, 'f', 1));
+  const QString counts = Texts::SurfaceCounts(map, shared.seconds);
   QString how;
   switch (*shared.ending) {
     case surface::Ending::Complete: how = tr("Scanned to the end."); break;
@@ -334,7 +356,11 @@ void SurfaceDialog::Ended(const Shared& shared) {
   }
   result_ = how + QLatin1Char(' ') + counts;
   const std::vector<layout::Range> toName = surface::RangesToName(map, *shared.ending);
+  // Done with the device: UDisks2 opens it exclusively, and nobody else
+  // could mount it while the view keeps it open.
+  scan_.reset();
   if (toName.empty()) {
+    CloseBackup();
     Summary->setText(result_);
     StartButton->setEnabled(true);
     return;
@@ -342,13 +368,20 @@ void SurfaceDialog::Ended(const Shared& shared) {
   // The helper may take seconds on a large file system: on a thread.
   Summary->setText(result_ + QLatin1Char(' ') + tr("Looking up what the slow and unreadable places hold..."));
   naming_ = true;
-  lookup_->Start([device = device_, toName, options = options_.layout] {
-    return layout::WhatRangesHold(device, toName, options);
+  if (backup_ >= 0) {
+    // The scan's copy shares its flags: buffered again for the helper.
+    const int flags = ::fcntl(backup_, F_GETFL);
+    if (flags >= 0) ::fcntl(backup_, F_SETFL, flags & ~O_DIRECT);
+  }
+  lookup_->Start([device = device_, backup = backup_, toName, options = options_.layout] {
+    return backup >= 0 ? layout::WhatRangesHold(backup, toName, options)
+                       : layout::WhatRangesHold(device, toName, options);
   });
 }
 
 void SurfaceDialog::ShowNames(layout::Layout& names) {
   naming_ = false;
+  CloseBackup();
   names_ = std::move(names);
   StartButton->setEnabled(true);
   Summary->setText(result_);
@@ -368,10 +401,7 @@ void SurfaceDialog::ShowNames(layout::Layout& names) {
 }
 
 QString SurfaceDialog::Where(std::int64_t begin, std::int64_t end) const {
-  const QLocale locale;
-  return tr("bytes %1 to %2 (sectors %3 to %4)")
-      .arg(locale.toString(qlonglong(begin)), locale.toString(qlonglong(end - 1)),
-           locale.toString(qlonglong(begin / sector_)), locale.toString(qlonglong(end / sector_ - 1)));
+  return Texts::DeviceBytes(begin, end, sector_);
 }
 
 QString SurfaceDialog::HoldsText(const surface::Range& range) const {

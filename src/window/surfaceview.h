@@ -34,6 +34,9 @@ struct SurfaceViewOptions {
   layout::LayoutOptions layout;
   // The scan's largest request.
   std::int64_t requestBytes = surface::kSurfaceRequest;
+  // Where the device may not be opened by its name (an ordinary user), it
+  // is asked of UDisks2; with this, UDisks2 is asked first.
+  bool throughUdisks = false;
 };
 
 // Start reads the device from its first sector to its last; Stop is taken at
@@ -93,7 +96,8 @@ class SurfaceDialog : public QDialog {
     std::vector<double> cellBytes, cellSeconds;  // read speed, a pair per cell
     double seconds = 0;
     std::optional<surface::Ending> ending;
-    int error = 0;  // MediumGone's
+    int error = 0;            // MediumGone's
+    std::string udisksError;  // why UDisks2 could not open it either
     std::uint64_t version = 0;
   };
   void Scan();  // the scan's thread
@@ -124,6 +128,10 @@ class SurfaceDialog : public QDialog {
   bool stopping_ = false;
   QStandardItemModel* model_ = nullptr;
   std::unique_ptr<Lookup<layout::Layout>> lookup_;
+  // The device as UDisks2 opened it, when it did: kept for naming the
+  // ranges after the scan. Set by the scan's thread, used once it is joined.
+  int backup_ = -1;
+  void CloseBackup();
 };
 
 }  // namespace zodizede::window

@@ -241,9 +241,7 @@ TEST(SurfaceView, IsWorkedByKeyboardAndClosesDuringAScan) {
   view->setAttribute(Qt::WA_DeleteOnClose);
   view->show();
   QPointer<SurfaceDialog> alive(view);
-  ASSERT_TRUE(
-      WaitUntil([&] { return view->isActiveWindow() || QGuiApplication::platformName() == "offscreen"; }));
-  view->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
   view->StartButton->setFocus();
   QTest::keyClick(view->StartButton, Qt::Key_Space);
   ASSERT_TRUE(view->Running());
