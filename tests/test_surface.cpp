@@ -111,6 +111,12 @@ TEST(SurfaceScan, RefusesWhatIsNotABlockDevice) {
   EXPECT_EQ(file.Open(), ENOTBLK);
   SurfaceScan missing(dir.Path("none"));
   EXPECT_EQ(missing.Open(), ENOENT);
+  // A descriptor opened elsewhere: for reading only, and of a block device.
+  SurfaceScan writable(dir.Path("image"));
+  EXPECT_EQ(writable.Adopt(::open(dir.Path("image").c_str(), O_RDWR | O_CLOEXEC)), EINVAL);
+  SurfaceScan adopted(dir.Path("image"));
+  EXPECT_EQ(adopted.Adopt(::open(dir.Path("image").c_str(), O_RDONLY | O_CLOEXEC)), ENOTBLK);
+  EXPECT_EQ(adopted.Adopt(-1), EBADF);
 }
 
 struct Scanned {

@@ -1,11 +1,8 @@
 #include "cli/surface.h"
 
-#include <grp.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
-
-#include <QLocale>
 
 #include <cerrno>
 #include <climits>
@@ -24,6 +21,8 @@
 #include "platform/mounttable.h"
 #include "report/write.h"
 #include "scan/progress.h"
+#include "surface/access.h"
+#include "surface/names.h"
 #include "surface/surfacescan.h"
 #include "text/escape.h"
 #include "translations/texts.h"
@@ -41,21 +40,6 @@ QString Shown(const std::string& bytes) { return Arg(EscapeControlCharacters(byt
 std::string RealPath(const std::string& path) {
   std::unique_ptr<char, decltype(&std::free)> real(::realpath(path.c_str(), nullptr), &std::free);
   return real ? std::string(real.get()) : std::string();
-}
-
-// Why an ordinary user may not open the device, and how to get access.
-QString AccessHint(const std::string& device) {
-  struct stat info {};
-  std::string owner;
-  if (::stat(device.c_str(), &info) == 0)
-    if (const struct group* g = ::getgrgid(info.st_gid)) owner = g->gr_name;
-  if (owner.empty() || owner == "root")
-    return QCoreApplication::translate(
-        "zodizede-check", "a surface scan reads the device itself: run it as root (sudo zodizede-check ...)");
-  return QCoreApplication::translate("zodizede-check",
-                                     "a surface scan reads the device itself: run it as root (sudo "
-                                     "zodizede-check ...), or as a member of the group %1")
-      .arg(Arg(owner));
 }
 
 // The whole disk a device with this number lies on ("" when unknown).
@@ -85,29 +69,6 @@ Outcome OutcomeOf(surface::Ending ending, const surface::SurfaceMap& map) {
   return damaged ? Outcome::ReadErrors : Outcome::Checked;
 }
 
-// The ranges whose contents are worth naming: what failed or was slow, and
-// what a dead zone left untried when the scan went to its end (a stop
-// leaves the rest of the device untried: naming it all would say nothing).
-std::vector<layout::Range> RangesToName(const surface::SurfaceMap& map, surface::Ending ending) {
-  std::vector<layout::Range> ranges;
-  for (const surface::Range& range : map.Ranges()) {
-    const bool named = range.status == surface::Status::Unreadable || range.status == surface::Status::Slow ||
-                       (range.status == surface::Status::Untried && ending == surface::Ending::Complete);
-    if (named) ranges.push_back({range.begin, range.begin + range.length});
-  }
-  return ranges;
-}
-
-// The holdings that overlap one range of the map (both sorted).
-std::vector<const layout::Holding*> HoldingsIn(const layout::Layout& names, const surface::Range& range) {
-  std::vector<const layout::Holding*> found;
-  for (const layout::Holding& holding : names.holdings) {
-    if (holding.range.begin >= range.begin + range.length) break;  // sorted by where they begin
-    if (holding.range.end > range.begin) found.push_back(&holding);
-  }
-  return found;
-}
-
 const char* KindName(layout::HoldingKind kind) {
   switch (kind) {
     case layout::HoldingKind::File: return "file";
@@ -135,31 +96,6 @@ JsonObject HoldingJson(const layout::Holding& holding) {
   return object;
 }
 
-// One line of what a range holds, indented below the range's line.
-QString HoldingText(const layout::Holding& holding, const std::string& fileSystem) {
-  const QLocale locale;
-  switch (holding.kind) {
-    case layout::HoldingKind::File:
-      return QCoreApplication::translate("zodizede-check", "  file %1, its bytes %2 to %3")
-          .arg(Shown(holding.path), locale.toString(qlonglong(holding.fileOffset)),
-               locale.toString(qlonglong(holding.fileOffset + holding.range.end - holding.range.begin - 1)));
-    case layout::HoldingKind::Directory: {
-      QStringList names;
-      for (const std::string& name : holding.listing) names << Shown(name);
-      if (holding.listingCut) names << QStringLiteral("...");
-      return QCoreApplication::translate("zodizede-check", "  directory %1, which lists: %2")
-          .arg(Shown(holding.path), names.join(QStringLiteral(", ")));
-    }
-    case layout::HoldingKind::Structure:
-      return QCoreApplication::translate("zodizede-check", "  the %1 file system's %2")
-          .arg(Shown(fileSystem), Shown(holding.structure));
-    case layout::HoldingKind::Unused:
-      return QCoreApplication::translate("zodizede-check", "  space the file system does not use");
-    case layout::HoldingKind::Unknown: break;
-  }
-  return QCoreApplication::translate("zodizede-check", "  not known what it holds");
-}
-
 JsonObject Document(const SurfaceCommand& command, const surface::SurfaceScan& scan, Outcome outcome,
                     const std::string& mapfile, const layout::Layout& names, bool asked) {
   using surface::Status;
@@ -184,7 +120,8 @@ JsonObject Document(const SurfaceCommand& command, const surface::SurfaceScan& s
         .Add("status", surface::StatusName(range.status));
     if (names.named && range.status != surface::Status::Good) {
       std::vector<JsonObject> holds;
-      for (const layout::Holding* holding : HoldingsIn(names, range)) holds.push_back(HoldingJson(*holding));
+      for (const layout::Holding* holding : surface::HoldingsIn(names, range))
+        holds.push_back(HoldingJson(*holding));
       if (!holds.empty()) object.Add("holds", holds);
     }
     ranges.push_back(std::move(object));
@@ -216,16 +153,10 @@ JsonObject Document(const SurfaceCommand& command, const surface::SurfaceScan& s
 // The slow and unreadable places, a line each, in bytes and in sectors,
 // each followed by what it holds.
 void SayRanges(const surface::SurfaceScan& scan, const layout::Layout& names, bool asked) {
-  const QLocale locale;
   for (const surface::Status status :
        {surface::Status::Unreadable, surface::Status::Slow, surface::Status::Untried}) {
     for (const surface::Range& range : scan.Map().Ranges(status)) {
-      const std::int64_t sector = scan.SectorSize();
-      const QString where = QCoreApplication::translate("zodizede-check", "bytes %1 to %2 (sectors %3 to %4)")
-                                .arg(locale.toString(qlonglong(range.begin)),
-                                     locale.toString(qlonglong(range.begin + range.length - 1)),
-                                     locale.toString(qlonglong(range.begin / sector)),
-                                     locale.toString(qlonglong((range.begin + range.length) / sector - 1)));
+      const QString where = Texts::DeviceBytes(range.begin, range.begin + range.length, scan.SectorSize());
       QString text;
       if (status == surface::Status::Unreadable)
         text = QCoreApplication::translate("zodizede-check", "unreadable: %1").arg(where);
@@ -235,8 +166,9 @@ void SayRanges(const surface::SurfaceScan& scan, const layout::Layout& names, bo
         text = QCoreApplication::translate("zodizede-check", "untried: %1").arg(where);
       std::fprintf(stderr, "%s\n", Say(text).c_str());
       if (names.named)
-        for (const layout::Holding* holding : HoldingsIn(names, range))
-          std::fprintf(stderr, "%s\n", Say(HoldingText(*holding, names.fileSystem)).c_str());
+        for (const layout::Holding* holding : surface::HoldingsIn(names, range))
+          std::fprintf(stderr, "%s\n",
+                       Say(QStringLiteral("  ") + Texts::Holding(*holding, names.fileSystem)).c_str());
     }
   }
   if (asked && !names.named && names.why != nullptr)
@@ -301,7 +233,8 @@ int RunSurface(const SurfaceCommand& command) {
   if (const int openError = scan.Open(); openError != 0) {
     QString text = QCoreApplication::translate("zodizede-check", "cannot open %1: %2")
                        .arg(Shown(device), Arg(std::strerror(openError)));
-    if (openError == EACCES || openError == EPERM) text += QStringLiteral("; ") + AccessHint(device);
+    if (openError == EACCES || openError == EPERM)
+      text += QStringLiteral("; ") + Arg(surface::AccessHint(device, Texts::Book()));
     Tell(text);
     return kExitFailed;
   }
@@ -333,24 +266,11 @@ int RunSurface(const SurfaceCommand& command) {
     Tell(QCoreApplication::translate("zodizede-check", "the device went away: %1")
              .arg(Arg(std::strerror(scan.Error()))));
   // Named from the file system's own structures, read by a confined helper.
-  const std::vector<layout::Range> toName = RangesToName(map, ending);
+  const std::vector<layout::Range> toName = surface::RangesToName(map, ending);
   const layout::Layout names = toName.empty() ? layout::Layout{} : layout::WhatRangesHold(device, toName);
   if (!command.quiet) {
     SayRanges(scan, names, !toName.empty());
-    const QLocale locale;
-    const std::int64_t tried = map.Size() - map.Bytes(surface::Status::Untried);
-    const double rate = scan.Seconds() > 0 ? static_cast<double>(tried) / scan.Seconds() / kMegabyte : 0;
-    std::fprintf(
-        stderr, "%s\n",
-        Say(QCoreApplication::translate(
-                "zodizede-check", "%1 of %2 read, slow ranges: %3, unreadable ranges: %4, %5 s, %6 MB/s")
-                .arg(Texts::Megabytes(map.Bytes(surface::Status::Good) + map.Bytes(surface::Status::Slow))
-                         .trimmed(),
-                     Texts::Megabytes(map.Size()).trimmed(),
-                     locale.toString(qulonglong(map.Ranges(surface::Status::Slow).size())),
-                     locale.toString(qulonglong(map.Ranges(surface::Status::Unreadable).size())),
-                     locale.toString(scan.Seconds(), 'f', 1), locale.toString(rate, 'f', 1)))
-            .c_str());
+    std::fprintf(stderr, "%s\n", Say(Texts::SurfaceCounts(map, scan.Seconds())).c_str());
   }
 
   int status = ReportOf(outcome).exitStatus;

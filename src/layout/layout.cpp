@@ -168,10 +168,19 @@ Run RunHelper(const std::string& helper, int device, const std::string& request,
 
 Layout WhatRangesHold(const std::string& device, const std::vector<Range>& ranges,
                       const LayoutOptions& options) {
-  const std::vector<Range> asked = Normalized(ranges);
   Descriptor fd(OpenDevice(device));
   if (fd.Get() < 0) return Unnamed(kDeviceUnreadable);
-  const Run run = RunHelper(FindHelper(options), fd.Get(), WriteRequest(asked), options.bounds);
+  return WhatRangesHold(fd.Get(), ranges, options);
+}
+
+Layout WhatRangesHold(int device, const std::vector<Range>& ranges, const LayoutOptions& options) {
+  const std::vector<Range> asked = Normalized(ranges);
+  struct stat st {};
+  const int flags = fcntl(device, F_GETFL);
+  if (fstat(device, &st) != 0 || !(S_ISBLK(st.st_mode) || S_ISREG(st.st_mode)) || flags < 0 ||
+      (flags & O_ACCMODE) != O_RDONLY || (flags & O_DIRECT) != 0)
+    return Unnamed(kDeviceUnreadable);
+  const Run run = RunHelper(FindHelper(options), device, WriteRequest(asked), options.bounds);
   if (!run.started) return Unnamed(kHelperMissing);
   if (!run.exitedWell) return Unnamed(kStructuresUnreadable);
   auto layout = ReadAnswer(run.answer, asked, kHoldingLimit);

@@ -80,4 +80,10 @@ struct LayoutOptions {
 Layout WhatRangesHold(const std::string& device, const std::vector<Range>& ranges,
                       const LayoutOptions& options = {});
 
+// The same over a device already open for reading (buffered, not direct:
+// the file systems' libraries read at any offset), which stays the
+// caller's: one opened for the user by UDisks2, which the user may not
+// open by its name.
+Layout WhatRangesHold(int device, const std::vector<Range>& ranges, const LayoutOptions& options = {});
+
 }  // namespace zodizede::layout

@@ -1,5 +1,6 @@
 #include "mount/udisks.h"
 
+#include <fcntl.h>
 #include <sys/sysmacros.h>
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QDBusUnixFileDescriptor>
 #include <QDBusVariant>
 #include <QList>
 #include <QVariantMap>
@@ -23,6 +25,8 @@ constexpr const char* kUdisksUnknownDevice =
 constexpr const char* kUdisksGone = QT_TRANSLATE_NOOP("zodizede::Texts", "UDisks2 is gone");
 constexpr const char* kCannotEject =
     QT_TRANSLATE_NOOP("zodizede::Texts", "the drive cannot eject its medium");
+constexpr const char* kUdisksNoDescriptor =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "UDisks2 gave no descriptor of the device");
 
 // One of the reasons above, in the user's language where the program has
 // installed one (as the displays' phrasebooks say it).
@@ -55,6 +59,16 @@ struct Lookup {
   std::string error;
 };
 
+// A property of an object; invalid when it has none (or no such interface).
+QVariant Property(QDBusConnection& bus, const QString& path, const QString& interface, const QString& name) {
+  QDBusMessage get = QDBusMessage::createMethodCall(
+      kService, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+  get << interface << name;
+  const QDBusMessage value = bus.call(get, QDBus::Block, kQueryTimeoutMs);
+  if (value.type() != QDBusMessage::ReplyMessage || value.arguments().isEmpty()) return {};
+  return value.arguments().first().value<QDBusVariant>().variant();
+}
+
 // The UDisks2 object of the block device with this number: found by number,
 // not by name, so that whatever /dev calls it, it is this device.
 Lookup FindBlockObject(QDBusConnection& bus, unsigned major, unsigned minor) {
@@ -76,12 +90,8 @@ Lookup FindBlockObject(QDBusConnection& bus, unsigned major, unsigned minor) {
   const auto paths = qdbus_cast<QList<QDBusObjectPath>>(reply.arguments().first());
   const qulonglong wanted = makedev(major, minor);
   for (const QDBusObjectPath& path : paths) {
-    QDBusMessage get = QDBusMessage::createMethodCall(
-        kService, path.path(), QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    get << kBlock << QStringLiteral("DeviceNumber");
-    const QDBusMessage value = bus.call(get, QDBus::Block, kQueryTimeoutMs);
-    if (value.type() != QDBusMessage::ReplyMessage || value.arguments().isEmpty()) continue;
-    if (value.arguments().first().value<QDBusVariant>().variant().toULongLong() == wanted) {
+    const QVariant number = Property(bus, path.path(), kBlock, QStringLiteral("DeviceNumber"));
+    if (number.isValid() && number.toULongLong() == wanted) {
       found.status = MountStatus::Mounted;
       found.path = path.path();
       return found;
@@ -91,42 +101,67 @@ Lookup FindBlockObject(QDBusConnection& bus, unsigned major, unsigned minor) {
   return found;
 }
 
-// A property of an object; invalid when it has none (or no such interface).
-QVariant Property(QDBusConnection& bus, const QString& path, const QString& interface, const QString& name) {
-  QDBusMessage get = QDBusMessage::createMethodCall(
-      kService, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-  get << interface << name;
-  const QDBusMessage value = bus.call(get, QDBus::Block, kQueryTimeoutMs);
-  if (value.type() != QDBusMessage::ReplyMessage || value.arguments().isEmpty()) return {};
-  return value.arguments().first().value<QDBusVariant>().variant();
+// A call of a method of the block device's object that may wait for
+// polkit's prompt: its reply with at least one value, or why there is none.
+struct Answer {
+  MountStatus status = MountStatus::Failed;  // Mounted: answered
+  QDBusMessage reply;
+  std::string error;
+};
+
+Answer CallOnDevice(unsigned major, unsigned minor, const QString& interface, const QString& method,
+                    const QVariantMap& options) {
+  Answer answer;
+  QDBusConnection bus = QDBusConnection::systemBus();
+  const Lookup block = FindBlockObject(bus, major, minor);
+  if (block.status != MountStatus::Mounted) {
+    answer.status = block.status;
+    answer.error = block.error;
+    return answer;
+  }
+  QDBusMessage call = QDBusMessage::createMethodCall(kService, block.path, interface, method);
+  call << options;
+  answer.reply = bus.call(call, QDBus::Block, kMountTimeoutMs);
+  if (answer.reply.type() != QDBusMessage::ReplyMessage || answer.reply.arguments().isEmpty()) {
+    answer.status = ServiceMissing(answer.reply) ? MountStatus::NoService : MountStatus::Failed;
+    answer.error = answer.reply.errorMessage().toStdString();
+    return answer;
+  }
+  answer.status = MountStatus::Mounted;
+  return answer;
 }
 
 }  // namespace
 
 MountResult MountReadOnly(unsigned major, unsigned minor) {
-  MountResult result;
-  QDBusConnection bus = QDBusConnection::systemBus();
-  const Lookup block = FindBlockObject(bus, major, minor);
-  if (block.status != MountStatus::Mounted) {
-    result.status = block.status;
-    result.error = block.error;
-    return result;
-  }
-  QDBusMessage mount =
-      QDBusMessage::createMethodCall(kService, block.path, kFilesystem, QStringLiteral("Mount"));
   // Read-only, as nothing is ever written to a medium under check; polkit
   // may ask the person for a password.
-  mount << QVariantMap{{QStringLiteral("options"), QStringLiteral("ro")},
-                       {QStringLiteral("auth.no_user_interaction"), false}};
-  const QDBusMessage reply = bus.call(mount, QDBus::Block, kMountTimeoutMs);
-  if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-    result.status = ServiceMissing(reply) ? MountStatus::NoService : MountStatus::Failed;
-    result.error = reply.errorMessage().toStdString();
-    return result;
-  }
-  result.status = MountStatus::Mounted;
-  result.mountPoint = reply.arguments().first().toString().toStdString();
+  const Answer answer = CallOnDevice(major, minor, kFilesystem, QStringLiteral("Mount"),
+                                     {{QStringLiteral("options"), QStringLiteral("ro")},
+                                      {QStringLiteral("auth.no_user_interaction"), false}});
+  MountResult result;
+  result.status = answer.status;
+  result.error = answer.error;
+  if (answer.status == MountStatus::Mounted)
+    result.mountPoint = answer.reply.arguments().first().toString().toStdString();
   return result;
+}
+
+OpenedDevice OpenForBackup(unsigned major, unsigned minor) {
+  const Answer answer = CallOnDevice(major, minor, kBlock, QStringLiteral("OpenForBackup"),
+                                     {{QStringLiteral("auth.no_user_interaction"), false}});
+  OpenedDevice opened;
+  opened.status = answer.status;
+  opened.error = answer.error;
+  if (answer.status != MountStatus::Mounted) return opened;
+  // The message's descriptor closes with it: a copy of our own.
+  const auto received = qdbus_cast<QDBusUnixFileDescriptor>(answer.reply.arguments().first());
+  opened.fd = received.isValid() ? fcntl(received.fileDescriptor(), F_DUPFD_CLOEXEC, 0) : -1;
+  if (opened.fd < 0) {
+    opened.status = MountStatus::Failed;
+    opened.error = Said(kUdisksNoDescriptor);
+  }
+  return opened;
 }
 
 std::string Unmount(unsigned major, unsigned minor) {

@@ -23,6 +23,16 @@ std::string Unmount(unsigned major, unsigned minor);
 // (most card readers) says so.
 std::string Eject(unsigned major, unsigned minor);
 
+// A block device opened for reading by UDisks2 (OpenForBackup), for a
+// user who may not open it by its name: polkit may ask. The descriptor
+// (close-on-exec, read-only) is the caller's to close; -1 with why not.
+struct OpenedDevice {
+  int fd = -1;
+  MountStatus status = MountStatus::Failed;  // Mounted: opened
+  std::string error;
+};
+OpenedDevice OpenForBackup(unsigned major, unsigned minor);
+
 // The two above, for a check (check/medium.h).
 class UdisksMounter final : public Mounter {
  public:

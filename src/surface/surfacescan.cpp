@@ -36,18 +36,32 @@ int SurfaceScan::Open() {
   // Read-only, always: the scan is a test of the medium, never a change to it.
   const int fd = ::open(device_.c_str(), O_RDONLY | O_DIRECT | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return errno;
+  return Adopt(fd);
+}
+
+int SurfaceScan::Adopt(int fd) {
+  if (fd < 0) return EBADF;
+  if (fd_ >= 0) {
+    ::close(fd);
+    return EBUSY;
+  }
   struct stat info {};
   int error = 0;
+  const int flags = ::fcntl(fd, F_GETFL);
   std::uint64_t size = 0;
   int sector = 0;
-  if (::fstat(fd, &info) != 0)
+  if (flags < 0 || ::fstat(fd, &info) != 0)
     error = errno;
+  else if ((flags & O_ACCMODE) != O_RDONLY)  // never one that could write
+    error = EINVAL;
   else if (!S_ISBLK(info.st_mode))
     error = ENOTBLK;
   else if (::ioctl(fd, BLKGETSIZE64, &size) != 0 || ::ioctl(fd, BLKSSZGET, &sector) != 0)
     error = errno;
   else if (sector <= 0 || (sector & (sector - 1)) != 0)
     error = EINVAL;
+  else if ((flags & O_DIRECT) == 0 && ::fcntl(fd, F_SETFL, flags | O_DIRECT) != 0)
+    error = errno;
   if (error != 0) {
     ::close(fd);
     return error;

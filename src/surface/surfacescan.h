@@ -45,6 +45,11 @@ class SurfaceScan {
   // logical sector. 0, or the errno of what failed (ENOTBLK: not a block
   // device).
   int Open();
+  // The same over a descriptor of the device opened elsewhere (by UDisks2
+  // for a user who may not open it by its name), which the scan then owns
+  // and closes: it must be open for reading only, and is switched to direct
+  // reads (Linux lets fcntl set O_DIRECT on an open descriptor).
+  int Adopt(int fd);
   const std::string& Device() const noexcept { return device_; }
   std::int64_t Size() const noexcept { return map_.Size(); }
   std::int64_t SectorSize() const noexcept { return sector_; }

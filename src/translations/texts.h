@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "layout/layout.h"
+#include "surface/map.h"
 #include "text/phrasebook.h"
 
 namespace zodizede {
@@ -27,6 +29,16 @@ class Texts {
   // The engine's phrasebook in the user's language, in the locale's
   // encoding (as names and paths are): for the texts the engine composes.
   static const Phrasebook& Book();
+  // What one holding of a surface scan's range is, on one line: "file /A/B,
+  // its bytes 0 to 4095", "directory /A, which lists: B, C", "the ext4 file
+  // system's inode table", ...
+  static QString Holding(const layout::Holding& holding, const std::string& fileSystem);
+  // Device bytes [begin, end) in bytes and sectors: "bytes 0 to 1,023
+  // (sectors 0 to 1)".
+  static QString DeviceBytes(std::int64_t begin, std::int64_t end, std::int64_t sector);
+  // A surface scan's counts at its end: "47.9 MB of 48.0 MB read, slow
+  // ranges: 1, unreadable ranges: 1, 5.0 s, 9.5 MB/s".
+  static QString SurfaceCounts(const surface::SurfaceMap& map, double seconds);
 };
 
 }  // namespace zodizede

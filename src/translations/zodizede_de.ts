@@ -508,18 +508,6 @@ Oberflächenprüfung:
         <translation>--surface braucht ein ZIEL: das Gerät eines Laufwerks oder einen Einhängepunkt</translation>
     </message>
     <message>
-        <source>a surface scan reads the device itself: run it as root (sudo zodizede-check ...)</source>
-        <translation>eine Oberflächenprüfung liest das Gerät selbst: als root starten (sudo zodizede-check ...)</translation>
-    </message>
-    <message>
-        <source>a surface scan reads the device itself: run it as root (sudo zodizede-check ...), or as a member of the group %1</source>
-        <translation>eine Oberflächenprüfung liest das Gerät selbst: als root starten (sudo zodizede-check ...) oder als Mitglied der Gruppe %1</translation>
-    </message>
-    <message>
-        <source>bytes %1 to %2 (sectors %3 to %4)</source>
-        <translation>Bytes %1 bis %2 (Sektoren %3 bis %4)</translation>
-    </message>
-    <message>
         <source>unreadable: %1</source>
         <translation>unlesbar: %1</translation>
     </message>
@@ -560,10 +548,6 @@ Oberflächenprüfung:
         <translation>das Gerät ist verschwunden: %1</translation>
     </message>
     <message>
-        <source>%1 of %2 read, slow ranges: %3, unreadable ranges: %4, %5 s, %6 MB/s</source>
-        <translation>%1 von %2 gelesen, langsame Bereiche: %3, unlesbare Bereiche: %4, %5 s, %6 MB/s</translation>
-    </message>
-    <message>
         <source>surface %1%  %2 of %3  %4  %5  %6 left</source>
         <translation>Oberfläche %1 %  %2 von %3  %4  %5  noch %6</translation>
     </message>
@@ -573,26 +557,6 @@ Oberflächenprüfung:
             <numerusform>%Ln unlesbarer Bereich</numerusform>
             <numerusform>%Ln unlesbare Bereiche</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>  file %1, its bytes %2 to %3</source>
-        <translation>  Datei %1, ihre Bytes %2 bis %3</translation>
-    </message>
-    <message>
-        <source>  directory %1, which lists: %2</source>
-        <translation>  Verzeichnis %1, es enthält: %2</translation>
-    </message>
-    <message>
-        <source>  the %1 file system&apos;s %2</source>
-        <translation>  %2 des Dateisystems %1</translation>
-    </message>
-    <message>
-        <source>  space the file system does not use</source>
-        <translation>  Platz, den das Dateisystem nicht belegt</translation>
-    </message>
-    <message>
-        <source>  not known what it holds</source>
-        <translation>  unbekannt, was er enthält</translation>
     </message>
     <message>
         <source>what the ranges hold is not known: %1</source>
@@ -748,6 +712,34 @@ nicht, 2, wenn manche nicht geprüft werden konnten.
 </context>
 <context>
     <name>zodizede::Texts</name>
+    <message>
+        <source>file %1, its bytes %2 to %3</source>
+        <translation>Datei %1, ihre Bytes %2 bis %3</translation>
+    </message>
+    <message>
+        <source>directory %1, which lists: %2</source>
+        <translation>Verzeichnis %1, es enthält: %2</translation>
+    </message>
+    <message>
+        <source>the %1 file system&apos;s %2</source>
+        <translation>%2 des Dateisystems %1</translation>
+    </message>
+    <message>
+        <source>space the file system does not use</source>
+        <translation>Platz, den das Dateisystem nicht belegt</translation>
+    </message>
+    <message>
+        <source>not known what it holds</source>
+        <translation>unbekannt, was er enthält</translation>
+    </message>
+    <message>
+        <source>a surface scan reads the device itself: run it as root (sudo zodizede-check ...)</source>
+        <translation>eine Oberflächenprüfung liest das Gerät selbst: als root starten (sudo zodizede-check ...)</translation>
+    </message>
+    <message>
+        <source>a surface scan reads the device itself: run it as root (sudo zodizede-check ...), or as a member of the group %s</source>
+        <translation>eine Oberflächenprüfung liest das Gerät selbst: als root starten (sudo zodizede-check ...) oder als Mitglied der Gruppe %s</translation>
+    </message>
     <message numerus="yes">
         <source>... and %Ln more</source>
         <translation>
@@ -1238,6 +1230,18 @@ nicht, 2, wenn manche nicht geprüft werden konnten.
         <source>the drive cannot eject its medium</source>
         <translation>das Laufwerk kann sein Medium nicht auswerfen</translation>
     </message>
+    <message>
+        <source>bytes %1 to %2 (sectors %3 to %4)</source>
+        <translation>Bytes %1 bis %2 (Sektoren %3 bis %4)</translation>
+    </message>
+    <message>
+        <source>%1 of %2 read, slow ranges: %3, unreadable ranges: %4, %5 s, %6 MB/s</source>
+        <translation>%1 von %2 gelesen, langsame Bereiche: %3, unlesbare Bereiche: %4, %5 s, %6 MB/s</translation>
+    </message>
+    <message>
+        <source>UDisks2 gave no descriptor of the device</source>
+        <translation>UDisks2 hat keinen Deskriptor des Geräts geliefert</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::desktop</name>
@@ -1412,6 +1416,188 @@ nicht, 2, wenn manche nicht geprüft werden konnten.
     </message>
 </context>
 <context>
+    <name>zodizede::window::SurfaceDialog</name>
+    <message>
+        <source>good</source>
+        <translation>gut</translation>
+    </message>
+    <message>
+        <source>slow</source>
+        <translation>langsam</translation>
+    </message>
+    <message>
+        <source>unreadable</source>
+        <translation>unlesbar</translation>
+    </message>
+    <message>
+        <source>untried</source>
+        <translation>nicht versucht</translation>
+    </message>
+    <message>
+        <source>Surface Scan</source>
+        <translation>Oberflächenprüfung</translation>
+    </message>
+    <message>
+        <source>%1 on %2: every sector, from the first to the last; nothing is written.</source>
+        <translation>%1 auf %2: jeder Sektor, vom ersten bis zum letzten; nichts wird geschrieben.</translation>
+    </message>
+    <message>
+        <source>Surface picture</source>
+        <translation>Bild der Oberfläche</translation>
+    </message>
+    <message>
+        <source>Each cell is a share of the device: green good, yellow hatched slow, red crossed unreadable, grey untried; the table of ranges says the same in words</source>
+        <translation>Jedes Feld ist ein Teil des Geräts: grün gut, gelb schraffiert langsam, rot gekreuzt unlesbar, grau nicht versucht; die Tabelle der Bereiche sagt dasselbe in Worten</translation>
+    </message>
+    <message>
+        <source>Start reads the whole device.</source>
+        <translation>„Starten“ liest das ganze Gerät.</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>&amp;Starten</translation>
+    </message>
+    <message>
+        <source>Reads the whole device, sector by sector</source>
+        <translation>Liest das ganze Gerät, Sektor für Sektor</translation>
+    </message>
+    <message>
+        <source>S&amp;top</source>
+        <translation>S&amp;topp</translation>
+    </message>
+    <message>
+        <source>Ends the scan at its next read; the rest stays untried</source>
+        <translation>Beendet die Prüfung beim nächsten Lesen; der Rest bleibt unversucht</translation>
+    </message>
+    <message>
+        <source>Save &amp;Picture...</source>
+        <translation>Bild s&amp;peichern …</translation>
+    </message>
+    <message>
+        <source>Saves the grid, its legend and the read speed as a PNG image</source>
+        <translation>Speichert das Raster, seine Legende und die Lesegeschwindigkeit als PNG-Bild</translation>
+    </message>
+    <message>
+        <source>&amp;Ranges:</source>
+        <translation>&amp;Bereiche:</translation>
+    </message>
+    <message>
+        <source>From byte</source>
+        <translation>Ab Byte</translation>
+    </message>
+    <message>
+        <source>To byte</source>
+        <translation>Bis Byte</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Zustand</translation>
+    </message>
+    <message>
+        <source>What it holds</source>
+        <translation>Was er enthält</translation>
+    </message>
+    <message>
+        <source>Ranges of the device</source>
+        <translation>Bereiche des Geräts</translation>
+    </message>
+    <message>
+        <source>&amp;Hit files and structures:</source>
+        <translation>Betroffene &amp;Dateien und Strukturen:</translation>
+    </message>
+    <message>
+        <source>Hit files and structures</source>
+        <translation>Betroffene Dateien und Strukturen</translation>
+    </message>
+    <message>
+        <source>Opening %1...</source>
+        <translation>%1 wird geöffnet …</translation>
+    </message>
+    <message>
+        <source>Stopping at the next read...</source>
+        <translation>Halt beim nächsten Lesen …</translation>
+    </message>
+    <message>
+        <source>Reading: %1% of %2, slow ranges: %3, unreadable ranges: %4</source>
+        <translation>Lese: %1 % von %2, langsame Bereiche: %3, unlesbare Bereiche: %4</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>%1 kann nicht geöffnet werden: %2</translation>
+    </message>
+    <message>
+        <source>Scanned to the end.</source>
+        <translation>Bis zum Ende geprüft.</translation>
+    </message>
+    <message>
+        <source>Stopped: what was not reached is untried.</source>
+        <translation>Gestoppt: was nicht erreicht wurde, ist nicht versucht.</translation>
+    </message>
+    <message>
+        <source>The device went away: %1.</source>
+        <translation>Das Gerät ist verschwunden: %1.</translation>
+    </message>
+    <message>
+        <source>Looking up what the slow and unreadable places hold...</source>
+        <translation>Suche, was die langsamen und unlesbaren Stellen enthalten …</translation>
+    </message>
+    <message>
+        <source>No file, directory or structure of the file system is hit.</source>
+        <translation>Keine Datei, kein Verzeichnis und keine Struktur des Dateisystems ist betroffen.</translation>
+    </message>
+    <message>
+        <source>What the ranges hold is not known: %1</source>
+        <translation>Was die Bereiche enthalten, ist nicht bekannt: %1</translation>
+    </message>
+    <message>
+        <source>Save Picture</source>
+        <translation>Bild speichern</translation>
+    </message>
+    <message>
+        <source>PNG image (*.png)</source>
+        <translation>PNG-Bild (*.png)</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved as %1.</source>
+        <translation>Das Bild konnte nicht als %1 gespeichert werden.</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved as %1: %2</source>
+        <translation>Das Bild konnte nicht als %1 gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>UDisks2 could not open it either: %1</source>
+        <translation>Auch UDisks2 konnte es nicht öffnen: %1</translation>
+    </message>
+</context>
+<context>
+    <name>zodizede::window::SurfacePicture</name>
+    <message>
+        <source>Good</source>
+        <translation>Gut</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>Langsam</translation>
+    </message>
+    <message>
+        <source>Unreadable</source>
+        <translation>Unlesbar</translation>
+    </message>
+    <message>
+        <source>Untried</source>
+        <translation>Nicht versucht</translation>
+    </message>
+    <message>
+        <source>%1 MB/s</source>
+        <translation>%1 MB/s</translation>
+    </message>
+    <message>
+        <source>Read speed over the device</source>
+        <translation>Lesegeschwindigkeit über das Gerät</translation>
+    </message>
+</context>
+<context>
     <name>zodizede::window::TForm1</name>
     <message>
         <source>&amp;Drive:</source>
@@ -1572,6 +1758,10 @@ nicht, 2, wenn manche nicht geprüft werden konnten.
     <message>
         <source>All Media...</source>
         <translation>Alle Medien …</translation>
+    </message>
+    <message>
+        <source>Surface Scan...</source>
+        <translation>Oberflächenprüfung …</translation>
     </message>
 </context>
 </TS>

@@ -505,18 +505,6 @@ Análisis de superficie:
         <translation>--surface necesita un DESTINO: el dispositivo de una unidad o un punto de montaje</translation>
     </message>
     <message>
-        <source>a surface scan reads the device itself: run it as root (sudo zodizede-check ...)</source>
-        <translation>un análisis de superficie lee el propio dispositivo: ejecútelo como root (sudo zodizede-check ...)</translation>
-    </message>
-    <message>
-        <source>a surface scan reads the device itself: run it as root (sudo zodizede-check ...), or as a member of the group %1</source>
-        <translation>un análisis de superficie lee el propio dispositivo: ejecútelo como root (sudo zodizede-check ...) o como miembro del grupo %1</translation>
-    </message>
-    <message>
-        <source>bytes %1 to %2 (sectors %3 to %4)</source>
-        <translation>bytes %1 a %2 (sectores %3 a %4)</translation>
-    </message>
-    <message>
         <source>unreadable: %1</source>
         <translation>ilegible: %1</translation>
     </message>
@@ -557,10 +545,6 @@ Análisis de superficie:
         <translation>el dispositivo ha desaparecido: %1</translation>
     </message>
     <message>
-        <source>%1 of %2 read, slow ranges: %3, unreadable ranges: %4, %5 s, %6 MB/s</source>
-        <translation>%1 de %2 leídos, rangos lentos: %3, rangos ilegibles: %4, %5 s, %6 MB/s</translation>
-    </message>
-    <message>
         <source>surface %1%  %2 of %3  %4  %5  %6 left</source>
         <translation>superficie %1 %  %2 de %3  %4  %5  quedan %6</translation>
     </message>
@@ -570,26 +554,6 @@ Análisis de superficie:
             <numerusform>%Ln rango ilegible</numerusform>
             <numerusform>%Ln rangos ilegibles</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>  file %1, its bytes %2 to %3</source>
-        <translation>  archivo %1, sus bytes %2 a %3</translation>
-    </message>
-    <message>
-        <source>  directory %1, which lists: %2</source>
-        <translation>  carpeta %1, que contiene: %2</translation>
-    </message>
-    <message>
-        <source>  the %1 file system&apos;s %2</source>
-        <translation>  %2 del sistema de archivos %1</translation>
-    </message>
-    <message>
-        <source>  space the file system does not use</source>
-        <translation>  espacio que el sistema de archivos no usa</translation>
-    </message>
-    <message>
-        <source>  not known what it holds</source>
-        <translation>  se desconoce qué contiene</translation>
     </message>
     <message>
         <source>what the ranges hold is not known: %1</source>
@@ -746,6 +710,34 @@ no, 2 cuando alguno no se pudo comprobar.
 </context>
 <context>
     <name>zodizede::Texts</name>
+    <message>
+        <source>file %1, its bytes %2 to %3</source>
+        <translation>archivo %1, sus bytes %2 a %3</translation>
+    </message>
+    <message>
+        <source>directory %1, which lists: %2</source>
+        <translation>carpeta %1, que contiene: %2</translation>
+    </message>
+    <message>
+        <source>the %1 file system&apos;s %2</source>
+        <translation>%2 del sistema de archivos %1</translation>
+    </message>
+    <message>
+        <source>space the file system does not use</source>
+        <translation>espacio que el sistema de archivos no usa</translation>
+    </message>
+    <message>
+        <source>not known what it holds</source>
+        <translation>se desconoce qué contiene</translation>
+    </message>
+    <message>
+        <source>a surface scan reads the device itself: run it as root (sudo zodizede-check ...)</source>
+        <translation>un análisis de superficie lee el propio dispositivo: ejecútelo como root (sudo zodizede-check ...)</translation>
+    </message>
+    <message>
+        <source>a surface scan reads the device itself: run it as root (sudo zodizede-check ...), or as a member of the group %s</source>
+        <translation>un análisis de superficie lee el propio dispositivo: ejecútelo como root (sudo zodizede-check ...) o como miembro del grupo %s</translation>
+    </message>
     <message numerus="yes">
         <source>... and %Ln more</source>
         <translation>
@@ -1236,6 +1228,18 @@ no, 2 cuando alguno no se pudo comprobar.
         <source>the drive cannot eject its medium</source>
         <translation>la unidad no puede expulsar su soporte</translation>
     </message>
+    <message>
+        <source>bytes %1 to %2 (sectors %3 to %4)</source>
+        <translation>bytes %1 a %2 (sectores %3 a %4)</translation>
+    </message>
+    <message>
+        <source>%1 of %2 read, slow ranges: %3, unreadable ranges: %4, %5 s, %6 MB/s</source>
+        <translation>%1 de %2 leídos, rangos lentos: %3, rangos ilegibles: %4, %5 s, %6 MB/s</translation>
+    </message>
+    <message>
+        <source>UDisks2 gave no descriptor of the device</source>
+        <translation>UDisks2 no dio ningún descriptor del dispositivo</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::desktop</name>
@@ -1410,6 +1414,188 @@ no, 2 cuando alguno no se pudo comprobar.
     </message>
 </context>
 <context>
+    <name>zodizede::window::SurfaceDialog</name>
+    <message>
+        <source>good</source>
+        <translation>buena</translation>
+    </message>
+    <message>
+        <source>slow</source>
+        <translation>lenta</translation>
+    </message>
+    <message>
+        <source>unreadable</source>
+        <translation>ilegible</translation>
+    </message>
+    <message>
+        <source>untried</source>
+        <translation>sin probar</translation>
+    </message>
+    <message>
+        <source>Surface Scan</source>
+        <translation>Análisis de superficie</translation>
+    </message>
+    <message>
+        <source>%1 on %2: every sector, from the first to the last; nothing is written.</source>
+        <translation>%1 en %2: cada sector, del primero al último; no se escribe nada.</translation>
+    </message>
+    <message>
+        <source>Surface picture</source>
+        <translation>Imagen de la superficie</translation>
+    </message>
+    <message>
+        <source>Each cell is a share of the device: green good, yellow hatched slow, red crossed unreadable, grey untried; the table of ranges says the same in words</source>
+        <translation>Cada celda es una parte del dispositivo: verde buena, amarillo rayado lenta, rojo cruzado ilegible, gris sin probar; la tabla de rangos dice lo mismo con palabras</translation>
+    </message>
+    <message>
+        <source>Start reads the whole device.</source>
+        <translation>«Iniciar» lee todo el dispositivo.</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>&amp;Iniciar</translation>
+    </message>
+    <message>
+        <source>Reads the whole device, sector by sector</source>
+        <translation>Lee todo el dispositivo, sector a sector</translation>
+    </message>
+    <message>
+        <source>S&amp;top</source>
+        <translation>&amp;Detener</translation>
+    </message>
+    <message>
+        <source>Ends the scan at its next read; the rest stays untried</source>
+        <translation>Termina el análisis en la próxima lectura; el resto queda sin probar</translation>
+    </message>
+    <message>
+        <source>Save &amp;Picture...</source>
+        <translation>&amp;Guardar imagen…</translation>
+    </message>
+    <message>
+        <source>Saves the grid, its legend and the read speed as a PNG image</source>
+        <translation>Guarda la cuadrícula, su leyenda y la velocidad de lectura como imagen PNG</translation>
+    </message>
+    <message>
+        <source>&amp;Ranges:</source>
+        <translation>&amp;Rangos:</translation>
+    </message>
+    <message>
+        <source>From byte</source>
+        <translation>Desde el byte</translation>
+    </message>
+    <message>
+        <source>To byte</source>
+        <translation>Hasta el byte</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Estado</translation>
+    </message>
+    <message>
+        <source>What it holds</source>
+        <translation>Qué contiene</translation>
+    </message>
+    <message>
+        <source>Ranges of the device</source>
+        <translation>Rangos del dispositivo</translation>
+    </message>
+    <message>
+        <source>&amp;Hit files and structures:</source>
+        <translation>Archivos y estructuras a&amp;fectados:</translation>
+    </message>
+    <message>
+        <source>Hit files and structures</source>
+        <translation>Archivos y estructuras afectados</translation>
+    </message>
+    <message>
+        <source>Opening %1...</source>
+        <translation>Abriendo %1…</translation>
+    </message>
+    <message>
+        <source>Stopping at the next read...</source>
+        <translation>Deteniendo en la próxima lectura…</translation>
+    </message>
+    <message>
+        <source>Reading: %1% of %2, slow ranges: %3, unreadable ranges: %4</source>
+        <translation>Leyendo: %1 % de %2, rangos lentos: %3, rangos ilegibles: %4</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>No se puede abrir %1: %2</translation>
+    </message>
+    <message>
+        <source>Scanned to the end.</source>
+        <translation>Analizado hasta el final.</translation>
+    </message>
+    <message>
+        <source>Stopped: what was not reached is untried.</source>
+        <translation>Detenido: lo que no se alcanzó queda sin probar.</translation>
+    </message>
+    <message>
+        <source>The device went away: %1.</source>
+        <translation>El dispositivo desapareció: %1.</translation>
+    </message>
+    <message>
+        <source>Looking up what the slow and unreadable places hold...</source>
+        <translation>Buscando qué contienen los lugares lentos e ilegibles…</translation>
+    </message>
+    <message>
+        <source>No file, directory or structure of the file system is hit.</source>
+        <translation>No se ve afectado ningún archivo, directorio ni estructura del sistema de archivos.</translation>
+    </message>
+    <message>
+        <source>What the ranges hold is not known: %1</source>
+        <translation>No se sabe qué contienen los rangos: %1</translation>
+    </message>
+    <message>
+        <source>Save Picture</source>
+        <translation>Guardar imagen</translation>
+    </message>
+    <message>
+        <source>PNG image (*.png)</source>
+        <translation>Imagen PNG (*.png)</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved as %1.</source>
+        <translation>No se pudo guardar la imagen como %1.</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved as %1: %2</source>
+        <translation>No se pudo guardar la imagen como %1: %2</translation>
+    </message>
+    <message>
+        <source>UDisks2 could not open it either: %1</source>
+        <translation>UDisks2 tampoco pudo abrirlo: %1</translation>
+    </message>
+</context>
+<context>
+    <name>zodizede::window::SurfacePicture</name>
+    <message>
+        <source>Good</source>
+        <translation>Buena</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>Lenta</translation>
+    </message>
+    <message>
+        <source>Unreadable</source>
+        <translation>Ilegible</translation>
+    </message>
+    <message>
+        <source>Untried</source>
+        <translation>Sin probar</translation>
+    </message>
+    <message>
+        <source>%1 MB/s</source>
+        <translation>%1 MB/s</translation>
+    </message>
+    <message>
+        <source>Read speed over the device</source>
+        <translation>Velocidad de lectura a lo largo del dispositivo</translation>
+    </message>
+</context>
+<context>
     <name>zodizede::window::TForm1</name>
     <message>
         <source>&amp;Drive:</source>
@@ -1570,6 +1756,10 @@ no, 2 cuando alguno no se pudo comprobar.
     <message>
         <source>All Media...</source>
         <translation>Todos los soportes…</translation>
+    </message>
+    <message>
+        <source>Surface Scan...</source>
+        <translation>Análisis de superficie…</translation>
     </message>
 </context>
 </TS>

@@ -510,18 +510,6 @@ Analyse de surface :
         <translation>--surface demande une CIBLE : le périphérique d&apos;un lecteur ou un point de montage</translation>
     </message>
     <message>
-        <source>a surface scan reads the device itself: run it as root (sudo zodizede-check ...)</source>
-        <translation>une analyse de surface lit le périphérique lui-même : lancez-la en root (sudo zodizede-check ...)</translation>
-    </message>
-    <message>
-        <source>a surface scan reads the device itself: run it as root (sudo zodizede-check ...), or as a member of the group %1</source>
-        <translation>une analyse de surface lit le périphérique lui-même : lancez-la en root (sudo zodizede-check ...), ou en tant que membre du groupe %1</translation>
-    </message>
-    <message>
-        <source>bytes %1 to %2 (sectors %3 to %4)</source>
-        <translation>octets %1 à %2 (secteurs %3 à %4)</translation>
-    </message>
-    <message>
         <source>unreadable: %1</source>
         <translation>illisible : %1</translation>
     </message>
@@ -562,10 +550,6 @@ Analyse de surface :
         <translation>le périphérique a disparu : %1</translation>
     </message>
     <message>
-        <source>%1 of %2 read, slow ranges: %3, unreadable ranges: %4, %5 s, %6 MB/s</source>
-        <translation>%1 sur %2 lus, plages lentes : %3, plages illisibles : %4, %5 s, %6 Mo/s</translation>
-    </message>
-    <message>
         <source>surface %1%  %2 of %3  %4  %5  %6 left</source>
         <translation>surface %1 %  %2 sur %3  %4  %5  reste %6</translation>
     </message>
@@ -575,26 +559,6 @@ Analyse de surface :
             <numerusform>%Ln plage illisible</numerusform>
             <numerusform>%Ln plages illisibles</numerusform>
         </translation>
-    </message>
-    <message>
-        <source>  file %1, its bytes %2 to %3</source>
-        <translation>  fichier %1, ses octets %2 à %3</translation>
-    </message>
-    <message>
-        <source>  directory %1, which lists: %2</source>
-        <translation>  dossier %1, qui contient : %2</translation>
-    </message>
-    <message>
-        <source>  the %1 file system&apos;s %2</source>
-        <translation>  %2 du système de fichiers %1</translation>
-    </message>
-    <message>
-        <source>  space the file system does not use</source>
-        <translation>  espace que le système de fichiers n’utilise pas</translation>
-    </message>
-    <message>
-        <source>  not known what it holds</source>
-        <translation>  contenu inconnu</translation>
     </message>
     <message>
         <source>what the ranges hold is not known: %1</source>
@@ -752,6 +716,34 @@ vérifiés.
 </context>
 <context>
     <name>zodizede::Texts</name>
+    <message>
+        <source>file %1, its bytes %2 to %3</source>
+        <translation>fichier %1, ses octets %2 à %3</translation>
+    </message>
+    <message>
+        <source>directory %1, which lists: %2</source>
+        <translation>dossier %1, qui contient : %2</translation>
+    </message>
+    <message>
+        <source>the %1 file system&apos;s %2</source>
+        <translation>%2 du système de fichiers %1</translation>
+    </message>
+    <message>
+        <source>space the file system does not use</source>
+        <translation>espace que le système de fichiers n’utilise pas</translation>
+    </message>
+    <message>
+        <source>not known what it holds</source>
+        <translation>contenu inconnu</translation>
+    </message>
+    <message>
+        <source>a surface scan reads the device itself: run it as root (sudo zodizede-check ...)</source>
+        <translation>une analyse de surface lit le périphérique lui-même : lancez-la en root (sudo zodizede-check ...)</translation>
+    </message>
+    <message>
+        <source>a surface scan reads the device itself: run it as root (sudo zodizede-check ...), or as a member of the group %s</source>
+        <translation>une analyse de surface lit le périphérique lui-même : lancez-la en root (sudo zodizede-check ...), ou en tant que membre du groupe %s</translation>
+    </message>
     <message numerus="yes">
         <source>... and %Ln more</source>
         <translation>
@@ -1242,6 +1234,18 @@ vérifiés.
         <source>the drive cannot eject its medium</source>
         <translation>le lecteur ne peut pas éjecter son support</translation>
     </message>
+    <message>
+        <source>bytes %1 to %2 (sectors %3 to %4)</source>
+        <translation>octets %1 à %2 (secteurs %3 à %4)</translation>
+    </message>
+    <message>
+        <source>%1 of %2 read, slow ranges: %3, unreadable ranges: %4, %5 s, %6 MB/s</source>
+        <translation>%1 sur %2 lus, plages lentes : %3, plages illisibles : %4, %5 s, %6 Mo/s</translation>
+    </message>
+    <message>
+        <source>UDisks2 gave no descriptor of the device</source>
+        <translation>UDisks2 n’a donné aucun descripteur du périphérique</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::desktop</name>
@@ -1416,6 +1420,188 @@ vérifiés.
     </message>
 </context>
 <context>
+    <name>zodizede::window::SurfaceDialog</name>
+    <message>
+        <source>good</source>
+        <translation>bonne</translation>
+    </message>
+    <message>
+        <source>slow</source>
+        <translation>lente</translation>
+    </message>
+    <message>
+        <source>unreadable</source>
+        <translation>illisible</translation>
+    </message>
+    <message>
+        <source>untried</source>
+        <translation>non essayée</translation>
+    </message>
+    <message>
+        <source>Surface Scan</source>
+        <translation>Analyse de surface</translation>
+    </message>
+    <message>
+        <source>%1 on %2: every sector, from the first to the last; nothing is written.</source>
+        <translation>%1 sur %2 : chaque secteur, du premier au dernier ; rien n’est écrit.</translation>
+    </message>
+    <message>
+        <source>Surface picture</source>
+        <translation>Image de la surface</translation>
+    </message>
+    <message>
+        <source>Each cell is a share of the device: green good, yellow hatched slow, red crossed unreadable, grey untried; the table of ranges says the same in words</source>
+        <translation>Chaque case est une part du périphérique : vert bonne, jaune hachuré lente, rouge croisé illisible, gris non essayée ; le tableau des plages dit la même chose en mots</translation>
+    </message>
+    <message>
+        <source>Start reads the whole device.</source>
+        <translation>« Démarrer » lit tout le périphérique.</translation>
+    </message>
+    <message>
+        <source>&amp;Start</source>
+        <translation>&amp;Démarrer</translation>
+    </message>
+    <message>
+        <source>Reads the whole device, sector by sector</source>
+        <translation>Lit tout le périphérique, secteur par secteur</translation>
+    </message>
+    <message>
+        <source>S&amp;top</source>
+        <translation>&amp;Arrêter</translation>
+    </message>
+    <message>
+        <source>Ends the scan at its next read; the rest stays untried</source>
+        <translation>Arrête l’analyse à la prochaine lecture ; le reste reste non essayé</translation>
+    </message>
+    <message>
+        <source>Save &amp;Picture...</source>
+        <translation>Enregistrer l’&amp;image…</translation>
+    </message>
+    <message>
+        <source>Saves the grid, its legend and the read speed as a PNG image</source>
+        <translation>Enregistre la grille, sa légende et la vitesse de lecture en image PNG</translation>
+    </message>
+    <message>
+        <source>&amp;Ranges:</source>
+        <translation>&amp;Plages :</translation>
+    </message>
+    <message>
+        <source>From byte</source>
+        <translation>De l’octet</translation>
+    </message>
+    <message>
+        <source>To byte</source>
+        <translation>À l’octet</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>État</translation>
+    </message>
+    <message>
+        <source>What it holds</source>
+        <translation>Ce qu’elle contient</translation>
+    </message>
+    <message>
+        <source>Ranges of the device</source>
+        <translation>Plages du périphérique</translation>
+    </message>
+    <message>
+        <source>&amp;Hit files and structures:</source>
+        <translation>&amp;Fichiers et structures touchés :</translation>
+    </message>
+    <message>
+        <source>Hit files and structures</source>
+        <translation>Fichiers et structures touchés</translation>
+    </message>
+    <message>
+        <source>Opening %1...</source>
+        <translation>Ouverture de %1…</translation>
+    </message>
+    <message>
+        <source>Stopping at the next read...</source>
+        <translation>Arrêt à la prochaine lecture…</translation>
+    </message>
+    <message>
+        <source>Reading: %1% of %2, slow ranges: %3, unreadable ranges: %4</source>
+        <translation>Lecture : %1 % de %2, plages lentes : %3, plages illisibles : %4</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: %2</source>
+        <translation>Impossible d’ouvrir %1 : %2</translation>
+    </message>
+    <message>
+        <source>Scanned to the end.</source>
+        <translation>Analysé jusqu’à la fin.</translation>
+    </message>
+    <message>
+        <source>Stopped: what was not reached is untried.</source>
+        <translation>Arrêté : ce qui n’a pas été atteint est non essayé.</translation>
+    </message>
+    <message>
+        <source>The device went away: %1.</source>
+        <translation>Le périphérique a disparu : %1.</translation>
+    </message>
+    <message>
+        <source>Looking up what the slow and unreadable places hold...</source>
+        <translation>Recherche de ce que contiennent les endroits lents et illisibles…</translation>
+    </message>
+    <message>
+        <source>No file, directory or structure of the file system is hit.</source>
+        <translation>Aucun fichier, dossier ni structure du système de fichiers n’est touché.</translation>
+    </message>
+    <message>
+        <source>What the ranges hold is not known: %1</source>
+        <translation>Le contenu des plages est inconnu : %1</translation>
+    </message>
+    <message>
+        <source>Save Picture</source>
+        <translation>Enregistrer l’image</translation>
+    </message>
+    <message>
+        <source>PNG image (*.png)</source>
+        <translation>Image PNG (*.png)</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved as %1.</source>
+        <translation>L’image n’a pas pu être enregistrée sous %1.</translation>
+    </message>
+    <message>
+        <source>The picture could not be saved as %1: %2</source>
+        <translation>L’image n’a pas pu être enregistrée sous %1 : %2</translation>
+    </message>
+    <message>
+        <source>UDisks2 could not open it either: %1</source>
+        <translation>UDisks2 n’a pas pu l’ouvrir non plus : %1</translation>
+    </message>
+</context>
+<context>
+    <name>zodizede::window::SurfacePicture</name>
+    <message>
+        <source>Good</source>
+        <translation>Bonne</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>Lente</translation>
+    </message>
+    <message>
+        <source>Unreadable</source>
+        <translation>Illisible</translation>
+    </message>
+    <message>
+        <source>Untried</source>
+        <translation>Non essayée</translation>
+    </message>
+    <message>
+        <source>%1 MB/s</source>
+        <translation>%1 Mo/s</translation>
+    </message>
+    <message>
+        <source>Read speed over the device</source>
+        <translation>Vitesse de lecture sur le périphérique</translation>
+    </message>
+</context>
+<context>
     <name>zodizede::window::TForm1</name>
     <message>
         <source>&amp;Drive:</source>
@@ -1576,6 +1762,10 @@ vérifiés.
     <message>
         <source>All Media...</source>
         <translation>Tous les supports…</translation>
+    </message>
+    <message>
+        <source>Surface Scan...</source>
+        <translation>Analyse de surface…</translation>
     </message>
 </context>
 </TS>

@@ -41,6 +41,7 @@
 #include "window/applicationtitle.h"
 #include "window/localtext.h"
 #include "window/shelfview.h"
+#include "window/surfaceview.h"
 
 #ifndef ZODIZEDE_HOMEPAGE
 #error "ZODIZEDE_HOMEPAGE is set by the build"
@@ -151,6 +152,10 @@ class TForm1::Display : public ScanDisplay {
       if ((notice.kind == Notice::ReadErrors || notice.kind == Notice::Summary) &&
           notice.log == LogOpenResult::Opened && !notice.logPath.empty())
         form_.AddOpenLogTo(*box, notice.logPath);
+      // A walk that could not finish (a directory that cannot be listed,
+      // damaged structures) may hide what a read of every sector shows.
+      if (notice.kind == Notice::Failed && !form_.stopping_ && form_.checkedDrive_)
+        form_.AddSurfaceScanTo(*box, *form_.checkedDrive_);
       // Last: once released, the job goes on and the notice it lent is gone.
       if (refused) done();
     });
@@ -274,11 +279,14 @@ TForm1::TForm1(Options options, QWidget* parent)
   SaveReportItem = PopupMenu1->addAction(tr("Save Report..."));
   SaveReportItem->setEnabled(false);
   connect(SaveReportItem, &QAction::triggered, this, &TForm1::SaveReportItemClick);
+  SurfaceItem = PopupMenu1->addAction(tr("Surface Scan..."));
+  connect(SurfaceItem, &QAction::triggered, this, &TForm1::SurfaceItemClick);
   // Offered when a volume is selected: a drive with a mounted medium.
   connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
     const std::optional<Drive> drive = cmdDrives->SelectedDrive();
     HistoryItem->setEnabled(History && drive && !drive->mountPoint.empty());
     RescueItem->setEnabled(drive && !scanRunning_);
+    SurfaceItem->setEnabled(drive && !scanRunning_);
     AllMediaItem->setEnabled(History != nullptr);
   });
   // Where zodizede-check keeps it too: $ZODIZEDE_HISTORY, the settings
@@ -352,6 +360,8 @@ TForm1::~TForm1() {
   // Before the record they read goes with the members.
   qDeleteAll(findChildren<HistoryDialog*>(Qt::FindDirectChildrenOnly));
   qDeleteAll(findChildren<ShelfDialog*>(Qt::FindDirectChildrenOnly));
+  // Each stops its scan and waits for it.
+  qDeleteAll(findChildren<SurfaceDialog*>(Qt::FindDirectChildrenOnly));
 }
 
 // The design's places, kept by layouts: the drive list and the logo side by
@@ -457,8 +467,9 @@ void TForm1::StartCheck(const std::string& rescueFolder) {
   // does not answer must not freeze the window. Where there is nothing to
   // check, the notice says why.
   CheckTarget target;
-  if (const std::optional<Drive> drive = cmdDrives->SelectedDrive())
-    target = CheckTarget::Drive(drive->name, cmdDrives->Root());
+  checkedDrive_ = cmdDrives->SelectedDrive();
+  if (checkedDrive_)
+    target = CheckTarget::Drive(checkedDrive_->name, cmdDrives->Root());
   else
     target.problem = Texts::Book().Say(kNoDriveNotice);
   CheckOptions options;
@@ -571,6 +582,24 @@ void TForm1::AllMediaItemClick() {
   auto* dialog = new ShelfDialog(*History, this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->show();
+}
+
+void TForm1::SurfaceItemClick() {
+  if (const std::optional<Drive> drive = cmdDrives->SelectedDrive(); drive && !scanRunning_)
+    OpenSurfaceScan(*drive);
+}
+
+void TForm1::OpenSurfaceScan(const Drive& drive) {
+  const QString medium = LocalName(drive.label.empty() ? drive.name : drive.label);
+  auto* dialog = new SurfaceDialog(drive.device, medium, this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->show();
+}
+
+void TForm1::AddSurfaceScanTo(QMessageBox& box, const Drive& drive) {
+  QPushButton* scan = box.addButton(tr("Surface Scan..."), QMessageBox::ActionRole);
+  scan->setObjectName(QStringLiteral("SurfaceScan"));
+  connect(scan, &QPushButton::clicked, this, [this, drive] { OpenSurfaceScan(drive); });
 }
 
 void TForm1::UpdateProgress(const ScanState& state) {

@@ -56,7 +56,7 @@ QStringList ManualPlaces();
 //   PopupMenu1       the logo's menu: About1 ("About"), HomepageItem ("Manual", F1),
 //                    HistoryItem ("History of this medium..."), AllMediaItem
 //                    ("All Media..."), RescueItem ("Rescue Files..."),
-//                    SaveReportItem ("Save Report...")
+//                    SaveReportItem ("Save Report..."), SurfaceItem ("Surface Scan...")
 //   Grid             the counts; headings in row 0 and column 0, then
 //                    (1,1) current file  (2,1) volume   (1,2) files checked
 //                    (2,2) megabytes read  (2,3) failed reads
@@ -109,6 +109,7 @@ class TForm1 : public QWidget {
   QAction* SaveReportItem = nullptr;  // after a check: its page or PREMIS events, where the person says
   QAction* RescueItem = nullptr;      // a check that copies every file it reads into a folder
   QAction* AllMediaItem = nullptr;    // the shelf: every medium the record knows
+  QAction* SurfaceItem = nullptr;     // every sector of the selected drive's medium, in a picture
 
   // Whether Check mounts a medium that is not mounted; from the options.
   bool MountMedia = true;
@@ -137,6 +138,8 @@ class TForm1 : public QWidget {
   void About1Click();
   void HistoryItemClick();
   void AllMediaItemClick();
+  // Opens the surface scan of the selected drive's medium.
+  void SurfaceItemClick();
   // Asks where, then writes the last check's report: a page, or PREMIS
   // events when the file's name ends in .xml.
   void SaveReportItemClick();
@@ -195,8 +198,15 @@ class TForm1 : public QWidget {
   // Check was refused (nothing to check): the window at rest again while
   // the notice says why.
   void Refused();
+  // The surface scan of a drive's medium, in a view of its own.
+  void OpenSurfaceScan(const Drive& drive);
+  // The notice's Surface Scan... button, for the drive checked.
+  void AddSurfaceScanTo(QMessageBox& box, const Drive& drive);
 
   bool scanRunning_ = false;
+  // The drive the check started last reads: a walk that could not finish
+  // offers its surface scan.
+  std::optional<Drive> checkedDrive_;
   // The last check that ran to its end, and its read speed: what Save
   // Report writes.
   std::optional<CheckReport> lastReport_;

@@ -6,10 +6,12 @@
 // machine tree whose /proc is the real one.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -19,12 +21,16 @@
 #include <filesystem>
 #include <sstream>
 
+#include "layout/layout.h"
+#include "layout/texts.h"
 #include "mount/udisks.h"
 #include "platform/drives.h"
 #include "services.h"
 #include "support.h"
+#include "surface/surfacescan.h"
 #include "window.h"
 #include "window/mainwindow.h"
+#include "window/surfaceview.h"
 
 namespace zodizede {
 namespace {
@@ -201,6 +207,65 @@ TEST(UDisks2, ADeviceNamedOnTheCommandLineIsCheckedLikeADrive) {
   const testing::RunResult refused = testing::Run({ZODIZEDE_CHECK_PROGRAM, "--no-log", stick.Device()}, 60s);
   EXPECT_EQ(refused.exitCode, 2) << refused.err;
   EXPECT_NE(refused.err.find("is not mounted"), std::string::npos) << refused.err;
+}
+
+}  // namespace
+}  // namespace zodizede
+
+namespace zodizede {
+namespace {
+
+// An ordinary user's way to a device for the surface scan: UDisks2 opens it
+// (OpenForBackup, read-only and buffered), the scan switches its copy of the
+// descriptor to direct reads, and the layout helper gets it buffered again;
+// the window's view goes this way where the device may not be opened by its
+// name (here: asked to).
+TEST(UDisks2, OpenForBackupGivesTheSurfaceScanADescriptorItReadsDirectly) {
+  REQUIRE_SERVICES();
+  UnmountedStick stick;
+  testing::UDisks2Service service(stick.Device());
+  struct stat node {};
+  ASSERT_EQ(::stat(stick.Device().c_str(), &node), 0);
+  const mount::OpenedDevice opened = mount::OpenForBackup(major(node.st_rdev), minor(node.st_rdev));
+  ASSERT_GE(opened.fd, 0) << opened.error << service.Log();
+  const int flags = ::fcntl(opened.fd, F_GETFL);
+  EXPECT_EQ(flags & O_ACCMODE, O_RDONLY);
+  EXPECT_NE(::fcntl(opened.fd, F_GETFD) & FD_CLOEXEC, 0);
+
+  layout::LayoutOptions options;
+  options.helper = ZODIZEDE_LAYOUT_HELPER;
+  {
+    surface::SurfaceScan scan(stick.Device());
+    ASSERT_EQ(scan.Adopt(::fcntl(opened.fd, F_DUPFD_CLOEXEC, 0)), 0);
+    EXPECT_NE(::fcntl(opened.fd, F_GETFL) & O_DIRECT, 0);  // one open file, its flags shared
+    EXPECT_EQ(scan.Run(), surface::Ending::Complete);
+    EXPECT_EQ(scan.Map().Bytes(surface::Status::Good), scan.Size());
+    EXPECT_GT(scan.Size(), 0);
+
+    // The helper reads at any offset: a direct descriptor is refused, a
+    // buffered one names what the first sectors hold.
+    EXPECT_EQ(layout::WhatRangesHold(opened.fd, {{0, 4096}}, options).why, layout::kDeviceUnreadable);
+    ASSERT_EQ(::fcntl(opened.fd, F_SETFL, ::fcntl(opened.fd, F_GETFL) & ~O_DIRECT), 0);
+    const layout::Layout names = layout::WhatRangesHold(opened.fd, {{0, 4096}}, options);
+    EXPECT_TRUE(names.named);
+    EXPECT_EQ(names.fileSystem, "ext4");
+    ::close(opened.fd);
+  }
+  // UDisks2 opens it exclusively: the view can have it once the copies
+  // above are closed, and lets it go again when its scan has ended.
+
+  window::SurfaceDialog::Options viewOptions;
+  viewOptions.layout = options;
+  viewOptions.throughUdisks = true;
+  window::SurfaceDialog view(stick.Device(), QStringLiteral("ZODIMOUNT"), viewOptions);
+  view.StartClick();
+  ASSERT_TRUE(testing::WaitUntil([&] { return !view.Running(); }, 60s));
+  EXPECT_TRUE(view.Summary->text().startsWith(QStringLiteral("Scanned to the end.")))
+      << view.Summary->text().toStdString() << service.Log();
+  EXPECT_EQ(view.Picture->CellStatus(0), surface::Status::Good);
+  const mount::OpenedDevice again = mount::OpenForBackup(major(node.st_rdev), minor(node.st_rdev));
+  EXPECT_GE(again.fd, 0) << again.error;
+  if (again.fd >= 0) ::close(again.fd);
 }
 
 }  // namespace

@@ -187,7 +187,9 @@ DamagedDisk::DamagedDisk(const std::string& sourceDir, const std::vector<FileFau
         Throw("DamagedDisk: " + fault.path + " has no block at " + std::to_string(at));
       const std::uint64_t to = std::min(fault.end, (index + 1) * kBlock);
       const std::uint64_t base = blocks[index] * kBlock - index * kBlock;
-      placed.push_back(Fault::Eio("/disk.ext4", base + at, base + to));
+      placed.push_back(fault.slowMicros > 0
+                           ? Fault::Slow("/disk.ext4", base + at, base + to, fault.slowMicros)
+                           : Fault::Eio("/disk.ext4", base + at, base + to));
       deviceRanges_.emplace_back(base + at, base + to);
       at = to;
     }

@@ -360,7 +360,8 @@ class LoopImage {
 struct FileFault {
   std::string path;  // below the volume's root, without a leading "/"
   std::uint64_t begin = 0;
-  std::uint64_t end = 0;  // reads touching [begin, end) of the file fail
+  std::uint64_t end = 0;         // reads touching [begin, end) of the file fail
+  std::uint64_t slowMicros = 0;  // else, when set, they take this much longer
 };
 
 class DamagedDisk {
@@ -373,7 +374,8 @@ class DamagedDisk {
   const std::string& MountPoint() const { return mountPoint_; }
   std::string Path(std::string_view relative) const { return mountPoint_ + "/" + std::string(relative); }
   const std::string& Device() const { return device_; }  // /dev/loopN
-  // Where the faults lie on the device: [begin, end) in bytes, as placed.
+  // Where the faults lie on the device: [begin, end) in bytes, as placed
+  // (slow ones too).
   const std::vector<std::pair<std::uint64_t, std::uint64_t>>& DeviceRanges() const { return deviceRanges_; }
 
  private:

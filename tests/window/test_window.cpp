@@ -437,12 +437,13 @@ TEST(Window, LogoAndF1OpenTheManualAndTheMenuOffersAbout) {
     ClickOk(unopened);
   }
 
-  ASSERT_EQ(form.PopupMenu1->actions().size(), 6);
+  ASSERT_EQ(form.PopupMenu1->actions().size(), 7);
   EXPECT_EQ(form.PopupMenu1->actions().at(0), form.About1);
   EXPECT_EQ(form.PopupMenu1->actions().at(2), form.HistoryItem);
   EXPECT_EQ(form.PopupMenu1->actions().at(3), form.AllMediaItem);
   EXPECT_EQ(form.PopupMenu1->actions().at(4), form.RescueItem);
   EXPECT_EQ(form.PopupMenu1->actions().at(5), form.SaveReportItem);
+  EXPECT_EQ(form.PopupMenu1->actions().at(6), form.SurfaceItem);
   EXPECT_EQ(form.About1->text(), QStringLiteral("&About"));
   EXPECT_EQ(form.HomepageItem->text(), QStringLiteral("&Manual"));
   EXPECT_EQ(form.HomepageItem->shortcut(), QKeySequence(Qt::Key_F1));

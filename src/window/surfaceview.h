@@ -1,0 +1,137 @@
+#pragma once
+// The window's surface scan: a drive's whole device read on a thread of its
+// own, its map filling a picture live, and at the end what each slow or
+// unreadable place holds.
+
+#include <QDialog>
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "layout/layout.h"
+#include "surface/surfacescan.h"
+#include "window/lookup.h"
+#include "window/surfacepicture.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+class QTimer;
+
+namespace zodizede::window {
+
+struct SurfaceViewOptions {
+  // What names the ranges; its helper "" for the one beside the program.
+  layout::LayoutOptions layout;
+  // The scan's largest request.
+  std::int64_t requestBytes = surface::kSurfaceRequest;
+  // Where the device may not be opened by its name (an ordinary user), it
+  // is asked of UDisks2; with this, UDisks2 is asked first.
+  bool throughUdisks = false;
+};
+
+// Start reads the device from its first sector to its last; Stop is taken at
+// the next request; closing the view stops the scan and waits for it. The
+// ranges of the map are a table too (from, to, status, what it holds), for
+// the keyboard and screen readers; the picture can be saved as PNG.
+class SurfaceDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  using Options = SurfaceViewOptions;
+
+  // device: the block device to read; medium: how the person knows it.
+  SurfaceDialog(std::string device, const QString& medium, Options options = {}, QWidget* parent = nullptr);
+  SurfaceDialog(std::string device, const QString& medium, QWidget* parent)
+      : SurfaceDialog(std::move(device), medium, Options(), parent) {}
+  ~SurfaceDialog() override;  // stops the scan and joins its thread
+
+  QLabel* Medium = nullptr;
+  SurfacePicture* Picture = nullptr;
+  QLabel* Summary = nullptr;  // how far, how fast, how it ended, or why it could not start
+  QPushButton* StartButton = nullptr;
+  QPushButton* StopButton = nullptr;
+  QPushButton* SaveButton = nullptr;  // the picture as PNG, after a scan
+  QTableView* Ranges = nullptr;       // every range of the map: from, to, status, what it holds
+  QPlainTextEdit* Hits = nullptr;     // the files and structures the bad and slow ranges hold
+
+  enum Column { From, To, StatusColumn, Holds, Columns };
+  QStandardItemModel* RangeModel() const { return model_; }
+
+  void StartClick();
+  void StopClick();
+  // Asks where, then writes the picture.
+  void SaveClick();
+  // Writes the picture (grid, legend, speed curve) as a PNG, whole or not
+  // at all: "" when written, else why not.
+  QString SavePicture(const QString& file);
+
+  // From Start until the scan's thread has ended.
+  bool Running() const { return thread_.joinable(); }
+  // While the ranges are being named, after a scan.
+  bool Naming() const { return naming_; }
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void reject() override;
+
+ private:
+  // What the scan's thread hands over, under mutex_.
+  struct Shared {
+    bool opened = false;
+    int openError = 0;
+    std::int64_t size = 0;
+    std::int64_t done = 0;
+    std::int64_t sector = 512;
+    std::vector<surface::Range> ranges;
+    std::vector<double> cellBytes, cellSeconds;  // read speed, a pair per cell
+    double seconds = 0;
+    std::optional<surface::Ending> ending;
+    int error = 0;            // MediumGone's
+    std::string udisksError;  // why UDisks2 could not open it either
+    std::uint64_t version = 0;
+  };
+  void Scan();  // the scan's thread
+  void Take();  // UI thread, by the timer
+  void Show(const Shared& shared);
+  void Ended(const Shared& shared);
+  void ShowNames(layout::Layout& names);
+  void ShowRanges();
+  void StopAndJoin();
+  QString Where(std::int64_t begin, std::int64_t end) const;
+  QString HoldsText(const surface::Range& range) const;
+  QString CellTip(int cell) const;
+
+  std::string device_;
+  Options options_;
+  std::unique_ptr<surface::SurfaceScan> scan_;
+  std::thread thread_;
+  std::mutex mutex_;
+  Shared shared_;
+  std::uint64_t shownVersion_ = 0;
+  QTimer* poll_ = nullptr;
+  // As last shown, on the UI thread.
+  std::vector<surface::Range> ranges_;
+  std::int64_t sector_ = 512;
+  QString result_;  // how the scan ended and its counts
+  layout::Layout names_;
+  bool naming_ = false;
+  bool stopping_ = false;
+  QStandardItemModel* model_ = nullptr;
+  std::unique_ptr<Lookup<layout::Layout>> lookup_;
+  // The device as UDisks2 opened it, when it did: kept for naming the
+  // ranges after the scan. Set by the scan's thread, used once it is joined.
+  int backup_ = -1;
+  void CloseBackup();
+};
+
+}  // namespace zodizede::window
