@@ -54,6 +54,9 @@ struct CheckOptions {
   // failed page rescueRetries times more.
   std::string rescueFolder;
   int rescueRetries = kDefaultRescueRetries;
+  // A rescue folder holding the rescue of another medium is filled from
+  // this one where the two agree, instead of refused.
+  bool rescueCombine = false;
 };
 
 class CheckRun {
