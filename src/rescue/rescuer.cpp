@@ -216,21 +216,23 @@ std::string Rescuer::Prepare(const std::string& rootPath, const std::string& med
     std::optional<RescueState> held = read ? ReadRescueState(text) : std::nullopt;
     if (!held) return FillIn(book.Say(kRescueStateUnreadableFormat).c_str(), {shown});
     state_ = std::move(*held);
-    const bool same =
-        !medium.empty() && (state_.medium == medium || std::find(state_.sources.begin(), state_.sources.end(),
-                                                                 medium) != state_.sources.end());
-    if (!same) {
+    // A copy combined in before is still another medium: its files that
+    // disagree with the record must never replace the folder's.
+    if (medium.empty() || state_.medium != medium) {
       if (!combine_) return FillIn(book.Say(kRescueOtherMediumFormat).c_str(), {shown});
       report_.combined = true;
-      state_.sources.push_back(medium.empty() ? std::string("unknown") : medium);
+      const std::string source = medium.empty() ? std::string("unknown") : medium;
+      if (std::find(state_.sources.begin(), state_.sources.end(), source) == state_.sources.end())
+        state_.sources.push_back(source);
     }
   } else {
     state_.medium = medium.empty() ? std::string("unknown") : medium;
   }
-  // The folder says which medium it holds before any copy goes in.
+  // The folder says which medium it holds before any copy goes in. A full
+  // folder goes on, to say how much room the rescue needs.
   stateChanged_ = true;
   SaveState(true);
-  if (report_.stateError != 0) return notWritable(report_.stateError);
+  if (report_.stateError != 0 && !Full(report_.stateError)) return notWritable(report_.stateError);
   return {};
 }
 
@@ -663,7 +665,9 @@ void Rescuer::EndResumed(const FileEnd& end, std::int64_t size) {
     return;
   }
   if (whole) {
-    RemoveMapfile();
+    // Its mapfile stays, every byte read: ddrescue and ddrescuelog say so too.
+    std::string mapfile;
+    WriteMapfile(end, size, mapfile);
     Recorded(true, size, FingerprintOf(current_, name_));
     ++report_.whole;
     return;
@@ -721,7 +725,9 @@ void Rescuer::EndCombined(const FileEnd& end, std::int64_t size) {
     return;
   }
   if (whole) {
-    RemoveMapfile();
+    // Its mapfile stays, every byte read: ddrescue and ddrescuelog say so too.
+    std::string mapfile;
+    WriteMapfile(end, size, mapfile);
     Recorded(true, size, FingerprintOf(current_, name_));
     ++report_.whole;
     return;
@@ -780,7 +786,7 @@ bool Rescuer::WriteMapfile(const FileEnd& end, std::int64_t size, std::string& m
     at = std::max(at, stop);
   }
   if (at < size) gap(at, size);
-  const bool finished = untried.empty() && end.mapped;
+  const bool finished = (untried.empty() && end.mapped) || Total(saved_) >= size;
   const MapPosition position =
       finished ? MapPosition{size, MapStatus::Finished}
                : MapPosition{untried.empty() ? 0 : untried.front().begin, MapStatus::NonTried};

@@ -191,21 +191,29 @@ TEST(Rescue, EveryFileFromTheSameReadsDamagedOnesWithZerosAndAMapfile) {
     ASSERT_EQ(::pwrite(fd, filled.data(), filled.size(), 65536), 4096);
     ::close(fd);
   }
-  ASSERT_EQ(::unlink(dest.Path("a.bin").c_str()), 0);
-  const RunResult over = CheckTool(
-      {"--no-log", "--no-history", "--json", "--rescue=" + dest.Path(), fs.MountPoint()}, work.Path());
-  EXPECT_EQ(over.exitCode, 2) << over.err;
-  EXPECT_EQ(ReadFile(dest.Path("bad.bin")).substr(65536, 4096), filled);
-  EXPECT_EQ(ReadFile(dest.Path("a.bin")), ReadFile(source.Path("a.bin")));
-  std::vector<std::string> left;
-  for (const QJsonValue& v : Json(over.out)["rescue"].toObject()["not_written"].toArray()) {
-    EXPECT_EQ(Str(v.toObject()["error"]), "File exists");
-    left.push_back(Str(v.toObject()["path"]));
+  // With the folder's record the other damaged copies are continued in
+  // place; bad.bin's, changed since (its time is not the record's), is left.
+  // Without a record (a folder of an earlier version) every one is left.
+  for (const bool record : {true, false}) {
+    SCOPED_TRACE(record ? "with the folder's record" : "without it");
+    if (!record) ASSERT_EQ(::unlink(dest.Path(".zodizede-rescue/state").c_str()), 0);
+    ASSERT_EQ(::unlink(dest.Path("a.bin").c_str()), 0);
+    const RunResult over = CheckTool(
+        {"--no-log", "--no-history", "--json", "--rescue=" + dest.Path(), fs.MountPoint()}, work.Path());
+    EXPECT_EQ(over.exitCode, 2) << over.err;
+    EXPECT_EQ(ReadFile(dest.Path("bad.bin")).substr(65536, 4096), filled);
+    EXPECT_EQ(ReadFile(dest.Path("a.bin")), ReadFile(source.Path("a.bin")));
+    std::vector<std::string> left;
+    for (const QJsonValue& v : Json(over.out)["rescue"].toObject()["not_written"].toArray()) {
+      EXPECT_EQ(Str(v.toObject()["error"]), "File exists");
+      left.push_back(Str(v.toObject()["path"]));
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, record ? std::vector<std::string>{fs.Path("bad.bin")}
+                           : (std::vector<std::string>{fs.Path("bad.bin"), fs.Path("sub/dead.bin"),
+                                                       fs.Path("sub/edges.bin")}));
+    EXPECT_FALSE(testing::Exists(dest.Path(".zodizede-rescue/copy.part")));
   }
-  std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{fs.Path("bad.bin"), fs.Path("sub/dead.bin"),
-                                            fs.Path("sub/edges.bin")}));
-  EXPECT_FALSE(testing::Exists(dest.Path(".zodizede-rescue/copy.part")));
 }
 
 // A dead zone: the map skips over most of it; a rescue then goes over what
