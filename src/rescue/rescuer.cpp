@@ -649,48 +649,20 @@ void Rescuer::FileEnded(const FileEnd& end) {
 
 void Rescuer::EndResumed(const FileEnd& end, std::int64_t size) {
   saved_ = JoinedRanges(std::move(saved_));
-  const std::int64_t saved = std::min(Total(saved_), size);
-  const bool whole = saved == size;
-  ::fchmod(fd_, whole ? mode_ : (mode_ | S_IRUSR | S_IWUSR) & 07777);
-  const timespec times[2] = {{0, UTIME_OMIT}, Time(modifiedNs_)};
-  ::futimens(fd_, times);
-  const bool closed = ::close(fd_) == 0;
-  fd_ = -1;
-  if (!closed) {
-    // What the copy holds is not known: the record and the mapfile stay as
-    // they were, which never say more than the copy has.
-    NotWritten(path_, errno);
-    ++report_.inPart;
-    report_.partial.push_back({path_, size, saved, {}});
-    return;
-  }
-  if (whole) {
-    // Its mapfile stays, every byte read: ddrescue and ddrescuelog say so too.
-    std::string mapfile;
-    WriteMapfile(end, size, mapfile);
-    Recorded(true, size, FingerprintOf(current_, name_));
-    ++report_.whole;
-    return;
-  }
-  std::string mapfile;
-  WriteMapfile(end, size, mapfile);
-  if (saved == 0)
-    ++report_.none;
-  else
-    ++report_.inPart;
-  report_.partial.push_back({path_, size, saved, mapfile});
+  EndInPlace(fd_, end, size);
 }
 
 void Rescuer::EndCombined(const FileEnd& end, std::int64_t size) {
+  // The copy of what this source gave goes; the folder's copy stays.
   const auto discard = [&] {
     Close(fd_);
-    Close(oldFd_);
     ::unlinkat(metaFd_, kCopyInProgress, 0);
     written_ = false;
   };
   if (differs_) {
     report_.notCombined.push_back({path_, NotCombined::Bytes});
     discard();
+    Close(oldFd_);
     return;
   }
   // The bytes this source gave that the folder lacked go into its copy.
@@ -703,38 +675,47 @@ void Rescuer::EndCombined(const FileEnd& end, std::int64_t size) {
         // The copy may hold some of them, its mapfile none: never more than it has.
         NotWritten(path_, errno);
         discard();
+        Close(oldFd_);
         return;
       }
       at += static_cast<std::int64_t>(length);
     }
   }
+  discard();
   std::vector<ByteRange> both = held_;
   both.insert(both.end(), fresh_.begin(), fresh_.end());
   saved_ = JoinedRanges(std::move(both));
+  EndInPlace(oldFd_, end, size);
+}
+
+void Rescuer::EndInPlace(int& fd, const FileEnd& end, std::int64_t size) {
   const std::int64_t saved = std::min(Total(saved_), size);
   const bool whole = saved == size;
-  ::fchmod(oldFd_, whole ? mode_ : (mode_ | S_IRUSR | S_IWUSR) & 07777);
+  ::fchmod(fd, whole ? mode_ : (mode_ | S_IRUSR | S_IWUSR) & 07777);
   const timespec times[2] = {{0, UTIME_OMIT}, Time(modifiedNs_)};
-  ::futimens(oldFd_, times);
-  const bool closed = ::close(oldFd_) == 0;
-  const int closeError = errno;
-  oldFd_ = -1;
-  discard();
+  ::futimens(fd, times);
+  const bool closed = ::close(fd) == 0;
+  fd = -1;
   if (!closed) {
-    NotWritten(path_, closeError);
+    // What the copy holds is not known: the record and the mapfile stay as
+    // they were, which never say more than the copy has.
+    NotWritten(path_, errno);
+    ++report_.inPart;
+    report_.partial.push_back({path_, size, saved, {}});
     return;
   }
+  // A whole copy's mapfile stays, every byte read: ddrescue and ddrescuelog say so too.
+  std::string mapfile;
+  WriteMapfile(end, size, mapfile);
   if (whole) {
-    // Its mapfile stays, every byte read: ddrescue and ddrescuelog say so too.
-    std::string mapfile;
-    WriteMapfile(end, size, mapfile);
     Recorded(true, size, FingerprintOf(current_, name_));
     ++report_.whole;
     return;
   }
-  std::string mapfile;
-  WriteMapfile(end, size, mapfile);
-  ++report_.inPart;
+  if (saved == 0)
+    ++report_.none;
+  else
+    ++report_.inPart;
   report_.partial.push_back({path_, size, saved, mapfile});
 }
 

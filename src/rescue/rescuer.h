@@ -126,6 +126,9 @@ class Rescuer final : public FileObserver, public HeldBytes {
   void RemoveMapfile();
   void EndResumed(const FileEnd& end, std::int64_t size);
   void EndCombined(const FileEnd& end, std::int64_t size);
+  // A copy continued in place (fd, closed here) ends: whole, or in part
+  // with its mapfile, as saved_ says.
+  void EndInPlace(int& fd, const FileEnd& end, std::int64_t size);
   // The fingerprint of the copy at path in dirFd, read back; "" when it cannot be read.
   std::string FingerprintOf(int dirFd, const std::string& name) const;
   void Recorded(bool whole, std::int64_t size, std::string fingerprint);
