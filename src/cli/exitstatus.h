@@ -25,7 +25,7 @@ struct ExitStatus {
 constexpr ExitStatus kExitStatuses[] = {
     {kExitChecked,    "the volume was walked and every file read; with --surface, every sector of the device read"},
     {kExitReadErrors, "the volume was walked and some files failed to read, differ from a checksum list on the volume, or are named by one and missing; with --surface, some sectors could not be read"},
-    {kExitFailed,     "the check failed: no medium, not mounted, a directory that could not be listed or entered, an unknown TARGET; or the JSON report, the list of damaged files or a --report or --premis file could not be written; or a rescue could not write every file it read (a full folder, a name it cannot hold); with --surface, the device could not be opened or went away, or the mapfile could not be written"},
+    {kExitFailed,     "the check failed: no medium, not mounted, a directory that could not be listed or entered, an unknown TARGET; or the JSON report, the list of damaged files or a --report or --premis file could not be written; or a rescue could not write every file it read (a full folder, a name it cannot hold), could not keep its folder's record, or with --combine left a file of the folder as it was; with --surface, the device could not be opened or went away, or the mapfile could not be written"},
     {kExitUsage,      "bad usage: an unknown option, a missing option argument, more than one TARGET"},
     {kExitStopped,    "stopped by SIGINT or SIGTERM before the walk was complete (the log still gets its closing line); a second one ends it at once, without waiting for the read in progress; with --surface, the map and its mapfile are still given, what was not reached untried"},
 };
