@@ -547,6 +547,8 @@ bool Rescuer::Write(std::int64_t offset, const char* data, std::size_t size) {
 }
 
 void Rescuer::BlockRead(const char* data, std::size_t size) {
+  // Files that ended just before a long one are in the record while it reads.
+  if (stateChanged_) SaveState(false);
   if (hash_ != nullptr) XXH3_128bits_update(hash_, data, size);
   const std::int64_t at = hashed_;
   hashed_ += static_cast<std::int64_t>(size);
@@ -554,6 +556,7 @@ void Rescuer::BlockRead(const char* data, std::size_t size) {
 }
 
 void Rescuer::BytesRecovered(std::int64_t offset, const char* data, std::size_t size) {
+  if (stateChanged_) SaveState(false);
   inOrder_ = false;
   if (fd_ < 0) return;
   Write(offset, data, size);

@@ -549,9 +549,13 @@ void RescueKilledCli() {
     testing::Process rescue(
         {CheckProgram(), "--no-log", "--no-history", "--rescue=" + dest.Path(), fs.MountPoint()},
         In(work.Path()));
+    // Killed in the slow file, once the folder's record has the first.
+    const auto recorded = [&] {
+      return testing::Exists(dest.Path(".zodizede-rescue/copy.part")) &&
+             testing::ReadFile(dest.Path(".zodizede-rescue/state")).find(" first.bin\n") != std::string::npos;
+    };
     const auto deadline = std::chrono::steady_clock::now() + 60s;
-    while (std::chrono::steady_clock::now() < deadline && rescue.Running() &&
-           !testing::Exists(dest.Path(".zodizede-rescue/copy.part")))
+    while (std::chrono::steady_clock::now() < deadline && rescue.Running() && !recorded())
       std::this_thread::sleep_for(20ms);
     ASSERT_TRUE(rescue.Running()) << rescue.Err();
     rescue.Signal(SIGKILL);
