@@ -65,7 +65,19 @@ TEST(ScanLogText, ControlCharactersAndBackslashAreEscapedOtherBytesKept) {
       {"\\x1b", "\\\\x1b"},
       {"end\\", "end\\\\"},
   };
-  for (const auto& c : cases) EXPECT_EQ(EscapeControlCharacters(c.in), c.out) << c.in;
+  for (const auto& c : cases) {
+    EXPECT_EQ(EscapeControlCharacters(c.in), c.out) << c.in;
+    // And back to the same bytes: a rescue folder's record names files so.
+    std::string back;
+    EXPECT_TRUE(UnescapeControlCharacters(c.out, back)) << c.out;
+    EXPECT_EQ(back, c.in);
+  }
+  // What the escape never writes is refused, not read as something else.
+  for (const std::string_view wrong :
+       {"lone\\", "\\q", "\\x4", "\\x41", "\\xzz", "\\x0a", "raw\ttab", "\\X1b", "\\x1B"}) {
+    std::string back;
+    EXPECT_FALSE(UnescapeControlCharacters(wrong, back)) << wrong;
+  }
 }
 
 // Names in a page or an XML file: markup characters as entities, and what

@@ -75,8 +75,10 @@ CheckRun::CheckRun(CheckTarget target, CheckOptions options, ScanDisplay& displa
     if (options_.verify) recorder_->RecordVerdictsOf(verifier_);
   }
   if (!options_.rescueFolder.empty()) {
-    rescuer_ = std::make_unique<Rescuer>(options_.rescueFolder);
+    rescuer_ = std::make_unique<Rescuer>(options_.rescueFolder, options_.rescueCombine);
     job_.Observe(*rescuer_);
+    // What the folder holds from an earlier rescue is not read again.
+    job_.Hold(rescuer_.get());
     // What a damaged file still gives is read past its failures, for the copy.
     job_.MapDamage(true);
     job_.Scrape(options_.rescueRetries);
@@ -113,23 +115,28 @@ ScanTarget CheckRun::Find() {
     found.unavailable = target_.unavailable;
   }
   if (!mountedAt_.empty()) display_.ShowMounted(target_.name, mountedAt_);
+  VolumeInformation info;
+  history::VolumeIdentity volume;
+  if (!found.rootPath.empty()) {
+    info = GetVolumeInformation(found.rootPath, target_.root);
+    // The volume as the record, the reports and a rescue folder know it, found with the same facts.
+    volume = history::IdentifyVolume(found.rootPath, info);
+  }
   // A rescue folder that cannot take the copies refuses the check before
   // anything is read (the medium found is still released).
   if (rescuer_ && !found.rootPath.empty()) {
-    std::string refused = rescuer_->Prepare(found.rootPath, display_.Book());
+    std::string refused = rescuer_->Prepare(found.rootPath, volume.key, display_.Book());
     if (!refused.empty()) {
       found.rootPath.clear();
       found.problem = std::move(refused);
       found.unavailable = zodizede::Outcome::NotRun;
+      info = {};
     }
   }
-  VolumeInformation info;
-  if (!found.rootPath.empty()) info = GetVolumeInformation(found.rootPath, target_.root);
   found.volumeDescription = target_.volumeDescription.empty() ? VolumeDescription(info.label, info.fsType)
                                                               : target_.volumeDescription;
-  // The volume as the record and the reports know it, found with the same facts.
   if (!found.rootPath.empty()) {
-    report_.volume = history::IdentifyVolume(found.rootPath, info);
+    report_.volume = std::move(volume);
     if (recorder_) recorder_->Begin(report_.volume, found.rootPath, options_.catalogueId);
   }
   report_.root = found.rootPath;

@@ -58,6 +58,9 @@ struct CheckOptions {
   // the check in the record and the reports; "" for none. Checked by the
   // caller (history::CheckCatalogueId).
   std::string catalogueId;
+  // A rescue folder holding the rescue of another medium is filled from
+  // this one where the two agree, instead of refused.
+  bool rescueCombine = false;
 };
 
 class CheckRun {

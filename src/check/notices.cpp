@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "history/report.h"
 #include "history/texts.h"
@@ -70,6 +71,17 @@ void AddRescueLines(const RescueReport& rescue, const Phrasebook& book, std::vec
                     [](const RescueTrouble& t) { return t.error != ENOSPC && t.error != EDQUOT; });
   if (notWritten != 0)
     lines.push_back({SummaryLine::RescueNotWritten, book.Say(kRescueNotWritten, notWritten), true});
+  if (rescue.alreadyWhole != 0)
+    lines.push_back(
+        {SummaryLine::RescueAlreadyWhole, book.Say(kRescueAlreadyWhole, rescue.alreadyWhole), false});
+  if (!rescue.notCombined.empty())
+    lines.push_back({SummaryLine::RescueNotCombined,
+                     book.Say(kRescueNotCombined, static_cast<std::int64_t>(rescue.notCombined.size())),
+                     true});
+  if (rescue.stateError != 0 && rescue.stateError != ENOSPC && rescue.stateError != EDQUOT)
+    lines.push_back(
+        {SummaryLine::RescueStateNotWritten,
+         FillIn(book.Say(kRescueStateNotWrittenFormat).c_str(), {std::strerror(rescue.stateError)}), true});
   if (!rescue.skipped.empty())
     lines.push_back({SummaryLine::RescueSkipped,
                      book.Say(kRescueSkipped, static_cast<std::int64_t>(rescue.skipped.size())), false});

@@ -26,6 +26,9 @@ struct SummaryLine {
     Rescued,
     RescueFull,
     RescueNotWritten,
+    RescueAlreadyWhole,
+    RescueNotCombined,
+    RescueStateNotWritten,
     RescueSkipped
   } kind;
   std::string text;

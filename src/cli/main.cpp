@@ -161,16 +161,24 @@ QString ReportsHelpText() {
 // The rescue's part of the help, after the history's (the option names stay).
 QString RescueHelpText() {
   return QCoreApplication::translate(
-      "zodizede-check",
-      "\n"
-      "Rescue:\n"
-      "      --rescue=DIR  write every file the check reads below DIR, under its path\n"
-      "                    from the volume's root, from the same reads; damaged files\n"
-      "                    are read on past their failures and hold zeros where\n"
-      "                    nothing reads, with a ddrescue mapfile of each in\n"
-      "                    DIR/.zodizede-rescue/maps. DIR must lie on another drive\n"
-      "      --retries=N   with --rescue: try each page that failed N times more\n"
-      "                    (default 2)\n");
+             "zodizede-check",
+             "\n"
+             "Rescue:\n"
+             "      --rescue=DIR  write every file the check reads below DIR, under its path\n"
+             "                    from the volume's root, from the same reads; damaged files\n"
+             "                    are read on past their failures and hold zeros where\n"
+             "                    nothing reads, with a ddrescue mapfile of each in\n"
+             "                    DIR/.zodizede-rescue/maps. DIR must lie on another drive\n"
+             "      --retries=N   with --rescue: try each page that failed N times more\n"
+             "                    (default 2)\n") +
+         QCoreApplication::translate(
+             "zodizede-check",
+             "                    A DIR that holds a rescue of the same medium is continued:\n"
+             "                    files it holds whole are not read again, damaged ones\n"
+             "                    only where their mapfile lacks bytes\n"
+             "      --combine     with --rescue: DIR holds the rescue of another copy of\n"
+             "                    this medium; fill its holes from this one, file by file,\n"
+             "                    where size, date and every byte both read agree\n");
 }
 
 // The surface scan's part of the help, last (the option names stay).
@@ -278,6 +286,7 @@ struct Options {
   std::optional<std::string> target;
   std::string rescue;
   int retries = kDefaultRescueRetries;
+  bool combine = false;
   bool surface = false;
   std::string mapfile;      // "" for none
   std::string catalogueId;  // "" for none
@@ -333,6 +342,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
     kDue,
     kRescue,
     kRetries,
+    kCombine,
     kSurface,
     kMapfile,
     kId,
@@ -363,6 +373,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
       {"due", required_argument, nullptr, kDue},
       {"rescue", required_argument, nullptr, kRescue},
       {"retries", required_argument, nullptr, kRetries},
+      {"combine", no_argument, nullptr, kCombine},
       {"surface", no_argument, nullptr, kSurface},
       {"mapfile", required_argument, nullptr, kMapfile},
       {"id", required_argument, nullptr, kId},
@@ -452,6 +463,7 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
         options.retries = static_cast<int>(retries);
         break;
       }
+      case kCombine: options.combine = true; break;
       case kSurface: options.surface = true; break;
       case kMapfile:
         if (*optarg == '\0')
@@ -525,6 +537,8 @@ std::optional<int> ParseOptions(int argc, char** argv, Options& options) {
   if ((options.list || options.listHistory || options.media || options.historyImport) &&
       !(options.reportPath.empty() && options.premisPath.empty()))
     return Usage(QCoreApplication::translate("zodizede-check", "--report and --premis go with a check"));
+  if (options.combine && options.rescue.empty())
+    return Usage(QCoreApplication::translate("zodizede-check", "--combine goes with --rescue"));
   if ((options.list || options.listHistory) && !options.rescue.empty())
     return Usage(QCoreApplication::translate("zodizede-check",
                                              "--rescue goes with a check, not with --list or --history"));
@@ -845,6 +859,7 @@ int main(int argc, char** argv) {
   checkOptions.rescueFolder = options.rescue;
   checkOptions.rescueRetries = options.retries;
   checkOptions.catalogueId = options.catalogueId;
+  checkOptions.rescueCombine = options.combine;
 
   TerminalDisplay display(stderr, !options.quiet && ::isatty(STDERR_FILENO) == 1);
   if (!options.json) display.ListDamagedFilesOn(stdout);
@@ -946,7 +961,10 @@ int main(int argc, char** argv) {
   }
   // A rescue that could not write every file it read is no success, even
   // where every file read: a script must not take the folder as whole.
-  if (report.rescue && (report.rescue->full || !report.rescue->notWritten.empty())) return kExitFailed;
+  // Nor one that left a second source's file out, or could not keep its record.
+  if (report.rescue && (report.rescue->full || !report.rescue->notWritten.empty() ||
+                        !report.rescue->notCombined.empty() || report.rescue->stateError != 0))
+    return kExitFailed;
   // Files that differ from a checksum list, or are missing, fail a check
   // as read errors do; the JSON outcome keeps saying how the walk went.
   if (result.outcome == Outcome::Checked && report.Differ()) return kExitReadErrors;

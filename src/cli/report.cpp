@@ -154,6 +154,22 @@ JsonObject RescueJson(const std::string& root, const RescueReport& rescue) {
       .Add("skipped", FullPaths(root, rescue.skipped))
       .AddBool("full", rescue.full)
       .Add("room_needed_bytes", rescue.roomNeeded);
+  // A rescue continued in the folder of an earlier one, or combined with it.
+  std::vector<JsonObject> notCombined;
+  for (const NotCombined& file : rescue.notCombined) {
+    JsonObject object;
+    object.Add("path", JoinPath(root, file.path))
+        .Add("reason", file.reason == NotCombined::SizeOrTime ? "size_or_time" : "bytes");
+    notCombined.push_back(std::move(object));
+  }
+  json.Add("files_already_whole", rescue.alreadyWhole)
+      .Add("bytes_already_whole", rescue.alreadyWholeBytes)
+      .AddBool("combined", rescue.combined)
+      .Add("not_combined", notCombined);
+  if (rescue.stateError == 0)
+    json.AddNull("state_error");
+  else
+    json.Add("state_error", std::strerror(rescue.stateError));
   return json;
 }
 

@@ -13,6 +13,17 @@ inline constexpr const char* kRescueOnVolumeFormat = QT_TRANSLATE_NOOP(
     "The rescue folder %s lies on the medium being checked: choose a folder on another drive.");
 inline constexpr const char* kRescueNotWritableFormat =
     QT_TRANSLATE_NOOP("zodizede::Texts", "The rescue folder %s cannot be written: %s");
+// The folder holds a rescue, but what it says of it cannot be read (a
+// damaged or edited state file, one of a newer version).
+inline constexpr const char* kRescueStateUnreadableFormat =
+    QT_TRANSLATE_NOOP("zodizede::Texts",
+                      "The rescue folder %s holds a rescue whose record (.zodizede-rescue/state) cannot be "
+                      "read: choose another folder.");
+// The folder holds the rescue of another medium.
+inline constexpr const char* kRescueOtherMediumFormat = QT_TRANSLATE_NOOP(
+    "zodizede::Texts",
+    "The rescue folder %s holds the rescue of another medium: choose another folder, or combine the two "
+    "on purpose (zodizede-check --combine) where this medium is a copy of that one.");
 
 // The summary's lines of a rescue.
 inline constexpr CountedText kRescuedWhole = {"1 file saved whole",
@@ -29,6 +40,24 @@ inline constexpr const char* kRescueLineFormat = QT_TRANSLATE_NOOP("zodizede::Te
 // The destination filled up: %s the megabytes it still needs.
 inline constexpr const char* kRescueFullFormat = QT_TRANSLATE_NOOP(
     "zodizede::Texts", "The rescue folder is full: the files not saved need %s MB more room there.");
+// A resumed rescue: files the folder held whole already, not read again,
+// so not checked this time.
+inline constexpr CountedText kRescueAlreadyWhole = {
+    "1 file was not read again: the rescue folder holds it whole already",
+    QT_TRANSLATE_N_NOOP("zodizede::Texts",
+                        "%n files were not read again: the rescue folder holds them whole already")};
+// A combine: files left as the folder had them.
+inline constexpr CountedText kRescueNotCombined = {
+    "1 file was left as the rescue folder had it: this medium's differs in size, date or bytes",
+    QT_TRANSLATE_N_NOOP(
+        "zodizede::Texts",
+        "%n files were left as the rescue folder had them: this medium's differ in size, date "
+        "or bytes")};
+// The folder's record of the rescue could not be written (%s: why).
+inline constexpr const char* kRescueStateNotWrittenFormat = QT_TRANSLATE_NOOP(
+    "zodizede::Texts",
+    "The rescue folder's record could not be written (%s): a later rescue reads again what it "
+    "would have known.");
 // Files or entries the rescue could not write (names the folder's file
 // system cannot hold, ...) and entries it does not copy (FIFOs, sockets,
 // devices, file systems mounted inside the volume).

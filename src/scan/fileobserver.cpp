@@ -16,6 +16,18 @@ void AppendRange(std::vector<ByteRange>& ranges, std::int64_t begin, std::int64_
   }
 }
 
+std::vector<ByteRange> MissingRanges(const std::vector<ByteRange>& ranges, std::int64_t size) {
+  std::vector<ByteRange> missing;
+  std::int64_t at = 0;
+  for (const ByteRange& r : ranges) {
+    if (r.begin >= size) break;
+    if (r.begin > at) missing.push_back({at, r.begin});
+    at = std::max(at, r.end);
+  }
+  if (at < size) missing.push_back({at, size});
+  return missing;
+}
+
 std::vector<ByteRange> JoinedRanges(std::vector<ByteRange> ranges) {
   std::sort(ranges.begin(), ranges.end(),
             [](const ByteRange& a, const ByteRange& b) { return a.begin < b.begin; });

@@ -41,6 +41,8 @@ struct ByteRange {
 void AppendRange(std::vector<ByteRange>& ranges, std::int64_t begin, std::int64_t end);
 // ranges ascending, with overlapping and touching ones joined.
 std::vector<ByteRange> JoinedRanges(std::vector<ByteRange> ranges);
+// What [0, size) holds outside ranges (ascending, joined).
+std::vector<ByteRange> MissingRanges(const std::vector<ByteRange>& ranges, std::int64_t size);
 
 // How the read of that file ended.
 struct FileEnd {
@@ -71,6 +73,11 @@ struct FileEnd {
   bool mapped = false;
   std::vector<ByteRange> unreadable;  // reads of these bytes failed
   std::vector<ByteRange> untried;     // skipped after repeated failures, or left by a stop
+
+  // Bytes an earlier read holds (HeldBytes) and this walk did not read
+  // again; a file held whole is not read at all. Such a file is neither
+  // complete nor failed unless what was missing failed.
+  std::int64_t heldBytes = 0;
 
   // Read to its end, but with a slow block: the medium may be wearing out.
   bool Weak() const noexcept { return complete && slowBlocks > 0; }
@@ -117,6 +124,16 @@ class FileObserver {
   virtual void DirectoryFilesEnded(ScanLog& log) { (void)log; }
   // The walk is over; complete when every directory was walked to its end.
   virtual void WalkEnded(bool complete) { (void)complete; }
+};
+
+// What an earlier read of a volume already holds of its files (a rescue
+// resumed into the folder of an earlier one): the walk reads only the rest.
+class HeldBytes {
+ public:
+  virtual ~HeldBytes() = default;
+  // The ranges of file (ascending, joined, within its size) that need not
+  // be read again; empty to read it all. Asked after FileStarted.
+  virtual std::vector<ByteRange> Held(const FileStart& file) = 0;
 };
 
 // Hands every call on to each observer added, in the order they were added.

@@ -4,6 +4,7 @@
 // a surface scan's map are both written here, so the format has one home.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,5 +38,11 @@ struct MapPosition {
 // order, neighbours of one status joined into one line. Empty ranges are
 // left out; ranges must not overlap.
 std::string MapfileText(std::string_view source, MapPosition position, const std::vector<MapRange>& ranges);
+
+// A mapfile's ranges, read as hostile text (a rescue folder may be edited
+// or crafted): comment and blank lines skipped, the position line, then
+// "pos size status" lines, ascending and not overlapping, each within
+// limit bytes. Nothing when any line is not that.
+std::optional<std::vector<MapRange>> ReadMapfile(std::string_view text, std::int64_t limit);
 
 }  // namespace zodizede

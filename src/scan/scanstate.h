@@ -7,8 +7,8 @@
 namespace zodizede {
 
 struct ScanState {
-  std::string CurrentFile;         // name of the file being checked, without its path
-  std::int64_t BytesRead = 0;      // sizes of all files whose check has ended
+  std::string CurrentFile;     // name of the file being checked, without its path
+  std::int64_t BytesRead = 0;  // sizes of all files whose check has ended, less what a resumed rescue held
   std::int64_t FileBytesRead = 0;  // bytes of the current file read so far; 0 once it has ended
   std::int32_t FilesChecked = 0;   // files whose check has begun
   std::int32_t FilePercent = 0;    // 0-100 within the current file; kept across files

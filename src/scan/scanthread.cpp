@@ -127,7 +127,7 @@ void ScanThread::Execute() {
 
   damage_.Clear();
   Walk walk(state_, terminated_, display_, log, root.Device(), observers_, damage_,
-            {mapDamage_, TimeBlocks(), scrape_, retries_});
+            {mapDamage_, TimeBlocks(), scrape_, retries_, held_});
   const WalkResult result = walk.ScanDirectory(root, path);
   const bool walked = result == WalkResult::Done;
   // Before the notices: observers finish their work (hashing still queued)

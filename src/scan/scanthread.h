@@ -64,6 +64,9 @@ class ScanThread {
     scrape_ = true;
     retries_ = retries;
   }
+  // What an earlier rescue holds, not to be read again (WalkOptions::held);
+  // before Start, outliving the run.
+  void Hold(HeldBytes* held) noexcept { held_ = held; }
   // The damaged and weak files of the last run; read only between runs or
   // inside a display step.
   const DamageReport& Damage() const noexcept { return damage_; }
@@ -100,6 +103,7 @@ class ScanThread {
   bool mapDamage_ = false;
   bool scrape_ = false;
   int retries_ = 0;
+  HeldBytes* held_ = nullptr;
   std::atomic<bool> terminated_{false};
   std::function<void(zodizede::Outcome, const std::string&)> tell_;
   std::atomic<zodizede::Outcome> outcome_{zodizede::Outcome::NotRun};

@@ -183,19 +183,22 @@ bool Walk::ReadOnDirect(ReadOnlyFile& file, std::int64_t size, FileEnd& end) {
 }
 
 bool Walk::MapDamage(ReadOnlyFile& file, std::int64_t size, FileEnd& end) {
-  end.mapped = true;
-  std::int64_t at = end.firstBadOffset;
+  return MapRanges(file, {{end.firstBadOffset, size}}, end);
+}
+
+bool Walk::MapForward(ReadOnlyFile& file, std::int64_t begin, std::int64_t stop, FileEnd& end) {
+  std::int64_t at = begin;
   int failures = 0;  // in a row
   std::int64_t skip = kMapFirstSkip;
   bool cut = false;
   // Forward, page by page past each failure, skipping ahead in growing steps
   // once failures keep coming.
-  while (at < size) {
+  while (at < stop) {
     if (Stopped()) {
       cut = true;
       break;
     }
-    const auto count = static_cast<std::size_t>(std::min<std::int64_t>(kBlockSize, size - at));
+    const auto count = static_cast<std::size_t>(std::min<std::int64_t>(kBlockSize, stop - at));
     const ReadOnlyFile::ReadResult got = ReadPage(file, count, at, end);
     Recovered(file, at, got.bytes);
     end.readableBytes += static_cast<std::int64_t>(got.bytes);
@@ -208,22 +211,30 @@ bool Walk::MapDamage(ReadOnlyFile& file, std::int64_t size, FileEnd& end) {
       cut = true;
       break;
     } else {
-      const std::int64_t next = std::min(size, AlignDown(at, kMapPage) + kMapPage);
+      const std::int64_t next = std::min(stop, AlignDown(at, kMapPage) + kMapPage);
       AppendRange(end.unreadable, at, next);
       at = next;
-      if (++failures >= kMapFailuresBeforeSkip && at < size) {
-        const std::int64_t to = std::min(size, at + skip);
+      if (++failures >= kMapFailuresBeforeSkip && at < stop) {
+        const std::int64_t to = std::min(stop, at + skip);
         AppendRange(end.untried, at, to);
         at = to;
         skip = std::min(skip * 2, kMapLargestSkip);
       }
     }
-    state_.FilePercent = static_cast<std::int32_t>(at * 100 / size);
+    state_.FilePercent = static_cast<std::int32_t>(at * 100 / stop);
     display_.UpdateProgress(state_);
   }
-  if (cut) {
-    AppendRange(end.untried, at, size);
-    return false;
+  if (cut) AppendRange(end.untried, at, stop);
+  return !cut;
+}
+
+bool Walk::MapRanges(ReadOnlyFile& file, const std::vector<ByteRange>& ranges, FileEnd& end) {
+  end.mapped = true;
+  for (std::size_t i = 0; i < ranges.size(); ++i) {
+    if (!MapForward(file, ranges[i].begin, ranges[i].end, end)) {
+      for (++i; i < ranges.size(); ++i) AppendRange(end.untried, ranges[i].begin, ranges[i].end);
+      return false;
+    }
   }
   // Back into each skipped range from the readable bytes after it, to give
   // back what the skip stepped over beyond the dead zone.
@@ -400,9 +411,14 @@ WalkResult Walk::CheckDirectoryFiles(const DirectoryHandle& dir, const std::stri
         first.push_back(std::move(entry.name));
     }
     if (listing.Failed()) return WalkResult::Failed;
+    readingFirst_ = true;
     for (const std::string& name : first) {
-      if (CheckFile(dir, name, path) == WalkResult::Failed) return WalkResult::Failed;
+      if (CheckFile(dir, name, path) == WalkResult::Failed) {
+        readingFirst_ = false;
+        return WalkResult::Failed;
+      }
     }
+    readingFirst_ = false;
   }
   DirectoryListing listing(dir);
   for (bool more = true; more;) {
@@ -464,17 +480,19 @@ WalkResult Walk::CheckFile(const DirectoryHandle& dir, const std::string& name, 
     file.AdviseSequential();
   }
   const bool observed = !observers_.Empty();
-  if (observed) {
-    observers_.FileStarted(
-        {name, FileRelativePath(path, name), size, file.ModifiedNsAtOpen(), file.ModeAtOpen()});
-  }
+  const FileStart start{name, FileRelativePath(path, name), size, file.ModifiedNsAtOpen(), file.ModeAtOpen()};
+  // A checksum list is always read: the files it names are compared from
+  // its lines.
+  if (observed) observers_.FileStarted(start);
+  std::vector<ByteRange> held;
+  if (options_.held != nullptr && size > 0 && !readingFirst_) held = options_.held->Held(start);
   display_.UpdateProgress(state_);
 
   FileEnd end;
   // Every file an observer heard start also ends for it, a stopped one too.
   const auto stop = [&] {
     end.size = file.Size();
-    end.readableBytes = end.bytesRead;
+    if (end.heldBytes == 0) end.readableBytes = end.bytesRead;
     if (observed) observers_.FileEnded(end);
     return WalkResult::Failed;
   };
@@ -491,9 +509,28 @@ WalkResult Walk::CheckFile(const DirectoryHandle& dir, const std::string& name, 
   };
 
   bool failed = false;
+  bool cut = false;      // stopped, or the medium went, during the map
+  bool resumed = false;  // only what the earlier rescue lacks is read
   if (size < 0) {
     if (Stopped()) return stop();
     failed = true;
+  } else if (!held.empty()) {
+    resumed = true;
+    for (const ByteRange& r : held) end.heldBytes += std::min(r.end, size) - std::min(r.begin, size);
+    const std::vector<ByteRange> missing = MissingRanges(held, size);
+    if (!missing.empty()) {
+      cut = !MapRanges(file, missing, end);
+      if (!cut && options_.scrape) cut = !Scrape(file, end);
+      if (cut && Stopped()) return stop();
+      failed = !end.unreadable.empty() || !end.untried.empty();
+      if (failed) {
+        end.firstBadOffset = end.unreadable.empty() ? end.untried.front().begin
+                             : end.untried.empty()
+                                 ? end.unreadable.front().begin
+                                 : std::min(end.unreadable.front().begin, end.untried.front().begin);
+        end.exactTo = kMapPage;
+      }
+    }
   } else {
     const std::int64_t full = size / static_cast<std::int64_t>(kBlockSize);
     const std::int64_t tail = size % static_cast<std::int64_t>(kBlockSize);
@@ -522,7 +559,7 @@ WalkResult Walk::CheckFile(const DirectoryHandle& dir, const std::string& name, 
       }
     }
   }
-  end.readableBytes = end.bytesRead;
+  if (!resumed) end.readableBytes = end.bytesRead;
   if (failed) {
     ++state_.ErrorCount;
     log_.Error(name);
@@ -530,8 +567,7 @@ WalkResult Walk::CheckFile(const DirectoryHandle& dir, const std::string& name, 
   }
   // The map reads on past the failure; a stop or a medium that goes during
   // it ends the walk as it would have during the first read.
-  bool cut = false;
-  if (failed && options_.mapDamage && end.firstBadOffset >= 0 && !MediumGone(file.Error())) {
+  if (!resumed && failed && options_.mapDamage && end.firstBadOffset >= 0 && !MediumGone(file.Error())) {
     cut = !MapDamage(file, size, end);
     if (!cut && options_.scrape) cut = !Scrape(file, end);
   }
@@ -540,10 +576,11 @@ WalkResult Walk::CheckFile(const DirectoryHandle& dir, const std::string& name, 
   // The size asked again, as the file is now; a file that could not be
   // opened adds nothing.
   const std::int64_t sizeNow = file.Size();
-  if (sizeNow > 0) state_.BytesRead += sizeNow;
+  if (sizeNow > 0) state_.BytesRead += std::max<std::int64_t>(0, sizeNow - end.heldBytes);
   state_.FileBytesRead = 0;
   end.failed = failed;
-  end.complete = !failed;
+  // Bytes held from an earlier read did not come off the medium now.
+  end.complete = !failed && !resumed;
   end.size = sizeNow;
   if (failed || end.Weak()) damage_.FileEnded(JoinPath(path, name), end);
   if (observed) observers_.FileEnded(end);

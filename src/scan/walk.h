@@ -41,6 +41,10 @@ struct WalkOptions {
   // --map reads; a rescue asks for them.
   bool scrape = false;
   int retries = 0;
+  // What an earlier rescue holds: those bytes are not read again, the rest
+  // of such a file is read as the map reads past failures (a rescue asks
+  // for both). Null: every file read whole.
+  HeldBytes* held = nullptr;
 };
 
 class Walk {
@@ -107,6 +111,12 @@ class Walk {
   // Reads a failed file of size bytes on from its first failure to its end,
   // filling end's map. False when stopped or when the medium has gone.
   bool MapDamage(ReadOnlyFile& file, std::int64_t size, FileEnd& end);
+  // The same over each of ranges (ascending) only: what an earlier rescue
+  // lacks of a file. Its failures and skips go into end's map.
+  bool MapRanges(ReadOnlyFile& file, const std::vector<ByteRange>& ranges, FileEnd& end);
+  // Reads [begin, stop) forward as the map does; false when stopped or when
+  // the medium has gone, with the rest from where it stopped untried.
+  bool MapForward(ReadOnlyFile& file, std::int64_t begin, std::int64_t stop, FileEnd& end);
   // Reads [range.begin, range.end), which follows failures and lies before
   // readable bytes, back from its end to its first failure; range keeps
   // what is still untried. False when stopped or when the medium has gone.
@@ -152,6 +162,7 @@ class Walk {
   std::uintptr_t stackLimit_ = 0;     // lowest frame address a directory level may have
   std::vector<OrderedFile> ordered_;  // kept from directory to directory
   bool dataOffsets_ = true;           // until the file system says it has none
+  bool readingFirst_ = false;         // files an observer wants first (checksum lists): always read
 };
 
 // path + "/" + name, without doubling a trailing slash.

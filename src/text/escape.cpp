@@ -37,6 +37,46 @@ std::string EscapeControlCharacters(std::string_view text) {
   return out;
 }
 
+bool UnescapeControlCharacters(std::string_view text, std::string& out) {
+  out.clear();
+  out.reserve(text.size());
+  const auto hex = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte == 0x7f) return false;
+    if (text[i] != '\\') {
+      out += text[i];
+      continue;
+    }
+    if (++i == text.size()) return false;
+    switch (text[i]) {
+      case '\\': out += '\\'; break;
+      case 'n': out += '\n'; break;
+      case 't': out += '\t'; break;
+      case 'r': out += '\r'; break;
+      case 'x': {
+        if (i + 2 >= text.size()) return false;
+        const int high = hex(text[i + 1]);
+        const int low = hex(text[i + 2]);
+        if (high < 0 || low < 0) return false;
+        const auto value = static_cast<unsigned char>(high * 16 + low);
+        // Only what the escape writes as \xHH: other bytes stand as themselves.
+        if (value >= 0x20 && value != 0x7f) return false;
+        if (value == '\n' || value == '\t' || value == '\r') return false;
+        out += static_cast<char>(value);
+        i += 2;
+        break;
+      }
+      default: return false;
+    }
+  }
+  return true;
+}
+
 std::string MarkupText(std::string_view text) {
   std::string out;
   out.reserve(text.size());

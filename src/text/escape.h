@@ -13,6 +13,10 @@ namespace zodizede {
 // backslash written as \\, so that every escaped name maps back to exactly
 // one name.
 std::string EscapeControlCharacters(std::string_view text);
+// Back to the name's bytes: false for anything EscapeControlCharacters
+// never writes (a lone backslash, an unknown or short escape, a raw control
+// character), so that a crafted file cannot smuggle one in.
+bool UnescapeControlCharacters(std::string_view text, std::string& out);
 
 // Text between the tags of a page or an XML file, or in an attribute's
 // quotes: & < > " and ' as entities; what such a file cannot hold (bytes

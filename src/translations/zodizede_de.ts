@@ -690,7 +690,7 @@ Ein Stapel Medien, eines nach dem anderen:
       --ids=DATEI   mit --watch: die Katalognummern der Medien, eine je Zeile,
                     in der Reihenfolge, in der sie eingelegt werden; eine
                     leere Zeile ist ein Medium ohne; Medien nach der letzten
-                    Zeile heißen "unassigned"
+                    Zeile heißen &quot;unassigned&quot;
       --ask-id      mit --watch: die Katalognummer jedes Mediums auf der
                     Standardeingabe erfragen (ein Strichcodeleser tippt sie);
                     das Ende der Eingabe beendet den Stapel
@@ -708,6 +708,28 @@ nicht, 2, wenn manche nicht geprüft werden konnten.
     <message>
         <source>--eject, --ids, --ask-id and --manifest go with --watch</source>
         <translation>--eject, --ids, --ask-id und --manifest gehören zu --watch</translation>
+    </message>
+    <message>
+        <source>                    A DIR that holds a rescue of the same medium is continued:
+                    files it holds whole are not read again, damaged ones
+                    only where their mapfile lacks bytes
+      --combine     with --rescue: DIR holds the rescue of another copy of
+                    this medium; fill its holes from this one, file by file,
+                    where size, date and every byte both read agree
+</source>
+        <translation>                    Ein DIR mit einer Rettung desselben Datenträgers wird
+                    fortgesetzt: vollständig gesicherte Dateien werden nicht
+                    erneut gelesen, beschädigte nur, wo ihrer Mapfile Bytes
+                    fehlen
+      --combine     mit --rescue: DIR enthält die Rettung einer anderen Kopie
+                    dieses Datenträgers; ihre Lücken aus diesem füllen, Datei
+                    für Datei, wo Größe, Datum und jedes von beiden gelesene
+                    Byte übereinstimmen
+</translation>
+    </message>
+    <message>
+        <source>--combine goes with --rescue</source>
+        <translation>--combine gehört zu --rescue</translation>
     </message>
 </context>
 <context>
@@ -1241,6 +1263,32 @@ nicht, 2, wenn manche nicht geprüft werden konnten.
     <message>
         <source>UDisks2 gave no descriptor of the device</source>
         <translation>UDisks2 hat keinen Deskriptor des Geräts geliefert</translation>
+    </message>
+    <message>
+        <source>The rescue folder %s holds a rescue whose record (.zodizede-rescue/state) cannot be read: choose another folder.</source>
+        <translation>Der Rettungsordner %s enthält eine Rettung, deren Aufzeichnung (.zodizede-rescue/state) nicht gelesen werden kann: Wählen Sie einen anderen Ordner.</translation>
+    </message>
+    <message>
+        <source>The rescue folder %s holds the rescue of another medium: choose another folder, or combine the two on purpose (zodizede-check --combine) where this medium is a copy of that one.</source>
+        <translation>Der Rettungsordner %s enthält die Rettung eines anderen Datenträgers: Wählen Sie einen anderen Ordner, oder führen Sie beide bewusst zusammen (zodizede-check --combine), wenn dieser Datenträger eine Kopie jenes ist.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files were not read again: the rescue folder holds them whole already</source>
+        <translation>
+            <numerusform>%n Datei wurde nicht erneut gelesen: Der Rettungsordner enthält sie bereits vollständig</numerusform>
+            <numerusform>%n Dateien wurden nicht erneut gelesen: Der Rettungsordner enthält sie bereits vollständig</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files were left as the rescue folder had them: this medium&apos;s differ in size, date or bytes</source>
+        <translation>
+            <numerusform>%n Datei blieb, wie der Rettungsordner sie hatte: Die dieses Datenträgers weicht in Größe, Datum oder Bytes ab</numerusform>
+            <numerusform>%n Dateien blieben, wie der Rettungsordner sie hatte: Die dieses Datenträgers weichen in Größe, Datum oder Bytes ab</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The rescue folder&apos;s record could not be written (%s): a later rescue reads again what it would have known.</source>
+        <translation>Die Aufzeichnung des Rettungsordners konnte nicht geschrieben werden (%s): Eine spätere Rettung liest erneut, was sie sonst gewusst hätte.</translation>
     </message>
 </context>
 <context>

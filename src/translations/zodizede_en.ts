@@ -174,5 +174,19 @@
             <numerusform>%n entries not copied (FIFOs, sockets, devices or other file systems)</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n files were not read again: the rescue folder holds them whole already</source>
+        <translation>
+            <numerusform>%n file was not read again: the rescue folder holds it whole already</numerusform>
+            <numerusform>%n files were not read again: the rescue folder holds them whole already</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files were left as the rescue folder had them: this medium&apos;s differ in size, date or bytes</source>
+        <translation>
+            <numerusform>%n file was left as the rescue folder had it: this medium&apos;s differs in size, date or bytes</numerusform>
+            <numerusform>%n files were left as the rescue folder had them: this medium&apos;s differ in size, date or bytes</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

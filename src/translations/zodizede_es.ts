@@ -688,7 +688,7 @@ Una pila de soportes, uno tras otro:
       --ids=ARCHIVO con --watch: los números de catálogo de los soportes, uno
                     por línea, en el orden en que entran; una línea vacía es
                     un soporte sin número; los soportes tras la última línea
-                    son "unassigned"
+                    son &quot;unassigned&quot;
       --ask-id      con --watch: preguntar el número de catálogo de cada
                     soporte en la entrada estándar (un lector de códigos de
                     barras lo teclea); el fin de la entrada termina la pila
@@ -706,6 +706,28 @@ no, 2 cuando alguno no se pudo comprobar.
     <message>
         <source>--eject, --ids, --ask-id and --manifest go with --watch</source>
         <translation>--eject, --ids, --ask-id y --manifest van con --watch</translation>
+    </message>
+    <message>
+        <source>                    A DIR that holds a rescue of the same medium is continued:
+                    files it holds whole are not read again, damaged ones
+                    only where their mapfile lacks bytes
+      --combine     with --rescue: DIR holds the rescue of another copy of
+                    this medium; fill its holes from this one, file by file,
+                    where size, date and every byte both read agree
+</source>
+        <translation>                    Un DIR que contiene un rescate del mismo soporte se
+                    continúa: los archivos que contiene enteros no se vuelven
+                    a leer, los dañados solo donde a su mapfile le faltan
+                    bytes
+      --combine     con --rescue: DIR contiene el rescate de otra copia de
+                    este soporte; rellenar sus huecos a partir de este,
+                    archivo por archivo, donde el tamaño, la fecha y cada
+                    byte leído por ambos coinciden
+</translation>
+    </message>
+    <message>
+        <source>--combine goes with --rescue</source>
+        <translation>--combine va con --rescue</translation>
     </message>
 </context>
 <context>
@@ -1239,6 +1261,32 @@ no, 2 cuando alguno no se pudo comprobar.
     <message>
         <source>UDisks2 gave no descriptor of the device</source>
         <translation>UDisks2 no dio ningún descriptor del dispositivo</translation>
+    </message>
+    <message>
+        <source>The rescue folder %s holds a rescue whose record (.zodizede-rescue/state) cannot be read: choose another folder.</source>
+        <translation>La carpeta de rescate %s contiene un rescate cuyo registro (.zodizede-rescue/state) no se puede leer: elija otra carpeta.</translation>
+    </message>
+    <message>
+        <source>The rescue folder %s holds the rescue of another medium: choose another folder, or combine the two on purpose (zodizede-check --combine) where this medium is a copy of that one.</source>
+        <translation>La carpeta de rescate %s contiene el rescate de otro soporte: elija otra carpeta, o combine ambos a propósito (zodizede-check --combine) si este soporte es una copia de aquel.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files were not read again: the rescue folder holds them whole already</source>
+        <translation>
+            <numerusform>%n archivo no se volvió a leer: la carpeta de rescate ya lo contiene entero</numerusform>
+            <numerusform>%n archivos no se volvieron a leer: la carpeta de rescate ya los contiene enteros</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files were left as the rescue folder had them: this medium&apos;s differ in size, date or bytes</source>
+        <translation>
+            <numerusform>%n archivo se dejó como lo tenía la carpeta de rescate: el de este soporte difiere en tamaño, fecha o bytes</numerusform>
+            <numerusform>%n archivos se dejaron como los tenía la carpeta de rescate: los de este soporte difieren en tamaño, fecha o bytes</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The rescue folder&apos;s record could not be written (%s): a later rescue reads again what it would have known.</source>
+        <translation>No se pudo escribir el registro de la carpeta de rescate (%s): un rescate posterior volverá a leer lo que habría sabido.</translation>
     </message>
 </context>
 <context>

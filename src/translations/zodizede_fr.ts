@@ -713,6 +713,28 @@ vérifiés.
         <source>--eject, --ids, --ask-id and --manifest go with --watch</source>
         <translation>--eject, --ids, --ask-id et --manifest vont avec --watch</translation>
     </message>
+    <message>
+        <source>                    A DIR that holds a rescue of the same medium is continued:
+                    files it holds whole are not read again, damaged ones
+                    only where their mapfile lacks bytes
+      --combine     with --rescue: DIR holds the rescue of another copy of
+                    this medium; fill its holes from this one, file by file,
+                    where size, date and every byte both read agree
+</source>
+        <translation>                    Un DIR qui contient un sauvetage du même support est
+                    poursuivi : les fichiers qu’il contient en entier ne sont
+                    pas relus, les fichiers endommagés seulement là où il
+                    manque des octets à leur mapfile
+      --combine     avec --rescue : DIR contient le sauvetage d’une autre copie
+                    de ce support ; combler ses trous à partir de celui-ci,
+                    fichier par fichier, là où la taille, la date et chaque
+                    octet lu des deux côtés concordent
+</translation>
+    </message>
+    <message>
+        <source>--combine goes with --rescue</source>
+        <translation>--combine va avec --rescue</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::Texts</name>
@@ -1245,6 +1267,32 @@ vérifiés.
     <message>
         <source>UDisks2 gave no descriptor of the device</source>
         <translation>UDisks2 n’a donné aucun descripteur du périphérique</translation>
+    </message>
+    <message>
+        <source>The rescue folder %s holds a rescue whose record (.zodizede-rescue/state) cannot be read: choose another folder.</source>
+        <translation>Le dossier de sauvetage %s contient un sauvetage dont l’état (.zodizede-rescue/state) ne peut pas être lu : choisissez un autre dossier.</translation>
+    </message>
+    <message>
+        <source>The rescue folder %s holds the rescue of another medium: choose another folder, or combine the two on purpose (zodizede-check --combine) where this medium is a copy of that one.</source>
+        <translation>Le dossier de sauvetage %s contient le sauvetage d’un autre support : choisissez un autre dossier, ou combinez les deux délibérément (zodizede-check --combine) si ce support est une copie de celui-là.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files were not read again: the rescue folder holds them whole already</source>
+        <translation>
+            <numerusform>%n fichier n’a pas été relu : le dossier de sauvetage le contient déjà en entier</numerusform>
+            <numerusform>%n fichiers n’ont pas été relus : le dossier de sauvetage les contient déjà en entier</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files were left as the rescue folder had them: this medium&apos;s differ in size, date or bytes</source>
+        <translation>
+            <numerusform>%n fichier a été laissé tel que le dossier de sauvetage l’avait : celui de ce support diffère en taille, en date ou en octets</numerusform>
+            <numerusform>%n fichiers ont été laissés tels que le dossier de sauvetage les avait : ceux de ce support diffèrent en taille, en date ou en octets</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The rescue folder&apos;s record could not be written (%s): a later rescue reads again what it would have known.</source>
+        <translation>L’état du dossier de sauvetage n’a pas pu être écrit (%s) : un sauvetage ultérieur relira ce qu’il aurait su.</translation>
     </message>
 </context>
 <context>

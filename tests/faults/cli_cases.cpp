@@ -532,4 +532,46 @@ void RescueNamesCli() {
       << said.err;
 }
 
+// A rescue killed in the middle of a file leaves nothing half-written in
+// the folder's tree; the same rescue again goes on where it stopped, and
+// what it saved whole is not read again: here it no longer reads at all.
+void RescueKilledCli() {
+  ZODIZEDE_REQUIRE_FUSE();
+  ZODIZEDE_REQUIRE_ROOT();
+  TempDir source, work;
+  testing::MakeTree(source.Path(), {{"first.bin", 200000}, {"later/", 0}});
+  testing::WriteFile(source.Path("later/slow.bin"), 1 << 20);
+  testing::FaultFsOptions medium;
+  medium.fsName = "disc:/killed";
+  testing::Tmpfs dest;
+  {
+    FaultFs fs(source.Path(), {Fault::Slow("/later/slow.bin", 300000)}, medium);
+    testing::Process rescue(
+        {CheckProgram(), "--no-log", "--no-history", "--rescue=" + dest.Path(), fs.MountPoint()},
+        In(work.Path()));
+    // Killed in the slow file, once the folder's record has the first.
+    const auto recorded = [&] {
+      return testing::Exists(dest.Path(".zodizede-rescue/copy.part")) &&
+             testing::ReadFile(dest.Path(".zodizede-rescue/state")).find(" first.bin\n") != std::string::npos;
+    };
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (std::chrono::steady_clock::now() < deadline && rescue.Running() && !recorded())
+      std::this_thread::sleep_for(20ms);
+    ASSERT_TRUE(rescue.Running()) << rescue.Err();
+    rescue.Signal(SIGKILL);
+    rescue.Wait(10s);
+  }
+  EXPECT_FALSE(testing::Exists(dest.Path("later/slow.bin")));
+  FaultFs fs(source.Path(), {Fault::Eio("/first.bin", 0, 200000)}, medium);
+  const RunResult resumed =
+      testing::Run({CheckProgram(), "--no-log", "--no-history", "--rescue=" + dest.Path(), fs.MountPoint()},
+                   60s, In(work.Path()));
+  EXPECT_EQ(resumed.exitCode, 0) << resumed.err;
+  EXPECT_NE(resumed.err.find("1 file was not read again: the rescue folder holds it whole already"),
+            std::string::npos)
+      << resumed.err;
+  for (const char* name : {"first.bin", "later/slow.bin"})
+    EXPECT_TRUE(testing::ReadFile(dest.Path(name)) == testing::ReadFile(source.Path(name))) << name;
+}
+
 }  // namespace zodizede::faults

@@ -21,6 +21,7 @@ constexpr const char* kRescueRefused =
 constexpr const char* kRescueFull = "The rescue folder fills up";
 constexpr const char* kRescueNames =
     "The rescue folder cannot hold a name (a FAT stick: \":\", \"?\" and the like)";
+constexpr const char* kRescueKilled = "A rescue is killed halfway (a crash, a power cut, kill -9)";
 constexpr const char* kHistoryLost =
     "The history of checks cannot be kept (its file locked by another program, on a read-only or full disk, "
     "damaged, from a newer version, or another program's database)";
@@ -259,6 +260,12 @@ const std::vector<Case>& Matrix() {
        "summary; "
        "every other file is saved; exit status 2.",
        RescueNamesCli},
+      {"RescueKilledCli", kRescueKilled, Where::Cli,
+       "No half-written copy is in the folder's tree; the same zodizede-check --rescue again goes on where "
+       "it "
+       "stopped: the files the folder holds whole are not read again (the summary counts them), damaged ones "
+       "only where their mapfile lacks bytes.",
+       RescueKilledCli},
   };
   return cases;
 }

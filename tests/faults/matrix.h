@@ -84,5 +84,6 @@ void HistoryServerFailsCli();
 void RescueFolderRefusedCli();
 void RescueFolderFullCli();
 void RescueNamesCli();
+void RescueKilledCli();
 
 }  // namespace zodizede::faults

@@ -1,8 +1,8 @@
 // Names from the medium as the log, the terminal, --json and the reports
-// write them. The one-line escape reads back to the same bytes and leaves no
-// control byte; the JSON string is valid UTF-8 that a JSON reader takes, and
-// gives back valid UTF-8 names exactly; the markup is text an XML reader
-// takes, and gives back the one-line escape.
+// write them. The one-line escape reads back to the same bytes (through the
+// reader of a rescue folder's record) and leaves no control byte; the JSON string is valid UTF-8 that a JSON
+// reader takes, and gives back valid UTF-8 names exactly; the markup is text an XML reader takes, and gives
+// back the one-line escape.
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -19,39 +19,11 @@
 
 namespace {
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-// The escaped form read back, as a reader of the log would; nothing where
-// the form is not one the escape writes.
+// The escaped form read back, as a rescue folder's record is read; nothing
+// where the form is not one the escape writes.
 std::optional<std::string> ReadBack(std::string_view escaped) {
   std::string out;
-  for (std::size_t i = 0; i < escaped.size(); ++i) {
-    if (escaped[i] != '\\') {
-      out += escaped[i];
-      continue;
-    }
-    if (++i == escaped.size()) return std::nullopt;
-    switch (escaped[i]) {
-      case '\\': out += '\\'; break;
-      case 'n': out += '\n'; break;
-      case 't': out += '\t'; break;
-      case 'r': out += '\r'; break;
-      case 'x': {
-        if (i + 2 >= escaped.size()) return std::nullopt;
-        const int high = HexValue(escaped[i + 1]);
-        const int low = HexValue(escaped[i + 2]);
-        if (high < 0 || low < 0) return std::nullopt;
-        out += static_cast<char>(high * 16 + low);
-        i += 2;
-        break;
-      }
-      default: return std::nullopt;
-    }
-  }
+  if (!zodizede::UnescapeControlCharacters(escaped, out)) return std::nullopt;
   return out;
 }
 
