@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
+#include <cctype>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,26 @@ namespace {
 std::optional<std::string> ReadBack(std::string_view escaped) {
   std::string out;
   if (!zodizede::UnescapeControlCharacters(escaped, out)) return std::nullopt;
+  return out;
+}
+
+// The markup's text back to the one-line escape: the markup writes a byte
+// that is not UTF-8 as \xHH, where the one-line escape keeps it as it is.
+std::string WithoutMarkupBytes(std::string_view text) {
+  const auto hex = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == '\\') {
+      out += "\\\\";
+      ++i;
+    } else if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x' && hex(text[i + 2]) &&
+               hex(text[i + 3]) && std::stoi(std::string(text.substr(i + 2, 2)), nullptr, 16) >= 0x80) {
+      out += static_cast<char>(std::stoi(std::string(text.substr(i + 2, 2)), nullptr, 16));
+      i += 3;
+    } else {
+      out += text[i];
+    }
+  }
   return out;
 }
 
@@ -68,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ZODIZEDE_REQUIRE(xml.readNextStartElement());
   const QByteArray text = xml.readElementText().toUtf8();
   ZODIZEDE_REQUIRE(!xml.hasError());
-  ZODIZEDE_REQUIRE(ReadBack(std::string_view(text.constData(), static_cast<std::size_t>(text.size()))) ==
-                   std::string(name));
+  ZODIZEDE_REQUIRE(ReadBack(WithoutMarkupBytes(std::string_view(
+                       text.constData(), static_cast<std::size_t>(text.size())))) == std::string(name));
   return 0;
 }
