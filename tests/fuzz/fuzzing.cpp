@@ -1,6 +1,7 @@
 #include "fuzzing.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -32,6 +33,20 @@ struct Scratch {
 const std::string& ScratchFolder() {
   static const Scratch scratch;
   return scratch.path;
+}
+
+int MemoryFile(const char* name, std::string_view bytes) {
+  int fd = ::memfd_create(name, MFD_CLOEXEC);
+  while (fd >= 0 && !bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written <= 0) {
+      ::close(fd);
+      fd = -1;
+    } else {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+  }
+  return fd;
 }
 
 bool WriteFile(const std::string& path, std::string_view bytes) {

@@ -29,4 +29,8 @@ const std::string& ScratchFolder();
 // Writes bytes to path (made anew, parent folders made); false when it cannot.
 bool WriteFile(const std::string& path, std::string_view bytes);
 
+// The bytes as a file in memory (the readers that take a device read it many
+// times over): its descriptor, -1 when it cannot be made. The caller closes it.
+int MemoryFile(const char* name, std::string_view bytes);
+
 }  // namespace zodizede::fuzz

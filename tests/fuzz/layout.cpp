@@ -2,7 +2,6 @@
 // the image as its open device, every byte of it asked. The helper's answer
 // must be one the engine takes whole.
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include "fuzzing.h"
@@ -23,21 +22,13 @@ extern "C" const char* __asan_default_options() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zodizede;
   // In memory: the libraries read the image many times over.
-  const int fd = ::memfd_create("layout", MFD_CLOEXEC);
+  const int fd = fuzz::MemoryFile("layout", fuzz::Text(data, size));
   if (fd < 0) return 0;
-  bool written = true;
-  for (std::size_t at = 0; at < size && written;) {
-    const ssize_t part = ::write(fd, data + at, size - at);
-    written = part > 0;
-    if (written) at += static_cast<std::size_t>(part);
-  }
-  if (written) {
-    const std::vector<layout::Range> asked = {{0, static_cast<std::int64_t>(size) + 4096}};
-    const layout::Layout found = layout::ReadLayout(fd, static_cast<std::int64_t>(size), asked);
-    const auto answer = layout::ReadAnswer(layout::WriteAnswer(found), asked, layout::kHoldingLimit);
-    ZODIZEDE_REQUIRE(answer);
-    ZODIZEDE_REQUIRE(answer->holdings.size() == found.holdings.size());
-  }
+  const std::vector<layout::Range> asked = {{0, static_cast<std::int64_t>(size) + 4096}};
+  const layout::Layout found = layout::ReadLayout(fd, static_cast<std::int64_t>(size), asked);
   ::close(fd);
+  const auto answer = layout::ReadAnswer(layout::WriteAnswer(found), asked, layout::kHoldingLimit);
+  ZODIZEDE_REQUIRE(answer);
+  ZODIZEDE_REQUIRE(answer->holdings.size() == found.holdings.size());
   return 0;
 }

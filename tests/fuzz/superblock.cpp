@@ -2,7 +2,6 @@
 // and UUID: probed as the volume information probes a device, and made into
 // the identity the record files the medium's checks under.
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <string>
@@ -15,16 +14,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zodizede;
   // In memory, not on disk: a probe reads the image many times over.
-  const int fd = ::memfd_create("superblock", MFD_CLOEXEC);
+  const int fd = fuzz::MemoryFile("superblock", fuzz::Text(data, size));
   if (fd < 0) return 0;
-  bool written = true;
-  for (std::size_t at = 0; at < size && written;) {
-    const ssize_t part = ::write(fd, data + at, size - at);
-    written = part > 0;
-    if (written) at += static_cast<std::size_t>(part);
-  }
   DeviceLabel label;
-  const bool found = written && ProbeSuperblock("/proc/self/fd/" + std::to_string(fd), label);
+  const bool found = ProbeSuperblock("/proc/self/fd/" + std::to_string(fd), label);
   ::close(fd);
   if (!found) return 0;
 
