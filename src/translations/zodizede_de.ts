@@ -1811,5 +1811,13 @@ nicht, 2, wenn manche nicht geprüft werden konnten.
         <source>Surface Scan...</source>
         <translation>Oberflächenprüfung …</translation>
     </message>
+    <message>
+        <source>Open Folder</source>
+        <translation>Ordner öffnen</translation>
+    </message>
+    <message>
+        <source>Nothing could open the folder %1.</source>
+        <translation>Nichts konnte den Ordner %1 öffnen.</translation>
+    </message>
 </context>
 </TS>

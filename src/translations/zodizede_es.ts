@@ -1809,5 +1809,13 @@ no, 2 cuando alguno no se pudo comprobar.
         <source>Surface Scan...</source>
         <translation>Análisis de superficie…</translation>
     </message>
+    <message>
+        <source>Open Folder</source>
+        <translation>Abrir la carpeta</translation>
+    </message>
+    <message>
+        <source>Nothing could open the folder %1.</source>
+        <translation>Nada pudo abrir la carpeta %1.</translation>
+    </message>
 </context>
 </TS>

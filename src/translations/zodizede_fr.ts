@@ -1815,5 +1815,13 @@ vérifiés.
         <source>Surface Scan...</source>
         <translation>Analyse de surface…</translation>
     </message>
+    <message>
+        <source>Open Folder</source>
+        <translation>Ouvrir le dossier</translation>
+    </message>
+    <message>
+        <source>Nothing could open the folder %1.</source>
+        <translation>Rien n’a pu ouvrir le dossier %1.</translation>
+    </message>
 </context>
 </TS>

@@ -156,6 +156,8 @@ class TForm1::Display : public ScanDisplay {
       // damaged structures) may hide what a read of every sector shows.
       if (notice.kind == Notice::Failed && !form_.stopping_ && form_.checkedDrive_)
         form_.AddSurfaceScanTo(*box, *form_.checkedDrive_);
+      if (notice.kind == Notice::Summary && form_.CurrentScan)
+        form_.AddRescueTo(*box, form_.CurrentScan->Report());
       // Last: once released, the job goes on and the notice it lent is gone.
       if (refused) done();
     });
@@ -431,7 +433,10 @@ void TForm1::SetCell(int column, int row, const QString& text) { Grid->SetCell(c
 void TForm1::cmdCheckClick() { StartCheck({}); }
 
 void TForm1::RescueItemClick() {
-  if (scanRunning_) return;
+  if (!scanRunning_) ChooseRescueFolder();
+}
+
+void TForm1::ChooseRescueFolder() {
   auto* dialog = new QFileDialog(this, tr("Rescue Files Into"));
   dialog->setObjectName(QStringLiteral("RescueFolder"));
   dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -442,7 +447,10 @@ void TForm1::RescueItemClick() {
   dialog->setDirectory(QDir::homePath());
   connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& folder) {
     // The check refuses a folder on the medium itself, with a notice.
-    if (!scanRunning_) StartCheck(folder.toStdString());
+    if (!scanRunning_)
+      StartCheck(folder.toStdString());
+    else
+      pendingRescue_ = folder.toStdString();
   });
   dialog->open();
 }
@@ -602,6 +610,23 @@ void TForm1::AddSurfaceScanTo(QMessageBox& box, const Drive& drive) {
   connect(scan, &QPushButton::clicked, this, [this, drive] { OpenSurfaceScan(drive); });
 }
 
+void TForm1::AddRescueTo(QMessageBox& box, const CheckReport& report) {
+  if (report.rescue) {
+    QPushButton* open = box.addButton(tr("Open Folder"), QMessageBox::ActionRole);
+    open->setObjectName(QStringLiteral("OpenRescueFolder"));
+    const QUrl url = QUrl::fromLocalFile(Local(report.rescue->folder));
+    connect(open, &QPushButton::clicked, this, [this, url] {
+      if (!QDesktopServices::openUrl(url))
+        ShowMessage(QStringLiteral("OpenRescueFolderFailed"),
+                    tr("Nothing could open the folder %1.").arg(url.toLocalFile()));
+    });
+  } else if (!report.damaged.empty() || !report.weak.empty()) {
+    QPushButton* rescue = box.addButton(tr("Rescue Files..."), QMessageBox::ActionRole);
+    rescue->setObjectName(QStringLiteral("RescueFiles"));
+    connect(rescue, &QPushButton::clicked, this, &TForm1::ChooseRescueFolder);
+  }
+}
+
 void TForm1::UpdateProgress(const ScanState& state) {
   if (state.Walked && state.FilesChecked == 0) {
     // The walk's end fills the volume bar; a volume without files never
@@ -699,6 +724,7 @@ void TForm1::RunEnded() {
   // display step is over (joining here would wait for ourselves).
   QTimer::singleShot(0, this, [this] {
     if (!scanRunning_) CurrentScan.reset();
+    if (!scanRunning_ && pendingRescue_) StartCheck(*std::exchange(pendingRescue_, std::nullopt));
   });
 }
 

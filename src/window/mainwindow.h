@@ -202,6 +202,14 @@ class TForm1 : public QWidget {
   void OpenSurfaceScan(const Drive& drive);
   // The notice's Surface Scan... button, for the drive checked.
   void AddSurfaceScanTo(QMessageBox& box, const Drive& drive);
+  // The summary's Rescue Files... button where files failed or read
+  // slowly, and Open Folder where the check rescued them.
+  void AddRescueTo(QMessageBox& box, const CheckReport& report);
+  // Asks for the rescue folder, then checks the selected drive into it.
+  void ChooseRescueFolder();
+  // A rescue folder chosen while a check's notices are still up: the
+  // rescue starts once that check has ended.
+  std::optional<std::string> pendingRescue_;
 
   bool scanRunning_ = false;
   // The drive the check started last reads: a walk that could not finish

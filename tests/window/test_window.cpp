@@ -578,6 +578,20 @@ TEST(Window, SaveReportAfterACheck) {
   }
 }
 
+// The rescue's folder chooser, shown, answered with `folder` as Choose
+// answers (the dialog's own way from a typed path to a folder is Qt's).
+void ChooseRescueFolder(TForm1& form, const std::string& folder) {
+  QFileDialog* shown = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    for (QFileDialog* dialog : form.findChildren<QFileDialog*>(QStringLiteral("RescueFolder")))
+      if (dialog->isVisible()) shown = dialog;
+    return shown != nullptr;
+  }));
+  emit shown->fileSelected(QString::fromStdString(folder));
+  shown->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 // Rescue Files... asks for a folder, then checks and copies: the whole file
 // whole, the damaged one with zeros in its one unreadable page, its mapfile
 // beside the tree, and the summary says what was saved.
@@ -593,11 +607,7 @@ TEST(Window, RescueFilesCopiesWhatReadsIntoTheChosenFolder) {
 
   testing::TempDir rescue;
   form.RescueItem->trigger();
-  auto* dialog = form.findChild<QFileDialog*>(QStringLiteral("RescueFolder"));
-  ASSERT_NE(dialog, nullptr);
-  dialog->setDirectory(QString::fromStdString(rescue.Path()));
-  dialog->selectFile(QString::fromStdString(rescue.Path()));
-  QMetaObject::invokeMethod(dialog, "accept");  // as Choose does
+  ChooseRescueFolder(form, rescue.Path());
   const std::vector<Notice> notices = AnswerNotices(form);
   ASSERT_TRUE(WaitUntil([&] { return !form.ScanRunning(); }, 30s));
   ASSERT_EQ(notices.size(), 3u);
@@ -618,16 +628,51 @@ TEST(Window, RescueFilesCopiesWhatReadsIntoTheChosenFolder) {
 
   // A folder on the medium itself is refused before anything is read.
   form.RescueItem->trigger();
-  dialog = form.findChild<QFileDialog*>(QStringLiteral("RescueFolder"));
-  ASSERT_NE(dialog, nullptr);
-  const QString onMedium = QString::fromStdString(volume.MountPoint() + "/d");
-  dialog->setDirectory(onMedium);
-  dialog->selectFile(onMedium);
-  QMetaObject::invokeMethod(dialog, "accept");
+  ChooseRescueFolder(form, volume.MountPoint() + "/d");
   const std::vector<Notice> refused = AnswerNotices(form);
   ASSERT_FALSE(refused.empty());
   EXPECT_NE(refused[0].text.indexOf(QStringLiteral("lies on the medium being checked")), -1)
       << refused[0].text.toStdString();
+}
+
+// A check that found a damaged file offers the rescue in its summary, and
+// the rescue's own summary offers the folder it filled.
+TEST(Window, TheSummaryOffersTheRescueAndTheRescueItsFolder) {
+  ZODIZEDE_REQUIRE_FUSE();
+  TestVolume volume({{"a", 1000}, {"d/b", 70000}}, {Fault::Eio("/d/b", 8192, 8193)});
+  TForm1 form(Machine(volume.Root()));
+  form.LogPath = volume.LogPath();
+  form.show();
+  QTest::mouseClick(form.cmdCheck, Qt::LeftButton);
+  int offered = 0;
+  AnswerNotices(form, [&](QMessageBox* box) {
+    EXPECT_EQ(box->findChild<QPushButton*>(QStringLiteral("OpenRescueFolder")), nullptr);
+    if (auto* rescue = box->findChild<QPushButton*>(QStringLiteral("RescueFiles"))) {
+      ++offered;
+      EXPECT_EQ(rescue->text(), QStringLiteral("Rescue Files..."));
+      rescue->click();
+    }
+  });
+  EXPECT_EQ(offered, 1) << "once, in the summary";
+  testing::TempDir rescue;
+  ChooseRescueFolder(form, rescue.Path());
+  ASSERT_TRUE(form.ScanRunning()) << "the rescue starts at once";
+
+  UrlCatcher catcher;
+  QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+  int folders = 0;
+  const std::vector<Notice> rescued = AnswerNotices(form, [&](QMessageBox* box) {
+    EXPECT_EQ(box->findChild<QPushButton*>(QStringLiteral("RescueFiles")), nullptr);
+    if (auto* open = box->findChild<QPushButton*>(QStringLiteral("OpenRescueFolder"))) {
+      ++folders;
+      open->click();
+    }
+  });
+  QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+  ASSERT_FALSE(rescued.empty());
+  EXPECT_EQ(folders, 1) << rescued.back().text.toStdString();
+  EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(rescue.Path()))});
+  EXPECT_EQ(ReadText(rescue.Path("a")), ReadText(volume.Source("a")));
 }
 
 // One large file on the volume: the volume bar, the title and the Read cell
