@@ -162,6 +162,32 @@ TEST(HistoryComparison, EachPairGivesItsKindsOfChange) {
   }
 }
 
+// A check that stopped in a file, or did not read it because a rescue folder
+// held it whole, learned nothing of its bytes: the record keeps its row
+// before, fingerprint and all, unless what was read says something new.
+TEST(HistoryComparison, AFileNotReadToItsEndKeepsTheRowBefore) {
+  const struct {
+    const char* what;
+    RowNow now;
+    RowBefore before;
+    bool kept;
+  } cases[] = {
+      {"not read at all, read to its end before", Now([](RowNow& r) { Unfinished(r, 0); }), Before(), true},
+      {"stopped halfway, read to its end before", Now([](RowNow& r) { Unfinished(r, 50); }), Before(), true},
+      {"stopped short of where it failed", Now([](RowNow& r) { Unfinished(r, 50); }),
+       Before([](RowBefore& r) { Unreadable(r); }), true},
+      {"stopped before where a stop ended before", Now([](RowNow& r) { Unfinished(r, 40); }),
+       Before([](RowBefore& r) { Unfinished(r, 50); }), true},
+      {"stopped past where it failed", Now([](RowNow& r) { Unfinished(r, 70); }),
+       Before([](RowBefore& r) { Unreadable(r); }), false},
+      {"stopped, another size", Now([](RowNow& r) { Unfinished(r, 50), r.size = 101; }), Before(), false},
+      {"stopped, another time", Now([](RowNow& r) { Unfinished(r, 50), r.modifiedNs = 6; }), Before(), false},
+      {"read to its end, other bytes", Now([](RowNow& r) { r.fingerprint[15] ^= 1; }), Before(), false},
+      {"found as recorded", Now(), Before(), true},
+  };
+  for (const auto& c : cases) EXPECT_EQ(KeepsBefore(c.now, c.before), c.kept) << c.what;
+}
+
 // Every pair of verdicts (a list names the file or not, it matches or not):
 // only a file that matched before and differs now is newly mismatched.
 TEST(HistoryComparison, NewlyMismatchedOnlyFromAMatchToADifference) {

@@ -285,13 +285,30 @@ TEST(History, UnreadableThenReadableAgainAndAStopComparedOnlyAsFarAsRead) {
   EXPECT_FALSE(stopped.recorded->walkedAll);
   EXPECT_EQ(stopped.changes, ChangeList{});
 
+  // The file the stop cut short keeps the row of the check that last read
+  // it whole, fingerprint and all: bytes changed behind the checks' back
+  // (same size, same time) are still found.
+  {
+    struct stat was {};
+    ASSERT_EQ(::stat(source.Path("big").c_str(), &was), 0);
+    std::fstream big(source.Path("big"), std::ios::in | std::ios::out | std::ios::binary);
+    big.seekg(3 * 65536 + 5);
+    const char byte = static_cast<char>(big.get());
+    big.seekp(3 * 65536 + 5);
+    big.put(static_cast<char>(byte ^ 0x5a));
+    big.close();
+    const timespec times[2] = {was.st_atim, was.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, source.Path("big").c_str(), times, 0), 0);
+  }
+
   // After a stopped check nothing counts as added; b.bin, which it never
   // reached, is compared with the check that last read it, which saw it
   // fail: it reads past its bad place now.
   const CheckRun after = check({});
   ASSERT_TRUE(after.recorded);
   EXPECT_EQ(after.recorded->previousId, stopped.recorded->id);
-  EXPECT_EQ(after.changes, (ChangeList{{ChangeKind::ReadableAgain, {"sub/b.bin"}}}));
+  EXPECT_EQ(after.changes,
+            (ChangeList{{ChangeKind::ReadableAgain, {"sub/b.bin"}}, {ChangeKind::Silent, {"big"}}}));
   const CheckRun failingAgain = check({Fault::Eio("/sub/b.bin", 70000, 70001)});
   EXPECT_EQ(failingAgain.changes, (ChangeList{{ChangeKind::NewlyUnreadable, {"sub/b.bin"}}}));
   const CheckRun readable = check({});

@@ -36,4 +36,10 @@ bool SameAsBefore(const RowNow& c, const RowBefore& p) {
          fingerprint && c.weak == p.weak && c.mismatch == p.mismatch;
 }
 
+bool KeepsBefore(const RowNow& now, const RowBefore& before) {
+  if (SameAsBefore(now, before)) return true;
+  return now.status == FileStatus::Unfinished && now.size == before.size &&
+         now.modifiedNs == before.modifiedNs && ChangeBits(now, before) == 0 && !NewlyMismatched(now, before);
+}
+
 }  // namespace zodizede::history

@@ -60,4 +60,10 @@ bool NewlyMismatched(const RowNow& now, const RowBefore& before);
 // read to its end, the first bad offset only for an unreadable one).
 bool SameAsBefore(const RowNow& now, const RowBefore& before);
 
+// Whether the record keeps its row before: the same row, or one of a file
+// not read to its end (the check stopped in it, or a rescue folder held it)
+// that says nothing new of it, so that what an earlier check learned (its
+// fingerprint above all) is not lost.
+bool KeepsBefore(const RowNow& now, const RowBefore& before);
+
 }  // namespace zodizede::history

@@ -311,7 +311,7 @@ class PgCheckWriter final : public CheckWriter {
       std::int64_t kinds = 0;
       if (const auto found = before.find(row.path); found != before.end()) {
         found->second.found = true;
-        if (SameAsBefore(row, found->second.row)) continue;
+        if (KeepsBefore(row, found->second.row)) continue;
         kinds = ChangeBits(row, found->second.row);
         if (NewlyMismatched(row, found->second.row)) kinds |= KindBit(ChangeKind::NewlyMismatched);
       } else if (previousWalkedAll) {

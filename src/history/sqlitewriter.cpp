@@ -295,7 +295,7 @@ void SqliteCheckWriter::StoreRow(const StagedRow& row) {
     if (lookup_) lookup_->Reset();
     if (before && following_) Reach(*pathId);
   }
-  if (before && SameAsBefore(row, *before)) return Unchanged(*pathId, followed);
+  if (before && KeepsBefore(row, *before)) return Unchanged(*pathId, followed);
   std::int64_t kinds = 0;
   std::optional<bool> previousMismatch;
   if (before) {
