@@ -500,13 +500,22 @@ TEST(RescueResume, FullFolderThenRoomMadeGoesOnWhereItStopped) {
       saved.emplace_back(name, size);
   }
   ASSERT_EQ(static_cast<std::int64_t>(saved.size()), savedBefore);
-  FaultFs fs(source.Path(), Unreadable(saved), Medium("full"));
+  // The folder's record says which of them are whole, as far as the full
+  // folder still let it be written (it is written now and then, not after
+  // every file): those are not read again, a copy it does not name is.
+  std::vector<std::pair<std::string, std::int64_t>> recorded;
+  for (const std::string& line : testing::Lines(ReadFile(small.Path(".zodizede-rescue/state"))))
+    for (const auto& file : saved)
+      if (line.starts_with("whole ") && line.ends_with(" " + file.first)) recorded.push_back(file);
+  ASSERT_FALSE(recorded.empty());
+  FaultFs fs(source.Path(), Unreadable(recorded), Medium("full"));
   const RunResult resumed = CheckTool(
       {"--no-log", "--no-history", "--json", "--rescue=" + small.Path(), fs.MountPoint()}, work.Path());
   EXPECT_EQ(resumed.exitCode, 0) << resumed.err;
   const QJsonObject rescue = Json(resumed.out)["rescue"].toObject();
-  EXPECT_EQ(rescue["files_already_whole"].toInt(), savedBefore) << resumed.out;
-  EXPECT_EQ(rescue["files_whole"].toInt(), 6 - savedBefore);
+  const auto recordedCount = static_cast<std::int64_t>(recorded.size());
+  EXPECT_EQ(rescue["files_already_whole"].toInt(), recordedCount) << resumed.out;
+  EXPECT_EQ(rescue["files_whole"].toInt(), 6 - recordedCount);
   for (const auto& [name, size] : files) EXPECT_TRUE(SameBytes(small.Path(name), source.Path(name))) << name;
 }
 

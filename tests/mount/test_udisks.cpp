@@ -244,7 +244,8 @@ TEST(UDisks2, OpenForBackupGivesTheSurfaceScanADescriptorItReadsDirectly) {
 
     // The helper reads at any offset: a direct descriptor is refused, a
     // buffered one names what the first sectors hold.
-    EXPECT_EQ(layout::WhatRangesHold(opened.fd, {{0, 4096}}, options).why, layout::kDeviceUnreadable);
+    // Compared as text: a sanitized build keeps each translation unit's copy of a literal apart.
+    EXPECT_STREQ(layout::WhatRangesHold(opened.fd, {{0, 4096}}, options).why, layout::kDeviceUnreadable);
     ASSERT_EQ(::fcntl(opened.fd, F_SETFL, ::fcntl(opened.fd, F_GETFL) & ~O_DIRECT), 0);
     const layout::Layout names = layout::WhatRangesHold(opened.fd, {{0, 4096}}, options);
     EXPECT_TRUE(names.named);
