@@ -69,7 +69,10 @@ std::string RescueStateText(const RescueState& state) {
     text += file.whole ? "whole " : "part ";
     text += std::to_string(file.size) + " " + std::to_string(file.modifiedNs) + " ";
     text += file.fingerprint.empty() ? std::string("-") : file.fingerprint;
-    text += " " + EscapeControlCharacters(path) + "\n";
+    // Appended piece by piece: GCC 12 at -O2 takes `" " + std::string` for an overlapping copy (-Wrestrict).
+    text += ' ';
+    text += EscapeControlCharacters(path);
+    text += '\n';
   }
   return text;
 }
