@@ -1,5 +1,5 @@
 // zodizede-faultfs SOURCE MOUNTPOINT --rules FILE [--direct-io | --page-cache] [--stats FILE]
-//                  [fuse options]
+//                  [--trace FILE] [fuse options]
 //
 // Serves SOURCE read-only at MOUNTPOINT and misbehaves where the rules file
 // says so. One rule a line, paths relative to SOURCE with a leading "/",
@@ -28,7 +28,9 @@
 //                          dvd or cd (drive.h; one drive a server, which
 //                          then answers one request at a time)
 // --stats FILE keeps the drive's counters in FILE, rewritten after every read
-// and written to stderr at the end (README.md).
+// and written to stderr at the end (README.md). --trace FILE gets a line a
+// read of the drive: its offset, its size and the seconds the drive charged,
+// to see where a reader's seeks come from.
 // Files with rules are opened with direct_io so that the kernel passes each
 // read through as asked (no read-ahead, no page retries); --direct-io does it
 // for every file. --page-cache does it for none: reads then go through the
@@ -105,6 +107,7 @@ struct Drive {
   std::unique_ptr<DriveModel> model;
   timespec busyUntil{};
   int statsFd = -1;
+  FILE* trace = nullptr;
   std::mutex mutex;
 };
 Drive g_drive;
@@ -315,8 +318,11 @@ int DriveRead(char* buf, size_t size, off_t offset, int fd) {
   if (Before(start, g_drive.busyUntil)) start = g_drive.busyUntil;
   const ssize_t n = pread(fd, buf, size, offset);
   if (n < 0) return -errno;
-  g_drive.busyUntil =
-      Plus(start, g_drive.model->Read(static_cast<std::uint64_t>(offset), static_cast<std::uint64_t>(n)));
+  const double seconds =
+      g_drive.model->Read(static_cast<std::uint64_t>(offset), static_cast<std::uint64_t>(n));
+  g_drive.busyUntil = Plus(start, seconds);
+  if (g_drive.trace)
+    std::fprintf(g_drive.trace, "%lld %zd %.6f\n", static_cast<long long>(offset), n, seconds);
   WriteStats();
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &g_drive.busyUntil, nullptr) == EINTR) {
   }
@@ -460,7 +466,8 @@ fuse_operations MakeOperations() {
 int Usage(const char* self) {
   std::fprintf(
       stderr,
-      "usage: %s SOURCE MOUNTPOINT --rules FILE [--direct-io | --page-cache] [--stats FILE] [fuse options]\n",
+      "usage: %s SOURCE MOUNTPOINT --rules FILE [--direct-io | --page-cache] [--stats FILE] [--trace FILE] "
+      "[fuse options]\n",
       self);
   return 2;
 }
@@ -472,6 +479,7 @@ int main(int argc, char* argv[]) {
   const char* source = nullptr;
   const char* rules = nullptr;
   const char* stats = nullptr;
+  const char* trace = nullptr;
   std::vector<char*> fuseArgs{argv[0]};
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -481,6 +489,9 @@ int main(int argc, char* argv[]) {
     } else if (arg == "--stats") {
       if (++i == argc) return Usage(argv[0]);
       stats = argv[i];
+    } else if (arg == "--trace") {
+      if (++i == argc) return Usage(argv[0]);
+      trace = argv[i];
     } else if (arg == "--direct-io") {
       g_directIoAll = true;
     } else if (arg == "--page-cache") {
@@ -511,9 +522,18 @@ int main(int argc, char* argv[]) {
     return 1;
   }
 
-  if (stats && !g_drive.model) {
-    std::fprintf(stderr, "%s: --stats needs a drive rule\n", argv[0]);
+  if ((stats || trace) && !g_drive.model) {
+    std::fprintf(stderr, "%s: --stats and --trace need a drive rule\n", argv[0]);
     return 1;
+  }
+  if (trace) {
+    g_drive.trace = std::fopen(trace, "we");
+    if (!g_drive.trace) {
+      std::fprintf(stderr, "%s: %s: %s\n", argv[0], trace, std::strerror(errno));
+      return 1;
+    }
+    // A line a read, whole, so that a reader of the file sees every read done.
+    setvbuf(g_drive.trace, nullptr, _IOLBF, 0);
   }
   if (stats) {
     g_drive.statsFd = open(stats, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -531,5 +551,6 @@ int main(int argc, char* argv[]) {
   if (g_drive.model)
     std::fprintf(stderr, "drive: %s\n", zodizede::faultfs::StatsLine(g_drive.model->Totals()).c_str());
   if (g_drive.statsFd >= 0) close(g_drive.statsFd);
+  if (g_drive.trace) std::fclose(g_drive.trace);
   return status;
 }
