@@ -172,6 +172,30 @@ std::vector<std::string> Listed(const std::string& dir, bool byInode) {
   return names;
 }
 
+// paths (below the image's root) in the order their first blocks lie, as
+// the file system's own tool reads them from the unmounted image.
+std::vector<std::string> InPlaceOrder(const LoopImage& image, const std::vector<std::string>& paths) {
+  std::string commands;
+  for (const std::string& path : paths) commands += "bmap /" + path + " 0\n";
+  const testing::RunResult bmap =
+      testing::Run({"sh", "-c", "printf \"$1\" | debugfs -f - \"$2\"", "sh", commands, image.ImageFile()},
+                   std::chrono::seconds(30));
+  EXPECT_EQ(bmap.exitCode, 0) << bmap.err;
+  // It echoes each command, then answers it with a line of the block alone.
+  std::vector<std::pair<long long, std::string>> blocks;
+  std::istringstream lines(bmap.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (blocks.size() == paths.size()) break;
+    blocks.emplace_back(std::stoll(line), paths[blocks.size()]);
+  }
+  EXPECT_EQ(blocks.size(), paths.size()) << bmap.out;
+  std::sort(blocks.begin(), blocks.end());
+  std::vector<std::string> ordered;
+  for (const auto& [block, path] : blocks) ordered.push_back(path);
+  return ordered;
+}
+
 // A directory's files are read where their data lie one after the other,
 // not in the listing's hash order nor in inode order: files made in one
 // order and written in the other, one at a time to the disk.
@@ -198,30 +222,44 @@ TEST(Walk, FilesReadInTheOrderTheirDataLieOnTheMedium) {
     ::close(fd);
   }
   image.Unmount();
-  // Where each file's first block lies, as the file system's own tool reads
-  // it from the image.
-  std::string commands;
-  for (const std::string& name : made) commands += "bmap /d/" + name + " 0\n";
-  const testing::RunResult bmap =
-      testing::Run({"sh", "-c", "printf \"$1\" | debugfs -f - \"$2\"", "sh", commands, image.ImageFile()},
-                   std::chrono::seconds(30));
-  ASSERT_EQ(bmap.exitCode, 0) << bmap.err;
-  // It echoes each command, then answers it with a line of the block alone.
-  std::vector<std::pair<long long, std::string>> blocks;
-  std::istringstream lines(bmap.out);
-  for (std::string line; std::getline(lines, line);) {
-    if (line.empty() || line.find_first_not_of("0123456789") != std::string::npos) continue;
-    ASSERT_LT(blocks.size(), made.size()) << bmap.out;
-    blocks.emplace_back(std::stoll(line), "d/" + made[blocks.size()]);
-  }
-  ASSERT_EQ(blocks.size(), made.size()) << bmap.out;
-  std::sort(blocks.begin(), blocks.end());
-  std::vector<std::string> expected;
-  for (const auto& [block, path] : blocks) expected.push_back(path);
+  std::vector<std::string> paths;
+  for (const std::string& name : made) paths.push_back("d/" + name);
+  const std::vector<std::string> expected = InPlaceOrder(image, paths);
   image.Mount();
   ASSERT_EQ(Listed(image.Path("d"), true), made);
   ASSERT_NE(Listed(image.Path("d"), false), written);  // hash order
   ASSERT_NE(expected.front(), "d/" + made.front());    // not inode order
+
+  EXPECT_EQ(ReadOrderOf(image.MountPoint()), expected);
+}
+
+// Subdirectories too are entered where they lie, not in the listing's hash
+// order: the tool that makes the image lays each directory out before the
+// files in it, so a walk in that order goes on over the medium.
+TEST(Walk, SubdirectoriesEnteredInTheOrderTheyLieOnTheMedium) {
+  ZODIZEDE_REQUIRE_LOOP();
+  ZODIZEDE_REQUIRE_PROGRAM("mkfs.ext4");
+  TempDir source;
+  std::vector<std::string> directories;
+  for (int i = 0; i < 30; ++i) {
+    directories.push_back("folder" + std::to_string(10 + i));
+    ASSERT_EQ(::mkdir(source.Path(directories.back()).c_str(), 0755), 0);
+    testing::WriteFile(source.Path(directories.back() + "/data"), 3000);
+  }
+  LoopImage image(ImageType::Ext4, source.Path());
+  image.Unmount();
+  std::vector<std::string> expected;
+  for (const std::string& directory : InPlaceOrder(image, directories))
+    expected.push_back(directory + "/data");
+  image.Mount();
+  std::vector<std::string> listed;
+  DIR* root = ::opendir(image.MountPoint().c_str());
+  ASSERT_NE(root, nullptr);
+  while (const dirent* e = ::readdir(root))
+    if (e->d_type == DT_DIR && std::string(e->d_name).starts_with("folder"))
+      listed.push_back(std::string(e->d_name) + "/data");
+  ::closedir(root);
+  ASSERT_NE(listed, expected);  // hash order
 
   EXPECT_EQ(ReadOrderOf(image.MountPoint()), expected);
 }

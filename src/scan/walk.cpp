@@ -360,19 +360,24 @@ WalkResult Walk::ScanDirectory(DirectoryHandle& dir, std::string& path) {
   // The subdirectories' names are taken first and the listing closed, so
   // that a deep tree holds no listing per level: one directory handle is
   // open at a time and the way back up is "..", checked to be where we came
-  // from.
-  std::vector<std::string> subdirectories;
+  // from. They are entered in the order they lie on the medium, as files
+  // are read: file systems keep a directory's files near it, so the walk
+  // goes on over the medium instead of seeking back and forth in the order
+  // of the names' hashes.
+  std::vector<OrderedFile> subdirectories;
   {
     DirectoryListing listing(dir);
     DirectoryEntry entry;
     while (listing.Next(entry)) {
       if (Stopped()) return WalkResult::Failed;
-      if (entry.type == EntryType::Directory) subdirectories.push_back(std::move(entry.name));
+      if (entry.type == EntryType::Directory) subdirectories.push_back({std::move(entry.name), entry.inode});
     }
     if (listing.Failed()) return WalkResult::Failed;
   }
+  PutInMediumOrder(dir, subdirectories, directoryOffsets_);
 
-  for (const std::string& name : subdirectories) {
+  for (const OrderedFile& subdirectory : subdirectories) {
+    const std::string& name = subdirectory.name;
     if (Stopped()) return WalkResult::Failed;
     DirectoryHandle child = DirectoryHandle::OpenChild(dir, name);
     if (!child.Valid()) return WalkResult::Failed;
@@ -432,7 +437,7 @@ WalkResult Walk::CheckDirectoryFiles(const DirectoryHandle& dir, const std::stri
       if (!first.empty() && std::find(first.begin(), first.end(), entry.name) != first.end()) continue;
       ordered_.push_back({std::move(entry.name), entry.inode});
     }
-    PutInMediumOrder(dir, ordered_);
+    PutInMediumOrder(dir, ordered_, fileOffsets_);
     for (const OrderedFile& file : ordered_) {
       if (CheckFile(dir, file.name, path) == WalkResult::Failed) return WalkResult::Failed;
     }
@@ -442,26 +447,23 @@ WalkResult Walk::CheckDirectoryFiles(const DirectoryHandle& dir, const std::stri
   return listing.Failed() ? WalkResult::Failed : WalkResult::Done;
 }
 
-void Walk::PutInMediumOrder(const DirectoryHandle& dir, std::vector<OrderedFile>& files) {
-  if (files.size() < 2) return;
-  // A directory lists its files in the order of their names' hashes (ext4,
+void Walk::PutInMediumOrder(const DirectoryHandle& dir, std::vector<OrderedFile>& entries, bool& byData) {
+  if (entries.size() < 2) return;
+  // A directory lists its entries in the order of their names' hashes (ext4,
   // XFS) or of their names; on a medium that seeks, reading them so costs a
-  // seek a file, reading them where their data lie costs almost none.
-  bool byData = dataOffsets_;
-  for (OrderedFile& file : files) {
+  // seek an entry, reading them where their data lie costs almost none.
+  for (OrderedFile& entry : entries) {
     if (!byData) break;
     bool unsupported = false;
-    const std::optional<std::uint64_t> offset = DataOffset(dir, file.name, unsupported);
+    const std::optional<std::uint64_t> offset = DataOffset(dir, entry.name, unsupported);
     if (unsupported) byData = false;
     // One that cannot be opened fails all the same: first, at no cost.
-    file.place = offset.value_or(0);
+    entry.place = offset.value_or(0);
   }
-  // Said once for the volume: a walk does not leave its file system.
-  if (!byData) dataOffsets_ = false;
   if (!byData) {
-    for (OrderedFile& file : files) file.place = file.inode;
+    for (OrderedFile& entry : entries) entry.place = entry.inode;
   }
-  std::stable_sort(files.begin(), files.end(),
+  std::stable_sort(entries.begin(), entries.end(),
                    [](const OrderedFile& a, const OrderedFile& b) { return a.place < b.place; });
 }
 

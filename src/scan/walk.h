@@ -69,16 +69,17 @@ class Walk {
 
  private:
   bool Stopped() const noexcept { return terminated_.load(std::memory_order_relaxed); }
-  // A file of the directory being read, and where it is read in order.
+  // An entry of the directory being read, and where it is read in order.
   struct OrderedFile {
     std::string name;
     ino_t inode = 0;
     std::uint64_t place = 0;
   };
-  // files (of dir) in the order their data lie on the medium: by the first
-  // extent's offset where the file system says it, else by inode number,
-  // the listing's order among equals.
-  void PutInMediumOrder(const DirectoryHandle& dir, std::vector<OrderedFile>& files);
+  // entries (of dir) in the order their data lie on the medium: by the
+  // first extent's offset where the file system says it (byData, cleared
+  // once it says it cannot), else by inode number, the listing's order
+  // among equals.
+  static void PutInMediumOrder(const DirectoryHandle& dir, std::vector<OrderedFile>& entries, bool& byData);
   bool StackNearlyFull() const noexcept;
   // path (a directory's full path) and name below the root: "" for the root.
   std::string RelativePath(const std::string& path, const std::string& name = {}) const;
@@ -161,8 +162,12 @@ class Walk {
   std::string relativeFile_;
   std::uintptr_t stackLimit_ = 0;     // lowest frame address a directory level may have
   std::vector<OrderedFile> ordered_;  // kept from directory to directory
-  bool dataOffsets_ = true;           // until the file system says it has none
-  bool readingFirst_ = false;         // files an observer wants first (checksum lists): always read
+  // Until the file system says it cannot map files, or directories (one
+  // may be mapped and not the other): said once for the volume, as a walk
+  // does not leave it.
+  bool fileOffsets_ = true;
+  bool directoryOffsets_ = true;
+  bool readingFirst_ = false;  // files an observer wants first (checksum lists): always read
 };
 
 // path + "/" + name, without doubling a trailing slash.
