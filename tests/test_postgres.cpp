@@ -103,6 +103,37 @@ TEST(Postgres, SameRecordAsTheFileOneEveryKindOfChangeAndForget) {
   EXPECT_EQ(after.recorded->previousId, 0);
 }
 
+// Rows go in statements of many rows, the full ones prepared once a
+// connection: hundreds of files fill several, used twice and more on one
+// connection, and end in a part-filled one; none may lose or double a row.
+TEST(Postgres, HundredsOfFilesChangedAndGoneWriteEveryRowOnce) {
+  START_SERVER(server);
+  TempDir medium;
+  constexpr int kFiles = 700;
+  const auto name = [](int i) { return "f" + std::to_string(1000 + i); };
+  for (int i = 0; i < kFiles; ++i) testing::WriteFile(medium.Path(name(i)), 1);
+  const auto count = [&](const std::string& what, std::int64_t check) {
+    return Number(server, "SELECT count(*) FROM zodizede." + what + " = " + std::to_string(check));
+  };
+  const auto first = Check(medium.Path(), server.Conninfo());
+  ASSERT_TRUE(first.recorded) << first.warning;
+  EXPECT_EQ(count("files WHERE since", first.recorded->id), kFiles);
+
+  for (int i = 0; i < kFiles; ++i) testing::WriteFile(medium.Path(name(i)), 2);
+  const auto second = Check(medium.Path(), server.Conninfo());
+  ASSERT_TRUE(second.recorded) << second.warning;
+  EXPECT_EQ(second.recorded->changes[ChangeKind::Modified], kFiles);
+  EXPECT_EQ(count("files WHERE since", second.recorded->id), kFiles);
+  EXPECT_EQ(count("changes WHERE check_id", second.recorded->id), kFiles);
+
+  for (int i = 0; i < kFiles - 100; ++i) ASSERT_EQ(::unlink(medium.Path(name(i)).c_str()), 0);
+  const auto third = Check(medium.Path(), server.Conninfo());
+  ASSERT_TRUE(third.recorded) << third.warning;
+  EXPECT_EQ(third.recorded->changes[ChangeKind::Missing], kFiles - 100);
+  EXPECT_EQ(count("changes WHERE check_id", third.recorded->id), kFiles - 100);
+  EXPECT_EQ(Number(server, "SELECT count(*) FROM zodizede.files"), 100);
+}
+
 TEST(Postgres, NamesOfAnyBytesAndSqlLookingTextKeptAsTheyAre) {
   START_SERVER(server);
   TempDir medium;

@@ -25,7 +25,7 @@ using pg::Params;
 using pg::Result;
 
 // Rows written by one statement.
-constexpr std::size_t kRowsPerStatement = 64;
+constexpr std::size_t kRowsPerStatement = 256;
 
 // A file's columns after its volume and path, in every statement that
 // writes one: since, then what RowColumns binds.
@@ -122,15 +122,19 @@ RowBefore ReadRow(const Result& r, int i, int path) {
 // statement's parameters starting with the same fixed ones ($1 ...).
 class Batch {
  public:
-  Batch(Connection& db, std::string (*sql)(std::size_t), Params fixed = Params())
-      : db_(db), sql_(sql), fixed_(std::move(fixed)), params_(fixed_) {}
+  // name: the full statement's, prepared under it.
+  Batch(Connection& db, const char* name, std::string (*sql)(std::size_t), Params fixed = Params())
+      : db_(db), name_(name), sql_(sql), fixed_(std::move(fixed)), params_(fixed_) {}
   // Where the next row's parameters go; RowAdded when they are there.
   Params& Next() { return params_; }
   bool RowAdded() { return ++rows_ < kRowsPerStatement || Flush(); }
   bool Flush() {
     if (rows_ == 0) return true;
+    // A full statement is prepared once: parsing and planning hundreds of
+    // parameters again for every few dozen rows cost more than writing them.
     if (rows_ == kRowsPerStatement && full_.empty()) full_ = sql_(kRowsPerStatement);
-    const bool ran = db_.Exec(rows_ == kRowsPerStatement ? full_.c_str() : sql_(rows_).c_str(), params_);
+    const bool ran = rows_ == kRowsPerStatement ? db_.ExecPrepared(name_, full_, params_)
+                                                : db_.Exec(sql_(rows_).c_str(), params_);
     rows_ = 0;
     params_ = fixed_;
     return ran;
@@ -138,6 +142,7 @@ class Batch {
 
  private:
   Connection& db_;
+  const char* name_;
   std::string (*sql_)(std::size_t);
   const Params fixed_;
   Params params_;
@@ -295,8 +300,8 @@ class PgCheckWriter final : public CheckWriter {
 
     Params fixed;
     fixed.Add(*volumeId);
-    Batch files(db, &UpsertFiles, fixed);
-    Batch changes(db, &InsertChanges);
+    Batch files(db, "upsert_files", &UpsertFiles, fixed);
+    Batch changes(db, "insert_changes", &InsertChanges);
     const auto change = [&](ChangeKind kind, std::string_view path) {
       ++check.changes[kind];
       changes.Next().Add(check.id).Add(std::int64_t{static_cast<int>(kind)}).Bytes(path);
@@ -327,7 +332,7 @@ class PgCheckWriter final : public CheckWriter {
     if (!files.Flush()) return false;
     // Files the record knew that a check of the whole volume did not find.
     if (check.walkedAll) {
-      Batch gone(db, &DeleteFiles, fixed);
+      Batch gone(db, "delete_files", &DeleteFiles, fixed);
       for (const auto& [path, row] : before) {
         if (row.found) continue;
         if (!change(ChangeKind::Missing, path)) return false;
@@ -582,7 +587,7 @@ class PgHistoryStore final : public HistoryStore {
         const std::optional<std::int64_t> inserted = InsertCheck(db, *volumeId, c);
         if (!inserted) return false;
         id = *inserted;
-        Batch changes(db, &InsertChanges);
+        Batch changes(db, "insert_changes", &InsertChanges);
         bool written = true;
         if (!from.ForEachChange(
                 checks[i].id,
@@ -600,7 +605,7 @@ class PgHistoryStore final : public HistoryStore {
     }
     if (!newVolume) return true;
     // A medium new here takes its files as the other record has them.
-    Batch files(db, &UpsertFiles, v);
+    Batch files(db, "upsert_files", &UpsertFiles, v);
     bool written = true;
     if (!from.ForEachFile(checks[first].volume.key, [&](std::string_view path, const RowBefore& row) {
           if (!written) return;

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
@@ -191,6 +192,14 @@ bool Connection::Open(const std::string& conninfo) {
   return Exec(limits.c_str());
 }
 
+Connection::ParamArrays::ParamArrays(const Params& params)
+    : values(params.values_.size()), lengths(params.values_.size()) {
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    values[i] = params.null_[i] ? nullptr : params.values_[i].data();
+    lengths[i] = static_cast<int>(params.values_[i].size());
+  }
+}
+
 Result Connection::Run(const char* sql, const Params& params) {
   if (conn_ == nullptr) {
     if (error_.empty()) error_ = "no connection to the server";
@@ -198,21 +207,36 @@ Result Connection::Run(const char* sql, const Params& params) {
   }
   // Without parameters, the simple protocol: a few statements in one text.
   const int n = params.Count();
-  std::vector<const char*> values(n);
-  std::vector<int> lengths(n);
-  for (int i = 0; i < n; ++i) {
-    values[i] = params.null_[i] ? nullptr : params.values_[i].data();
-    lengths[i] = static_cast<int>(params.values_[i].size());
+  const ParamArrays arrays(params);
+  return Await(n == 0 ? PQsendQuery(conn_, sql)
+                      : PQsendQueryParams(conn_, sql, n, nullptr, arrays.values.data(), arrays.lengths.data(),
+                                          params.formats_.data(), 0));
+}
+
+bool Connection::ExecPrepared(const char* name, const std::string& sql, const Params& params) {
+  if (conn_ == nullptr) {
+    if (error_.empty()) error_ = "no connection to the server";
+    return false;
   }
-  const int sent = n == 0 ? PQsendQuery(conn_, sql)
-                          : PQsendQueryParams(conn_, sql, n, nullptr, values.data(), lengths.data(),
-                                              params.formats_.data(), 0);
+  const int n = params.Count();
+  if (std::find(prepared_.begin(), prepared_.end(), name) == prepared_.end()) {
+    if (!Await(PQsendPrepare(conn_, name, sql.c_str(), n, nullptr)).Ok()) return false;
+    prepared_.emplace_back(name);
+  }
+  const ParamArrays arrays(params);
+  return Await(PQsendQueryPrepared(conn_, name, n, arrays.values.data(), arrays.lengths.data(),
+                                   params.formats_.data(), 0))
+      .Ok();
+}
+
+Result Connection::Await(int sent) {
   // A little longer than the server's own limit, which says more when it ends a statement.
   const Clock::time_point deadline = Clock::now() + kStatementTime + std::chrono::seconds(1);
   const auto lost = [&](const std::string& why) {
     Failed(why);
     PQfinish(conn_);
     conn_ = nullptr;
+    prepared_.clear();
     return Result();
   };
   if (sent == 0) return lost(PQerrorMessage(conn_));

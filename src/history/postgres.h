@@ -96,14 +96,27 @@ class Connection {
   Result Run(const char* sql, const Params& params = Params());
   // A statement that returns no rows; false with Error() set when it failed.
   bool Exec(const char* sql, const Params& params = Params()) { return Run(sql, params).Ok(); }
+  // The same for a statement run many times: the server parses and plans
+  // its text once a connection, under name, and from then on only runs it.
+  bool ExecPrepared(const char* name, const std::string& sql, const Params& params);
   // Ends a transaction that went wrong, if the server is still there.
   void Abandon();
   // The first line of what went wrong last, without any password.
   const std::string& Error() const { return error_; }
 
  private:
+  // A statement's parameters as libpq takes them, pointing into params.
+  struct ParamArrays {
+    explicit ParamArrays(const Params& params);
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+  };
   void Failed(const std::string& why);
+  // The answers to what was just sent (sent: what PQsend* returned), within
+  // kStatementTime; the connection closed on a timeout or a lost server.
+  Result Await(int sent);
   PGconn* conn_ = nullptr;
+  std::vector<std::string> prepared_;  // names of this connection's prepared statements
   std::string error_;
   std::vector<std::string> secrets_;  // never shown: the password, the whole connection string
 };
