@@ -10,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/devicelabel.h"
 #include "platform/drives.h"
 #include "platform/volume.h"
 #include "support.h"
@@ -202,6 +203,61 @@ TEST(RealVolume, LabelAndTypeComeFromTheSuperblockOfTheMountHoldingThePath) {
 
   // The loop device behind it is never a drive.
   for (const Drive& d : ListDrives()) EXPECT_NE(d.name.rfind("loop", 0), 0u) << d.name;
+}
+
+// The label lookup of a mounted volume looks for the type the kernel
+// mounted it as first, at that type's places only: for every file system
+// made by its own tool, it must give what the probe for every type gives,
+// a mounted type that does not match included.
+TEST(RealVolume, LabelLookedUpForTheMountedTypeIsTheOneEveryTypeGives) {
+  struct Case {
+    const char* name;
+    const char* program;
+    std::string make;  // a shell command making $1 from the folder $2
+    std::vector<const char*> mountedAs;
+  };
+  const std::vector<Case> cases = {
+      {"ext4", "mkfs.ext4", "mkfs.ext4 -q -L 'ZDZ EXT4' \"$1\" 4M", {"ext4", "vfat"}},
+      {"ext2", "mkfs.ext2", "mkfs.ext2 -q -L ZDZEXT2 \"$1\" 4M", {"ext4", "ext2"}},
+      {"FAT32",
+       "mkfs.vfat",
+       "truncate -s 40M \"$1\" && mkfs.vfat -F 32 -n ZDZFAT \"$1\" >/dev/null",
+       {"vfat"}},
+      {"exFAT", "mkfs.exfat", "truncate -s 8M \"$1\" && mkfs.exfat -L ZDZEXFAT \"$1\" >/dev/null", {"exfat"}},
+      {"ISO 9660",
+       "xorriso",
+       "xorriso -as mkisofs -quiet -r -J -V ZDZ_ISO -o \"$1\" \"$2\" 2>/dev/null",
+       {"iso9660", "udf"}},
+      {"UDF",
+       "mkudffs",
+       "truncate -s 8M \"$1\" && mkudffs --label=ZDZUDF \"$1\" >/dev/null",
+       {"udf", "iso9660"}},
+      {"UDF bridge",
+       "genisoimage",
+       "genisoimage -quiet -udf -R -J -V ZDZ_BRIDGE -o \"$1\" \"$2\"",
+       {"iso9660", "udf"}},
+      {"squashfs", "mksquashfs", "mksquashfs \"$2\" \"$1\" -quiet -noappend >/dev/null", {"squashfs"}},
+  };
+  support::TempDir dir;
+  support::MakeTree(dir.Path("tree"), {{"a.txt", 3000}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (!testing::ProgramMissing(c.program).empty()) continue;
+    const std::string image = dir.Path(std::string(c.program) + ".img");
+    const testing::RunResult made =
+        testing::Run({"sh", "-c", c.make, "sh", image, dir.Path("tree")}, std::chrono::seconds(60));
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    DeviceLabel everyType;
+    ASSERT_TRUE(ProbeSuperblock(image, everyType));
+    EXPECT_FALSE(everyType.fsType.empty());
+    for (const char* mounted : c.mountedAs) {
+      DeviceLabel first;
+      ASSERT_TRUE(ProbeSuperblock(image, first, mounted)) << mounted;
+      EXPECT_EQ(std::tie(first.label, first.fsType, first.uuid),
+                std::tie(everyType.label, everyType.fsType, everyType.uuid))
+          << mounted;
+    }
+  }
 }
 
 TEST(RealVolume, UsedBytesGrowByWhatTheFilesHold) {

@@ -9,17 +9,38 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "platform/strings.h"
 
 namespace zodizede {
 
-bool ProbeSuperblock(const std::string& node, DeviceLabel& out) {
+namespace {
+
+// The type names libblkid may give a file system the kernel mounted under
+// `mounted` (its ext4 driver mounts ext2 and ext3 too; a UDF bridge disc
+// holds both its file systems); empty for a type not listed here, FUSE's
+// among them, which says nothing of what lies on the device.
+std::vector<const char*> TypesMountedAs(std::string_view mounted) {
+  if (mounted == "ext2" || mounted == "ext3" || mounted == "ext4") return {"ext2", "ext3", "ext4", "ext4dev"};
+  if (mounted == "iso9660" || mounted == "udf") return {"iso9660", "udf"};
+  if (mounted == "vfat" || mounted == "msdos") return {"vfat"};
+  for (const char* same : {"exfat", "btrfs", "xfs", "squashfs", "f2fs", "hfsplus", "erofs", "nilfs2"})
+    if (mounted == same) return {same};
+  return {};
+}
+
+bool Probe(const std::string& node, DeviceLabel& out, std::vector<const char*> only) {
   blkid_probe probe = blkid_new_probe_from_filename(node.c_str());
   if (probe == nullptr) return false;
   blkid_probe_enable_superblocks(probe, 1);
   blkid_probe_set_superblocks_flags(probe, BLKID_SUBLKS_LABEL | BLKID_SUBLKS_TYPE | BLKID_SUBLKS_UUID);
+  if (!only.empty()) {
+    only.push_back(nullptr);
+    blkid_probe_filter_superblocks_type(probe, BLKID_FLTR_ONLYIN, const_cast<char**>(only.data()));
+  }
   bool found = false;
   if (blkid_do_safeprobe(probe) == 0) {
     const char* value = nullptr;
@@ -30,6 +51,18 @@ bool ProbeSuperblock(const std::string& node, DeviceLabel& out) {
   }
   blkid_free_probe(probe);
   return found;
+}
+
+}  // namespace
+
+bool ProbeSuperblock(const std::string& node, DeviceLabel& out, std::string_view mountedAs) {
+  // Every type libblkid knows is looked for at its own places, some at the
+  // device's end: on an optical disc some thirty seeks, a second or more.
+  // Where the kernel says what it mounted, that type is looked for alone;
+  // where it is not found there, everywhere, as without the hint.
+  const std::vector<const char*> types = TypesMountedAs(mountedAs);
+  if (!types.empty() && Probe(node, out, types)) return true;
+  return Probe(node, out, {});
 }
 
 namespace {
@@ -63,7 +96,7 @@ ProbesInFlight& InFlight() {
 
 // ProbeSuperblock on a thread of its own, given up after kProbeWait. Only a
 // block device is probed: a missing node or any other file costs no thread.
-bool ProbeSuperblockInTime(const std::string& node, DeviceLabel& out) {
+bool ProbeSuperblockInTime(const std::string& node, const std::string& mountedAs, DeviceLabel& out) {
   struct stat st {};
   if (stat(node.c_str(), &st) != 0 || !S_ISBLK(st.st_mode)) return false;
   ProbesInFlight& inFlight = InFlight();
@@ -72,9 +105,9 @@ bool ProbeSuperblockInTime(const std::string& node, DeviceLabel& out) {
     std::lock_guard lock(inFlight.mutex);
     if (!inFlight.byNode.emplace(node, probe).second) return false;  // still waiting from before
   }
-  std::thread([node, probe, &inFlight] {
+  std::thread([node, mountedAs, probe, &inFlight] {
     DeviceLabel label;
-    const bool found = ProbeSuperblock(node, label);
+    const bool found = ProbeSuperblock(node, label, mountedAs);
     {
       std::lock_guard lock(inFlight.mutex);
       inFlight.byNode.erase(node);
@@ -148,9 +181,11 @@ std::map<std::string, std::string> UdevProperties(const SystemRoot& root, Device
   return properties;
 }
 
-DeviceLabel LookUpDeviceLabel(const SystemRoot& root, const std::string& devicePath, DeviceNumber device) {
+DeviceLabel LookUpDeviceLabel(const SystemRoot& root, const std::string& devicePath, DeviceNumber device,
+                              const std::string& mountedAs) {
   DeviceLabel found;
-  if (devicePath.starts_with("/dev/") && ProbeSuperblockInTime(root.Join(devicePath), found)) return found;
+  if (devicePath.starts_with("/dev/") && ProbeSuperblockInTime(root.Join(devicePath), mountedAs, found))
+    return found;
   if (device.Known()) ReadUdevDatabase(root, device, found);
   return found;
 }

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "platform/systemroot.h"
 
@@ -18,7 +19,9 @@ struct DeviceLabel {
 // What the device's superblock (when the node under the root is a readable
 // block device, and it answers within three seconds) or else the udev
 // database says of label, type and UUID. Empty fields where neither knows.
-DeviceLabel LookUpDeviceLabel(const SystemRoot& root, const std::string& devicePath, DeviceNumber device);
+// mountedAs: the type the kernel mounted it as, if any (see ProbeSuperblock).
+DeviceLabel LookUpDeviceLabel(const SystemRoot& root, const std::string& devicePath, DeviceNumber device,
+                              const std::string& mountedAs = {});
 
 // The properties ("ID_MODEL" -> "Cruzer_Blade") of a block device in the
 // udev database under the root; empty where udevd does not run.
@@ -27,7 +30,10 @@ std::map<std::string, std::string> UdevProperties(const SystemRoot& root, Device
 // What the superblock of node says, read now however long it takes: a block
 // device node (root, or a member of group disk or cdrom, may read one) or
 // an image file. false when it cannot be read or holds no file system known.
-bool ProbeSuperblock(const std::string& node, DeviceLabel& out);
+// mountedAs, the type the kernel mounted node as ("ext4"), has the types it
+// can be looked for first, at their places only: the same answer with far
+// fewer reads of the medium.
+bool ProbeSuperblock(const std::string& node, DeviceLabel& out, std::string_view mountedAs = {});
 
 // udev's *_ENC form with unsafe bytes as \xNN ("MY\x20STICK") decoded.
 std::string DecodeUdevHex(const std::string& text);

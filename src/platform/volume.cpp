@@ -40,7 +40,7 @@ VolumeInformation GetVolumeInformation(const std::string& rootPath, const System
   info.source = mount->source;
   info.mountPoint = mount->target;
   info.fsRoot = mount->fsRoot;
-  const DeviceLabel found = LookUpDeviceLabel(root, mount->source, mount->device);
+  const DeviceLabel found = LookUpDeviceLabel(root, mount->source, mount->device, mount->fsType);
   info.label = found.label;
   info.uuid = found.uuid;
   info.labelFromDevice = !info.label.empty();
