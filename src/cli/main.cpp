@@ -596,14 +596,6 @@ std::string HistoryPath(const Options& options) {
 
 bool Flushed() { return std::fflush(stdout) == 0 && !std::ferror(stdout); }
 
-// "history FILE: why", for the one line the history's trouble gets; a
-// server named without its password.
-std::string HistoryProblem(const std::string& path, const std::string& why) {
-  return Say(
-      QCoreApplication::translate("zodizede-check", "history %1: %2")
-          .arg(Arg(EscapeControlCharacters(history::ShownHistory(path))), Arg(EscapeControlCharacters(why))));
-}
-
 // zodizede-check --history [TARGET]: the record, read only.
 int ListHistory(const Options& options, const SystemRoot& systemRoot) {
   const std::string path = HistoryPath(options);
@@ -797,7 +789,8 @@ int main(int argc, char** argv) {
     return Watch(watch);
   }
   if (options.surface)
-    return RunSurface({*options.target, options.mapfile, options.json, options.quiet, systemRoot});
+    return RunSurface(
+        {*options.target, options.mapfile, options.json, options.quiet, systemRoot, HistoryPath(options)});
 
   Target target;
   if (options.target) {

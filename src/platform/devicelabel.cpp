@@ -15,9 +15,10 @@
 
 namespace zodizede {
 
-bool ProbeSuperblock(const std::string& node, DeviceLabel& out) {
-  blkid_probe probe = blkid_new_probe_from_filename(node.c_str());
-  if (probe == nullptr) return false;
+namespace {
+
+// What the probe found, freed whatever it found.
+bool Probe(blkid_probe probe, DeviceLabel& out) {
   blkid_probe_enable_superblocks(probe, 1);
   blkid_probe_set_superblocks_flags(probe, BLKID_SUBLKS_LABEL | BLKID_SUBLKS_TYPE | BLKID_SUBLKS_UUID);
   bool found = false;
@@ -30,6 +31,23 @@ bool ProbeSuperblock(const std::string& node, DeviceLabel& out) {
   }
   blkid_free_probe(probe);
   return found;
+}
+
+}  // namespace
+
+bool ProbeSuperblock(const std::string& node, DeviceLabel& out) {
+  blkid_probe probe = blkid_new_probe_from_filename(node.c_str());
+  return probe != nullptr && Probe(probe, out);
+}
+
+bool ProbeSuperblock(int fd, DeviceLabel& out) {
+  blkid_probe probe = blkid_new_probe();
+  if (probe == nullptr) return false;
+  if (blkid_probe_set_device(probe, fd, 0, 0) != 0) {
+    blkid_free_probe(probe);
+    return false;
+  }
+  return Probe(probe, out);
 }
 
 namespace {

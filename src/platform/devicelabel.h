@@ -28,6 +28,9 @@ std::map<std::string, std::string> UdevProperties(const SystemRoot& root, Device
 // device node (root, or a member of group disk or cdrom, may read one) or
 // an image file. false when it cannot be read or holds no file system known.
 bool ProbeSuperblock(const std::string& node, DeviceLabel& out);
+// The same through a descriptor open for reading (a device UDisks2 opened
+// for a user who may not open its node); the descriptor stays open.
+bool ProbeSuperblock(int fd, DeviceLabel& out);
 
 // udev's *_ENC form with unsafe bytes as \xNN ("MY\x20STICK") decoded.
 std::string DecodeUdevHex(const std::string& text);

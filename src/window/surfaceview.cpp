@@ -26,6 +26,9 @@
 #include <cerrno>
 #include <cstring>
 
+#include "history/identity.h"
+#include "history/location.h"
+#include "history/texts.h"
 #include "mount/udisks.h"
 #include "report/write.h"
 #include "scan/progress.h"
@@ -145,8 +148,7 @@ SurfaceDialog::SurfaceDialog(std::string device, const QString& medium, Options 
   poll_ = new QTimer(this);
   poll_->setInterval(kHandOver);
   connect(poll_, &QTimer::timeout, this, &SurfaceDialog::Take);
-  lookup_ =
-      std::make_unique<Lookup<layout::Layout>>(this, [this](layout::Layout& names) { ShowNames(names); });
+  lookup_ = std::make_unique<Lookup<Findings>>(this, [this](Findings& found) { ShowFindings(found); });
   // Within the screen: the picture keeps its height, the table gives way.
   QSize size = sizeHint().expandedTo(QSize(640, 560));
   if (const QScreen* screen = this->screen())
@@ -193,6 +195,7 @@ void SurfaceDialog::StartClick() {
   shownVersion_ = 0;
   stopping_ = false;
   names_ = {};
+  since_ = {};
   ranges_.clear();
   Hits->clear();
   StartButton->setEnabled(false);
@@ -217,6 +220,9 @@ void SurfaceDialog::StopClick() {
 // read speed per cell.
 void SurfaceDialog::Scan() {
   surface::SurfaceScan& scan = *scan_;
+  const auto startedUnix =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
   int error = options_.throughUdisks ? EACCES : scan.Open();
   std::string udisksError;
   struct stat node {};
@@ -235,6 +241,7 @@ void SurfaceDialog::Scan() {
   const std::int64_t size = scan.Size();
   {
     std::lock_guard lock(mutex_);
+    shared_.startedUnix = startedUnix;
     shared_.udisksError = udisksError;
     shared_.openError = error;
     shared_.opened = error == 0;
@@ -356,35 +363,65 @@ void SurfaceDialog::Ended(const Shared& shared) {
   }
   result_ = how + QLatin1Char(' ') + counts;
   const std::vector<layout::Range> toName = surface::RangesToName(map, *shared.ending);
+  // A finished or stopped scan goes into the record, as zodizede-check's.
+  std::optional<history::SurfaceRecord> record;
+  if (!options_.history.empty() && *shared.ending != surface::Ending::MediumGone) {
+    record.emplace();
+    record->startedUnix = shared.startedUnix;
+    record->seconds = shared.seconds;
+    record->outcome = surface::OutcomeOf(*shared.ending, map);
+    record->deviceBytes = map.Size();
+    record->sectorBytes = scan_->SectorSize();
+    record->ranges = map.Ranges();
+  }
   // Done with the device: UDisks2 opens it exclusively, and nobody else
   // could mount it while the view keeps it open.
   scan_.reset();
-  if (toName.empty()) {
+  if (toName.empty() && !record) {
     CloseBackup();
     Summary->setText(result_);
     StartButton->setEnabled(true);
     return;
   }
-  // The helper may take seconds on a large file system: on a thread.
-  Summary->setText(result_ + QLatin1Char(' ') + tr("Looking up what the slow and unreadable places hold..."));
+  // The helper may take seconds on a large file system, a server as long
+  // to answer: on a thread.
+  Summary->setText(result_ + QLatin1Char(' ') +
+                   (toName.empty() ? tr("Recording the scan...")
+                                   : tr("Looking up what the slow and unreadable places hold...")));
   naming_ = true;
   if (backup_ >= 0) {
     // The scan's copy shares its flags: buffered again for the helper.
     const int flags = ::fcntl(backup_, F_GETFL);
     if (flags >= 0) ::fcntl(backup_, F_SETFL, flags & ~O_DIRECT);
   }
-  lookup_->Start([device = device_, backup = backup_, toName, options = options_.layout] {
-    return backup >= 0 ? layout::WhatRangesHold(backup, toName, options)
-                       : layout::WhatRangesHold(device, toName, options);
+  lookup_->Start([device = device_, backup = backup_, toName, options = options_.layout,
+                  history = options_.history, record = std::move(record)]() mutable {
+    Findings found;
+    if (!toName.empty())
+      found.names = backup >= 0 ? layout::WhatRangesHold(backup, toName, options)
+                                : layout::WhatRangesHold(device, toName, options);
+    if (record) {
+      // Known by the identity a check of the medium gets, from the device.
+      record->volume = history::IdentifyDevice(device, backup);
+      found.since = history::RecordSurfaceScan(*history::OpenHistory(history), std::move(*record));
+    }
+    return found;
   });
 }
 
-void SurfaceDialog::ShowNames(layout::Layout& names) {
+void SurfaceDialog::ShowFindings(Findings& found) {
   naming_ = false;
   CloseBackup();
-  names_ = std::move(names);
+  names_ = std::move(found.names);
+  since_ = std::move(found.since);
   StartButton->setEnabled(true);
-  Summary->setText(result_);
+  // The record's line after the counts, or its one warning.
+  QString text = result_;
+  if (const std::string summary = since_.Summary(Texts::Book()); !summary.empty())
+    text += QLatin1Char('\n') + Local(summary);
+  if (const std::string warning = since_.Warning(Texts::Book()); !warning.empty())
+    text += QLatin1Char('\n') + Local(FillIn(Texts::Book().Say(kHistoryWarningFormat).c_str(), {warning}));
+  Summary->setText(text);
   ShowRanges();
   QStringList hits;
   if (names_.named) {
@@ -412,6 +449,21 @@ QString SurfaceDialog::HoldsText(const surface::Range& range) const {
   return lines.join(QStringLiteral("; "));
 }
 
+QString SurfaceDialog::RowStatus(const surface::Range& range) const {
+  QString text = StatusText(range.status);
+  for (const surface::ShiftedRange& shifted : since_.shifts) {
+    if (shifted.begin >= range.begin + range.length || shifted.begin + shifted.length <= range.begin)
+      continue;
+    switch (shifted.shift) {
+      case surface::Shift::NewlyBad:
+      case surface::Shift::NewlySlow: return text + QStringLiteral(", ") + tr("new since the scan before");
+      case surface::Shift::ReadableAgain:
+        return text + QStringLiteral(", ") + tr("unreadable in the scan before");
+    }
+  }
+  return text;
+}
+
 void SurfaceDialog::ShowRanges() {
   const QLocale locale;
   model_->setRowCount(static_cast<int>(ranges_.size()));
@@ -420,7 +472,7 @@ void SurfaceDialog::ShowRanges() {
     const QString holds = HoldsText(range);
     const QString cells[Columns] = {locale.toString(qlonglong(range.begin)),
                                     locale.toString(qlonglong(range.begin + range.length - 1)),
-                                    StatusText(range.status), holds};
+                                    RowStatus(range), holds};
     for (int column = 0; column < Columns; ++column) {
       QStandardItem* item = model_->item(static_cast<int>(i), column);
       if (item == nullptr) {

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "history/surfacehistory.h"
 #include "layout/layout.h"
 #include "surface/surfacescan.h"
 #include "window/lookup.h"
@@ -37,6 +38,8 @@ struct SurfaceViewOptions {
   // Where the device may not be opened by its name (an ordinary user), it
   // is asked of UDisks2; with this, UDisks2 is asked first.
   bool throughUdisks = false;
+  // The record of checks the scan goes into (a file or a server), "" for none.
+  std::string history;
 };
 
 // Start reads the device from its first sector to its last; Stop is taken at
@@ -77,8 +80,11 @@ class SurfaceDialog : public QDialog {
 
   // From Start until the scan's thread has ended.
   bool Running() const { return thread_.joinable(); }
-  // While the ranges are being named, after a scan.
+  // While the ranges are being named and the scan recorded, after a scan.
   bool Naming() const { return naming_; }
+  // What the record said of the last scan: what shifted since the scan
+  // before (none where nothing was recorded).
+  const history::SurfaceHistory& Since() const { return since_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -95,6 +101,7 @@ class SurfaceDialog : public QDialog {
     std::vector<surface::Range> ranges;
     std::vector<double> cellBytes, cellSeconds;  // read speed, a pair per cell
     double seconds = 0;
+    std::int64_t startedUnix = 0;
     std::optional<surface::Ending> ending;
     int error = 0;            // MediumGone's
     std::string udisksError;  // why UDisks2 could not open it either
@@ -104,11 +111,18 @@ class SurfaceDialog : public QDialog {
   void Take();  // UI thread, by the timer
   void Show(const Shared& shared);
   void Ended(const Shared& shared);
-  void ShowNames(layout::Layout& names);
+  // What is looked up once a scan has ended, on a thread of its own.
+  struct Findings {
+    layout::Layout names;
+    history::SurfaceHistory since;
+  };
+  void ShowFindings(Findings& found);
   void ShowRanges();
   void StopAndJoin();
   QString Where(std::int64_t begin, std::int64_t end) const;
   QString HoldsText(const surface::Range& range) const;
+  // The row's status, marked where it shifted since the scan before.
+  QString RowStatus(const surface::Range& range) const;
   QString CellTip(int cell) const;
 
   std::string device_;
@@ -124,10 +138,11 @@ class SurfaceDialog : public QDialog {
   std::int64_t sector_ = 512;
   QString result_;  // how the scan ended and its counts
   layout::Layout names_;
+  history::SurfaceHistory since_;
   bool naming_ = false;
   bool stopping_ = false;
   QStandardItemModel* model_ = nullptr;
-  std::unique_ptr<Lookup<layout::Layout>> lookup_;
+  std::unique_ptr<Lookup<Findings>> lookup_;
   // The device as UDisks2 opened it, when it did: kept for naming the
   // ranges after the scan. Set by the scan's thread, used once it is joined.
   int backup_ = -1;
