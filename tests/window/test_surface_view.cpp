@@ -18,6 +18,8 @@
 #include <QtTest>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 
 #include "scan/blocktimes.h"
 #include "support.h"
@@ -232,6 +234,40 @@ TEST(SurfaceView, SaysWhatIsNewSinceTheScanBeforeAndMarksItsRow) {
         statuses << model->item(row, SurfaceDialog::StatusColumn)->text();
     EXPECT_EQ(statuses, *scan.badStatus ? QStringList{QString::fromUtf8(scan.badStatus)} : QStringList{});
   }
+}
+
+// A drive that never answers: closing the view, and destroying it, return
+// at once; the scan's thread is left in its read, holding nothing of the
+// view, and ends on its own once the read returns (here when the fault
+// file system's connection is aborted).
+TEST(SurfaceView, ClosesAtOnceDuringAReadThatNeverReturns) {
+  ZODIZEDE_REQUIRE_FUSE();
+  ZODIZEDE_REQUIRE_LOOP();
+  // The third request of 4 MiB hangs; reads slowed, so that the view is
+  // handed the first ones before.
+  FaultyDevice device(
+      16 * kMiB, {Fault::Slow(FaultyDevice::kImage, 20'000), Fault::Hang(FaultyDevice::kImage, 9 * kMiB)});
+  auto view = std::make_unique<SurfaceDialog>(device.Device(), QStringLiteral("hung"), WithHelper());
+  view->show();
+  QTest::mouseClick(view->StartButton, Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return view->Picture->CellStatus(0) == Status::Good; }, 30s));
+  QTest::qWait(2000);  // in the third request by far
+  ASSERT_TRUE(view->Running());
+  EXPECT_FALSE(SurfaceDialog::ScansEnded(0ms));
+  const auto timed = [](const std::function<void()>& what) {
+    const auto before = std::chrono::steady_clock::now();
+    what();
+    return std::chrono::steady_clock::now() - before;
+  };
+  EXPECT_LT(timed([&] { view->close(); }), 1s);
+  EXPECT_FALSE(view->Running());
+  EXPECT_TRUE(view->StartButton->isEnabled());
+  EXPECT_LT(timed([&] { view.reset(); }), 1s);
+  // Still in its read, with the view gone...
+  EXPECT_FALSE(SurfaceDialog::ScansEnded(200ms));
+  // ...until the read returns: then it ends, and frees what it held.
+  device.Fs().Abort();
+  EXPECT_TRUE(SurfaceDialog::ScansEnded(10s));
 }
 
 // What cannot be opened says why, and the window stays ready to start again.
