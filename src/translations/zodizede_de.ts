@@ -743,6 +743,17 @@ nicht, 2, wenn manche nicht geprüft werden konnten.
         <source>readable again: %1</source>
         <translation>wieder lesbar: %1</translation>
     </message>
+    <message>
+        <source>A scan that ends or is stopped is recorded in the history of checks
+(--history=FILE, --no-history) with the medium&apos;s checks, and the next
+scan of the medium says which ranges are newly unreadable or slow.
+</source>
+        <translation>Eine Prüfung, die endet oder angehalten wird, wird im Verlauf der Prüfungen
+(--history=DATEI, --no-history) bei den Prüfungen des Mediums aufgezeichnet,
+und die nächste Prüfung des Mediums nennt die neu unlesbaren oder langsamen
+Bereiche.
+</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::Texts</name>

@@ -741,6 +741,16 @@ no, 2 cuando alguno no se pudo comprobar.
         <source>readable again: %1</source>
         <translation>legible de nuevo: %1</translation>
     </message>
+    <message>
+        <source>A scan that ends or is stopped is recorded in the history of checks
+(--history=FILE, --no-history) with the medium&apos;s checks, and the next
+scan of the medium says which ranges are newly unreadable or slow.
+</source>
+        <translation>Un análisis que termina o se detiene se registra en el historial de
+comprobaciones (--history=ARCHIVO, --no-history) con las comprobaciones del
+soporte, y el siguiente indica los rangos ilegibles o lentos desde entonces.
+</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::Texts</name>

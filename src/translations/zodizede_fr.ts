@@ -747,6 +747,16 @@ vérifiés.
         <source>readable again: %1</source>
         <translation>de nouveau lisible : %1</translation>
     </message>
+    <message>
+        <source>A scan that ends or is stopped is recorded in the history of checks
+(--history=FILE, --no-history) with the medium&apos;s checks, and the next
+scan of the medium says which ranges are newly unreadable or slow.
+</source>
+        <translation>Une analyse terminée ou arrêtée est enregistrée dans l’historique des
+vérifications (--history=FICHIER, --no-history) avec les vérifications du
+support, et la suivante indique les plages nouvellement illisibles ou lentes.
+</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::Texts</name>
@@ -1329,7 +1339,7 @@ vérifiés.
     </message>
     <message>
         <source>Since the surface scan of %s: %s</source>
-        <translation>Depuis l&apos;analyse de surface du %s : %s</translation>
+        <translation>Depuis l’analyse de surface du %s : %s</translation>
     </message>
     <message>
         <source>nothing newly unreadable or slow</source>
@@ -1337,19 +1347,19 @@ vérifiés.
     </message>
     <message>
         <source>The first surface scan of this medium in the history.</source>
-        <translation>La première analyse de surface de ce support dans l&apos;historique.</translation>
+        <translation>La première analyse de surface de ce support dans l’historique.</translation>
     </message>
     <message>
         <source>The surface scan of %s read a device of another size (%s bytes): not compared.</source>
-        <translation>L&apos;analyse de surface du %s a lu un périphérique d&apos;une autre taille (%s octets) : pas de comparaison.</translation>
+        <translation>L’analyse de surface du %s a lu un périphérique d’une autre taille (%s octets) : pas de comparaison.</translation>
     </message>
     <message>
         <source>this surface scan is not recorded: %s</source>
-        <translation>cette analyse de surface n&apos;est pas enregistrée : %s</translation>
+        <translation>cette analyse de surface n’est pas enregistrée : %s</translation>
     </message>
     <message>
         <source>the medium could not be told apart from others (its file system gives no UUID); this surface scan is not recorded</source>
-        <translation>le support ne peut être distingué des autres (son système de fichiers ne donne pas d&apos;UUID) ; cette analyse de surface n&apos;est pas enregistrée</translation>
+        <translation>le support ne peut être distingué des autres (son système de fichiers ne donne pas d’UUID) ; cette analyse de surface n’est pas enregistrée</translation>
     </message>
 </context>
 <context>
@@ -1680,15 +1690,15 @@ vérifiés.
     </message>
     <message>
         <source>Recording the scan...</source>
-        <translation>Enregistrement de l&apos;analyse…</translation>
+        <translation>Enregistrement de l’analyse…</translation>
     </message>
     <message>
         <source>new since the scan before</source>
-        <translation>nouveau depuis l&apos;analyse précédente</translation>
+        <translation>nouveau depuis l’analyse précédente</translation>
     </message>
     <message>
         <source>unreadable in the scan before</source>
-        <translation>illisible lors de l&apos;analyse précédente</translation>
+        <translation>illisible lors de l’analyse précédente</translation>
     </message>
 </context>
 <context>
