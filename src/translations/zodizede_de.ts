@@ -748,10 +748,10 @@ nicht, 2, wenn manche nicht geprüft werden konnten.
 (--history=FILE, --no-history) with the medium&apos;s checks, and the next
 scan of the medium says which ranges are newly unreadable or slow.
 </source>
-        <translation>Eine Prüfung, die endet oder angehalten wird, wird im Verlauf der Prüfungen
-(--history=DATEI, --no-history) bei den Prüfungen des Mediums aufgezeichnet,
-und die nächste Prüfung des Mediums nennt die neu unlesbaren oder langsamen
-Bereiche.
+        <translation>Eine Oberflächenprüfung, die endet oder angehalten wird, wird im Verlauf der
+Prüfungen (--history=DATEI, --no-history) bei den Prüfungen des Mediums
+aufgezeichnet, und die nächste des Mediums nennt die neu unlesbaren oder
+langsamen Bereiche.
 </translation>
     </message>
 </context>
@@ -1687,15 +1687,15 @@ Bereiche.
     </message>
     <message>
         <source>Recording the scan...</source>
-        <translation>Die Prüfung wird aufgezeichnet …</translation>
+        <translation>Die Oberflächenprüfung wird aufgezeichnet …</translation>
     </message>
     <message>
         <source>new since the scan before</source>
-        <translation>neu seit der vorigen Prüfung</translation>
+        <translation>neu seit der vorigen Oberflächenprüfung</translation>
     </message>
     <message>
         <source>unreadable in the scan before</source>
-        <translation>bei der vorigen Prüfung unlesbar</translation>
+        <translation>bei der vorigen Oberflächenprüfung unlesbar</translation>
     </message>
 </context>
 <context>
