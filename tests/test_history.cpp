@@ -114,7 +114,7 @@ TEST(History, FirstCheckRecordsEveryFileWithItsFingerprint) {
     // The file is ours, in WAL mode, and holds each file's fingerprint of
     // the bytes as they are.
     EXPECT_EQ(Query(file, "PRAGMA application_id"), 0x5a6f6469);
-    EXPECT_EQ(Query(file, "PRAGMA user_version"), 4);
+    EXPECT_EQ(Query(file, "PRAGMA user_version"), 5);
     EXPECT_EQ(Query(file, "SELECT count(*) FROM checked_files"), 3);
     for (const std::string path : {"a.bin", "sub/b.bin", "sub/empty"}) {
       SCOPED_TRACE(path);
@@ -542,7 +542,7 @@ TEST(History, RecordOfTheVersionBeforeIsCarriedOver) {
   EXPECT_EQ(run.changes, (ChangeList{{ChangeKind::Silent, {"sub/changed.bin"}},
                                      {ChangeKind::Missing, {"gone.bin"}},
                                      {ChangeKind::Added, {"sub/new.bin"}}}));
-  EXPECT_EQ(Query(file, "PRAGMA user_version"), 4);
+  EXPECT_EQ(Query(file, "PRAGMA user_version"), 5);
   EXPECT_EQ(
       Query(file,
             "SELECT count(*) FROM checked_files WHERE check_id = 7 AND status = 0 AND bytes_read = size"),
@@ -590,7 +590,7 @@ TEST(History, RecordOfVersion2KeepsEachFilesLastRow) {
 
   const CheckRun run = Check(fs.MountPoint(), file);
   ASSERT_TRUE(run.recorded) << run.warning;
-  EXPECT_EQ(Query(file, "PRAGMA user_version"), 4);
+  EXPECT_EQ(Query(file, "PRAGMA user_version"), 5);
   EXPECT_EQ(run.recorded->previousId, 3);
   EXPECT_EQ(run.changes, (ChangeList{{ChangeKind::Silent, {"sub/b.bin"}}}));
   const auto filesOf = [&](std::int64_t check, const std::string& where = "1") {

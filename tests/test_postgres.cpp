@@ -19,6 +19,7 @@
 #include "history/pgstore.h"
 #include "history/shelf.h"
 #include "history/sqlitestore.h"
+#include "history/surfacehistory.h"
 #include "pgserver.h"
 #include "recorded_check.h"
 
@@ -331,7 +332,7 @@ TEST(Postgres, RecordsFromBeforeCatalogueIdsReadAsTheyAreAndCarryOver) {
     EXPECT_EQ(media[0].catalogueId, id);
     EXPECT_EQ(media[0].last.catalogueId, "");
   }
-  EXPECT_EQ(server.Sql("SELECT max(version) FROM zodizede.version"), "2");
+  EXPECT_EQ(server.Sql("SELECT max(version) FROM zodizede.version"), "3");
   // Imported, each check keeps its id.
   const auto into = history::OpenHistory(server.Conninfo());
   ASSERT_TRUE(into->Forget("uuid:shelf-1")) << into->Problem();
@@ -342,6 +343,149 @@ TEST(Postgres, RecordsFromBeforeCatalogueIdsReadAsTheyAreAndCarryOver) {
   const auto imported = into->Checks("");
   ASSERT_EQ(imported.size(), 3u);
   EXPECT_EQ(imported[1].catalogueId, from->Checks("")[1].catalogueId);
+}
+
+// A medium's surface scans in either store, from a record of the version
+// before them (its check kept): each scan compared with the one before
+// over what both tried, a thousand bad places on a large device kept as
+// their ranges and read back whole, another size not compared, and Forget
+// taking them with the medium.
+TEST(Postgres, SurfaceScansInBothStoresCompareWithTheOneBeforeAndGoWithForget) {
+  START_SERVER(server);
+  TempDir data;
+  const std::string file = data.Path("history.sqlite");
+  const auto sqliteCount = [&](const char* sql) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    std::int64_t n = -1;
+    sqlite3_exec(
+        db, sql,
+        [](void* out, int, char** values, char**) {
+          *static_cast<std::int64_t*>(out) = std::stoll(values[0]);
+          return 0;
+        },
+        &n, nullptr);
+    sqlite3_close_v2(db);
+    return n;
+  };
+  struct Store {
+    std::string where;
+    std::function<void()> downgrade;  // to the version before surface scans
+    std::function<std::int64_t(const char*)> count;
+    const char* prefix;  // of the tables' names
+  };
+  const Store stores[] = {
+      {file,
+       [&] {
+         EXPECT_EQ(sqliteCount("DROP TABLE surface_ranges; DROP TABLE surface_scans; PRAGMA user_version = 4;"
+                               " SELECT 0"),
+                   0);
+       },
+       sqliteCount, ""},
+      {server.Conninfo(),
+       [&] {
+         EXPECT_EQ(server.Sql("DROP TABLE zodizede.surface_ranges; DROP TABLE zodizede.surface_scans;"
+                              " UPDATE zodizede.version SET version = 2"),
+                   "");
+       },
+       [&](const char* sql) { return Number(server, sql); }, "zodizede."},
+  };
+  using surface::Range;
+  using surface::Shift;
+  using enum surface::Status;
+  constexpr std::int64_t kSize = std::int64_t{100} * 1000 * 1000 * 1000;
+  std::vector<Range> thousand;
+  for (std::int64_t at = 0; at < 1000; ++at) {
+    thousand.push_back({at * (kSize / 1000), kSize / 1000 - 4096, Good});
+    thousand.push_back({(at + 1) * (kSize / 1000) - 4096, 4096, Unreadable});
+  }
+  const std::vector<Range> damaged{
+      {0, 100, Good}, {100, 10, Unreadable}, {110, 390, Good}, {500, 100, Slow}, {600, kSize - 600, Untried}};
+  struct Scan {
+    const char* what;
+    std::int64_t size;
+    std::vector<Range> ranges;
+    bool compared;
+    std::vector<surface::ShiftedRange> shifts;
+    const char* says;
+  };
+  const Scan scans[] = {
+      {"the first",
+       kSize,
+       {{0, kSize, Good}},
+       false,
+       {},
+       "The first surface scan of this medium in the history."},
+      {"a bad, a slow and an untried place",
+       kSize,
+       damaged,
+       true,
+       {{100, 10, Shift::NewlyBad}, {500, 100, Shift::NewlySlow}},
+       ": 1 range newly unreadable, 1 range newly slow"},
+      {"the same", kSize, damaged, true, {}, ": nothing newly unreadable or slow"},
+      {"a thousand bad places",
+       kSize,
+       thousand,
+       true,
+       {{100, 10, Shift::ReadableAgain}},  // the rest untried before; slow to good is no shift
+       ": 1 range readable again"},
+      {"another size",
+       4096,
+       {{0, 4096, Good}},
+       false,
+       {},
+       "read a device of another size (100000000000 bytes)"},
+  };
+  for (const Store& s : stores) {
+    SCOPED_TRACE(s.where);
+    const auto store = history::OpenHistory(s.where);
+    const history::VolumeIdentity volume{"uuid:vfat:5A0D-1D3E", "CARD", "vfat", "5A0D-1D3E", 64 << 20};
+    {
+      auto writer = store->BeginCheck(volume);
+      history::FileRecord row;
+      row.path = "a";
+      writer->Add(row);
+      history::CheckSummary check;
+      check.volume = volume;
+      check.files = 1;
+      ASSERT_TRUE(writer->Commit(check)) << writer->Problem();
+    }
+    s.downgrade();
+    std::vector<surface::Range> before;
+    for (const Scan& scan : scans) {
+      SCOPED_TRACE(scan.what);
+      history::SurfaceRecord record;
+      record.volume = history::VolumeIdentity{volume.key, "", "vfat", volume.uuid, 0};
+      record.startedUnix = 1797000000;
+      record.outcome = Outcome::Checked;
+      record.deviceBytes = scan.size;
+      record.sectorBytes = 512;
+      record.ranges = scan.ranges;
+      const history::SurfaceHistory since = history::RecordSurfaceScan(*store, record);
+      ASSERT_TRUE(since.recorded) << since.Warning();
+      EXPECT_EQ(since.previous.has_value(), !before.empty());
+      if (since.previous) {
+        // Read back as it was kept: every range, in order.
+        EXPECT_EQ(since.previous->ranges, before);
+        EXPECT_EQ(since.previous->sectorBytes, 512);
+      }
+      EXPECT_EQ(since.compared, scan.compared);
+      EXPECT_EQ(since.shifts, scan.shifts);
+      EXPECT_NE(since.Summary().find(scan.says), std::string::npos) << since.Summary();
+      before = scan.ranges;
+    }
+    // The check from before the surface scans is kept, its medium's facts too.
+    const std::vector<history::CheckSummary> checks = store->Checks("");
+    ASSERT_EQ(checks.size(), 1u) << store->Problem();
+    EXPECT_EQ(checks[0].volume.label, "CARD");
+    EXPECT_EQ(checks[0].volume.sizeBytes, 64 << 20);
+    EXPECT_EQ(s.count(("SELECT count(*) FROM " + std::string(s.prefix) + "surface_ranges").c_str()),
+              1 + 5 + 5 + 2000 + 1);
+    ASSERT_TRUE(store->Forget(volume.key)) << store->Problem();
+    for (const char* table : {"surface_scans", "surface_ranges", "volumes"})
+      EXPECT_EQ(s.count(("SELECT count(*) FROM " + std::string(s.prefix) + table).c_str()), 0) << table;
+  }
+  EXPECT_EQ(server.Sql("SELECT max(version) FROM zodizede.version"), "3");
 }
 
 TEST(Postgres, WhereTheRecordIsAndHowItIsShown) {

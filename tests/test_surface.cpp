@@ -3,14 +3,22 @@
 // serves, failing or slow at known device offsets.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
+#include "history/identity.h"
+#include "platform/volume.h"
 #include "scan/blocktimes.h"
 #include "support.h"
+#include "surface/comparison.h"
 #include "surface/surfacescan.h"
 
 namespace zodizede::surface {
@@ -84,6 +92,97 @@ TEST(SurfaceMap, AThousandBadPlacesOnAHundredGigabytesStayAThousandRanges) {
   EXPECT_EQ(map.Ranges(Status::Unreadable).size(), 1000u);
   EXPECT_LE(map.RangeCount(), 2001u);
   EXPECT_EQ(map.Bytes(Status::Unreadable), 1000 * 4096);
+}
+
+// Scans of 100 bytes: only where both read does a place shift, and only
+// for the worse or, once unreadable, for the better.
+TEST(SurfaceComparison, ShiftsOnlyWhereBothScansTried) {
+  using enum Status;
+  using enum Shift;
+  struct Case {
+    const char* what;
+    std::vector<Range> before, now;
+    std::vector<ShiftedRange> shifts;
+  };
+  const Case cases[] = {
+      {"the same", {{0, 100, Good}}, {{0, 100, Good}}, {}},
+      {"a bad and a slow place",
+       {{0, 100, Good}},
+       {{0, 10, Good}, {10, 5, Unreadable}, {15, 45, Good}, {60, 20, Slow}, {80, 20, Good}},
+       {{10, 5, NewlyBad}, {60, 20, NewlySlow}}},
+      {"slow before: unreadable is new, slow is not",
+       {{0, 50, Slow}, {50, 50, Good}},
+       {{0, 20, Unreadable}, {20, 30, Slow}, {50, 50, Good}},
+       {{0, 20, NewlyBad}}},
+      {"unreadable before, read now; slow to good is no shift",
+       {{0, 30, Unreadable}, {30, 30, Slow}, {60, 40, Good}},
+       {{0, 10, Slow}, {10, 10, Good}, {20, 10, Unreadable}, {30, 70, Good}},
+       {{0, 20, ReadableAgain}}},
+      {"untried on either side is not compared",
+       {{0, 40, Good}, {40, 60, Untried}},
+       {{0, 20, Untried}, {20, 10, Unreadable}, {30, 40, Unreadable}, {70, 30, Slow}},
+       {{20, 20, NewlyBad}}},
+      {"neighbours of one shift across the other's boundaries are one range",
+       {{0, 30, Good}, {30, 30, Slow}, {60, 40, Good}},
+       {{0, 10, Good}, {10, 80, Unreadable}, {90, 10, Good}},
+       {{10, 80, NewlyBad}}},
+      {"nothing past the shorter", {{0, 50, Good}}, {{0, 100, Unreadable}}, {{0, 50, NewlyBad}}},
+      {"nothing before", {}, {{0, 100, Unreadable}}, {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Compare(c.before, c.now), c.shifts) << c.what;
+}
+
+// A surface scan files the device under the identity a check of it gets
+// mounted: by its superblock through the node or a descriptor while
+// unmounted, by the mount while mounted; a device without a file system
+// has none.
+TEST(SurfaceIdentity, IsTheIdentityACheckOfTheMountedMediumGets) {
+  ZODIZEDE_REQUIRE_FUSE();
+  ZODIZEDE_REQUIRE_LOOP();
+  ZODIZEDE_REQUIRE_PROGRAM("mkfs.vfat");
+  ZODIZEDE_REQUIRE_PROGRAM("mkfs.ext4");
+  TempDir work;
+  struct Case {
+    const char* type;
+    std::vector<std::string> make;
+    const char* key;
+  };
+  const Case cases[] = {
+      {"vfat",
+       {"mkfs.vfat", "-i", "0BADCAFE", "-n", "CARD", "-C", work.Path("vfat.img"), "4096"},
+       "uuid:vfat:0BAD-CAFE"},
+      {"ext4",
+       {"mkfs.ext4", "-q", "-U", "6f1c1a52-3b8e-4c1e-9a55-2d7a1b6f0e11", "-L", "DISK", work.Path("ext4.img"),
+        "8M"},
+       "uuid:ext4:6f1c1a52-3b8e-4c1e-9a55-2d7a1b6f0e11"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    const testing::RunResult made = testing::Run(c.make, std::chrono::seconds(30));
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    FaultyDevice device(c.make[c.make.size() - 2], {});
+    EXPECT_EQ(history::IdentifyDevice(device.Device(), -1).key, c.key);
+    const int fd = ::open(device.Device().c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(history::IdentifyDevice("", fd).key, c.key);
+    ::close(fd);
+    const std::string at = work.Path(c.type);
+    ASSERT_EQ(::mkdir(at.c_str(), 0700), 0);
+    // A kernel without the file system (vfat in some containers) mounts
+    // nothing: its key is still the one IdentifyVolume's rule gives.
+    if (::mount(device.Device().c_str(), at.c_str(), c.type, MS_RDONLY, nullptr) != 0) {
+      EXPECT_EQ(errno, ENODEV) << std::strerror(errno);
+      continue;
+    }
+    const history::VolumeIdentity checked = history::IdentifyVolume(at, GetVolumeInformation(at));
+    const history::VolumeIdentity scanned = history::IdentifyDevice(device.Device(), -1);
+    ::umount2(at.c_str(), MNT_DETACH);
+    EXPECT_EQ(checked.key, c.key);
+    EXPECT_EQ(scanned.key, checked.key);
+    EXPECT_EQ(scanned.sizeBytes, checked.sizeBytes);
+  }
+  FaultyDevice bare(kMiB, {});
+  EXPECT_EQ(history::IdentifyDevice(bare.Device(), -1).key, "");
 }
 
 TEST(SurfaceMap, MapfileNamesReadBadAndUntried) {

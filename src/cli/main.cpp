@@ -184,21 +184,25 @@ QString RescueHelpText() {
 // The surface scan's part of the help, last (the option names stay).
 QString SurfaceHelpText() {
   return QCoreApplication::translate(
-      "zodizede-check",
-      "\n"
-      "Surface scan:\n"
-      "      --surface TARGET  check no files: read the whole device of TARGET (a\n"
-      "                    drive's device, or a mount point whose device is used)\n"
-      "                    from its first sector to its last, in large direct\n"
-      "                    reads, and map its good, slow, unreadable and untried\n"
-      "                    ranges; standard error lists the slow and unreadable\n"
-      "                    ones in bytes and sectors. Needs read access to the\n"
-      "                    device (root, or its group). The exit status is 0 when\n"
-      "                    every sector read, 1 when some did not, 2 when the scan\n"
-      "                    failed and 130 when it was stopped\n"
-      "      --mapfile=FILE  with --surface: write the map as a GNU ddrescue\n"
-      "                    mapfile to FILE (on another drive), also when stopped\n"
-      "      --json        with --surface: the map as a JSON object\n");
+             "zodizede-check",
+             "\n"
+             "Surface scan:\n"
+             "      --surface TARGET  check no files: read the whole device of TARGET (a\n"
+             "                    drive's device, or a mount point whose device is used)\n"
+             "                    from its first sector to its last, in large direct\n"
+             "                    reads, and map its good, slow, unreadable and untried\n"
+             "                    ranges; standard error lists the slow and unreadable\n"
+             "                    ones in bytes and sectors. Needs read access to the\n"
+             "                    device (root, or its group). The exit status is 0 when\n"
+             "                    every sector read, 1 when some did not, 2 when the scan\n"
+             "                    failed and 130 when it was stopped\n"
+             "      --mapfile=FILE  with --surface: write the map as a GNU ddrescue\n"
+             "                    mapfile to FILE (on another drive), also when stopped\n"
+             "      --json        with --surface: the map as a JSON object\n") +
+         QCoreApplication::translate("zodizede-check",
+                                     "A scan that ends or is stopped is recorded in the history of checks\n"
+                                     "(--history=FILE, --no-history) with the medium's checks, and the next\n"
+                                     "scan of the medium says which ranges are newly unreadable or slow.\n");
 }
 
 // The batch's part of the help, after the reports' (the option names stay).
@@ -596,14 +600,6 @@ std::string HistoryPath(const Options& options) {
 
 bool Flushed() { return std::fflush(stdout) == 0 && !std::ferror(stdout); }
 
-// "history FILE: why", for the one line the history's trouble gets; a
-// server named without its password.
-std::string HistoryProblem(const std::string& path, const std::string& why) {
-  return Say(
-      QCoreApplication::translate("zodizede-check", "history %1: %2")
-          .arg(Arg(EscapeControlCharacters(history::ShownHistory(path))), Arg(EscapeControlCharacters(why))));
-}
-
 // zodizede-check --history [TARGET]: the record, read only.
 int ListHistory(const Options& options, const SystemRoot& systemRoot) {
   const std::string path = HistoryPath(options);
@@ -797,7 +793,8 @@ int main(int argc, char** argv) {
     return Watch(watch);
   }
   if (options.surface)
-    return RunSurface({*options.target, options.mapfile, options.json, options.quiet, systemRoot});
+    return RunSurface(
+        {*options.target, options.mapfile, options.json, options.quiet, systemRoot, HistoryPath(options)});
 
   Target target;
   if (options.target) {

@@ -98,16 +98,18 @@ JsonObject ChangeCountsJson(const history::ChangeCounts& counts) {
   return object;
 }
 
-// Where and by whom a check was made: named only by a record that many
-// stations share, null elsewhere.
-void AddStation(JsonObject& object, const history::CheckSummary& check) {
-  for (const auto& [key, value] : {std::pair{"station", &check.station}, std::pair{"user", &check.user}}) {
+}  // namespace
+
+void AddStation(JsonObject& object, const std::string& station, const std::string& user) {
+  for (const auto& [key, value] : {std::pair{"station", &station}, std::pair{"user", &user}}) {
     if (value->empty())
       object.AddNull(key);
     else
       object.Add(key, *value);
   }
 }
+
+namespace {
 
 // The number the catalogue knows the medium by; null when it was given none.
 void AddCatalogueId(JsonObject& object, const std::string& id) {
@@ -201,7 +203,7 @@ JsonObject CheckJson(const history::CheckSummary& check) {
     object.Add("changes", ChangeCountsJson(check.changes));
   else
     object.AddNull("changes");
-  AddStation(object, check);
+  AddStation(object, check.station, check.user);
   AddCatalogueId(object, check.catalogueId);
   return object;
 }
@@ -255,7 +257,7 @@ JsonObject CheckReportJson(const CheckReport& report) {
         .Add("read_errors", previous.readErrors)
         .Add("weak_files", previous.weakFiles)
         .Add("checksum_mismatches", previous.checksumMismatches);
-    AddStation(last, previous);
+    AddStation(last, previous.station, previous.user);
     json.Add("previous", last);
     // Path lists per kind.
     std::vector<std::vector<std::string>> lists(history::kChangeKinds.size());

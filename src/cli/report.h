@@ -9,6 +9,10 @@
 
 namespace zodizede::cli {
 
+// Where and by whom a check or a surface scan was made: named only by a
+// record that many stations share, null elsewhere.
+void AddStation(JsonObject& object, const std::string& station, const std::string& user);
+
 // The report of one check.
 JsonObject CheckReportJson(const CheckReport& report);
 // One check of the record (--history --json).

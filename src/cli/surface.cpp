@@ -5,17 +5,24 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "cli/exitstatus.h"
 #include "cli/json.h"
+#include "cli/report.h"
 #include "cli/say.h"
 #include "cli/signals.h"
 #include "cli/terminaldisplay.h"
+#include "history/identity.h"
+#include "history/location.h"
+#include "history/report.h"
+#include "history/surfacehistory.h"
 #include "layout/layout.h"
 #include "platform/drives.h"
 #include "platform/mounttable.h"
@@ -59,16 +66,6 @@ bool OnScannedDisk(const std::string& file, dev_t scanned, const SystemRoot& roo
   return !disk.empty() && disk == DiskOf(info.st_dev, root);
 }
 
-Outcome OutcomeOf(surface::Ending ending, const surface::SurfaceMap& map) {
-  switch (ending) {
-    case surface::Ending::Stopped: return Outcome::Stopped;
-    case surface::Ending::MediumGone: return Outcome::WalkFailed;
-    case surface::Ending::Complete: break;
-  }
-  const bool damaged = map.Bytes(surface::Status::Unreadable) > 0 || map.Bytes(surface::Status::Untried) > 0;
-  return damaged ? Outcome::ReadErrors : Outcome::Checked;
-}
-
 const char* KindName(layout::HoldingKind kind) {
   switch (kind) {
     case layout::HoldingKind::File: return "file";
@@ -96,8 +93,42 @@ JsonObject HoldingJson(const layout::Holding& holding) {
   return object;
 }
 
+// What the record says of the scan before: null where nothing was
+// recorded or this was the medium's first; else that scan and the ranges
+// that shifted since, where it read a device of this size.
+void AddSince(JsonObject& document, const SurfaceCommand& command, const history::SurfaceHistory& since) {
+  if (since.recorded)
+    document.Add("history", history::ShownHistory(command.history));
+  else
+    document.AddNull("history");
+  if (!since.recorded || !since.previous) {
+    document.AddNull("since_last_surface");
+    return;
+  }
+  const history::SurfaceRecord& before = *since.previous;
+  JsonObject last;
+  last.Add("date", history::DateText(before.startedUnix))
+      .Add("started", before.startedUnix)
+      .Add("outcome", OutcomeName(before.outcome))
+      .Add("size_bytes", before.deviceBytes)
+      .Add("sector_bytes", before.sectorBytes);
+  AddStation(last, before.station, before.user);
+  last.AddBool("compared", since.compared);
+  std::vector<JsonObject> ranges;
+  for (const surface::ShiftedRange& range : since.shifts) {
+    JsonObject object;
+    object.Add("begin", range.begin)
+        .Add("length", range.length)
+        .Add("shift", surface::ShiftName(range.shift));
+    ranges.push_back(std::move(object));
+  }
+  last.Add("ranges", ranges);
+  document.Add("since_last_surface", last);
+}
+
 JsonObject Document(const SurfaceCommand& command, const surface::SurfaceScan& scan, Outcome outcome,
-                    const std::string& mapfile, const layout::Layout& names, bool asked) {
+                    const std::string& mapfile, const layout::Layout& names, bool asked,
+                    const history::SurfaceHistory& since) {
   using surface::Status;
   const surface::SurfaceMap& map = scan.Map();
   JsonObject document;
@@ -147,6 +178,7 @@ JsonObject Document(const SurfaceCommand& command, const surface::SurfaceScan& s
   else
     document.AddNull("names_problem");
   document.Add("ranges", ranges);
+  AddSince(document, command, since);
   return document;
 }
 
@@ -176,7 +208,36 @@ void SayRanges(const surface::SurfaceScan& scan, const layout::Layout& names, bo
              .arg(Texts::Engine(names.why)));
 }
 
+// The record's line, then each range that shifted, in bytes and sectors.
+void SaySince(const history::SurfaceHistory& since, std::int64_t sector) {
+  const std::string summary = since.Summary(Texts::Book());
+  if (summary.empty()) return;
+  std::fprintf(stderr, "%s\n", summary.c_str());
+  for (const surface::ShiftedRange& range : since.shifts) {
+    const QString where = Texts::DeviceBytes(range.begin, range.begin + range.length, sector);
+    QString text;
+    switch (range.shift) {
+      case surface::Shift::NewlyBad:
+        text = QCoreApplication::translate("zodizede-check", "newly unreadable: %1").arg(where);
+        break;
+      case surface::Shift::NewlySlow:
+        text = QCoreApplication::translate("zodizede-check", "newly slow: %1").arg(where);
+        break;
+      case surface::Shift::ReadableAgain:
+        text = QCoreApplication::translate("zodizede-check", "readable again: %1").arg(where);
+        break;
+    }
+    std::fprintf(stderr, "  %s\n", Say(text).c_str());
+  }
+}
+
 }  // namespace
+
+std::string HistoryProblem(const std::string& history, const std::string& why) {
+  return Say(QCoreApplication::translate("zodizede-check", "history %1: %2")
+                 .arg(Arg(EscapeControlCharacters(history::ShownHistory(history))),
+                      Arg(EscapeControlCharacters(why))));
+}
 
 std::string SurfaceDevice(const std::string& target, const SystemRoot& root, std::string& error) {
   if (target.empty()) {
@@ -230,6 +291,9 @@ int RunSurface(const SurfaceCommand& command) {
     return kExitFailed;
   }
   surface::SurfaceScan scan(device);
+  const auto startedUnix =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
   if (const int openError = scan.Open(); openError != 0) {
     QString text = QCoreApplication::translate("zodizede-check", "cannot open %1: %2")
                        .arg(Shown(device), Arg(std::strerror(openError)));
@@ -259,7 +323,7 @@ int RunSurface(const SurfaceCommand& command) {
         seconds));
   });
   display.ClearProgress();
-  const Outcome outcome = OutcomeOf(ending, scan.Map());
+  const Outcome outcome = surface::OutcomeOf(ending, scan.Map());
   const surface::SurfaceMap& map = scan.Map();
 
   if (ending == surface::Ending::MediumGone)
@@ -268,10 +332,27 @@ int RunSurface(const SurfaceCommand& command) {
   // Named from the file system's own structures, read by a confined helper.
   const std::vector<layout::Range> toName = surface::RangesToName(map, ending);
   const layout::Layout names = toName.empty() ? layout::Layout{} : layout::WhatRangesHold(device, toName);
+  // A finished or stopped scan goes into the record, under the identity
+  // a check of the same medium gets, and is compared with the one before.
+  history::SurfaceHistory since;
+  if (!command.history.empty() && ending != surface::Ending::MediumGone) {
+    history::SurfaceRecord record;
+    record.volume = history::IdentifyDevice(device, -1, command.root);
+    record.startedUnix = startedUnix;
+    record.seconds = scan.Seconds();
+    record.outcome = outcome;
+    record.deviceBytes = map.Size();
+    record.sectorBytes = scan.SectorSize();
+    record.ranges = map.Ranges();
+    since = history::RecordSurfaceScan(*history::OpenHistory(command.history), std::move(record));
+  }
   if (!command.quiet) {
     SayRanges(scan, names, !toName.empty());
     std::fprintf(stderr, "%s\n", Say(Texts::SurfaceCounts(map, scan.Seconds())).c_str());
+    SaySince(since, scan.SectorSize());
   }
+  if (const std::string warning = since.Warning(Texts::Book()); !warning.empty())
+    std::fprintf(stderr, "%s: %s\n", kProgram, HistoryProblem(command.history, warning).c_str());
 
   int status = ReportOf(outcome).exitStatus;
   std::string written;
@@ -286,7 +367,7 @@ int RunSurface(const SurfaceCommand& command) {
     }
   }
   if (command.json) {
-    const std::string text = Document(command, scan, outcome, written, names, !toName.empty()).Text();
+    const std::string text = Document(command, scan, outcome, written, names, !toName.empty(), since).Text();
     std::fwrite(text.data(), 1, text.size(), stdout);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
       Tell(QCoreApplication::translate("zodizede-check", "cannot write the report: %1")

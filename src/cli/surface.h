@@ -14,7 +14,12 @@ struct SurfaceCommand {
   bool json = false;
   bool quiet = false;
   SystemRoot root;
+  std::string history;  // the record in use (a file or a server), "" for none
 };
+
+// "history FILE: why", for the one line the record's trouble gets; a
+// server named without its password.
+std::string HistoryProblem(const std::string& history, const std::string& why);
 
 // Runs the scan to its end, a stop signal or a failure; the exit status.
 int RunSurface(const SurfaceCommand& command);

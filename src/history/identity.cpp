@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,6 +13,9 @@
 #include <cstdlib>
 #include <memory>
 #include <vector>
+
+#include "platform/devicelabel.h"
+#include "platform/mounttable.h"
 
 namespace zodizede::history {
 
@@ -115,6 +119,29 @@ VolumeIdentity IdentifyVolume(const std::string& rootPath, const VolumeInformati
     return id;
   }
   id.key += PathInFileSystem(rootPath, info);
+  return id;
+}
+
+VolumeIdentity IdentifyDevice(const std::string& device, int fd, const SystemRoot& root) {
+  struct stat node {};
+  const bool numbered =
+      (fd >= 0 ? ::fstat(fd, &node) : ::stat(device.c_str(), &node)) == 0 && S_ISBLK(node.st_mode);
+  if (numbered) {
+    const DeviceNumber number{major(node.st_rdev), minor(node.st_rdev)};
+    const std::vector<mounts::Mount> table = mounts::ReadMountTable(root);
+    const mounts::Mount* mount = mounts::FindDeviceMount(table, number, device);
+    if (mount != nullptr && mount->fsRoot == "/")
+      return IdentifyVolume(mount->target, GetVolumeInformation(mount->target, root));
+  }
+  VolumeIdentity id;
+  DeviceLabel found;
+  if (!(fd >= 0 ? ProbeSuperblock(fd, found) : ProbeSuperblock(device, found)) || found.uuid.empty() ||
+      found.fsType.empty())
+    return id;
+  id.label = found.label;
+  id.fsType = found.fsType;
+  id.uuid = found.uuid;
+  id.key = "uuid:" + found.fsType + ":" + found.uuid;
   return id;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/systemroot.h"
 #include "platform/volume.h"
 
 namespace zodizede::history {
@@ -39,5 +40,14 @@ struct VolumeIdentity {
 // The identity of the volume holding rootPath (an absolute directory),
 // from the facts GetVolumeInformation found for it and statvfs/stat of it.
 VolumeIdentity IdentifyVolume(const std::string& rootPath, const VolumeInformation& info);
+
+// The identity of the file system on a block device, for work that reads
+// the device without mounting it (a surface scan), so that it is filed
+// with the checks of the same medium: mounted, the identity a check there
+// gets; else "uuid:<type>:<uuid>" as the superblock gives them (read
+// through fd when it is open, else by the node's name), the file system's
+// size unknown (0). Empty key where the superblock has no UUID or cannot be
+// read: without mounting, nothing else tells the medium apart.
+VolumeIdentity IdentifyDevice(const std::string& device, int fd, const SystemRoot& root = {});
 
 }  // namespace zodizede::history

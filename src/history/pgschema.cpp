@@ -8,7 +8,7 @@ namespace zodizede::history::pg {
 namespace {
 
 // The tables' version, in zodizede.version.
-constexpr int kSchemaVersion = 2;
+constexpr int kSchemaVersion = 3;
 
 // The carry-over, one step a version: step N makes a record of version N
 // out of one of version N - 1 (0: nothing yet). A new version adds a step.
@@ -69,6 +69,28 @@ CREATE INDEX changes_by_check ON zodizede.changes(check_id, kind);
                                                          // 2: the catalogue id a check was given.
                                                          R"sql(
 ALTER TABLE zodizede.checks ADD COLUMN IF NOT EXISTS catalogue_id bytea;
+)sql",
+                                                         // 3: each surface scan of a medium, its map as
+                                                         // ranges of device bytes (status: 0 untried,
+                                                         // 1 good, 2 slow, 3 unreadable).
+                                                         R"sql(
+CREATE TABLE IF NOT EXISTS zodizede.surface_scans(
+  id bigserial PRIMARY KEY,
+  volume_id bigint NOT NULL REFERENCES zodizede.volumes(id),
+  started bigint NOT NULL,
+  seconds double precision NOT NULL,
+  outcome text NOT NULL,
+  device_bytes bigint NOT NULL,
+  sector_bytes bigint NOT NULL,
+  station bytea,
+  user_name bytea);
+CREATE INDEX IF NOT EXISTS surface_scans_by_volume ON zodizede.surface_scans(volume_id, id);
+CREATE TABLE IF NOT EXISTS zodizede.surface_ranges(
+  scan_id bigint NOT NULL REFERENCES zodizede.surface_scans(id),
+  first_byte bigint NOT NULL,
+  byte_count bigint NOT NULL,
+  status smallint NOT NULL,
+  PRIMARY KEY(scan_id, first_byte));
 )sql"};
 
 // The version the server's record is at: 0 for none; nothing when it
@@ -141,6 +163,12 @@ bool HasCatalogueIds(Connection& db) {
   std::string problem;
   const std::optional<int> version = Version(db, problem);
   return version && *version >= 2;
+}
+
+bool HasSurfaceScans(Connection& db) {
+  std::string problem;
+  const std::optional<int> version = Version(db, problem);
+  return version && *version >= 3;
 }
 
 }  // namespace zodizede::history::pg

@@ -24,5 +24,7 @@ bool Prepare(Connection& db, std::string& problem);
 
 // Whether the record's checks have their catalogue_id column (version 2 on).
 bool HasCatalogueIds(Connection& db);
+// Whether it has the tables of surface scans (version 3 on).
+bool HasSurfaceScans(Connection& db);
 
 }  // namespace zodizede::history::pg

@@ -150,13 +150,15 @@ class Batch {
   std::string full_;
 };
 
-// The station and its user, as each check names them.
-std::string Station() {
-  char name[256] = {};
-  if (::gethostname(name, sizeof name - 1) != 0) return {};
-  return name;
+// Bytes a record may lack (a station, a user, a catalogue id): null for none.
+void BytesOrNull(Params& p, const std::string& bytes) {
+  if (bytes.empty())
+    p.Null();
+  else
+    p.Bytes(bytes);
 }
 
+// The user of the station (ThisStation), as each check names them.
 std::string User() {
   passwd entry{};
   passwd* found = nullptr;
@@ -187,16 +189,7 @@ std::optional<std::int64_t> InsertCheck(Connection& db, std::int64_t volumeId, c
   p.Bool(c.walkedAll).Add(c.files).Add(c.bytesRead).Add(c.readErrors).Add(c.weakFiles);
   p.Add(c.checksumMismatches).Add(c.megabytesPerSecond);
   p.Add(c.previousId != 0 ? std::optional<std::int64_t>(c.previousId) : std::nullopt);
-  if (c.station.empty())
-    p.Null();
-  else
-    p.Bytes(c.station);
-  for (const std::string* bytes : {&c.user, &c.catalogueId}) {
-    if (bytes->empty())
-      p.Null();
-    else
-      p.Bytes(*bytes);
-  }
+  for (const std::string* bytes : {&c.station, &c.user, &c.catalogueId}) BytesOrNull(p, *bytes);
   Result r = db.Run(
       "INSERT INTO zodizede.checks(volume_id, root, started, seconds, outcome, walked_all, files, bytes_read,"
       " read_errors, weak_files, checksum_mismatches, mb_per_second, previous_id, station, user_name,"
@@ -245,7 +238,7 @@ class PgCheckWriter final : public CheckWriter {
 
   bool Commit(CheckSummary& check) override {
     if (!problem_.empty()) return false;
-    check.station = Station();
+    check.station = ThisStation();
     check.user = User();
     Connection db;
     if (!db.Open(conninfo_)) return Fail(db.Error()), false;
@@ -469,8 +462,15 @@ class PgHistoryStore final : public HistoryStore {
            {"DELETE FROM zodizede.changes WHERE check_id IN (SELECT id FROM zodizede.checks WHERE volume_id "
             "= $1)",
             "DELETE FROM zodizede.files WHERE volume_id = $1",
-            "DELETE FROM zodizede.checks WHERE volume_id = $1", "DELETE FROM zodizede.volumes WHERE id = $1"})
+            "DELETE FROM zodizede.checks WHERE volume_id = $1"})
         if (!db.Exec(sql, id)) return abandon();
+      // A record from before surface scans has none to forget.
+      if (pg::HasSurfaceScans(db))
+        for (const char* sql : {"DELETE FROM zodizede.surface_ranges WHERE scan_id IN (SELECT id FROM"
+                                " zodizede.surface_scans WHERE volume_id = $1)",
+                                "DELETE FROM zodizede.surface_scans WHERE volume_id = $1"})
+          if (!db.Exec(sql, id)) return abandon();
+      if (!db.Exec("DELETE FROM zodizede.volumes WHERE id = $1", id)) return abandon();
     }
     if (!db.Exec("COMMIT")) return abandon();
     return true;
@@ -489,6 +489,24 @@ class PgHistoryStore final : public HistoryStore {
                       key);
     if (!r.Ok()) return Fail(db.Error()), false;
     for (int i = 0; i < r.Rows(); ++i) visit(r.Bytes(i, 0), ReadRow(r, i, 0));
+    return true;
+  }
+
+  bool RecordSurfaceScan(SurfaceRecord& scan, std::optional<SurfaceRecord>& previous) override {
+    ClearProblem();
+    previous.reset();
+    Connection db;
+    std::string problem;
+    if (!db.Open(conninfo_)) return Fail(db.Error()), false;
+    if (!pg::Prepare(db, problem)) return Fail(problem), false;
+    scan.station = ThisStation();
+    scan.user = User();
+    if (!db.Exec("BEGIN") || !WriteSurfaceScan(db, scan, previous) || !db.Exec("COMMIT")) {
+      Fail(db.Error());
+      db.Abandon();
+      previous.reset();
+      return false;
+    }
     return true;
   }
 
@@ -529,6 +547,80 @@ class PgHistoryStore final : public HistoryStore {
     const pg::Schema schema = pg::CheckSchema(db, problem);
     if (schema == pg::Schema::Refused) Fail(problem);
     return schema == pg::Schema::Ours || schema == pg::Schema::Old;
+  }
+
+  // The scan and the one before it, inside its transaction: the medium's
+  // row is locked first, as a check's end locks it, so that two stations
+  // ending scans of one medium write in turn.
+  static bool WriteSurfaceScan(Connection& db, SurfaceRecord& scan, std::optional<SurfaceRecord>& previous) {
+    // A medium the record knows keeps what its checks found of it.
+    const VolumeIdentity& v = scan.volume;
+    Params add;
+    add.Bytes(v.key).Bytes(v.label).Bytes(v.fsType).Bytes(v.uuid).Add(v.sizeBytes);
+    if (!db.Exec("INSERT INTO zodizede.volumes(key, label, fs_type, uuid, size_bytes)"
+                 " VALUES($1, $2, $3, $4, $5) ON CONFLICT (key_hash) DO NOTHING",
+                 add))
+      return false;
+    Params key;
+    key.Bytes(v.key);
+    Result volume = db.Run("SELECT id FROM zodizede.volumes WHERE key_hash = sha256($1) FOR UPDATE", key);
+    if (!volume.Ok() || volume.Rows() != 1) return false;
+    Params id;
+    id.Add(volume.Int(0, 0));
+    Result last = db.Run(
+        "SELECT id, started, seconds, outcome, device_bytes, sector_bytes, coalesce(station, ''::bytea),"
+        " coalesce(user_name, ''::bytea) FROM zodizede.surface_scans WHERE volume_id = $1 ORDER BY id DESC"
+        " LIMIT 1",
+        id);
+    if (!last.Ok()) return false;
+    if (last.Rows() == 1) {
+      SurfaceRecord& before = previous.emplace();
+      before.id = last.Int(0, 0);
+      before.volume = v;
+      before.startedUnix = last.Int(0, 1);
+      before.seconds = last.Real(0, 2);
+      before.outcome = OutcomeFromName(last.Text(0, 3)).value_or(Outcome::Stopped);
+      before.deviceBytes = last.Int(0, 4);
+      before.sectorBytes = last.Int(0, 5);
+      before.station = last.Bytes(0, 6);
+      before.user = last.Bytes(0, 7);
+      Params of;
+      of.Add(before.id);
+      Result ranges = db.Run(
+          "SELECT first_byte, byte_count, status FROM zodizede.surface_ranges WHERE scan_id = $1"
+          " ORDER BY first_byte",
+          of);
+      if (!ranges.Ok()) return false;
+      for (int i = 0; i < ranges.Rows(); ++i)
+        before.ranges.push_back({ranges.Int(i, 0), ranges.Int(i, 1), SurfaceStatus(ranges.Int(i, 2))});
+    }
+    Params p;
+    p.Add(volume.Int(0, 0)).Add(scan.startedUnix).Add(scan.seconds).Text(OutcomeName(scan.outcome));
+    p.Add(scan.deviceBytes).Add(scan.sectorBytes);
+    for (const std::string* bytes : {&scan.station, &scan.user}) BytesOrNull(p, *bytes);
+    Result inserted = db.Run(
+        "INSERT INTO zodizede.surface_scans(volume_id, started, seconds, outcome, device_bytes, sector_bytes,"
+        " station, user_name) VALUES($1, $2, $3, $4, $5, $6, $7, $8) RETURNING id",
+        p);
+    if (!inserted.Ok() || inserted.Rows() != 1) return false;
+    scan.id = inserted.Int(0, 0);
+    Params fixed;
+    fixed.Add(scan.id);
+    Batch ranges(db, &InsertRanges, fixed);
+    for (const surface::Range& r : scan.ranges) {
+      ranges.Next().Add(r.begin).Add(r.length).Add(std::int64_t{static_cast<int>(r.status)});
+      if (!ranges.RowAdded()) return false;
+    }
+    return ranges.Flush();
+  }
+
+  // (first byte, byte count, status) rows of scan $1 into surface_ranges.
+  static std::string InsertRanges(std::size_t rows) {
+    std::string sql = "INSERT INTO zodizede.surface_ranges(scan_id, first_byte, byte_count, status) VALUES";
+    for (std::size_t r = 0; r < rows; ++r)
+      sql += (r == 0 ? "($1, $" : ", ($1, $") + std::to_string(3 * r + 2) + ", $" +
+             std::to_string(3 * r + 3) + ", $" + std::to_string(3 * r + 4) + "::smallint)";
+    return sql;
   }
 
   // The checks `where` (after the join) names, with their counts of changes.

@@ -1,6 +1,21 @@
 #include "history/record.h"
 
+#include <unistd.h>
+
 namespace zodizede::history {
+
+surface::Status SurfaceStatus(std::int64_t stored) {
+  using surface::Status;
+  for (const Status status : {Status::Untried, Status::Good, Status::Slow, Status::Unreadable})
+    if (stored == static_cast<int>(status)) return status;
+  return Status::Untried;
+}
+
+std::string ThisStation() {
+  char name[256] = {};
+  if (::gethostname(name, sizeof name - 1) != 0) return {};
+  return name;
+}
 
 const char* ChangeName(ChangeKind kind) {
   switch (kind) {

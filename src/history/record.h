@@ -16,6 +16,7 @@
 
 #include "history/identity.h"
 #include "scan/outcome.h"
+#include "surface/map.h"
 
 namespace zodizede::history {
 
@@ -110,6 +111,30 @@ inline constexpr std::size_t kMaxCatalogueIdBytes = 256;
 enum class CatalogueIdFault { None, Empty, TooLong, ControlCharacter };
 CatalogueIdFault CheckCatalogueId(std::string_view id);
 
+// A surface scan as the record keeps it: the map's ranges (never its
+// sectors), filed under the medium's identity as its checks are.
+struct SurfaceRecord {
+  std::int64_t id = 0;  // given by the store
+  VolumeIdentity volume;
+  std::int64_t startedUnix = 0;
+  double seconds = 0;
+  Outcome outcome = Outcome::Checked;  // surface::OutcomeOf
+  std::int64_t deviceBytes = 0;
+  std::int64_t sectorBytes = 0;
+  std::string station;  // the machine's host name, filled in by the store
+  std::string user;     // kept where checks keep theirs (a shared record)
+  std::vector<surface::Range> ranges;
+};
+
+// A range's status as the record stores it: surface::Status's number; any
+// other number (a record written by hand) as untried, which is compared
+// with nothing.
+surface::Status SurfaceStatus(std::int64_t stored);
+
+// This machine's host name, as a record shared by many names its work; ""
+// when it has none.
+std::string ThisStation();
+
 struct RowBefore;  // comparison.h
 
 // One check on its way into the record, for the volume it was begun with.
@@ -145,8 +170,15 @@ class HistoryStore {
   virtual std::optional<CheckSummary> Check(std::int64_t id) = 0;
   // The differences recorded for a check, path by path, in path order.
   virtual bool ForEachChange(std::int64_t checkId, const std::function<void(const Change&)>& visit) = 0;
-  // Removes every check of the volume and every path recorded for it.
+  // Removes every check and surface scan of the volume and every path
+  // recorded for it.
   virtual bool Forget(const std::string& volumeKey) = 0;
+  // Records a finished or stopped surface scan (its id and station filled
+  // in) and gives the medium's surface scan before it, when there is one.
+  // In one transaction, so that two stations ending scans of one medium
+  // at once each compare with a whole scan. False, with Problem() set, when
+  // nothing was recorded.
+  virtual bool RecordSurfaceScan(SurfaceRecord& scan, std::optional<SurfaceRecord>& previous) = 0;
   // The volume's files as the record has them: as the last check that met
   // each found it, in no particular order.
   virtual bool ForEachFile(const std::string& volumeKey,

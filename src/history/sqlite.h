@@ -114,4 +114,8 @@ class Connection {
   sqlite3* db_ = nullptr;
 };
 
+// The record's file opened for writing, made where it is missing (its
+// folders too), private to its owner. False, with problem saying why.
+bool OpenToWrite(Connection& db, const std::string& path, std::string& problem);
+
 }  // namespace zodizede::history::sqlite

@@ -6,11 +6,12 @@ namespace {
 
 // "Zodi": tells our files from other SQLite files.
 constexpr int kApplicationId = 0x5a6f6469;
-// 4: a check keeps the catalogue id it was given. 3: a file's row written
+// 5: a medium's surface scans, each with its map's ranges. 4: a check
+// keeps the catalogue id it was given. 3: a file's row written
 // only when a check finds it otherwise than the record has it, the rows it
 // replaces kept apart; 2 stored every file anew with every check. A record
 // of an older version is carried over by the next check or forget.
-constexpr int kSchemaVersion = 4;
+constexpr int kSchemaVersion = 5;
 
 // This version's tables.
 constexpr const char* kSchema = R"sql(
@@ -38,6 +39,30 @@ CREATE TABLE checks(
   previous_id INTEGER,
   catalogue_id TEXT);
 CREATE INDEX checks_by_volume ON checks(volume_id, started, id);
+)sql";
+
+// Since version 5: each surface scan of a medium, its map as ranges of
+// device bytes (status: 0 untried, 1 good, 2 slow, 3 unreadable), so that
+// a large device with many bad places stays a few rows per place. Made only
+// where missing: a record that has them under an older number (set back by
+// hand) carries over too.
+constexpr const char* kSurfaceScans = R"sql(
+CREATE TABLE IF NOT EXISTS surface_scans(
+  id INTEGER PRIMARY KEY,
+  volume_id INTEGER NOT NULL REFERENCES volumes(id),
+  started INTEGER NOT NULL,
+  seconds REAL NOT NULL,
+  outcome TEXT NOT NULL,
+  device_bytes INTEGER NOT NULL,
+  sector_bytes INTEGER NOT NULL,
+  station TEXT);
+CREATE INDEX IF NOT EXISTS surface_scans_by_volume ON surface_scans(volume_id, id);
+CREATE TABLE IF NOT EXISTS surface_ranges(
+  scan_id INTEGER NOT NULL REFERENCES surface_scans(id),
+  first_byte INTEGER NOT NULL,
+  byte_count INTEGER NOT NULL,
+  status INTEGER NOT NULL,
+  PRIMARY KEY(scan_id, first_byte)) WITHOUT ROWID;
 )sql";
 
 // The tables that grow with the files and are alike since version 2.
@@ -100,6 +125,11 @@ bool HasCatalogueIds(Connection& db) {
   return version && *version >= 4;
 }
 
+bool HasSurfaceScans(Connection& db) {
+  const auto version = db.Integer("PRAGMA user_version");
+  return version && *version >= 5;
+}
+
 Schema CheckSchema(Connection& db, std::string& problem) {
   const auto id = db.Integer("PRAGMA application_id");
   const auto version = db.Integer("PRAGMA user_version");
@@ -126,7 +156,7 @@ Schema CheckSchema(Connection& db, std::string& problem) {
 }
 
 bool Create(Connection& db) {
-  return db.Exec(kSchema) && db.Exec(kSharedTables) && db.Exec(kFiles) &&
+  return db.Exec(kSchema) && db.Exec(kSurfaceScans) && db.Exec(kSharedTables) && db.Exec(kFiles) &&
          db.Exec(("PRAGMA application_id = " + std::to_string(kApplicationId)).c_str()) &&
          SetVersion(db, kSchemaVersion);
 }
@@ -212,7 +242,9 @@ bool CarryOver(Connection& db) {
   if (*version < 3 && !(db.Exec(kCarryOverV2) && db.Exec(kFiles) && db.Exec(kCopyV2) && SetVersion(db, 3)))
     return false;
   if (*version < 4 && !(db.Exec(kCarryOverV3) && SetVersion(db, 4))) return false;
-  static_assert(kSchemaVersion == 4, "each version adds its step above");
+  // Version 4 had no surface scans: its media have none yet.
+  if (*version < 5 && !(db.Exec(kSurfaceScans) && SetVersion(db, 5))) return false;
+  static_assert(kSchemaVersion == 5, "each version adds its step above");
   return true;
 }
 

@@ -69,6 +69,8 @@ bool CarryOver(Connection& db);
 // Whether the record's checks have their catalogue_id column: an older
 // record is read as it is, its checks without one.
 bool HasCatalogueIds(Connection& db);
+// Whether it has the tables of surface scans (version 5 on).
+bool HasSurfaceScans(Connection& db);
 
 // The differences of a check counted by kind; false on an error.
 constexpr const char* kChangeCounts = "SELECT kind, count(*) FROM changes WHERE check_id = ?1 GROUP BY kind";

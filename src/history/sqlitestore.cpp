@@ -164,7 +164,9 @@ class SqliteHistoryStore final : public HistoryStore {
       if (rc != SQLITE_DONE) return abandon();
       for (const char* sql :
            {"DELETE FROM changes WHERE check_id IN (SELECT id FROM checks WHERE volume_id = ?1)",
-            "DELETE FROM checks WHERE volume_id = ?1", "DELETE FROM volumes WHERE id = ?1"}) {
+            "DELETE FROM checks WHERE volume_id = ?1",
+            "DELETE FROM surface_ranges WHERE scan_id IN (SELECT id FROM surface_scans WHERE volume_id = ?1)",
+            "DELETE FROM surface_scans WHERE volume_id = ?1", "DELETE FROM volumes WHERE id = ?1"}) {
         Statement remove(db.Db(), sql);
         if (remove.Bind(1, id).Step() != SQLITE_DONE) return abandon();
       }
@@ -198,6 +200,91 @@ class SqliteHistoryStore final : public HistoryStore {
     int rc;
     while ((rc = rows.Step()) == SQLITE_ROW) visit(rows.TextView(1), sqlite::ReadRowBefore(rows));
     if (rc != SQLITE_DONE) return Fail(db.Error()), false;
+    return true;
+  }
+
+  bool RecordSurfaceScan(SurfaceRecord& scan, std::optional<SurfaceRecord>& previous) override {
+    ClearProblem();
+    previous.reset();
+    Connection db;
+    if (std::string why; !sqlite::OpenToWrite(db, path_, why)) return Fail(why), false;
+    db.Exec("PRAGMA journal_mode = WAL");
+    if (!db.Exec("BEGIN IMMEDIATE")) return Fail(db.Error()), false;
+    const auto abandon = [&](const std::string& why = {}) {
+      Fail(why.empty() ? db.Error() : why);
+      db.Exec("ROLLBACK");
+      return false;
+    };
+    std::string problem;
+    switch (sqlite::CheckSchema(db, problem)) {
+      case Schema::Refused: return abandon(problem);
+      case Schema::Empty:
+        if (!sqlite::Create(db)) return abandon();
+        break;
+      case Schema::Old:
+        if (!sqlite::CarryOver(db)) return abandon();
+        break;
+      case Schema::Ours: break;
+    }
+    // A medium the record knows keeps what its checks found of it; one it
+    // does not know yet is known by what the device says.
+    const VolumeIdentity& v = scan.volume;
+    Statement add(db.Db(),
+                  "INSERT INTO volumes(key, label, fs_type, uuid, size_bytes) VALUES(?1, ?2, ?3, ?4, ?5)"
+                  " ON CONFLICT(key) DO NOTHING");
+    add.Bind(1, v.key).Bind(2, v.label).Bind(3, v.fsType).Bind(4, v.uuid).Bind(5, v.sizeBytes);
+    if (add.Step() != SQLITE_DONE) return abandon();
+    Statement volume(db.Db(), "SELECT id FROM volumes WHERE key = ?1");
+    if (volume.Bind(1, v.key).Step() != SQLITE_ROW) return abandon();
+    const std::int64_t volumeId = volume.Int(0);
+
+    Statement last(db.Db(),
+                   "SELECT id, started, seconds, outcome, device_bytes, sector_bytes, coalesce(station, '')"
+                   " FROM surface_scans WHERE volume_id = ?1 ORDER BY id DESC LIMIT 1");
+    const int found = last.Bind(1, volumeId).Step();
+    if (found == SQLITE_ROW) {
+      SurfaceRecord& before = previous.emplace();
+      before.id = last.Int(0);
+      before.volume = v;
+      before.startedUnix = last.Int(1);
+      before.seconds = last.Real(2);
+      before.outcome = OutcomeFromName(last.Text(3)).value_or(Outcome::Stopped);
+      before.deviceBytes = last.Int(4);
+      before.sectorBytes = last.Int(5);
+      before.station = last.Text(6);
+      Statement ranges(
+          db.Db(),
+          "SELECT first_byte, byte_count, status FROM surface_ranges WHERE scan_id = ?1 ORDER BY first_byte");
+      ranges.Bind(1, before.id);
+      int rc;
+      while ((rc = ranges.Step()) == SQLITE_ROW)
+        before.ranges.push_back({ranges.Int(0), ranges.Int(1), SurfaceStatus(ranges.Int(2))});
+      if (rc != SQLITE_DONE) return abandon();
+    } else if (found != SQLITE_DONE) {
+      return abandon();
+    }
+
+    scan.station = ThisStation();
+    Statement insert(db.Db(),
+                     "INSERT INTO surface_scans(volume_id, started, seconds, outcome, device_bytes,"
+                     " sector_bytes, station) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+    insert.Bind(1, volumeId).Bind(2, scan.startedUnix).Bind(3, scan.seconds);
+    insert.Bind(4, std::string_view(OutcomeName(scan.outcome))).Bind(5, scan.deviceBytes);
+    insert.Bind(6, scan.sectorBytes).Bind(7, std::string_view(scan.station));
+    if (insert.Step() != SQLITE_DONE) return abandon();
+    scan.id = sqlite3_last_insert_rowid(db.Db());
+    Statement range(
+        db.Db(),
+        "INSERT INTO surface_ranges(scan_id, first_byte, byte_count, status) VALUES(?1, ?2, ?3, ?4)");
+    for (const surface::Range& r : scan.ranges) {
+      range.Bind(1, scan.id)
+          .Bind(2, r.begin)
+          .Bind(3, r.length)
+          .Bind(4, std::int64_t{static_cast<int>(r.status)});
+      if (range.Step() != SQLITE_DONE) return abandon();
+      range.Reset();
+    }
+    if (!db.Exec("COMMIT")) return abandon();
     return true;
   }
 

@@ -47,33 +47,12 @@ std::int64_t PathHash(std::string_view path) {
   return static_cast<std::int64_t>(XXH3_64bits(path.data(), path.size()));
 }
 
-// mkdir -p, private to the user: the record names every file of every medium.
-bool MakeFolders(const std::string& file) {
-  const std::size_t slash = file.rfind('/');
-  if (slash == std::string::npos || slash == 0) return true;
-  const std::string dir = file.substr(0, slash);
-  struct stat st {};
-  if (::stat(dir.c_str(), &st) == 0) return S_ISDIR(st.st_mode);
-  if (!MakeFolders(dir)) return false;
-  return ::mkdir(dir.c_str(), 0700) == 0 || errno == EEXIST;
-}
-
 }  // namespace
 
 SqliteCheckWriter::SqliteCheckWriter(std::string path, const VolumeIdentity& volume)
     : path_(std::move(path)) {
-  if (!MakeFolders(path_)) {
-    Fail(std::string("cannot make its folder: ") + std::strerror(errno));
-    return;
-  }
-  // Private wherever it is kept, as its folder is: a new record is made
-  // readable by its owner only (its write-ahead log takes its mode). One
-  // that exists keeps the mode its owner gave it.
-  if (const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-      fd >= 0)
-    ::close(fd);
-  if (!db_.Open(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) {
-    Fail(db_.Error());
+  if (std::string why; !OpenToWrite(db_, path_, why)) {
+    Fail(why);
     return;
   }
   // A file we may not write to, or must not, is found out now, so that

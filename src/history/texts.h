@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "history/record.h"
+#include "surface/comparison.h"
 #include "text/phrasebook.h"
 
 namespace zodizede {
@@ -91,5 +92,38 @@ inline constexpr const char* kHistoryUnknownVolume = QT_TRANSLATE_NOOP(
     "zodizede::Texts", "the volume could not be told apart from others; this check is not recorded");
 inline constexpr const char* kHistoryWarningFormat =
     QT_TRANSLATE_NOOP("zodizede::Texts", "The history of checks: %s");
+
+// A surface scan against the medium's one before: the ranges that shifted,
+// counted per shift, in kShifts' order.
+struct ShiftTexts {
+  surface::Shift shift;
+  CountedText count;
+};
+inline constexpr ShiftTexts kShiftTexts[] = {
+    {surface::Shift::NewlyBad,
+     {"1 range newly unreadable", QT_TRANSLATE_N_NOOP("zodizede::Texts", "%n ranges newly unreadable")}},
+    {surface::Shift::NewlySlow,
+     {"1 range newly slow", QT_TRANSLATE_N_NOOP("zodizede::Texts", "%n ranges newly slow")}},
+    {surface::Shift::ReadableAgain,
+     {"1 range readable again", QT_TRANSLATE_N_NOOP("zodizede::Texts", "%n ranges readable again")}},
+};
+// The line a recorded surface scan gets (%s: the scan before's date, then
+// the counts or kSurfaceNothingNew).
+inline constexpr const char* kSurfaceSinceFormat =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "Since the surface scan of %s: %s");
+inline constexpr const char* kSurfaceNothingNew =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "nothing newly unreadable or slow");
+inline constexpr const char* kSurfaceFirstScan =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "The first surface scan of this medium in the history.");
+// %s: the scan before's date and its device's size in bytes.
+inline constexpr const char* kSurfaceOtherSizeFormat = QT_TRANSLATE_NOOP(
+    "zodizede::Texts", "The surface scan of %s read a device of another size (%s bytes): not compared.");
+// A surface scan the record could not take: why (%s).
+inline constexpr const char* kSurfaceNotRecordedFormat =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "this surface scan is not recorded: %s");
+inline constexpr const char* kSurfaceUnknownMedium =
+    QT_TRANSLATE_NOOP("zodizede::Texts",
+                      "the medium could not be told apart from others (its file system gives no UUID); this "
+                      "surface scan is not recorded");
 
 }  // namespace zodizede

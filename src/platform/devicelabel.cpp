@@ -32,9 +32,8 @@ std::vector<const char*> TypesMountedAs(std::string_view mounted) {
   return {};
 }
 
-bool Probe(const std::string& node, DeviceLabel& out, std::vector<const char*> only) {
-  blkid_probe probe = blkid_new_probe_from_filename(node.c_str());
-  if (probe == nullptr) return false;
+// What the probe found, of the types only where given, freed whatever it found.
+bool Probe(blkid_probe probe, DeviceLabel& out, std::vector<const char*> only) {
   blkid_probe_enable_superblocks(probe, 1);
   blkid_probe_set_superblocks_flags(probe, BLKID_SUBLKS_LABEL | BLKID_SUBLKS_TYPE | BLKID_SUBLKS_UUID);
   if (!only.empty()) {
@@ -61,8 +60,22 @@ bool ProbeSuperblock(const std::string& node, DeviceLabel& out, std::string_view
   // Where the kernel says what it mounted, that type is looked for alone;
   // where it is not found there, everywhere, as without the hint.
   const std::vector<const char*> types = TypesMountedAs(mountedAs);
-  if (!types.empty() && Probe(node, out, types)) return true;
-  return Probe(node, out, {});
+  if (!types.empty()) {
+    blkid_probe probe = blkid_new_probe_from_filename(node.c_str());
+    if (probe != nullptr && Probe(probe, out, types)) return true;
+  }
+  blkid_probe probe = blkid_new_probe_from_filename(node.c_str());
+  return probe != nullptr && Probe(probe, out, {});
+}
+
+bool ProbeSuperblock(int fd, DeviceLabel& out) {
+  blkid_probe probe = blkid_new_probe();
+  if (probe == nullptr) return false;
+  if (blkid_probe_set_device(probe, fd, 0, 0) != 0) {
+    blkid_free_probe(probe);
+    return false;
+  }
+  return Probe(probe, out, {});
 }
 
 namespace {

@@ -34,6 +34,9 @@ std::map<std::string, std::string> UdevProperties(const SystemRoot& root, Device
 // can be looked for first, at their places only: the same answer with far
 // fewer reads of the medium.
 bool ProbeSuperblock(const std::string& node, DeviceLabel& out, std::string_view mountedAs = {});
+// The same through a descriptor open for reading (a device UDisks2 opened
+// for a user who may not open its node); the descriptor stays open.
+bool ProbeSuperblock(int fd, DeviceLabel& out);
 
 // udev's *_ENC form with unsafe bytes as \xNN ("MY\x20STICK") decoded.
 std::string DecodeUdevHex(const std::string& text);

@@ -14,6 +14,16 @@
 
 namespace zodizede::surface {
 
+Outcome OutcomeOf(Ending ending, const SurfaceMap& map) {
+  switch (ending) {
+    case Ending::Stopped: return Outcome::Stopped;
+    case Ending::MediumGone: return Outcome::WalkFailed;
+    case Ending::Complete: break;
+  }
+  const bool damaged = map.Bytes(Status::Unreadable) > 0 || map.Bytes(Status::Untried) > 0;
+  return damaged ? Outcome::ReadErrors : Outcome::Checked;
+}
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

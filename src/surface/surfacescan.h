@@ -17,6 +17,7 @@
 
 #include "scan/blocktimes.h"
 #include "scan/fileobserver.h"
+#include "scan/outcome.h"
 #include "surface/map.h"
 
 namespace zodizede::surface {
@@ -33,6 +34,11 @@ enum class Ending {
   Stopped,     // Stop(): what was not reached stays untried
   MediumGone,  // the device went away (the medium pulled, the drive gone)
 };
+
+// How a scan ended in the words of a check's outcome (--json, the record):
+// every sector read, some not (unreadable, or left untried by a dead zone),
+// stopped, or the device gone.
+Outcome OutcomeOf(Ending ending, const SurfaceMap& map);
 
 class SurfaceScan {
  public:

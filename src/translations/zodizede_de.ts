@@ -731,6 +731,29 @@ nicht, 2, wenn manche nicht geprüft werden konnten.
         <source>--combine goes with --rescue</source>
         <translation>--combine gehört zu --rescue</translation>
     </message>
+    <message>
+        <source>newly unreadable: %1</source>
+        <translation>neu unlesbar: %1</translation>
+    </message>
+    <message>
+        <source>newly slow: %1</source>
+        <translation>neu langsam: %1</translation>
+    </message>
+    <message>
+        <source>readable again: %1</source>
+        <translation>wieder lesbar: %1</translation>
+    </message>
+    <message>
+        <source>A scan that ends or is stopped is recorded in the history of checks
+(--history=FILE, --no-history) with the medium&apos;s checks, and the next
+scan of the medium says which ranges are newly unreadable or slow.
+</source>
+        <translation>Eine Oberflächenprüfung, die endet oder angehalten wird, wird im Verlauf der
+Prüfungen (--history=DATEI, --no-history) bei den Prüfungen des Mediums
+aufgezeichnet, und die nächste des Mediums nennt die neu unlesbaren oder
+langsamen Bereiche.
+</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::Texts</name>
@@ -1290,6 +1313,51 @@ nicht, 2, wenn manche nicht geprüft werden konnten.
         <source>The rescue folder&apos;s record could not be written (%s): a later rescue reads again what it would have known.</source>
         <translation>Die Aufzeichnung des Rettungsordners konnte nicht geschrieben werden (%s): Eine spätere Rettung liest erneut, was sie sonst gewusst hätte.</translation>
     </message>
+    <message numerus="yes">
+        <source>%n ranges newly unreadable</source>
+        <translation>
+            <numerusform>%n Bereich neu unlesbar</numerusform>
+            <numerusform>%n Bereiche neu unlesbar</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n ranges newly slow</source>
+        <translation>
+            <numerusform>%n Bereich neu langsam</numerusform>
+            <numerusform>%n Bereiche neu langsam</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n ranges readable again</source>
+        <translation>
+            <numerusform>%n Bereich wieder lesbar</numerusform>
+            <numerusform>%n Bereiche wieder lesbar</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Since the surface scan of %s: %s</source>
+        <translation>Seit der Oberflächenprüfung vom %s: %s</translation>
+    </message>
+    <message>
+        <source>nothing newly unreadable or slow</source>
+        <translation>nichts neu unlesbar oder langsam</translation>
+    </message>
+    <message>
+        <source>The first surface scan of this medium in the history.</source>
+        <translation>Die erste Oberflächenprüfung dieses Mediums im Verlauf.</translation>
+    </message>
+    <message>
+        <source>The surface scan of %s read a device of another size (%s bytes): not compared.</source>
+        <translation>Die Oberflächenprüfung vom %s las ein Gerät anderer Größe (%s Bytes): nicht verglichen.</translation>
+    </message>
+    <message>
+        <source>this surface scan is not recorded: %s</source>
+        <translation>diese Oberflächenprüfung wird nicht aufgezeichnet: %s</translation>
+    </message>
+    <message>
+        <source>the medium could not be told apart from others (its file system gives no UUID); this surface scan is not recorded</source>
+        <translation>das Medium ließ sich nicht von anderen unterscheiden (sein Dateisystem nennt keine UUID); diese Oberflächenprüfung wird nicht aufgezeichnet</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::desktop</name>
@@ -1616,6 +1684,18 @@ nicht, 2, wenn manche nicht geprüft werden konnten.
     <message>
         <source>UDisks2 could not open it either: %1</source>
         <translation>Auch UDisks2 konnte es nicht öffnen: %1</translation>
+    </message>
+    <message>
+        <source>Recording the scan...</source>
+        <translation>Die Oberflächenprüfung wird aufgezeichnet …</translation>
+    </message>
+    <message>
+        <source>new since the scan before</source>
+        <translation>neu seit der vorigen Oberflächenprüfung</translation>
+    </message>
+    <message>
+        <source>unreadable in the scan before</source>
+        <translation>bei der vorigen Oberflächenprüfung unlesbar</translation>
     </message>
 </context>
 <context>

@@ -188,5 +188,26 @@
             <numerusform>%n files were left as the rescue folder had them: this medium&apos;s differ in size, date or bytes</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n ranges newly unreadable</source>
+        <translation>
+            <numerusform>%n range newly unreadable</numerusform>
+            <numerusform>%n ranges newly unreadable</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n ranges newly slow</source>
+        <translation>
+            <numerusform>%n range newly slow</numerusform>
+            <numerusform>%n ranges newly slow</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n ranges readable again</source>
+        <translation>
+            <numerusform>%n range readable again</numerusform>
+            <numerusform>%n ranges readable again</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

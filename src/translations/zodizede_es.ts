@@ -729,6 +729,28 @@ no, 2 cuando alguno no se pudo comprobar.
         <source>--combine goes with --rescue</source>
         <translation>--combine va con --rescue</translation>
     </message>
+    <message>
+        <source>newly unreadable: %1</source>
+        <translation>ilegible desde entonces: %1</translation>
+    </message>
+    <message>
+        <source>newly slow: %1</source>
+        <translation>lento desde entonces: %1</translation>
+    </message>
+    <message>
+        <source>readable again: %1</source>
+        <translation>legible de nuevo: %1</translation>
+    </message>
+    <message>
+        <source>A scan that ends or is stopped is recorded in the history of checks
+(--history=FILE, --no-history) with the medium&apos;s checks, and the next
+scan of the medium says which ranges are newly unreadable or slow.
+</source>
+        <translation>Un análisis que termina o se detiene se registra en el historial de
+comprobaciones (--history=ARCHIVO, --no-history) con las comprobaciones del
+soporte, y el siguiente indica los rangos ilegibles o lentos desde entonces.
+</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::Texts</name>
@@ -1288,6 +1310,51 @@ no, 2 cuando alguno no se pudo comprobar.
         <source>The rescue folder&apos;s record could not be written (%s): a later rescue reads again what it would have known.</source>
         <translation>No se pudo escribir el registro de la carpeta de rescate (%s): un rescate posterior volverá a leer lo que habría sabido.</translation>
     </message>
+    <message numerus="yes">
+        <source>%n ranges newly unreadable</source>
+        <translation>
+            <numerusform>%n rango ilegible desde entonces</numerusform>
+            <numerusform>%n rangos ilegibles desde entonces</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n ranges newly slow</source>
+        <translation>
+            <numerusform>%n rango lento desde entonces</numerusform>
+            <numerusform>%n rangos lentos desde entonces</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n ranges readable again</source>
+        <translation>
+            <numerusform>%n rango legible de nuevo</numerusform>
+            <numerusform>%n rangos legibles de nuevo</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Since the surface scan of %s: %s</source>
+        <translation>Desde el análisis de superficie del %s: %s</translation>
+    </message>
+    <message>
+        <source>nothing newly unreadable or slow</source>
+        <translation>nada ilegible ni lento desde entonces</translation>
+    </message>
+    <message>
+        <source>The first surface scan of this medium in the history.</source>
+        <translation>El primer análisis de superficie de este soporte en el historial.</translation>
+    </message>
+    <message>
+        <source>The surface scan of %s read a device of another size (%s bytes): not compared.</source>
+        <translation>El análisis de superficie del %s leyó un dispositivo de otro tamaño (%s bytes): no se compara.</translation>
+    </message>
+    <message>
+        <source>this surface scan is not recorded: %s</source>
+        <translation>este análisis de superficie no se registra: %s</translation>
+    </message>
+    <message>
+        <source>the medium could not be told apart from others (its file system gives no UUID); this surface scan is not recorded</source>
+        <translation>el soporte no se pudo distinguir de otros (su sistema de archivos no da UUID); este análisis de superficie no se registra</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::desktop</name>
@@ -1614,6 +1681,18 @@ no, 2 cuando alguno no se pudo comprobar.
     <message>
         <source>UDisks2 could not open it either: %1</source>
         <translation>UDisks2 tampoco pudo abrirlo: %1</translation>
+    </message>
+    <message>
+        <source>Recording the scan...</source>
+        <translation>Registrando el análisis…</translation>
+    </message>
+    <message>
+        <source>new since the scan before</source>
+        <translation>nuevo desde el análisis anterior</translation>
+    </message>
+    <message>
+        <source>unreadable in the scan before</source>
+        <translation>ilegible en el análisis anterior</translation>
     </message>
 </context>
 <context>

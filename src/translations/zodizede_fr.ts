@@ -735,6 +735,28 @@ vérifiés.
         <source>--combine goes with --rescue</source>
         <translation>--combine va avec --rescue</translation>
     </message>
+    <message>
+        <source>newly unreadable: %1</source>
+        <translation>nouvellement illisible : %1</translation>
+    </message>
+    <message>
+        <source>newly slow: %1</source>
+        <translation>nouvellement lent : %1</translation>
+    </message>
+    <message>
+        <source>readable again: %1</source>
+        <translation>de nouveau lisible : %1</translation>
+    </message>
+    <message>
+        <source>A scan that ends or is stopped is recorded in the history of checks
+(--history=FILE, --no-history) with the medium&apos;s checks, and the next
+scan of the medium says which ranges are newly unreadable or slow.
+</source>
+        <translation>Une analyse terminée ou arrêtée est enregistrée dans l’historique des
+vérifications (--history=FICHIER, --no-history) avec les vérifications du
+support, et la suivante indique les plages nouvellement illisibles ou lentes.
+</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::Texts</name>
@@ -1294,6 +1316,51 @@ vérifiés.
         <source>The rescue folder&apos;s record could not be written (%s): a later rescue reads again what it would have known.</source>
         <translation>L’état du dossier de sauvetage n’a pas pu être écrit (%s) : un sauvetage ultérieur relira ce qu’il aurait su.</translation>
     </message>
+    <message numerus="yes">
+        <source>%n ranges newly unreadable</source>
+        <translation>
+            <numerusform>%n plage nouvellement illisible</numerusform>
+            <numerusform>%n plages nouvellement illisibles</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n ranges newly slow</source>
+        <translation>
+            <numerusform>%n plage nouvellement lente</numerusform>
+            <numerusform>%n plages nouvellement lentes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n ranges readable again</source>
+        <translation>
+            <numerusform>%n plage de nouveau lisible</numerusform>
+            <numerusform>%n plages de nouveau lisibles</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Since the surface scan of %s: %s</source>
+        <translation>Depuis l’analyse de surface du %s : %s</translation>
+    </message>
+    <message>
+        <source>nothing newly unreadable or slow</source>
+        <translation>rien de nouvellement illisible ou lent</translation>
+    </message>
+    <message>
+        <source>The first surface scan of this medium in the history.</source>
+        <translation>La première analyse de surface de ce support dans l’historique.</translation>
+    </message>
+    <message>
+        <source>The surface scan of %s read a device of another size (%s bytes): not compared.</source>
+        <translation>L’analyse de surface du %s a lu un périphérique d’une autre taille (%s octets) : pas de comparaison.</translation>
+    </message>
+    <message>
+        <source>this surface scan is not recorded: %s</source>
+        <translation>cette analyse de surface n’est pas enregistrée : %s</translation>
+    </message>
+    <message>
+        <source>the medium could not be told apart from others (its file system gives no UUID); this surface scan is not recorded</source>
+        <translation>le support ne peut être distingué des autres (son système de fichiers ne donne pas d’UUID) ; cette analyse de surface n’est pas enregistrée</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::desktop</name>
@@ -1620,6 +1687,18 @@ vérifiés.
     <message>
         <source>UDisks2 could not open it either: %1</source>
         <translation>UDisks2 n’a pas pu l’ouvrir non plus : %1</translation>
+    </message>
+    <message>
+        <source>Recording the scan...</source>
+        <translation>Enregistrement de l’analyse…</translation>
+    </message>
+    <message>
+        <source>new since the scan before</source>
+        <translation>nouveau depuis l’analyse précédente</translation>
+    </message>
+    <message>
+        <source>unreadable in the scan before</source>
+        <translation>illisible lors de l’analyse précédente</translation>
     </message>
 </context>
 <context>

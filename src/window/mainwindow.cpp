@@ -293,8 +293,8 @@ TForm1::TForm1(Options options, QWidget* parent)
   });
   // Where zodizede-check keeps it too: $ZODIZEDE_HISTORY, the settings
   // file, or the user's own file.
-  const std::string historyPath = options.historyPath.value_or(history::ConfiguredHistory());
-  if (!historyPath.empty()) History = history::OpenHistory(historyPath);
+  historyPath_ = options.historyPath.value_or(history::ConfiguredHistory());
+  if (!historyPath_.empty()) History = history::OpenHistory(historyPath_);
   connect(About1, &QAction::triggered, this, &TForm1::About1Click);
   connect(HomepageItem, &QAction::triggered, this, &TForm1::HomepageItemClick);
 
@@ -599,7 +599,10 @@ void TForm1::SurfaceItemClick() {
 
 void TForm1::OpenSurfaceScan(const Drive& drive) {
   const QString medium = LocalName(drive.label.empty() ? drive.name : drive.label);
-  auto* dialog = new SurfaceDialog(drive.device, medium, this);
+  SurfaceDialog::Options options;
+  // Its scans go into the record the checks go into.
+  options.history = historyPath_;
+  auto* dialog = new SurfaceDialog(drive.device, medium, std::move(options), this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->show();
 }

@@ -117,6 +117,7 @@ class TForm1 : public QWidget {
   std::string LogPath;
   // The record of checks; null when the window records none.
   std::unique_ptr<history::HistoryStore> History;
+  std::string historyPath_;  // where History is kept, "" for none
   // Mounts media nobody mounted, through UDisks2, when MountMedia is on.
   mount::UdisksMounter Mounter;
   // The read speed over the check started last, for its report; made anew

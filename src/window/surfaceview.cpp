@@ -24,8 +24,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <utility>
 
+#include "history/identity.h"
+#include "history/location.h"
+#include "history/texts.h"
 #include "mount/udisks.h"
 #include "report/write.h"
 #include "scan/progress.h"
@@ -56,7 +61,41 @@ QString StatusText(Status status) {
 
 QString Error(int error) { return Local(std::strerror(error)); }
 
+// The scans' threads still running, views closed or not. Never destroyed: a
+// thread let go may end after the program's static objects.
+struct Threads {
+  std::mutex mutex;
+  std::condition_variable ended;
+  int running = 0;
+};
+Threads& ScanThreads() {
+  static Threads* const threads = new Threads;
+  return *threads;
+}
+
 }  // namespace
+
+void SurfaceDialog::ScanCount::Started() {
+  std::lock_guard lock(ScanThreads().mutex);
+  ++ScanThreads().running;
+}
+
+void SurfaceDialog::ScanCount::Ended() {
+  Threads& threads = ScanThreads();
+  std::lock_guard lock(threads.mutex);
+  --threads.running;
+  threads.ended.notify_all();
+}
+
+bool SurfaceDialog::ScansEnded(std::chrono::milliseconds wait) {
+  Threads& threads = ScanThreads();
+  std::unique_lock lock(threads.mutex);
+  return threads.ended.wait_for(lock, wait, [&] { return threads.running == 0; });
+}
+
+SurfaceDialog::Job::~Job() {
+  if (backup >= 0) ::close(backup);
+}
 
 SurfaceDialog::SurfaceDialog(std::string device, const QString& medium, Options options, QWidget* parent)
     : QDialog(parent), device_(std::move(device)), options_(std::move(options)) {
@@ -145,8 +184,7 @@ SurfaceDialog::SurfaceDialog(std::string device, const QString& medium, Options 
   poll_ = new QTimer(this);
   poll_->setInterval(kHandOver);
   connect(poll_, &QTimer::timeout, this, &SurfaceDialog::Take);
-  lookup_ =
-      std::make_unique<Lookup<layout::Layout>>(this, [this](layout::Layout& names) { ShowNames(names); });
+  lookup_ = std::make_unique<Lookup<Findings>>(this, [this](Findings& found) { ShowFindings(found); });
   // Within the screen: the picture keeps its height, the table gives way.
   QSize size = sizeHint().expandedTo(QSize(640, 560));
   if (const QScreen* screen = this->screen())
@@ -155,7 +193,7 @@ SurfaceDialog::SurfaceDialog(std::string device, const QString& medium, Options 
 }
 
 SurfaceDialog::~SurfaceDialog() {
-  StopAndJoin();
+  LetGo();
   // Before the widgets it would show into: waits for the naming (its
   // helper has a deadline).
   lookup_.reset();
@@ -167,32 +205,37 @@ void SurfaceDialog::CloseBackup() {
   backup_ = -1;
 }
 
-void SurfaceDialog::StopAndJoin() {
-  if (scan_) scan_->Stop();
-  if (thread_.joinable()) thread_.join();
+void SurfaceDialog::LetGo() {
+  if (!job_) return;
+  job_->scan.Stop();
+  // A read that never returns (a drive that does not answer) must not hold
+  // the window: the thread ends on its own once it does, and frees the job.
+  if (thread_.joinable()) thread_.detach();
+  job_.reset();
+  poll_->stop();
+  stopping_ = false;
+  StopButton->setEnabled(false);
+  StartButton->setEnabled(true);
 }
 
 void SurfaceDialog::closeEvent(QCloseEvent* event) {
-  StopAndJoin();
+  LetGo();
   QDialog::closeEvent(event);
 }
 
 void SurfaceDialog::reject() {
-  StopAndJoin();
+  LetGo();
   QDialog::reject();
 }
 
 void SurfaceDialog::StartClick() {
   if (Running() || naming_) return;
-  scan_ = std::make_unique<surface::SurfaceScan>(device_, options_.requestBytes);
+  job_ = std::make_shared<Job>(device_, options_.requestBytes);
   CloseBackup();
-  {
-    std::lock_guard lock(mutex_);
-    shared_ = {};
-  }
   shownVersion_ = 0;
   stopping_ = false;
   names_ = {};
+  since_ = {};
   ranges_.clear();
   Hits->clear();
   StartButton->setEnabled(false);
@@ -201,12 +244,18 @@ void SurfaceDialog::StartClick() {
   Summary->setText(tr("Opening %1...").arg(LocalName(device_)));
   StopButton->setFocus();
   poll_->start();
-  thread_ = std::thread([this] { Scan(); });
+  ScanCount::Started();
+  thread_ = std::thread([job = job_, device = device_, throughUdisks = options_.throughUdisks]() mutable {
+    Scan(*job, device, throughUdisks);
+    // Its last touch: a view that let it go is gone, the job with it.
+    job.reset();
+    ScanCount::Ended();
+  });
 }
 
 void SurfaceDialog::StopClick() {
   if (!Running()) return;
-  scan_->Stop();
+  job_->scan.Stop();
   // Stop stays where it is (and keeps the focus) until the scan has ended.
   stopping_ = true;
   Summary->setText(tr("Stopping at the next read..."));
@@ -215,18 +264,21 @@ void SurfaceDialog::StopClick() {
 // The scan's thread: opens the device here (an optical drive may take
 // seconds to spin up), reads it, and hands over the map as it grows and the
 // read speed per cell.
-void SurfaceDialog::Scan() {
-  surface::SurfaceScan& scan = *scan_;
-  int error = options_.throughUdisks ? EACCES : scan.Open();
+void SurfaceDialog::Scan(Job& job, const std::string& device, bool throughUdisks) {
+  surface::SurfaceScan& scan = job.scan;
+  const auto startedUnix =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+          .count();
+  int error = throughUdisks ? EACCES : scan.Open();
   std::string udisksError;
   struct stat node {};
   // Refused by its name: UDisks2 opens it where polkit lets the user (it
   // may ask), as file managers mount. The scan reads its own copy directly.
-  if ((error == EACCES || error == EPERM) && ::stat(device_.c_str(), &node) == 0 && S_ISBLK(node.st_mode)) {
+  if ((error == EACCES || error == EPERM) && ::stat(device.c_str(), &node) == 0 && S_ISBLK(node.st_mode)) {
     const mount::OpenedDevice opened = mount::OpenForBackup(major(node.st_rdev), minor(node.st_rdev));
     if (opened.fd >= 0) {
-      backup_ = opened.fd;
-      const int copy = ::fcntl(backup_, F_DUPFD_CLOEXEC, 0);
+      job.backup = opened.fd;
+      const int copy = ::fcntl(job.backup, F_DUPFD_CLOEXEC, 0);
       error = copy < 0 ? errno : scan.Adopt(copy);
     } else {
       udisksError = opened.error;
@@ -234,29 +286,31 @@ void SurfaceDialog::Scan() {
   }
   const std::int64_t size = scan.Size();
   {
-    std::lock_guard lock(mutex_);
-    shared_.udisksError = udisksError;
-    shared_.openError = error;
-    shared_.opened = error == 0;
-    shared_.size = size;
-    shared_.sector = scan.SectorSize();
-    shared_.ranges = scan.Map().Ranges();
-    shared_.cellBytes.assign(SurfacePicture::kCells, 0.0);
-    shared_.cellSeconds.assign(SurfacePicture::kCells, 0.0);
-    if (error != 0) shared_.ending = surface::Ending::MediumGone;
-    ++shared_.version;
+    std::lock_guard lock(job.mutex);
+    Shared& shared = job.shared;
+    shared.startedUnix = startedUnix;
+    shared.udisksError = udisksError;
+    shared.openError = error;
+    shared.opened = error == 0;
+    shared.size = size;
+    shared.sector = scan.SectorSize();
+    shared.ranges = scan.Map().Ranges();
+    shared.cellBytes.assign(SurfacePicture::kCells, 0.0);
+    shared.cellSeconds.assign(SurfacePicture::kCells, 0.0);
+    if (error != 0) shared.ending = surface::Ending::MediumGone;
+    ++shared.version;
   }
   if (error != 0) return;
   std::vector<double> bytes(SurfacePicture::kCells, 0.0), seconds(SurfacePicture::kCells, 0.0);
   std::int64_t lastDone = 0;
   Clock::time_point last = Clock::now(), handed = last;
   const auto handOver = [&](std::int64_t done) {
-    std::lock_guard lock(mutex_);
-    shared_.done = done;
-    shared_.ranges = scan.Map().Ranges();
-    shared_.cellBytes = bytes;
-    shared_.cellSeconds = seconds;
-    ++shared_.version;
+    std::lock_guard lock(job.mutex);
+    job.shared.done = done;
+    job.shared.ranges = scan.Map().Ranges();
+    job.shared.cellBytes = bytes;
+    job.shared.cellSeconds = seconds;
+    ++job.shared.version;
   };
   const surface::Ending ending = scan.Run([&](std::int64_t done, std::int64_t total) {
     const Clock::time_point now = Clock::now();
@@ -282,20 +336,21 @@ void SurfaceDialog::Scan() {
     }
   });
   handOver(lastDone);
-  std::lock_guard lock(mutex_);
-  shared_.seconds = scan.Seconds();
-  shared_.error = scan.Error();
-  shared_.ending = ending;
-  ++shared_.version;
+  std::lock_guard lock(job.mutex);
+  job.shared.seconds = scan.Seconds();
+  job.shared.error = scan.Error();
+  job.shared.ending = ending;
+  ++job.shared.version;
 }
 
 void SurfaceDialog::Take() {
   Shared taken;
   {
-    std::lock_guard lock(mutex_);
-    if (shared_.version == shownVersion_) return;
-    shownVersion_ = shared_.version;
-    taken = shared_;
+    if (!job_) return;
+    std::lock_guard lock(job_->mutex);
+    if (job_->shared.version == shownVersion_) return;
+    shownVersion_ = job_->shared.version;
+    taken = job_->shared;
   }
   Show(taken);
   if (taken.ending) Ended(taken);
@@ -339,14 +394,14 @@ void SurfaceDialog::Ended(const Shared& shared) {
     if (!shared.udisksError.empty())
       text += QLatin1Char('\n') + tr("UDisks2 could not open it either: %1").arg(Local(shared.udisksError));
     Summary->setText(text);
-    CloseBackup();
+    job_.reset();  // and the device, if UDisks2 opened it
     StartButton->setEnabled(true);
     if (onStop) StartButton->setFocus();
     return;
   }
   SaveButton->setEnabled(true);
   if (onStop) SaveButton->setFocus();
-  const surface::SurfaceMap& map = scan_->Map();  // whole now: the thread has ended
+  const surface::SurfaceMap& map = job_->scan.Map();  // whole now: the thread has ended
   const QString counts = Texts::SurfaceCounts(map, shared.seconds);
   QString how;
   switch (*shared.ending) {
@@ -356,35 +411,66 @@ void SurfaceDialog::Ended(const Shared& shared) {
   }
   result_ = how + QLatin1Char(' ') + counts;
   const std::vector<layout::Range> toName = surface::RangesToName(map, *shared.ending);
+  // A finished or stopped scan goes into the record, as zodizede-check's.
+  std::optional<history::SurfaceRecord> record;
+  if (!options_.history.empty() && *shared.ending != surface::Ending::MediumGone) {
+    record.emplace();
+    record->startedUnix = shared.startedUnix;
+    record->seconds = shared.seconds;
+    record->outcome = surface::OutcomeOf(*shared.ending, map);
+    record->deviceBytes = map.Size();
+    record->sectorBytes = job_->scan.SectorSize();
+    record->ranges = map.Ranges();
+  }
   // Done with the device: UDisks2 opens it exclusively, and nobody else
   // could mount it while the view keeps it open.
-  scan_.reset();
-  if (toName.empty()) {
+  backup_ = std::exchange(job_->backup, -1);
+  job_.reset();
+  if (toName.empty() && !record) {
     CloseBackup();
     Summary->setText(result_);
     StartButton->setEnabled(true);
     return;
   }
-  // The helper may take seconds on a large file system: on a thread.
-  Summary->setText(result_ + QLatin1Char(' ') + tr("Looking up what the slow and unreadable places hold..."));
+  // The helper may take seconds on a large file system, a server as long
+  // to answer: on a thread.
+  Summary->setText(result_ + QLatin1Char(' ') +
+                   (toName.empty() ? tr("Recording the scan...")
+                                   : tr("Looking up what the slow and unreadable places hold...")));
   naming_ = true;
   if (backup_ >= 0) {
     // The scan's copy shares its flags: buffered again for the helper.
     const int flags = ::fcntl(backup_, F_GETFL);
     if (flags >= 0) ::fcntl(backup_, F_SETFL, flags & ~O_DIRECT);
   }
-  lookup_->Start([device = device_, backup = backup_, toName, options = options_.layout] {
-    return backup >= 0 ? layout::WhatRangesHold(backup, toName, options)
-                       : layout::WhatRangesHold(device, toName, options);
+  lookup_->Start([device = device_, backup = backup_, toName, options = options_.layout,
+                  history = options_.history, record = std::move(record)]() mutable {
+    Findings found;
+    if (!toName.empty())
+      found.names = backup >= 0 ? layout::WhatRangesHold(backup, toName, options)
+                                : layout::WhatRangesHold(device, toName, options);
+    if (record) {
+      // Known by the identity a check of the medium gets, from the device.
+      record->volume = history::IdentifyDevice(device, backup);
+      found.since = history::RecordSurfaceScan(*history::OpenHistory(history), std::move(*record));
+    }
+    return found;
   });
 }
 
-void SurfaceDialog::ShowNames(layout::Layout& names) {
+void SurfaceDialog::ShowFindings(Findings& found) {
   naming_ = false;
   CloseBackup();
-  names_ = std::move(names);
+  names_ = std::move(found.names);
+  since_ = std::move(found.since);
   StartButton->setEnabled(true);
-  Summary->setText(result_);
+  // The record's line after the counts, or its one warning.
+  QString text = result_;
+  if (const std::string summary = since_.Summary(Texts::Book()); !summary.empty())
+    text += QLatin1Char('\n') + Local(summary);
+  if (const std::string warning = since_.Warning(Texts::Book()); !warning.empty())
+    text += QLatin1Char('\n') + Local(FillIn(Texts::Book().Say(kHistoryWarningFormat).c_str(), {warning}));
+  Summary->setText(text);
   ShowRanges();
   QStringList hits;
   if (names_.named) {
@@ -412,6 +498,21 @@ QString SurfaceDialog::HoldsText(const surface::Range& range) const {
   return lines.join(QStringLiteral("; "));
 }
 
+QString SurfaceDialog::RowStatus(const surface::Range& range) const {
+  QString text = StatusText(range.status);
+  for (const surface::ShiftedRange& shifted : since_.shifts) {
+    if (shifted.begin >= range.begin + range.length || shifted.begin + shifted.length <= range.begin)
+      continue;
+    switch (shifted.shift) {
+      case surface::Shift::NewlyBad:
+      case surface::Shift::NewlySlow: return text + QStringLiteral(", ") + tr("new since the scan before");
+      case surface::Shift::ReadableAgain:
+        return text + QStringLiteral(", ") + tr("unreadable in the scan before");
+    }
+  }
+  return text;
+}
+
 void SurfaceDialog::ShowRanges() {
   const QLocale locale;
   model_->setRowCount(static_cast<int>(ranges_.size()));
@@ -420,7 +521,7 @@ void SurfaceDialog::ShowRanges() {
     const QString holds = HoldsText(range);
     const QString cells[Columns] = {locale.toString(qlonglong(range.begin)),
                                     locale.toString(qlonglong(range.begin + range.length - 1)),
-                                    StatusText(range.status), holds};
+                                    RowStatus(range), holds};
     for (int column = 0; column < Columns; ++column) {
       QStandardItem* item = model_->item(static_cast<int>(i), column);
       if (item == nullptr) {

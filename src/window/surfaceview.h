@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "history/surfacehistory.h"
 #include "layout/layout.h"
 #include "surface/surfacescan.h"
 #include "window/lookup.h"
@@ -37,10 +38,14 @@ struct SurfaceViewOptions {
   // Where the device may not be opened by its name (an ordinary user), it
   // is asked of UDisks2; with this, UDisks2 is asked first.
   bool throughUdisks = false;
+  // The record of checks the scan goes into (a file or a server), "" for none.
+  std::string history;
 };
 
 // Start reads the device from its first sector to its last; Stop is taken at
-// the next request; closing the view stops the scan and waits for it. The
+// the next request; closing the view stops the scan and returns at once: a
+// read that never returns leaves its thread behind, which owns all it
+// touches and ends when the read does. The
 // ranges of the map are a table too (from, to, status, what it holds), for
 // the keyboard and screen readers; the picture can be saved as PNG.
 class SurfaceDialog : public QDialog {
@@ -53,7 +58,7 @@ class SurfaceDialog : public QDialog {
   SurfaceDialog(std::string device, const QString& medium, Options options = {}, QWidget* parent = nullptr);
   SurfaceDialog(std::string device, const QString& medium, QWidget* parent)
       : SurfaceDialog(std::move(device), medium, Options(), parent) {}
-  ~SurfaceDialog() override;  // stops the scan and joins its thread
+  ~SurfaceDialog() override;  // stops the scan and lets its thread go
 
   QLabel* Medium = nullptr;
   SurfacePicture* Picture = nullptr;
@@ -75,10 +80,18 @@ class SurfaceDialog : public QDialog {
   // at all: "" when written, else why not.
   QString SavePicture(const QString& file);
 
-  // From Start until the scan's thread has ended.
+  // From Start until the scan's thread has ended, or the view let it go.
   bool Running() const { return thread_.joinable(); }
-  // While the ranges are being named, after a scan.
+
+  // Waits up to `wait` for every scan's thread, of views open or closed;
+  // whether none is left. At the program's end: a thread whose read never
+  // returns must not meet the teardown of what the program built.
+  static bool ScansEnded(std::chrono::milliseconds wait);
+  // While the ranges are being named and the scan recorded, after a scan.
   bool Naming() const { return naming_; }
+  // What the record said of the last scan: what shifted since the scan
+  // before (none where nothing was recorded).
+  const history::SurfaceHistory& Since() const { return since_; }
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -95,28 +108,52 @@ class SurfaceDialog : public QDialog {
     std::vector<surface::Range> ranges;
     std::vector<double> cellBytes, cellSeconds;  // read speed, a pair per cell
     double seconds = 0;
+    std::int64_t startedUnix = 0;
     std::optional<surface::Ending> ending;
     int error = 0;            // MediumGone's
     std::string udisksError;  // why UDisks2 could not open it either
     std::uint64_t version = 0;
   };
-  void Scan();  // the scan's thread
+  // What the scan's thread touches, shared with the view while it is open:
+  // the scan (its descriptor, its map), what it hands over, and the device
+  // as UDisks2 opened it. Freed by whichever lets go last.
+  struct Job {
+    Job(std::string device, std::int64_t requestBytes) : scan(std::move(device), requestBytes) {}
+    ~Job();
+    surface::SurfaceScan scan;
+    std::mutex mutex;
+    Shared shared;  // under mutex
+    int backup = -1;
+  };
+  // The count of scans' threads running (ScansEnded).
+  struct ScanCount {
+    static void Started();
+    static void Ended();
+  };
+  // The scan's thread: nothing of the view, whose Job it holds a share of.
+  static void Scan(Job& job, const std::string& device, bool throughUdisks);
   void Take();  // UI thread, by the timer
   void Show(const Shared& shared);
   void Ended(const Shared& shared);
-  void ShowNames(layout::Layout& names);
+  // What is looked up once a scan has ended, on a thread of its own.
+  struct Findings {
+    layout::Layout names;
+    history::SurfaceHistory since;
+  };
+  void ShowFindings(Findings& found);
   void ShowRanges();
-  void StopAndJoin();
+  // Stops the scan and lets its thread go: closing never waits for a read.
+  void LetGo();
   QString Where(std::int64_t begin, std::int64_t end) const;
   QString HoldsText(const surface::Range& range) const;
+  // The row's status, marked where it shifted since the scan before.
+  QString RowStatus(const surface::Range& range) const;
   QString CellTip(int cell) const;
 
   std::string device_;
   Options options_;
-  std::unique_ptr<surface::SurfaceScan> scan_;
+  std::shared_ptr<Job> job_;
   std::thread thread_;
-  std::mutex mutex_;
-  Shared shared_;
   std::uint64_t shownVersion_ = 0;
   QTimer* poll_ = nullptr;
   // As last shown, on the UI thread.
@@ -124,12 +161,13 @@ class SurfaceDialog : public QDialog {
   std::int64_t sector_ = 512;
   QString result_;  // how the scan ended and its counts
   layout::Layout names_;
+  history::SurfaceHistory since_;
   bool naming_ = false;
   bool stopping_ = false;
   QStandardItemModel* model_ = nullptr;
-  std::unique_ptr<Lookup<layout::Layout>> lookup_;
+  std::unique_ptr<Lookup<Findings>> lookup_;
   // The device as UDisks2 opened it, when it did: kept for naming the
-  // ranges after the scan. Set by the scan's thread, used once it is joined.
+  // ranges after the scan, taken from the job once its thread is joined.
   int backup_ = -1;
   void CloseBackup();
 };

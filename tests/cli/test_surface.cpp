@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "checktool.h"
+#include "scan/blocktimes.h"
 #include "support.h"
 
 namespace zodizede {
@@ -210,6 +211,136 @@ TEST(Surface, AStopStillWritesTheMapWithTheRestUntried) {
   EXPECT_GT(untried.front().first, 0);
   EXPECT_EQ(JsonRanges(report, "good"), (Spans{{0, untried.front().first}}));
   EXPECT_EQ(DdrescuelogSectors(mapfile, 512, '?'), SectorsOf(untried, 512));
+}
+
+// The same FAT file system (one serial number) on devices served with
+// other damage: each scan is recorded under the medium's identity and the
+// next names exactly the ranges that went bad or slow since, only where
+// both read, and nothing for a device of another size.
+TEST(Surface, TheNextScanOfAMediumNamesWhatIsNewlyBadOrSlow) {
+  ZODIZEDE_REQUIRE_FUSE();
+  ZODIZEDE_REQUIRE_LOOP();
+  ZODIZEDE_REQUIRE_PROGRAM("mkfs.vfat");
+  TempDir work;
+  const std::string image = work.Path("fat.img"), smaller = work.Path("smaller.img");
+  for (const auto& [file, kib] : {std::pair{image, "8192"}, std::pair{smaller, "6144"}}) {
+    const RunResult made = testing::Run({"mkfs.vfat", "-i", "5A0D1D3E", "-C", file, kib}, 30s);
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+  }
+  const std::string history = "--history=" + work.Path("record.sqlite");
+  constexpr std::int64_t kBad = 3 * kMiB + 4096;
+  // In the second request, far past a slow read's floor.
+  const Fault slow = Fault::Slow(FaultyDevice::kImage, 6 * kMiB, 6 * kMiB + 1, kSlowBlockFloorNs / 1000 * 6);
+  const Fault bad = Fault::Eio(FaultyDevice::kImage, kBad, kBad + 4096);
+  struct Scan {
+    const char* what;
+    std::string image;
+    std::vector<Fault> faults;
+    int status;
+    const char* says;                // the record's line
+    bool compared;                   // since_last_surface.compared (null for the first)
+    std::vector<const char*> lines;  // each range that shifted
+  };
+  const Scan scans[] = {
+      {"clean, the first", image, {}, 0, "The first surface scan of this medium in the history.", false, {}},
+      {"a bad and a slow range",
+       image,
+       {bad, slow},
+       1,
+       ": 1 range newly unreadable, 1 range newly slow",
+       true,
+       {"  newly unreadable: bytes 3149824 to 3153919 (sectors 6152 to 6159)", "  newly slow: bytes "}},
+      {"the same again", image, {bad, slow}, 1, ": nothing newly unreadable or slow", true, {}},
+      {"another size",
+       smaller,
+       {},
+       0,
+       "read a device of another size (8388608 bytes): not compared.",
+       false,
+       {}},
+  };
+  for (std::size_t i = 0; i < std::size(scans); ++i) {
+    const Scan& scan = scans[i];
+    SCOPED_TRACE(scan.what);
+    FaultyDevice device(scan.image, scan.faults);
+    const RunResult run = CheckTool({"--surface", "--json", history, device.Device()}, work.Path());
+    ASSERT_TRUE(run.exited) << run.err;
+    EXPECT_EQ(run.exitCode, scan.status) << run.err;
+    EXPECT_NE(run.err.find(scan.says), std::string::npos) << run.err;
+    std::string said = run.err;
+    std::erase(said, ',');  // the locale's grouping of digits
+    for (const char* line : scan.lines) EXPECT_NE(said.find(line), std::string::npos) << run.err;
+    const QJsonObject report = Json(run.out);
+    EXPECT_EQ(report["history"].toString().toStdString(), work.Path("record.sqlite"));
+    const QJsonValue since = report["since_last_surface"];
+    if (i == 0) {
+      EXPECT_TRUE(since.isNull()) << run.out;
+      continue;
+    }
+    EXPECT_EQ(since["compared"].toBool(), scan.compared);
+    EXPECT_EQ(since["size_bytes"].toInteger(), 8 * kMiB);
+    // Exactly the map's unreadable and slow ranges where the scan before read.
+    Spans newlyBad, newlySlow;
+    for (const QJsonValue& value : since["ranges"].toArray()) {
+      const QJsonObject range = value.toObject();
+      (range["shift"].toString() == "newly_bad" ? newlyBad : newlySlow)
+          .emplace_back(range["begin"].toInteger(), range["begin"].toInteger() + range["length"].toInteger());
+    }
+    if (!scan.lines.empty()) {
+      EXPECT_EQ(newlyBad, (Spans{{kBad, kBad + 4096}}));
+      EXPECT_EQ(newlyBad, JsonRanges(report, "unreadable"));
+      EXPECT_EQ(newlySlow, JsonRanges(report, "slow"));
+      ASSERT_EQ(newlySlow.size(), 1u);
+      EXPECT_LE(newlySlow[0].first, 6 * kMiB);
+      EXPECT_GT(newlySlow[0].second, 6 * kMiB);
+    } else {
+      EXPECT_TRUE(since["ranges"].toArray().isEmpty()) << run.out;
+    }
+  }
+}
+
+// Without a record, or with one that cannot be kept, the scan runs as ever:
+// nothing recorded, and for the record that failed one line saying so.
+TEST(Surface, WithoutARecordTheScanRunsAndSaysWhyOnce) {
+  ZODIZEDE_REQUIRE_FUSE();
+  ZODIZEDE_REQUIRE_LOOP();
+  ZODIZEDE_REQUIRE_PROGRAM("mkfs.vfat");
+  TempDir work;
+  const RunResult made = testing::Run({"mkfs.vfat", "-C", work.Path("fat.img"), "4096"}, 30s);
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  testing::WriteFile(work.Path("not-a-record"), "plain text, not a database of any kind\n");
+  FaultyDevice fat(work.Path("fat.img"), {});
+  FaultyDevice bare(4 * kMiB, {});
+  struct Case {
+    std::vector<std::string> args;
+    const char* warning;  // "" for none
+  };
+  const Case cases[] = {
+      {{"--no-history", fat.Device()}, ""},
+      {{"--history=" + work.Path("not-a-record"), fat.Device()}, "this surface scan is not recorded: "},
+      {{"--history=" + work.Path("record.sqlite"), bare.Device()},
+       "the medium could not be told apart from others"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"--surface", "--json"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const RunResult run = CheckTool(args, work.Path());
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const QJsonObject report = Json(run.out);
+    EXPECT_EQ(report["outcome"].toString(), "checked");
+    EXPECT_TRUE(report["history"].isNull()) << run.out;
+    EXPECT_TRUE(report["since_last_surface"].isNull()) << run.out;
+    EXPECT_EQ(run.err.find("surface scan of"), std::string::npos) << run.err;
+    const auto warned = run.err.find(c.warning);
+    if (*c.warning == '\0') {
+      EXPECT_EQ(run.err.find("history"), std::string::npos) << run.err;
+    } else {
+      ASSERT_NE(warned, std::string::npos) << run.err;
+      EXPECT_EQ(run.err.find(c.warning, warned + 1), std::string::npos) << "said once:\n" << run.err;
+      EXPECT_NE(run.err.find("zodizede-check: history "), std::string::npos) << run.err;
+    }
+  }
+  EXPECT_FALSE(testing::Exists(work.Path("record.sqlite")));
 }
 
 TEST(Surface, RefusesWhatItCannotScan) {

@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 
@@ -206,12 +208,31 @@ DamagedDisk::~DamagedDisk() {
   Detach(device_);
 }
 
-FaultyDevice::FaultyDevice(std::uint64_t size, const std::vector<Fault>& faults, unsigned sectorSize) {
+namespace {
+
+// The folder the fault file system serves, with `image` made in it.
+std::string ImagesFolder(const TempDir& work, const std::function<void(const std::string& image)>& make) {
   const std::string missing = LoopMissing();
   if (!missing.empty()) Throw("FaultyDevice needs " + missing);
-  const std::string images = work_.Path("images");
+  const std::string images = work.Path("images");
   if (mkdir(images.c_str(), 0755) != 0) ThrowErrno("mkdir " + images);
-  WriteFile(images + kImage, size);
+  make(images + FaultyDevice::kImage);
+  return images;
+}
+
+}  // namespace
+
+FaultyDevice::FaultyDevice(std::uint64_t size, const std::vector<Fault>& faults, unsigned sectorSize) {
+  const std::string images = ImagesFolder(work_, [&](const std::string& image) { WriteFile(image, size); });
+  fs_ = std::make_unique<FaultFs>(images, faults, FaultFsOptions{.directIoAll = true});
+  device_ = AttachReadOnly(fs_->Path(std::string_view(kImage).substr(1)), sectorSize);
+}
+
+FaultyDevice::FaultyDevice(const std::string& source, const std::vector<Fault>& faults, unsigned sectorSize) {
+  const std::string images = ImagesFolder(work_, [&](const std::string& image) {
+    std::error_code error;
+    if (!std::filesystem::copy_file(source, image, error)) Throw("copy " + source + ": " + error.message());
+  });
   fs_ = std::make_unique<FaultFs>(images, faults, FaultFsOptions{.directIoAll = true});
   device_ = AttachReadOnly(fs_->Path(std::string_view(kImage).substr(1)), sectorSize);
 }

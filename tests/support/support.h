@@ -396,6 +396,8 @@ class FaultyDevice {
  public:
   static constexpr const char* kImage = "/device.img";
   FaultyDevice(std::uint64_t size, const std::vector<Fault>& faults, unsigned sectorSize = 0);
+  // The same over a copy of an image file (one a file system's own tool made).
+  FaultyDevice(const std::string& image, const std::vector<Fault>& faults, unsigned sectorSize = 0);
   ~FaultyDevice();
   FaultyDevice(const FaultyDevice&) = delete;
   FaultyDevice& operator=(const FaultyDevice&) = delete;

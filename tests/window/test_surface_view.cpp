@@ -18,6 +18,8 @@
 #include <QtTest>
 
 #include <chrono>
+#include <functional>
+#include <memory>
 
 #include "scan/blocktimes.h"
 #include "support.h"
@@ -180,6 +182,92 @@ TEST(SurfaceView, StopLeavesTheRestUntried) {
   EXPECT_EQ(model->item(1, SurfaceDialog::To)->text().remove(QLatin1Char(',')), QString::number(kSize - 1));
   // Nothing named after a stop: what is untried is the rest of the device.
   EXPECT_TRUE(model->item(1, SurfaceDialog::Holds)->text().isEmpty());
+}
+
+// The record in use keeps each scan: the next scan of the medium (one FAT
+// serial number, now served with a bad place) says what is new since in
+// its summary and marks the row; a record that cannot be kept costs the
+// scan nothing but one line.
+TEST(SurfaceView, SaysWhatIsNewSinceTheScanBeforeAndMarksItsRow) {
+  ZODIZEDE_REQUIRE_FUSE();
+  ZODIZEDE_REQUIRE_LOOP();
+  ZODIZEDE_REQUIRE_PROGRAM("mkfs.vfat");
+  TempDir work;
+  const testing::RunResult made =
+      testing::Run({"mkfs.vfat", "-i", "0DDBA11E", "-C", work.Path("fat.img"), "4096"}, 30s);
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  testing::WriteFile(work.Path("not-a-record"), "plain text\n");
+  constexpr std::int64_t kBad = 2 * kMiB + 8192;
+  struct Scan {
+    std::vector<Fault> faults;
+    std::string history;
+    const char* says;       // the line after the counts
+    const char* badStatus;  // the unreadable row's status, "" for none
+  };
+  const Scan scans[] = {
+      {{}, work.Path("record.sqlite"), "The first surface scan of this medium in the history.", ""},
+      {{Fault::Eio(FaultyDevice::kImage, kBad, kBad + 512)},
+       work.Path("record.sqlite"),
+       ": 1 range newly unreadable",
+       "unreadable, new since the scan before"},
+      {{Fault::Eio(FaultyDevice::kImage, kBad, kBad + 512)},
+       work.Path("not-a-record"),
+       "The history of checks: this surface scan is not recorded: ",
+       "unreadable"},
+  };
+  for (const Scan& scan : scans) {
+    SCOPED_TRACE(scan.says);
+    FaultyDevice device(work.Path("fat.img"), scan.faults);
+    SurfaceDialog::Options options = WithHelper();
+    options.history = scan.history;
+    SurfaceDialog view(device.Device(), QStringLiteral("CARD"), options);
+    view.show();
+    ScanToTheEnd(view);
+    const QStringList lines = view.Summary->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 2) << view.Summary->text().toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Scanned to the end."))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[1].contains(QString::fromUtf8(scan.says))) << lines[1].toStdString();
+    QStringList statuses;
+    const QStandardItemModel* model = view.RangeModel();
+    for (int row = 0; row < model->rowCount(); ++row)
+      if (model->item(row, SurfaceDialog::From)->text().remove(QLatin1Char(',')) == QString::number(kBad))
+        statuses << model->item(row, SurfaceDialog::StatusColumn)->text();
+    EXPECT_EQ(statuses, *scan.badStatus ? QStringList{QString::fromUtf8(scan.badStatus)} : QStringList{});
+  }
+}
+
+// A drive that never answers: closing the view, and destroying it, return
+// at once; the scan's thread is left in its read, holding nothing of the
+// view, and ends on its own once the read returns (here when the fault
+// file system's connection is aborted).
+TEST(SurfaceView, ClosesAtOnceDuringAReadThatNeverReturns) {
+  ZODIZEDE_REQUIRE_FUSE();
+  ZODIZEDE_REQUIRE_LOOP();
+  // The third request of 4 MiB hangs; reads slowed, so that the view is
+  // handed the first ones before.
+  FaultyDevice device(
+      16 * kMiB, {Fault::Slow(FaultyDevice::kImage, 20'000), Fault::Hang(FaultyDevice::kImage, 9 * kMiB)});
+  auto view = std::make_unique<SurfaceDialog>(device.Device(), QStringLiteral("hung"), WithHelper());
+  view->show();
+  QTest::mouseClick(view->StartButton, Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return view->Picture->CellStatus(0) == Status::Good; }, 30s));
+  QTest::qWait(2000);  // in the third request by far
+  ASSERT_TRUE(view->Running());
+  EXPECT_FALSE(SurfaceDialog::ScansEnded(0ms));
+  const auto timed = [](const std::function<void()>& what) {
+    const auto before = std::chrono::steady_clock::now();
+    what();
+    return std::chrono::steady_clock::now() - before;
+  };
+  EXPECT_LT(timed([&] { view->close(); }), 1s);
+  EXPECT_FALSE(view->Running());
+  EXPECT_TRUE(view->StartButton->isEnabled());
+  EXPECT_LT(timed([&] { view.reset(); }), 1s);
+  // Still in its read, with the view gone...
+  EXPECT_FALSE(SurfaceDialog::ScansEnded(200ms));
+  // ...until the read returns: then it ends, and frees what it held.
+  device.Fs().Abort();
+  EXPECT_TRUE(SurfaceDialog::ScansEnded(10s));
 }
 
 // What cannot be opened says why, and the window stays ready to start again.
