@@ -606,7 +606,7 @@ class PgHistoryStore final : public HistoryStore {
     scan.id = inserted.Int(0, 0);
     Params fixed;
     fixed.Add(scan.id);
-    Batch ranges(db, &InsertRanges, fixed);
+    Batch ranges(db, "insert_ranges", &InsertRanges, fixed);
     for (const surface::Range& r : scan.ranges) {
       ranges.Next().Add(r.begin).Add(r.length).Add(std::int64_t{static_cast<int>(r.status)});
       if (!ranges.RowAdded()) return false;
