@@ -1819,5 +1819,35 @@ nicht, 2, wenn manche nicht geprüft werden konnten.
         <source>Nothing could open the folder %1.</source>
         <translation>Nichts konnte den Ordner %1 öffnen.</translation>
     </message>
+    <message>
+        <source>Check Each Medium When Inserted</source>
+        <translation>Jedes eingelegte Medium prüfen</translation>
+    </message>
+    <message>
+        <source>Eject When Done</source>
+        <translation>Danach auswerfen</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 not ejected: %2</source>
+        <translation>%1 nicht ausgeworfen: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln media checked</source>
+        <translation>
+            <numerusform>%Ln Medium geprüft</numerusform>
+            <numerusform>%Ln Medien geprüft</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln with problems</source>
+        <translation>
+            <numerusform>%Ln mit Problemen</numerusform>
+            <numerusform>%Ln mit Problemen</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

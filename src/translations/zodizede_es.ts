@@ -1817,5 +1817,35 @@ no, 2 cuando alguno no se pudo comprobar.
         <source>Nothing could open the folder %1.</source>
         <translation>Nada pudo abrir la carpeta %1.</translation>
     </message>
+    <message>
+        <source>Check Each Medium When Inserted</source>
+        <translation>Comprobar cada soporte al insertarlo</translation>
+    </message>
+    <message>
+        <source>Eject When Done</source>
+        <translation>Expulsar al terminar</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 not ejected: %2</source>
+        <translation>%1 no expulsado: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln media checked</source>
+        <translation>
+            <numerusform>%Ln soporte comprobado</numerusform>
+            <numerusform>%Ln soportes comprobados</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln with problems</source>
+        <translation>
+            <numerusform>%Ln con problemas</numerusform>
+            <numerusform>%Ln con problemas</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

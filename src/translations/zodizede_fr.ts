@@ -1823,5 +1823,35 @@ vérifiés.
         <source>Nothing could open the folder %1.</source>
         <translation>Rien n’a pu ouvrir le dossier %1.</translation>
     </message>
+    <message>
+        <source>Check Each Medium When Inserted</source>
+        <translation>Vérifier chaque support inséré</translation>
+    </message>
+    <message>
+        <source>Eject When Done</source>
+        <translation>Éjecter après la vérification</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>%1 not ejected: %2</source>
+        <translation>%1 non éjecté : %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln media checked</source>
+        <translation>
+            <numerusform>%Ln support vérifié</numerusform>
+            <numerusform>%Ln supports vérifiés</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln with problems</source>
+        <translation>
+            <numerusform>%Ln avec des problèmes</numerusform>
+            <numerusform>%Ln avec des problèmes</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>
