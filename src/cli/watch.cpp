@@ -179,7 +179,9 @@ int Watch(const WatchOptions& options) {
   stopSignals.Watch([&stop](int) { stop = true; }, kExitStopped);
   const std::unique_ptr<history::HistoryStore> store =
       options.historyPath.empty() ? nullptr : history::OpenHistory(options.historyPath);
-  mount::UdisksMounter mounter;
+  // Nobody may be at the keyboard to answer a password prompt: a mount
+  // that does not come is given up sooner, and the batch goes on.
+  mount::UdisksMounter mounter(mount::kUnattendedMountWait);
   const Phrasebook& book = Texts::Book();
   const QLocale locale;
   Batch batch;

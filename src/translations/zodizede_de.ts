@@ -1290,6 +1290,10 @@ nicht, 2, wenn manche nicht geprüft werden konnten.
         <source>The rescue folder&apos;s record could not be written (%s): a later rescue reads again what it would have known.</source>
         <translation>Die Aufzeichnung des Rettungsordners konnte nicht geschrieben werden (%s): Eine spätere Rettung liest erneut, was sie sonst gewusst hätte.</translation>
     </message>
+    <message>
+        <source>UDisks2 did not answer within %1 seconds</source>
+        <translation>UDisks2 hat nicht innerhalb von %1 Sekunden geantwortet</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::desktop</name>

@@ -1288,6 +1288,10 @@ no, 2 cuando alguno no se pudo comprobar.
         <source>The rescue folder&apos;s record could not be written (%s): a later rescue reads again what it would have known.</source>
         <translation>No se pudo escribir el registro de la carpeta de rescate (%s): un rescate posterior volverá a leer lo que habría sabido.</translation>
     </message>
+    <message>
+        <source>UDisks2 did not answer within %1 seconds</source>
+        <translation>UDisks2 no respondió en %1 segundos</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::desktop</name>

@@ -1294,6 +1294,10 @@ vérifiés.
         <source>The rescue folder&apos;s record could not be written (%s): a later rescue reads again what it would have known.</source>
         <translation>L’état du dossier de sauvetage n’a pas pu être écrit (%s) : un sauvetage ultérieur relira ce qu’il aurait su.</translation>
     </message>
+    <message>
+        <source>UDisks2 did not answer within %1 seconds</source>
+        <translation>UDisks2 n’a pas répondu en %1 secondes</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::desktop</name>

@@ -8,6 +8,13 @@
 // the same way, without a notice to answer.
 #include <gtest/gtest.h>
 
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusObjectPath>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
 #include <QLabel>
 #include <QMenu>
 #include <QTest>
@@ -20,6 +27,7 @@
 #include <sstream>
 
 #include "machine.h"
+#include "mount/udisks.h"
 #include "platform/drives.h"
 #include "services.h"
 #include "support.h"
@@ -352,6 +360,77 @@ TEST(UDisks2Watch, AMediumInsertedDuringABatchCheckWaitsItsTurn) {
   EXPECT_TRUE(outcomes[1].startsWith(QStringLiteral("LATER")) &&
               outcomes[1].endsWith(QStringLiteral(": Disk checked.")))
       << outcomes[1].toStdString();
+}
+
+// In UDisks2's place on the private bus: it knows one block device, by
+// its number, and takes every call to mount it without ever answering, as
+// a service stuck on a drive would.
+class SilentMounter : public QDBusVirtualObject {
+ public:
+  explicit SilentMounter(qulonglong deviceNumber) : deviceNumber_(deviceNumber) {}
+  QString introspect(const QString&) const override { return {}; }
+  bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+    const QString path = QStringLiteral("/org/freedesktop/UDisks2/block_devices/stuck");
+    if (message.member() == QLatin1String("GetBlockDevices")) {
+      connection.send(
+          message.createReply(QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath(path)})));
+    } else if (message.member() == QLatin1String("Get")) {
+      connection.send(message.createReply(QVariant::fromValue(QDBusVariant(deviceNumber_))));
+    } else if (message.member() == QLatin1String("Mount")) {
+      ++mounts;
+    } else {
+      connection.send(message.createErrorReply(QDBusError::UnknownMethod, message.member()));
+    }
+    return true;
+  }
+  int mounts = 0;
+
+ private:
+  qulonglong deviceNumber_;
+};
+
+// A mount that UDisks2 takes and never answers, in a batch: given up after
+// the batch's bound, the medium's line says so, and the next medium (one
+// mounted already) is checked.
+TEST(UDisks2Watch, AMountThatNeverAnswersIsGivenUpAndTheBatchGoesOn) {
+  REQUIRE_SERVICES();
+  qDBusRegisterMetaType<QList<QDBusObjectPath>>();
+  TempDir tree;
+  testing::MakeTree(tree.Path(), {{"a.txt", 5000}});
+  LoopImage mounted(testing::ImageType::Ext4, tree.Path());
+  Drives drives;
+  QDBusConnection bus = QDBusConnection::systemBus();
+  ASSERT_TRUE(bus.isConnected());
+  SilentMounter silent(makedev(8, 224));
+  ASSERT_TRUE(bus.registerVirtualObject(QStringLiteral("/org/freedesktop/UDisks2"), &silent,
+                                        QDBusConnection::SubPath));
+  ASSERT_TRUE(bus.registerService(QStringLiteral("org.freedesktop.UDisks2")))
+      << bus.lastError().message().toStdString();
+  testing::WriteDisk(drives.Machine(), {"sdx", "8:224", true, 8192});
+  drives.Insert("sdy", mounted.Device());
+  const auto start = std::chrono::steady_clock::now();
+  testing::Process watch(
+      {ZODIZEDE_CHECK_PROGRAM, "--watch", "--no-log", "--no-history", "--sysroot=" + drives.Machine()});
+  // This process answers the calls: its events are processed while it waits.
+  const bool both = testing::WaitUntil(
+      [&] { return Lines(watch.Out()).size() >= 2 || !watch.Running(); },
+      std::chrono::duration_cast<std::chrono::milliseconds>(mount::kUnattendedMountWait + 60s));
+  const auto took = std::chrono::steady_clock::now() - start;
+  bus.unregisterService(QStringLiteral("org.freedesktop.UDisks2"));
+  bus.unregisterObject(QStringLiteral("/org/freedesktop/UDisks2"), QDBusConnection::UnregisterTree);
+  ASSERT_TRUE(both) << watch.Out() << watch.Err();
+  EXPECT_EQ(silent.mounts, 1);
+  EXPECT_GE(took, mount::kUnattendedMountWait);
+  watch.Signal(SIGINT);
+  const testing::RunResult ended = watch.Wait(30s);
+  ASSERT_TRUE(ended.exited) << ended.err;
+  EXPECT_EQ(ended.exitCode, 2) << ended.err;
+  const std::vector<std::string> lines = Lines(ended.out);
+  ASSERT_EQ(lines.size(), 2u) << ended.out;
+  EXPECT_EQ(lines[0].rfind("unassigned\t-\tnot-mounted\t0\t-\t", 0), 0u) << lines[0];
+  EXPECT_NE(lines[0].find("UDisks2 did not answer within 60 seconds"), std::string::npos) << lines[0];
+  EXPECT_EQ(lines[1].rfind("unassigned\t", 0), 0u) << lines[1];
+  EXPECT_NE(lines[1].find("\tchecked\t0\t"), std::string::npos) << lines[1];
 }
 
 }  // namespace
