@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "history/report.h"
+#include "platform/fileservices.h"
 #include "text/escape.h"
 
 namespace zodizede::cli {
@@ -84,17 +85,7 @@ std::string Manifest::Write(const std::vector<std::string>& fields) {
   // Written straight to the file, not through a buffer that would keep a
   // failed row's rest and write it before the next one.
   const off_t before = ::lseek(fd_, 0, SEEK_END);
-  std::size_t done = 0;
-  int error = 0;
-  while (done < line.size()) {
-    const ssize_t n = ::write(fd_, line.data() + done, line.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      error = n < 0 ? errno : EIO;
-      break;
-    }
-    done += std::size_t(n);
-  }
+  int error = WriteAll(fd_, line);
   // The row on the disk before the next medium: a crash keeps it.
   if (error == 0 && ::fdatasync(fd_) == 0) return {};
   if (error == 0) error = errno;

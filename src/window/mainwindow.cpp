@@ -142,12 +142,13 @@ class TForm1::Display : public ScanDisplay {
   }
   const Phrasebook& Book() const override { return Texts::Book(); }
   void ShowNotice(const EndNotice& notice) override {
-    // A batch goes on without anyone at the window: no box to wait for.
-    if (form_.batchCheck_) {
-      form_.bridge_.Run([&] { form_.BatchNotice(notice); });
-      return;
-    }
     form_.bridge_.RunUntilDone([&](const UiBridge::Done& done) {
+      // A batch goes on without anyone at the window: no box to wait for.
+      if (form_.batchCheck_) {
+        form_.BatchNotice(notice);
+        done();
+        return;
+      }
       const bool refused = notice.kind == Notice::Unavailable;
       // A refused Check leaves the window at rest at once: the notice says
       // why, and nothing waits for it.

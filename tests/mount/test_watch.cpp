@@ -420,7 +420,10 @@ TEST(UDisks2Watch, AMountThatNeverAnswersIsGivenUpAndTheBatchGoesOn) {
   bus.unregisterObject(QStringLiteral("/org/freedesktop/UDisks2"), QDBusConnection::UnregisterTree);
   ASSERT_TRUE(both) << watch.Out() << watch.Err();
   EXPECT_EQ(silent.mounts, 1);
-  EXPECT_GE(took, mount::kUnattendedMountWait);
+  // Given up at the bound (the bus's timer may fire a little early), not
+  // after the five minutes a single check waits.
+  EXPECT_GE(took, mount::kUnattendedMountWait - 5s);
+  EXPECT_LT(took, mount::kUnattendedMountWait + 30s);
   watch.Signal(SIGINT);
   const testing::RunResult ended = watch.Wait(30s);
   ASSERT_TRUE(ended.exited) << ended.err;
