@@ -25,6 +25,11 @@ struct HistoryVerdict {
   std::string warning;                            // why the check is not recorded, in the book's words
 };
 
+// How one medium of a batch fared: every file read as it should, some
+// damaged (read errors, or files that differ from a checksum list), or not
+// checked at all (nothing to mount, a walk that could not finish, stopped).
+enum class Verdict { Good, Damaged, NotChecked };
+
 struct CheckReport {
   Outcome outcome = Outcome::NotRun;
   std::string target;             // as named: a drive's device, else the directory
@@ -59,6 +64,12 @@ struct CheckReport {
 
   // Files that differ from a checksum list fail a check as read errors do.
   bool Differ() const { return checksums && checksums->Differ(); }
+  // The volume was walked to its end, damaged or not.
+  bool Walked() const { return outcome == Outcome::Checked || outcome == Outcome::ReadErrors; }
+  zodizede::Verdict Verdict() const {
+    if (!Walked()) return Verdict::NotChecked;
+    return outcome == Outcome::ReadErrors || Differ() ? Verdict::Damaged : Verdict::Good;
+  }
 };
 
 }  // namespace zodizede

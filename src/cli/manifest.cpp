@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "history/report.h"
+#include "platform/fileservices.h"
 #include "text/escape.h"
 
 namespace zodizede::cli {
@@ -57,30 +58,20 @@ std::vector<std::string> ManifestRow(const CheckReport& report, const std::strin
 }
 
 Manifest::~Manifest() {
-  if (file_ != nullptr) std::fclose(file_);
+  if (fd_ >= 0) ::close(fd_);
 }
 
 std::string Manifest::Open(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return std::strerror(errno);
+  fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd_ < 0) return std::strerror(errno);
   struct stat st {};
-  if (::fstat(fd, &st) != 0) {
-    const int error = errno;
-    ::close(fd);
-    return std::strerror(error);
-  }
-  file_ = ::fdopen(fd, "a");
-  if (file_ == nullptr) {
-    const int error = errno;
-    ::close(fd);
-    return std::strerror(error);
-  }
+  if (::fstat(fd_, &st) != 0) return std::strerror(errno);
   if (st.st_size > 0) return {};
   return Write(std::vector<std::string>(std::begin(kHeadings), std::end(kHeadings)));
 }
 
 std::string Manifest::Append(const std::vector<std::string>& fields) {
-  if (file_ == nullptr) return std::strerror(EBADF);
+  if (fd_ < 0) return std::strerror(EBADF);
   std::vector<std::string> row;
   row.reserve(fields.size());
   for (const std::string& field : fields) row.push_back(CsvField(field));
@@ -91,12 +82,18 @@ std::string Manifest::Write(const std::vector<std::string>& fields) {
   std::string line;
   for (std::size_t i = 0; i < fields.size(); ++i) line += (i == 0 ? "" : ",") + fields[i];
   line += "\r\n";
-  errno = 0;
+  // Written straight to the file, not through a buffer that would keep a
+  // failed row's rest and write it before the next one.
+  const off_t before = ::lseek(fd_, 0, SEEK_END);
+  int error = WriteAll(fd_, line);
   // The row on the disk before the next medium: a crash keeps it.
-  if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0 ||
-      ::fdatasync(::fileno(file_)) != 0)
-    return std::strerror(errno != 0 ? errno : EIO);
-  return {};
+  if (error == 0 && ::fdatasync(fd_) == 0) return {};
+  if (error == 0) error = errno;
+  // A full disk may have taken part of the row: the file keeps whole rows only.
+  if (before >= 0 && ::ftruncate(fd_, before) != 0) {
+    // Nothing better to do: the reason of the write is the one to tell.
+  }
+  return std::strerror(error);
 }
 
 }  // namespace zodizede::cli

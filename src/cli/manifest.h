@@ -5,7 +5,6 @@
 // a spreadsheet shows it and never runs it.
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,12 +37,13 @@ class Manifest {
   // Opens FILE to append, with the heading row when it is empty; "" when
   // done, else why not.
   std::string Open(const std::string& path);
-  // "" when the row reached the disk, else why not.
+  // "" when the row reached the disk, else why not; a row that did not
+  // is taken off again, so that no half row runs into the next one.
   std::string Append(const std::vector<std::string>& fields);
 
  private:
   std::string Write(const std::vector<std::string>& fields);
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;
 };
 
 }  // namespace zodizede::cli

@@ -95,8 +95,6 @@ std::optional<std::string> ReadLine(const std::atomic<bool>& stop) {
   return line;
 }
 
-enum class Verdict { Good, Damaged, NotChecked };
-
 struct Batch {
   int media = 0;
   int good = 0;
@@ -181,7 +179,9 @@ int Watch(const WatchOptions& options) {
   stopSignals.Watch([&stop](int) { stop = true; }, kExitStopped);
   const std::unique_ptr<history::HistoryStore> store =
       options.historyPath.empty() ? nullptr : history::OpenHistory(options.historyPath);
-  mount::UdisksMounter mounter;
+  // Nobody may be at the keyboard to answer a password prompt: a mount
+  // that does not come is given up sooner, and the batch goes on.
+  mount::UdisksMounter mounter(mount::kUnattendedMountWait);
   const Phrasebook& book = Texts::Book();
   const QLocale locale;
   Batch batch;
@@ -267,10 +267,8 @@ int Watch(const WatchOptions& options) {
                            .arg(Arg(EscapeControlCharacters(report.mountedAt)),
                                 Arg(EscapeControlCharacters(report.unmountError))))
                        .c_str());
-    const bool walked = report.outcome == Outcome::Checked || report.outcome == Outcome::ReadErrors;
-    const Verdict verdict = !walked                                                    ? Verdict::NotChecked
-                            : report.outcome == Outcome::ReadErrors || report.Differ() ? Verdict::Damaged
-                                                                                       : Verdict::Good;
+    const bool walked = report.Walked();
+    const Verdict verdict = report.Verdict();
     (verdict == Verdict::Good      ? batch.good
      : verdict == Verdict::Damaged ? batch.damaged
                                    : batch.notChecked)++;

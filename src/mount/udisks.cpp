@@ -27,6 +27,8 @@ constexpr const char* kCannotEject =
     QT_TRANSLATE_NOOP("zodizede::Texts", "the drive cannot eject its medium");
 constexpr const char* kUdisksNoDescriptor =
     QT_TRANSLATE_NOOP("zodizede::Texts", "UDisks2 gave no descriptor of the device");
+constexpr const char* kUdisksNoAnswer =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "UDisks2 did not answer within %1 seconds");
 
 // One of the reasons above, in the user's language where the program has
 // installed one (as the displays' phrasebooks say it).
@@ -39,10 +41,10 @@ const QString kManagerPath = QStringLiteral("/org/freedesktop/UDisks2/Manager");
 const QString kBlock = QStringLiteral("org.freedesktop.UDisks2.Block");
 const QString kFilesystem = QStringLiteral("org.freedesktop.UDisks2.Filesystem");
 
-// Listing and property reads answer at once; a mount waits for polkit's
-// prompt and for a slow disc to spin up.
+// Listing and property reads answer at once; a mount, an unmount and an
+// eject wait for polkit's prompt and for a slow disc to spin up.
 constexpr int kQueryTimeoutMs = 25000;
-constexpr int kMountTimeoutMs = 300000;
+constexpr int kMountTimeoutMs = int(std::chrono::milliseconds(kAttendedMountWait).count());
 
 // Errors that mean nobody serves UDisks2 on this bus.
 bool ServiceMissing(const QDBusMessage& reply) {
@@ -110,7 +112,7 @@ struct Answer {
 };
 
 Answer CallOnDevice(unsigned major, unsigned minor, const QString& interface, const QString& method,
-                    const QVariantMap& options) {
+                    const QVariantMap& options, std::chrono::seconds wait = kAttendedMountWait) {
   Answer answer;
   QDBusConnection bus = QDBusConnection::systemBus();
   const Lookup block = FindBlockObject(bus, major, minor);
@@ -121,10 +123,15 @@ Answer CallOnDevice(unsigned major, unsigned minor, const QString& interface, co
   }
   QDBusMessage call = QDBusMessage::createMethodCall(kService, block.path, interface, method);
   call << options;
-  answer.reply = bus.call(call, QDBus::Block, kMountTimeoutMs);
+  answer.reply = bus.call(call, QDBus::Block, int(std::chrono::milliseconds(wait).count()));
   if (answer.reply.type() != QDBusMessage::ReplyMessage || answer.reply.arguments().isEmpty()) {
     answer.status = ServiceMissing(answer.reply) ? MountStatus::NoService : MountStatus::Failed;
-    answer.error = answer.reply.errorMessage().toStdString();
+    answer.error = answer.reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply")
+                       ? QCoreApplication::translate("zodizede::Texts", kUdisksNoAnswer)
+                             .arg(wait.count())
+                             .toLocal8Bit()
+                             .toStdString()
+                       : answer.reply.errorMessage().toStdString();
     return answer;
   }
   answer.status = MountStatus::Mounted;
@@ -133,12 +140,13 @@ Answer CallOnDevice(unsigned major, unsigned minor, const QString& interface, co
 
 }  // namespace
 
-MountResult MountReadOnly(unsigned major, unsigned minor) {
+MountResult MountReadOnly(unsigned major, unsigned minor, std::chrono::seconds wait) {
   // Read-only, as nothing is ever written to a medium under check; polkit
   // may ask the person for a password.
   const Answer answer = CallOnDevice(major, minor, kFilesystem, QStringLiteral("Mount"),
                                      {{QStringLiteral("options"), QStringLiteral("ro")},
-                                      {QStringLiteral("auth.no_user_interaction"), false}});
+                                      {QStringLiteral("auth.no_user_interaction"), false}},
+                                     wait);
   MountResult result;
   result.status = answer.status;
   result.error = answer.error;

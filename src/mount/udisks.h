@@ -5,14 +5,25 @@
 // one. Needs a QCoreApplication; the calls block the calling thread (not
 // the UI thread: a prompt may take its time).
 
+#include <chrono>
 #include <string>
 
 #include "check/medium.h"
 
 namespace zodizede::mount {
 
-// Mounts the block device with this device number read-only.
-MountResult MountReadOnly(unsigned major, unsigned minor);
+// How long a mount is waited for. With a person at the screen: long
+// enough for polkit's password prompt and a slow disc to spin up. With
+// nobody there (a batch), no prompt will be answered: a drive spins up and
+// reads a healthy disc's file system structures within some tens of
+// seconds, and a minute leaves a slow drive room to do so while a mount
+// that never comes holds the stack up no longer.
+inline constexpr std::chrono::seconds kAttendedMountWait{300};
+inline constexpr std::chrono::seconds kUnattendedMountWait{60};
+
+// Mounts the block device with this device number read-only; a service
+// that has not answered within `wait` is given up, and the error says so.
+MountResult MountReadOnly(unsigned major, unsigned minor, std::chrono::seconds wait = kAttendedMountWait);
 
 // Unmounts it again; "" when done, else why not.
 std::string Unmount(unsigned major, unsigned minor);
@@ -36,10 +47,14 @@ OpenedDevice OpenForBackup(unsigned major, unsigned minor);
 // The two above, for a check (check/medium.h).
 class UdisksMounter final : public Mounter {
  public:
+  explicit UdisksMounter(std::chrono::seconds mountWait = kAttendedMountWait) : mountWait_(mountWait) {}
   MountResult MountReadOnly(unsigned major, unsigned minor) override {
-    return mount::MountReadOnly(major, minor);
+    return mount::MountReadOnly(major, minor, mountWait_);
   }
   std::string Unmount(unsigned major, unsigned minor) override { return mount::Unmount(major, minor); }
+
+ private:
+  std::chrono::seconds mountWait_;
 };
 
 }  // namespace zodizede::mount

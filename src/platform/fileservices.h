@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zodizede {
 
@@ -144,5 +145,10 @@ class ReadOnlyFile {
   std::int64_t modifiedNsAtOpen_ = 0;
   std::uint32_t modeAtOpen_ = 0;
 };
+
+// Writes all of `bytes` at the descriptor's position, going on after a
+// short or interrupted write: 0 when all were written, else the errno
+// (ENOSPC for a write that took nothing).
+int WriteAll(int fd, std::string_view bytes);
 
 }  // namespace zodizede

@@ -1358,6 +1358,10 @@ langsamen Bereiche.
         <source>the medium could not be told apart from others (its file system gives no UUID); this surface scan is not recorded</source>
         <translation>das Medium ließ sich nicht von anderen unterscheiden (sein Dateisystem nennt keine UUID); diese Oberflächenprüfung wird nicht aufgezeichnet</translation>
     </message>
+    <message>
+        <source>UDisks2 did not answer within %1 seconds</source>
+        <translation>UDisks2 hat nicht innerhalb von %1 Sekunden geantwortet</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::desktop</name>
@@ -1898,6 +1902,36 @@ langsamen Bereiche.
     <message>
         <source>Nothing could open the folder %1.</source>
         <translation>Nichts konnte den Ordner %1 öffnen.</translation>
+    </message>
+    <message>
+        <source>Check Each Medium When Inserted</source>
+        <translation>Jedes eingelegte Medium prüfen</translation>
+    </message>
+    <message>
+        <source>Eject When Done</source>
+        <translation>Danach auswerfen</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 not ejected: %2</source>
+        <translation>%1 nicht ausgeworfen: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln media checked</source>
+        <translation>
+            <numerusform>%Ln Medium geprüft</numerusform>
+            <numerusform>%Ln Medien geprüft</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln with problems</source>
+        <translation>
+            <numerusform>%Ln mit Problemen</numerusform>
+            <numerusform>%Ln mit Problemen</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

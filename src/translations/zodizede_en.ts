@@ -210,4 +210,21 @@
         </translation>
     </message>
 </context>
+<context>
+    <name>zodizede::window::TForm1</name>
+    <message numerus="yes">
+        <source>%Ln media checked</source>
+        <translation>
+            <numerusform>%Ln medium checked</numerusform>
+            <numerusform>%Ln media checked</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln with problems</source>
+        <translation>
+            <numerusform>%Ln with problems</numerusform>
+            <numerusform>%Ln with problems</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>

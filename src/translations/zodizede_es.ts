@@ -1355,6 +1355,10 @@ soporte, y el siguiente indica los rangos ilegibles o lentos desde entonces.
         <source>the medium could not be told apart from others (its file system gives no UUID); this surface scan is not recorded</source>
         <translation>el soporte no se pudo distinguir de otros (su sistema de archivos no da UUID); este análisis de superficie no se registra</translation>
     </message>
+    <message>
+        <source>UDisks2 did not answer within %1 seconds</source>
+        <translation>UDisks2 no respondió en %1 segundos</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::desktop</name>
@@ -1895,6 +1899,36 @@ soporte, y el siguiente indica los rangos ilegibles o lentos desde entonces.
     <message>
         <source>Nothing could open the folder %1.</source>
         <translation>Nada pudo abrir la carpeta %1.</translation>
+    </message>
+    <message>
+        <source>Check Each Medium When Inserted</source>
+        <translation>Comprobar cada soporte al insertarlo</translation>
+    </message>
+    <message>
+        <source>Eject When Done</source>
+        <translation>Expulsar al terminar</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1 not ejected: %2</source>
+        <translation>%1 no expulsado: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln media checked</source>
+        <translation>
+            <numerusform>%Ln soporte comprobado</numerusform>
+            <numerusform>%Ln soportes comprobados</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln with problems</source>
+        <translation>
+            <numerusform>%Ln con problemas</numerusform>
+            <numerusform>%Ln con problemas</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -1361,6 +1361,10 @@ support, et la suivante indique les plages nouvellement illisibles ou lentes.
         <source>the medium could not be told apart from others (its file system gives no UUID); this surface scan is not recorded</source>
         <translation>le support ne peut être distingué des autres (son système de fichiers ne donne pas d’UUID) ; cette analyse de surface n’est pas enregistrée</translation>
     </message>
+    <message>
+        <source>UDisks2 did not answer within %1 seconds</source>
+        <translation>UDisks2 n’a pas répondu en %1 secondes</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::desktop</name>
@@ -1901,6 +1905,36 @@ support, et la suivante indique les plages nouvellement illisibles ou lentes.
     <message>
         <source>Nothing could open the folder %1.</source>
         <translation>Rien n’a pu ouvrir le dossier %1.</translation>
+    </message>
+    <message>
+        <source>Check Each Medium When Inserted</source>
+        <translation>Vérifier chaque support inséré</translation>
+    </message>
+    <message>
+        <source>Eject When Done</source>
+        <translation>Éjecter après la vérification</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1 : %2</translation>
+    </message>
+    <message>
+        <source>%1 not ejected: %2</source>
+        <translation>%1 non éjecté : %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln media checked</source>
+        <translation>
+            <numerusform>%Ln support vérifié</numerusform>
+            <numerusform>%Ln supports vérifiés</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln with problems</source>
+        <translation>
+            <numerusform>%Ln avec des problèmes</numerusform>
+            <numerusform>%Ln avec des problèmes</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

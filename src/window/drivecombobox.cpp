@@ -111,6 +111,11 @@ std::optional<Drive> DriveComboBox::SelectedDrive() const {
   return drives_[std::size_t(index)];
 }
 
+void DriveComboBox::Select(const std::string& name) {
+  for (std::size_t i = 0; i < drives_.size(); ++i)
+    if (drives_[i].name == name) setCurrentIndex(int(i));
+}
+
 void DriveComboBox::Rescan() { ShowDrives(CheckableDrives(root_)); }
 
 // Shared by the UI and the rescan thread, so that neither outlives the
@@ -185,6 +190,7 @@ void DriveComboBox::ShowDrives(std::vector<Drive> drives) {
   // the last one; -1 when there is none.
   setCurrentIndex(keep >= 0 ? keep : DefaultDriveIndex(drives_));
   ShowCurrentTooltip();
+  if (changed) changed();
 }
 
 int DriveComboBox::MaxListWidth() const {

@@ -7,8 +7,10 @@
 #include <QComboBox>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/drives.h"
@@ -27,6 +29,13 @@ class DriveComboBox : public QComboBox {
   const SystemRoot& Root() const { return root_; }
   // The selected drive as last listed; nothing when the list is empty.
   std::optional<Drive> SelectedDrive() const;
+
+  // The drives as last listed.
+  const std::vector<Drive>& Drives() const { return drives_; }
+  // Selects the drive with this kernel name, where it is listed.
+  void Select(const std::string& name);
+  // Runs on the UI thread after each list that differs from the one before.
+  std::function<void()> changed;
 
   // Reads the drives at once, on the calling thread.
   void Rescan();

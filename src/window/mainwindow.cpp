@@ -21,6 +21,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 #include <optional>
 
@@ -142,6 +143,12 @@ class TForm1::Display : public ScanDisplay {
   const Phrasebook& Book() const override { return Texts::Book(); }
   void ShowNotice(const EndNotice& notice) override {
     form_.bridge_.RunUntilDone([&](const UiBridge::Done& done) {
+      // A batch goes on without anyone at the window: no box to wait for.
+      if (form_.batchCheck_) {
+        form_.BatchNotice(notice);
+        done();
+        return;
+      }
       const bool refused = notice.kind == Notice::Unavailable;
       // A refused Check leaves the window at rest at once: the notice says
       // why, and nothing waits for it.
@@ -251,6 +258,7 @@ TForm1::TForm1(Options options, QWidget* parent)
   manualPlaces_ = options.manualPlaces.value_or(ManualPlaces());
   MountMedia = options.mountMedia.value_or(options.systemRoot.path.empty() || options.systemRoot.path == "/");
   cmdDrives = new DriveComboBox(std::move(options.systemRoot), this);
+  cmdDrives->changed = [this] { FollowMedia(); };
   Label1->setBuddy(cmdDrives);
   cmdDrives->setAccessibleName(tr("Drive"));
   cmdDrives->setAccessibleDescription(tr("The optical or removable drive to check"));
@@ -283,6 +291,17 @@ TForm1::TForm1(Options options, QWidget* parent)
   connect(SaveReportItem, &QAction::triggered, this, &TForm1::SaveReportItemClick);
   SurfaceItem = PopupMenu1->addAction(tr("Surface Scan..."));
   connect(SurfaceItem, &QAction::triggered, this, &TForm1::SurfaceItemClick);
+  PopupMenu1->addSeparator();
+  // Not remembered across runs: a window that starts checking and ejecting
+  // media on its own at start is not what anyone who forgot it expects.
+  BatchItem = PopupMenu1->addAction(tr("Check Each Medium When Inserted"));
+  BatchItem->setCheckable(true);
+  connect(BatchItem, &QAction::toggled, this, &TForm1::BatchItemToggled);
+  EjectItem = PopupMenu1->addAction(tr("Eject When Done"));
+  EjectItem->setCheckable(true);
+  ejectTimer_ = new QTimer(this);
+  ejectTimer_->setInterval(50);
+  connect(ejectTimer_, &QTimer::timeout, this, &TForm1::CollectEject);
   // Offered when a volume is selected: a drive with a mounted medium.
   connect(PopupMenu1, &QMenu::aboutToShow, this, [this] {
     const std::optional<Drive> drive = cmdDrives->SelectedDrive();
@@ -455,7 +474,7 @@ void TForm1::ChooseRescueFolder() {
   dialog->open();
 }
 
-void TForm1::StartCheck(const std::string& rescueFolder) {
+void TForm1::StartCheck(const std::string& rescueFolder, const std::optional<Drive>& drive) {
   if (scanRunning_ || bridge_.Closed()) return;
   // The previous job has reported its end; this only joins its thread.
   CurrentScan.reset();
@@ -475,7 +494,12 @@ void TForm1::StartCheck(const std::string& rescueFolder) {
   // does not answer must not freeze the window. Where there is nothing to
   // check, the notice says why.
   CheckTarget target;
-  checkedDrive_ = cmdDrives->SelectedDrive();
+  checkedDrive_ = drive ? drive : cmdDrives->SelectedDrive();
+  // A medium checked by hand during a batch is not checked again by it.
+  if (checkedDrive_ && BatchItem->isChecked()) {
+    batch_.taken.insert(checkedDrive_->name);
+    std::erase(batch_.waiting, checkedDrive_->name);
+  }
   if (checkedDrive_)
     target = CheckTarget::Drive(checkedDrive_->name, cmdDrives->Root());
   else
@@ -723,12 +747,106 @@ void TForm1::RunEnded() {
   cmdCheck->setEnabled(true);
   cmdStop->setEnabled(false);
   scanRunning_ = false;
+  if (batchCheck_) BatchCheckEnded();
   // The job returns from this call and ends; its thread is joined once this
   // display step is over (joining here would wait for ourselves).
   QTimer::singleShot(0, this, [this] {
     if (!scanRunning_) CurrentScan.reset();
     if (!scanRunning_ && pendingRescue_) StartCheck(*std::exchange(pendingRescue_, std::nullopt));
+    NextInBatch();
   });
+}
+
+void TForm1::BatchItemToggled(bool on) {
+  batch_.waiting.clear();
+  if (!on) return;  // a check of the batch still running is counted at its end
+  batch_ = {};
+  ShowBatch();
+  FollowMedia();
+}
+
+void TForm1::FollowMedia() {
+  if (!BatchItem->isChecked()) return;
+  const std::vector<Drive>& drives = cmdDrives->Drives();
+  const auto holdsMedium = [&](const std::string& name) {
+    return std::any_of(drives.begin(), drives.end(),
+                       [&](const Drive& d) { return d.name == name && d.hasMedium; });
+  };
+  // A medium gone, before or after its turn: the next one in its drive is new.
+  std::erase_if(batch_.taken, [&](const std::string& name) { return !holdsMedium(name); });
+  std::erase_if(batch_.waiting, [&](const std::string& name) { return !holdsMedium(name); });
+  for (const Drive& drive : drives) {
+    if (drive.hasMedium && batch_.taken.insert(drive.name).second) batch_.waiting.push_back(drive.name);
+  }
+  NextInBatch();
+}
+
+void TForm1::NextInBatch() {
+  if (!BatchItem->isChecked() || scanRunning_ || eject_.valid() || bridge_.Closed()) return;
+  while (!batch_.waiting.empty()) {
+    const std::string name = batch_.waiting.front();
+    batch_.waiting.pop_front();
+    const std::vector<Drive>& drives = cmdDrives->Drives();
+    const auto drive =
+        std::find_if(drives.begin(), drives.end(), [&](const Drive& d) { return d.name == name; });
+    if (drive == drives.end() || !drive->hasMedium) continue;
+    cmdDrives->Select(name);
+    batchCheck_ = true;
+    batch_.outcome.clear();
+    StartCheck({}, *drive);
+    return;
+  }
+}
+
+void TForm1::BatchNotice(const EndNotice& notice) {
+  const QString text = Local(notice.text);
+  CheckEnded(text);
+  if (notice.kind == Notice::Unavailable) Refused();
+  // The last notice says how the check ended: the summary, or the failure.
+  batch_.outcome = text;
+}
+
+void TForm1::BatchCheckEnded() {
+  batchCheck_ = false;
+  ++batch_.checked;
+  if (!lastReport_ || lastReport_->Verdict() != Verdict::Good) ++batch_.problems;
+  const QString medium = checkedDrive_ ? DriveComboBox::EntryText(*checkedDrive_) : QString();
+  batch_.outcomes << tr("%1: %2").arg(medium, batch_.outcome.simplified());
+  batch_.ejectProblem.clear();
+  if (EjectItem->isChecked() && checkedDrive_) {
+    // Whatever the check found: the next medium can go in. The call waits
+    // for the drive, so it is made off the UI thread.
+    const DriveNow now = CurrentDriveState(checkedDrive_->name, cmdDrives->Root());
+    if (now.present && now.hasMedium) {
+      ejecting_ = checkedDrive_->device;
+      eject_ = std::async(std::launch::async,
+                          [major = now.major, minor = now.minor] { return mount::Eject(major, minor); });
+      ejectTimer_->start();
+    }
+  }
+  ShowBatch();
+}
+
+void TForm1::CollectEject() {
+  if (!eject_.valid() || eject_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+  ejectTimer_->stop();
+  const std::string problem = eject_.get();
+  // The drive is taken again once its medium has been taken out by hand.
+  if (!problem.empty()) {
+    batch_.ejectProblem =
+        tr("%1 not ejected: %2").arg(Local(ejecting_), QString::fromLocal8Bit(problem.c_str()));
+    if (!batch_.outcomes.isEmpty()) batch_.outcomes.last() += QStringLiteral("; ") + batch_.ejectProblem;
+  }
+  ShowBatch();
+  NextInBatch();
+}
+
+void TForm1::ShowBatch() {
+  QString text = tr("%Ln media checked", nullptr, batch_.checked) + QStringLiteral(", ") +
+                 tr("%Ln with problems", nullptr, batch_.problems);
+  if (!batch_.ejectProblem.isEmpty()) text += QStringLiteral("; ") + batch_.ejectProblem;
+  ShowStatus(text);
+  Status->setToolTip(batch_.outcomes.join(QLatin1Char('\n')));
 }
 
 void TForm1::CheckEnded(const QString& outcome) {

@@ -7,9 +7,12 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QTimer;
 
 namespace zodizede::window {
 
@@ -56,7 +60,9 @@ QStringList ManualPlaces();
 //   PopupMenu1       the logo's menu: About1 ("About"), HomepageItem ("Manual", F1),
 //                    HistoryItem ("History of this medium..."), AllMediaItem
 //                    ("All Media..."), RescueItem ("Rescue Files..."),
-//                    SaveReportItem ("Save Report..."), SurfaceItem ("Surface Scan...")
+//                    SaveReportItem ("Save Report..."), SurfaceItem ("Surface Scan..."),
+//                    BatchItem ("Check Each Medium When Inserted"), EjectItem
+//                    ("Eject When Done"), both checkable
 //   Grid             the counts; headings in row 0 and column 0, then
 //                    (1,1) current file  (2,1) volume   (1,2) files checked
 //                    (2,2) megabytes read  (2,3) failed reads
@@ -110,6 +116,11 @@ class TForm1 : public QWidget {
   QAction* RescueItem = nullptr;      // a check that copies every file it reads into a folder
   QAction* AllMediaItem = nullptr;    // the shelf: every medium the record knows
   QAction* SurfaceItem = nullptr;     // every sector of the selected drive's medium, in a picture
+  // A batch: each medium that goes into a drive of the list is checked in
+  // turn, its outcome on the status line instead of in notices; with
+  // EjectItem on, each is ejected after its check.
+  QAction* BatchItem = nullptr;
+  QAction* EjectItem = nullptr;
 
   // Whether Check mounts a medium that is not mounted; from the options.
   bool MountMedia = true;
@@ -145,6 +156,14 @@ class TForm1 : public QWidget {
   // events when the file's name ends in .xml.
   void SaveReportItemClick();
 
+  // Turns the batch on (media in the drives now are checked too) or off
+  // (the check running goes on to its end, and is the batch's last).
+  void BatchItemToggled(bool on);
+  // The batch's counts: media whose check has ended, and those of them
+  // damaged or not checked.
+  int BatchChecked() const { return batch_.checked; }
+  int BatchProblems() const { return batch_.problems; }
+
   // Shows the job's newest counts and names; UI thread, once a frame.
   void UpdateProgress(const ScanState& state);
 
@@ -163,8 +182,42 @@ class TForm1 : public QWidget {
  private:
   void FormCreate();
   void LayOut();
-  // Checks the selected drive; with a folder, saving what reads there.
-  void StartCheck(const std::string& rescueFolder);
+  // Checks the selected drive, or `drive`; with a folder, saving what
+  // reads there.
+  void StartCheck(const std::string& rescueFolder, const std::optional<Drive>& drive = std::nullopt);
+
+  // The batch: which drives' media wait their turn, following the drive
+  // list; the next one checked once nothing runs; the counts shown.
+  void FollowMedia();
+  void NextInBatch();
+  // A notice of a batch's check: no box, its text kept for the status line.
+  void BatchNotice(const EndNotice& notice);
+  // The batch's check has ended: counted, then ejected where asked.
+  void BatchCheckEnded();
+  void CollectEject();
+  void ShowBatch();
+  struct Batch {
+    int checked = 0;
+    int problems = 0;
+    // Drives whose medium has been taken: not again until it has gone.
+    std::set<std::string> taken;
+    // Drives whose medium waits its turn, in the order they came.
+    std::deque<std::string> waiting;
+    // Each medium's outcome, one a line, for the status line's tooltip.
+    QStringList outcomes;
+    // The outcome of the check running, from its last notice.
+    QString outcome;
+    // Why the last medium could not be ejected; "" when it was, or not asked.
+    QString ejectProblem;
+  };
+  Batch batch_;
+  // The running check is one of the batch.
+  bool batchCheck_ = false;
+  // The eject under way (a blocking D-Bus call) and the drive it ejects;
+  // joined at the end at the latest.
+  std::future<std::string> eject_;
+  std::string ejecting_;
+  QTimer* ejectTimer_ = nullptr;
 
   // What the last display step put into the window, so that the next one
   // (one per 64 KiB block) formats only what changed: mostly the file bar.

@@ -266,6 +266,28 @@ const std::vector<Case>& Matrix() {
        "stopped: the files the folder holds whole are not read again (the summary counts them), damaged ones "
        "only where their mapfile lacks bytes.",
        RescueKilledCli},
+      {"WatchMediumNotCheckedCli",
+       "In a batch (--watch), a medium cannot be mounted (it holds no file system, the system refuses it, or "
+       "there is nothing to mount with)",
+       Where::Cli,
+       "Its line says \"not-mounted\" and why; the batch goes on with the next medium and, at its end, "
+       "counts it as not checked: exit status 2.",
+       WatchMediumNotCheckedCli},
+      {"WatchDamagedMediumCli", "In a batch (--watch), a medium has unreadable files", Where::Cli,
+       "Its line says \"read-errors\" with their count; the batch goes on with the next medium and counts it "
+       "as damaged: exit status 1 when no other medium failed worse.",
+       WatchDamagedMediumCli},
+      {"WatchMediumPulledCli", "In a batch (--watch), a medium is pulled out during its check", Where::Cli,
+       "Its check ends at once, its line says \"walk-failed\"; the batch goes on with the next medium and "
+       "counts it as not checked: exit status 2.",
+       WatchMediumPulledCli},
+      {"WatchFilesFullCli",
+       "In a batch (--watch), the folder of the manifest, the logs and the pages fills up", Where::Cli,
+       "The batch goes on checking and recording each medium, its line on standard output as before; "
+       "standard error says for each one which file could not be written and why; the manifest keeps whole "
+       "rows only (a row that did not fit is taken off again, never left half-written before the next); "
+       "exit status 2.",
+       WatchFilesFullCli},
   };
   return cases;
 }

@@ -85,5 +85,9 @@ void RescueFolderRefusedCli();
 void RescueFolderFullCli();
 void RescueNamesCli();
 void RescueKilledCli();
+void WatchMediumNotCheckedCli();
+void WatchDamagedMediumCli();
+void WatchMediumPulledCli();
+void WatchFilesFullCli();
 
 }  // namespace zodizede::faults

@@ -30,6 +30,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 #include "log/scanlog.h"
 #include "machine.h"
@@ -437,13 +438,22 @@ TEST(Window, LogoAndF1OpenTheManualAndTheMenuOffersAbout) {
     ClickOk(unopened);
   }
 
-  ASSERT_EQ(form.PopupMenu1->actions().size(), 7);
+  ASSERT_EQ(form.PopupMenu1->actions().size(), 10);
   EXPECT_EQ(form.PopupMenu1->actions().at(0), form.About1);
   EXPECT_EQ(form.PopupMenu1->actions().at(2), form.HistoryItem);
   EXPECT_EQ(form.PopupMenu1->actions().at(3), form.AllMediaItem);
   EXPECT_EQ(form.PopupMenu1->actions().at(4), form.RescueItem);
   EXPECT_EQ(form.PopupMenu1->actions().at(5), form.SaveReportItem);
   EXPECT_EQ(form.PopupMenu1->actions().at(6), form.SurfaceItem);
+  EXPECT_TRUE(form.PopupMenu1->actions().at(7)->isSeparator());
+  // The batch's two switches, off at start whatever the last run left.
+  for (const auto& [index, item, text] : {std::tuple{8, form.BatchItem, "Check Each Medium When Inserted"},
+                                          std::tuple{9, form.EjectItem, "Eject When Done"}}) {
+    EXPECT_EQ(form.PopupMenu1->actions().at(index), item);
+    EXPECT_EQ(item->text(), QString::fromLatin1(text));
+    EXPECT_TRUE(item->isCheckable());
+    EXPECT_FALSE(item->isChecked());
+  }
   EXPECT_EQ(form.About1->text(), QStringLiteral("&About"));
   EXPECT_EQ(form.HomepageItem->text(), QStringLiteral("&Manual"));
   EXPECT_EQ(form.HomepageItem->shortcut(), QKeySequence(Qt::Key_F1));
