@@ -172,7 +172,8 @@ Rescuer::~Rescuer() {
   Close(folderFd_);
 }
 
-std::string Rescuer::Prepare(const std::string& rootPath, const std::string& medium, const Phrasebook& book) {
+std::string Rescuer::Prepare(const std::string& rootPath, const std::string& medium, const Phrasebook& book,
+                             const AskCombine& askCombine) {
   const std::string shown = EscapeControlCharacters(folder_);
   const auto notWritable = [&](int error) {
     return FillIn(book.Say(kRescueNotWritableFormat).c_str(), {shown, std::strerror(error)});
@@ -219,6 +220,10 @@ std::string Rescuer::Prepare(const std::string& rootPath, const std::string& med
     // A copy combined in before is still another medium: its files that
     // disagree with the record must never replace the folder's.
     if (medium.empty() || state_.medium != medium) {
+      if (!combine_ && askCombine) {
+        combine_ = askCombine(state_.medium);
+        if (!combine_) return FillIn(book.Say(kRescueCombineDeclinedFormat).c_str(), {shown});
+      }
       if (!combine_) return FillIn(book.Say(kRescueOtherMediumFormat).c_str(), {shown});
       report_.combined = true;
       const std::string source = medium.empty() ? std::string("unknown") : medium;
@@ -685,6 +690,7 @@ void Rescuer::EndCombined(const FileEnd& end, std::int64_t size) {
     }
   }
   discard();
+  ++report_.filesCombined;
   std::vector<ByteRange> both = held_;
   both.insert(both.end(), fresh_.begin(), fresh_.end());
   saved_ = JoinedRanges(std::move(both));

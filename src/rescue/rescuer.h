@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,6 +60,9 @@ struct RescueReport {
   std::int64_t alreadyWhole = 0;
   std::int64_t alreadyWholeBytes = 0;
   bool combined = false;  // the folder held the rescue of another medium
+  // Combining: the folder's copies that agreed with this medium where both
+  // read, filled where only this one did.
+  std::int64_t filesCombined = 0;
   std::vector<NotCombined> notCombined;
   // Every file not saved whole that has a copy: those saved in part, and
   // those of which nothing read (saved 0), each with its mapfile.
@@ -89,9 +93,13 @@ class Rescuer final : public FileObserver, public HeldBytes {
   // Before the walk of the volume at rootPath, known as medium (its
   // identity in the record): opens the folder, refuses one on the medium
   // being checked, one that cannot be written, one whose state cannot be
-  // read, and one holding the rescue of another medium unless combining.
-  // Empty when the rescue can go ahead, else why not in the book's words.
-  std::string Prepare(const std::string& rootPath, const std::string& medium, const Phrasebook& book);
+  // read, and one holding the rescue of another medium unless combining:
+  // askCombine, where given, is asked then with the identity of the medium
+  // the folder holds, and true combines. Empty when the rescue can go
+  // ahead, else why not in the book's words.
+  using AskCombine = std::function<bool(const std::string& heldMedium)>;
+  std::string Prepare(const std::string& rootPath, const std::string& medium, const Phrasebook& book,
+                      const AskCombine& askCombine = {});
   const RescueReport& Report() const noexcept { return report_; }
 
   void DirectoryEntered(std::string_view relativePath) override;

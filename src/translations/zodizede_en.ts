@@ -188,5 +188,12 @@
             <numerusform>%n files were left as the rescue folder had them: this medium&apos;s differ in size, date or bytes</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n files combined with the rescue folder&apos;s copies</source>
+        <translation>
+            <numerusform>%n file combined with the rescue folder&apos;s copy</numerusform>
+            <numerusform>%n files combined with the rescue folder&apos;s copies</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

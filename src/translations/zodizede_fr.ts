@@ -1294,6 +1294,41 @@ vérifiés.
         <source>The rescue folder&apos;s record could not be written (%s): a later rescue reads again what it would have known.</source>
         <translation>L’état du dossier de sauvetage n’a pas pu être écrit (%s) : un sauvetage ultérieur relira ce qu’il aurait su.</translation>
     </message>
+    <message>
+        <source>The rescue folder %s holds the rescue of another medium and was left as it was: nothing was read.</source>
+        <translation>Le dossier de sauvetage %s contient le sauvetage d’un autre support et a été laissé tel quel : rien n’a été lu.</translation>
+    </message>
+    <message>
+        <source>The rescue folder %s holds the rescue of another medium.</source>
+        <translation>Le dossier de sauvetage %s contient le sauvetage d’un autre support.</translation>
+    </message>
+    <message>
+        <source>That medium is %s, last checked on %s.</source>
+        <translation>Ce support est %s, vérifié pour la dernière fois le %s.</translation>
+    </message>
+    <message>
+        <source>Combining fills the holes of its copies from this medium, only where a file&apos;s size and date agree and every byte both media read is the same; files that differ are left as they are and named at the end. Combine only where this medium is a copy of that one.</source>
+        <translation>Combiner comble les trous de ses copies à partir de ce support, seulement là où la taille et la date d’un fichier concordent et où chaque octet lu sur les deux supports est le même ; les fichiers qui diffèrent sont laissés tels quels et nommés à la fin. Ne combinez que si ce support est une copie de celui-là.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files combined with the rescue folder&apos;s copies</source>
+        <translation>
+            <numerusform>%n fichier combiné avec la copie du dossier de sauvetage</numerusform>
+            <numerusform>%n fichiers combinés avec les copies du dossier de sauvetage</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Left as the rescue folder had them:</source>
+        <translation>Laissés tels que le dossier de sauvetage les avait :</translation>
+    </message>
+    <message>
+        <source>%s: another size or date on this medium</source>
+        <translation>%s : autre taille ou autre date sur ce support</translation>
+    </message>
+    <message>
+        <source>%s: other bytes on this medium where both read</source>
+        <translation>%s : autres octets sur ce support là où les deux ont été lus</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::desktop</name>
@@ -1822,6 +1857,14 @@ vérifiés.
     <message>
         <source>Nothing could open the folder %1.</source>
         <translation>Rien n’a pu ouvrir le dossier %1.</translation>
+    </message>
+    <message>
+        <source>Combine</source>
+        <translation>Combiner</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
     </message>
 </context>
 </TS>

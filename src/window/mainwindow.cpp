@@ -21,6 +21,8 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -140,6 +142,14 @@ class TForm1::Display : public ScanDisplay {
     Publish([&](Published& p) { p.title = text; });
   }
   const Phrasebook& Book() const override { return Texts::Book(); }
+  bool Ask(const Question& question) override {
+    // Shared with the box: a window that closes releases the job before the
+    // box answers.
+    const auto answer = std::make_shared<std::atomic<bool>>(false);
+    form_.bridge_.RunUntilDone(
+        [&](const UiBridge::Done& done) { form_.AskCombine(Local(question.text), answer, done); });
+    return *answer;
+  }
   void ShowNotice(const EndNotice& notice) override {
     form_.bridge_.RunUntilDone([&](const UiBridge::Done& done) {
       const bool refused = notice.kind == Notice::Unavailable;
@@ -625,6 +635,26 @@ void TForm1::AddRescueTo(QMessageBox& box, const CheckReport& report) {
     rescue->setObjectName(QStringLiteral("RescueFiles"));
     connect(rescue, &QPushButton::clicked, this, &TForm1::ChooseRescueFolder);
   }
+}
+
+void TForm1::AskCombine(const QString& text, const std::shared_ptr<std::atomic<bool>>& answer,
+                        const UiBridge::Done& done) {
+  auto* box = new QMessageBox(QMessageBox::Question, QString::fromLatin1(kApplicationTitle), text,
+                              QMessageBox::NoButton, this);
+  box->setObjectName(QStringLiteral("CombineRescue"));
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  QPushButton* combine = box->addButton(tr("Combine"), QMessageBox::AcceptRole);
+  combine->setObjectName(QStringLiteral("Combine"));
+  QPushButton* cancel = box->addButton(tr("Cancel"), QMessageBox::RejectRole);
+  cancel->setObjectName(QStringLiteral("Cancel"));
+  // Leaving the folder as it is is the answer a stray Return gives.
+  box->setDefaultButton(cancel);
+  box->setEscapeButton(cancel);
+  connect(box, &QMessageBox::finished, &bridge_, [box, combine, answer, done] {
+    *answer = box->clickedButton() == combine;
+    done();
+  });
+  box->open();
 }
 
 void TForm1::UpdateProgress(const ScanState& state) {

@@ -441,6 +441,7 @@ TEST(RescueResume, SecondCopyFillsTheHolesWhereBothAgree) {
   const QJsonObject rescue = Json(combined.out)["rescue"].toObject();
   EXPECT_TRUE(rescue["combined"].toBool());
   EXPECT_EQ(rescue["files_whole"].toInt(), 2) << combined.out;
+  EXPECT_EQ(rescue["files_combined"].toInt(), 2) << "x.bin and sub/y.bin: " << combined.out;
   EXPECT_EQ(rescue["files_already_whole"].toInt(), 1) << "same.txt";
   std::vector<std::pair<std::string, std::string>> left;
   for (const QJsonValue& v : rescue["not_combined"].toArray())
