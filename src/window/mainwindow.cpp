@@ -41,6 +41,7 @@
 #include "version.h"
 #include "window/accessibility.h"
 #include "window/applicationtitle.h"
+#include "window/filechooser.h"
 #include "window/localtext.h"
 #include "window/shelfview.h"
 #include "window/surfaceview.h"
@@ -447,14 +448,9 @@ void TForm1::RescueItemClick() {
 }
 
 void TForm1::ChooseRescueFolder() {
-  auto* dialog = new QFileDialog(this, tr("Rescue Files Into"));
-  dialog->setObjectName(QStringLiteral("RescueFolder"));
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  QFileDialog* dialog = FileChooser(this, tr("Rescue Files Into"), QStringLiteral("RescueFolder"));
   dialog->setFileMode(QFileDialog::Directory);
   dialog->setOption(QFileDialog::ShowDirsOnly);
-  // The same dialog on every desktop, and one the tests can answer.
-  dialog->setOption(QFileDialog::DontUseNativeDialog);
-  dialog->setDirectory(QDir::homePath());
   connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& folder) {
     // The check refuses a folder on the medium itself, with a notice.
     if (!scanRunning_)
@@ -530,15 +526,10 @@ void TForm1::OpenManual() {
 
 void TForm1::SaveReportItemClick() {
   if (!lastReport_) return;
-  auto* dialog = new QFileDialog(this, tr("Save Report"));
-  dialog->setObjectName(QStringLiteral("SaveReport"));
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  QFileDialog* dialog = FileChooser(this, tr("Save Report"), QStringLiteral("SaveReport"));
   dialog->setAcceptMode(QFileDialog::AcceptSave);
-  // The same dialog on every desktop, and one the tests can answer.
-  dialog->setOption(QFileDialog::DontUseNativeDialog);
   dialog->setNameFilters({tr("Web page (*.html)"), tr("PREMIS events (*.xml)")});
   dialog->setDefaultSuffix(QStringLiteral("html"));
-  dialog->setDirectory(QDir::homePath());
   dialog->selectFile(QStringLiteral("report.html"));
   connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString& filter) {
     dialog->setDefaultSuffix(filter.contains(QStringLiteral("*.xml")) ? QStringLiteral("xml")

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -43,6 +45,7 @@
 #include "version.h"
 #include "window.h"
 #include "window/applicationtitle.h"
+#include "window/filechooser.h"
 #include "window/mainwindow.h"
 
 namespace zodizede {
@@ -580,6 +583,24 @@ TEST(Window, SaveReportAfterACheck) {
           << saved;
     }
   }
+}
+
+// Every file chooser of the window (Save Report, Save Picture, the rescue
+// folder) is Qt's own dialog, the same on every desktop and one the tests
+// answer, starts in the home folder and is gone once closed.
+TEST(Window, FileChoosersAreQtsOwnStartAtHomeAndGoWhenClosed) {
+  QWidget parent;
+  QPointer<QFileDialog> dialog =
+      window::FileChooser(&parent, QStringLiteral("Save It"), QStringLiteral("SaveIt"));
+  ASSERT_FALSE(dialog.isNull());
+  EXPECT_EQ(parent.findChild<QFileDialog*>(QStringLiteral("SaveIt")), dialog.data());
+  EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Save It"));
+  EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+  EXPECT_EQ(dialog->directory().absolutePath(), QDir::home().absolutePath());
+  dialog->open();
+  dialog->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(dialog.isNull());
 }
 
 // The rescue's folder chooser, shown, answered with `folder` as Choose
