@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <utility>
 
 #include "platform/drives.h"
 #include "rescue/texts.h"
@@ -162,6 +163,8 @@ Rescuer::Rescuer(std::string folder, bool combine)
 constexpr const char* kCopyInProgress = "copy.part";
 
 Rescuer::~Rescuer() {
+  // The walk that lent the gathered blocks may be gone: they are dropped.
+  gatheredCount_ = 0;
   Close(fd_);
   Close(oldFd_);
   XXH3_freeState(hash_);
@@ -557,22 +560,59 @@ void Rescuer::BlockRead(const char* data, std::size_t size) {
   if (hash_ != nullptr) XXH3_128bits_update(hash_, data, size);
   const std::int64_t at = hashed_;
   hashed_ += static_cast<std::int64_t>(size);
-  Write(at, data, size);
+  if (how_ != Mode::Fresh || fd_ < 0) {
+    Write(at, data, size);
+    return;
+  }
+  static_assert(kGathered <= kBlocksKept, "the walk keeps a block as it came only this long");
+  if (gatheredCount_ == 0) gatheredAt_ = at;
+  gathered_[gatheredCount_++] = {const_cast<char*>(data), size};
+  if (gatheredCount_ == kGathered) WriteGathered();
+}
+
+void Rescuer::WriteGathered() {
+  const std::size_t count = std::exchange(gatheredCount_, 0);
+  if (count == 0 || fd_ < 0) return;
+  std::int64_t at = gatheredAt_;
+  std::size_t first = 0;
+  while (first < count) {
+    const ssize_t n = ::pwritev(fd_, &gathered_[first], static_cast<int>(count - first), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      NotWritten(path_, n < 0 ? errno : ENOSPC);
+      Close(fd_);
+      return;
+    }
+    AppendRange(saved_, at, at + n);
+    at += n;
+    // Past the blocks written whole; a block written in part goes on from where it stopped.
+    for (auto left = static_cast<std::size_t>(n); left > 0;) {
+      iovec& block = gathered_[first];
+      const std::size_t taken = std::min(left, block.iov_len);
+      block.iov_base = static_cast<char*>(block.iov_base) + taken;
+      block.iov_len -= taken;
+      left -= taken;
+      if (block.iov_len == 0) ++first;
+    }
+  }
 }
 
 void Rescuer::BytesRecovered(std::int64_t offset, const char* data, std::size_t size) {
   if (stateChanged_) SaveState(false);
+  WriteGathered();
   inOrder_ = false;
   if (fd_ < 0) return;
   Write(offset, data, size);
 }
 
 void Rescuer::CloseFile() {
+  WriteGathered();
   Close(fd_);
   Close(oldFd_);
 }
 
 void Rescuer::FileEnded(const FileEnd& end) {
+  WriteGathered();
   if (size_ < 0) {
     ++report_.none;
     return;

@@ -6,7 +6,9 @@
 // nothing in the folder is followed if it is a link.
 
 #include <sys/types.h>
+#include <sys/uio.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -154,6 +156,9 @@ class Rescuer final : public FileObserver, public HeldBytes {
   bool Write(std::int64_t offset, const char* data, std::size_t size);
   void NotWritten(std::string_view path, int error);
   bool WriteMapfile(const FileEnd& end, std::int64_t size, std::string& mapfile);
+  // Writes the blocks gathered for the current copy in one call; a write
+  // that fails gives up the copy as a failed Write does.
+  void WriteGathered();
   void CloseFile();
   // Moves the finished copy from the hidden folder to its place; a copy
   // that is not whole never replaces one already there. False when it was
@@ -189,6 +194,12 @@ class Rescuer final : public FileObserver, public HeldBytes {
   bool differs_ = false;          // Combine: a byte both read disagrees
   std::vector<ByteRange> fresh_;  // Combine: what this source gave that the folder lacked
   XXH3_state_s* hash_ = nullptr;  // the fingerprint of bytes read in order from the start
+  // A fresh copy's blocks in order, the walk's own buffers, written a few
+  // at a time: fewer, larger writes. Never more than kBlocksKept wait.
+  static constexpr std::size_t kGathered = 8;
+  std::array<iovec, kGathered> gathered_{};
+  std::size_t gatheredCount_ = 0;
+  std::int64_t gatheredAt_ = 0;
   std::int64_t hashed_ = 0;
   bool inOrder_ = true;
 };
