@@ -6,7 +6,9 @@
 #include "check/notices.h"
 #include "history/identity.h"
 #include "platform/volume.h"
+#include "rescue/texts.h"
 #include "scan/progress.h"
+#include "text/escape.h"
 
 namespace zodizede {
 
@@ -39,6 +41,7 @@ class CheckRun::Relay final : public ScanDisplay {
   void SetStatus(const Status& status) override { to_.SetStatus(status); }
   void SetTitle(const std::string& text) override { to_.SetTitle(text); }
   const Phrasebook& Book() const override { return to_.Book(); }
+  bool Ask(const Question& question) override { return to_.Ask(question); }
   void ShowNotice(const EndNotice& notice) override { to_.ShowNotice(notice); }
   void RunEnded() override {
     // The log's closing line is written after the notices: whether it went
@@ -125,7 +128,10 @@ ScanTarget CheckRun::Find() {
   // A rescue folder that cannot take the copies refuses the check before
   // anything is read (the medium found is still released).
   if (rescuer_ && !found.rootPath.empty()) {
-    std::string refused = rescuer_->Prepare(found.rootPath, volume.key, display_.Book());
+    const auto askCombine = [this](const std::string& heldMedium) {
+      return display_.Ask({Question::Kind::CombineRescue, CombineQuestion(heldMedium)});
+    };
+    std::string refused = rescuer_->Prepare(found.rootPath, volume.key, display_.Book(), askCombine);
     if (!refused.empty()) {
       found.rootPath.clear();
       found.problem = std::move(refused);
@@ -142,6 +148,25 @@ ScanTarget CheckRun::Find() {
   report_.root = found.rootPath;
   report_.volumeDescription = found.volumeDescription;
   return found;
+}
+
+// What the rescue folder holds, as far as the record of checks knows its
+// medium, and what combining would do.
+std::string CheckRun::CombineQuestion(const std::string& heldMedium) const {
+  const Phrasebook& book = display_.Book();
+  std::string text =
+      FillIn(book.Say(kRescueCombineHeldFormat).c_str(), {EscapeControlCharacters(options_.rescueFolder)});
+  if (options_.history != nullptr && !heldMedium.empty()) {
+    // The newest check of that medium says how people know it.
+    const std::vector<history::CheckSummary> checks = options_.history->Checks(heldMedium);
+    if (!checks.empty()) {
+      const history::CheckSummary& last = checks.back();
+      const std::string& name = last.volume.label.empty() ? heldMedium : last.volume.label;
+      text += ' ' + FillIn(book.Say(kRescueCombineKnownFormat).c_str(),
+                           {EscapeControlCharacters(name), book.Date(last.startedUnix)});
+    }
+  }
+  return text + "\n\n" + book.Say(kRescueCombineWhat);
 }
 
 // The job's thread, once the walk is over and the medium released, before

@@ -93,6 +93,7 @@ class CheckRun {
  private:
   class Relay;
   ScanTarget Find();
+  std::string CombineQuestion(const std::string& heldMedium) const;
   void Ended(zodizede::Outcome outcome, const std::string& problem);
 
   CheckTarget target_;

@@ -9,6 +9,7 @@
 #include "log/texts.h"
 #include "rescue/texts.h"
 #include "scan/progress.h"
+#include "text/escape.h"
 #include "verify/notice.h"
 #include "verify/texts.h"
 
@@ -36,6 +37,21 @@ void AddSection(std::string& to, const std::string& section) {
   to += section;
 }
 
+// The files a combine left as the folder had them, by their paths on the medium.
+std::string NotCombinedText(const RescueReport& rescue, const std::string& root, const Phrasebook& book) {
+  if (rescue.notCombined.empty()) return {};
+  std::string text = book.Say(kRescueNotCombinedHeading) + '\n';
+  for (const NotCombined& file : rescue.notCombined) {
+    const std::string path = EscapeControlCharacters(root.empty() ? file.path : root + "/" + file.path);
+    text += FillIn(
+        book.Say(file.reason == NotCombined::Bytes ? kNotCombinedBytesFormat : kNotCombinedSizeOrTimeFormat)
+            .c_str(),
+        {path});
+    text += '\n';
+  }
+  return text;
+}
+
 std::string SummaryDetails(const CheckReport& report, const Phrasebook& book) {
   std::string details;
   AddSection(details, DamagedFilesText(report.damaged, book));
@@ -43,6 +59,7 @@ std::string SummaryDetails(const CheckReport& report, const Phrasebook& book) {
     AddSection(details, book.Say(kSlowFilesHeading) + "\n" + WeakFilesText(report.weak, book));
   if (report.Differ()) AddSection(details, ChecksumNoticeDetails(*report.checksums, report.root, book));
   AddSection(details, history::ChangeDetails(report.history.changes, book));
+  if (report.rescue) AddSection(details, NotCombinedText(*report.rescue, report.root, book));
   if (details.empty()) return details;
   // Where the files' own account is, or why there is none.
   AddSection(details, LogFate(report, book));
@@ -74,6 +91,8 @@ void AddRescueLines(const RescueReport& rescue, const Phrasebook& book, std::vec
   if (rescue.alreadyWhole != 0)
     lines.push_back(
         {SummaryLine::RescueAlreadyWhole, book.Say(kRescueAlreadyWhole, rescue.alreadyWhole), false});
+  if (rescue.combined)
+    lines.push_back({SummaryLine::RescueCombined, book.Say(kRescueCombined, rescue.filesCombined), false});
   if (!rescue.notCombined.empty())
     lines.push_back({SummaryLine::RescueNotCombined,
                      book.Say(kRescueNotCombined, static_cast<std::int64_t>(rescue.notCombined.size())),

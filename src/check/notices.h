@@ -27,6 +27,7 @@ struct SummaryLine {
     RescueFull,
     RescueNotWritten,
     RescueAlreadyWhole,
+    RescueCombined,
     RescueNotCombined,
     RescueStateNotWritten,
     RescueSkipped
@@ -39,7 +40,9 @@ struct SummaryLine {
 // from a checksum list, missing from it, changes since the check before,
 // the record's warning, the log not written (when no read-errors notice
 // says so already), then a rescue's: what was saved, a full folder, names
-// it could not hold, entries not copied. Empty when there is nothing to add to the outcome.
+// it could not hold, files held whole already, combined and left as they
+// were, the folder's record not written, entries not copied. Empty when there is nothing to add to the
+// outcome.
 std::vector<SummaryLine> SummaryLines(const CheckReport& report, const Phrasebook& book);
 
 // Whether anything about the check is wrong: the walk failed, files failed

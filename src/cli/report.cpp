@@ -167,6 +167,7 @@ JsonObject RescueJson(const std::string& root, const RescueReport& rescue) {
   json.Add("files_already_whole", rescue.alreadyWhole)
       .Add("bytes_already_whole", rescue.alreadyWholeBytes)
       .AddBool("combined", rescue.combined)
+      .Add("files_combined", rescue.filesCombined)
       .Add("not_combined", notCombined);
   if (rescue.stateError == 0)
     json.AddNull("state_error");

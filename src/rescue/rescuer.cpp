@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <utility>
 
 #include "platform/drives.h"
 #include "rescue/texts.h"
@@ -162,6 +163,8 @@ Rescuer::Rescuer(std::string folder, bool combine)
 constexpr const char* kCopyInProgress = "copy.part";
 
 Rescuer::~Rescuer() {
+  // The walk that lent the gathered blocks may be gone: they are dropped.
+  gatheredCount_ = 0;
   Close(fd_);
   Close(oldFd_);
   XXH3_freeState(hash_);
@@ -172,7 +175,8 @@ Rescuer::~Rescuer() {
   Close(folderFd_);
 }
 
-std::string Rescuer::Prepare(const std::string& rootPath, const std::string& medium, const Phrasebook& book) {
+std::string Rescuer::Prepare(const std::string& rootPath, const std::string& medium, const Phrasebook& book,
+                             const AskCombine& askCombine) {
   const std::string shown = EscapeControlCharacters(folder_);
   const auto notWritable = [&](int error) {
     return FillIn(book.Say(kRescueNotWritableFormat).c_str(), {shown, std::strerror(error)});
@@ -219,6 +223,10 @@ std::string Rescuer::Prepare(const std::string& rootPath, const std::string& med
     // A copy combined in before is still another medium: its files that
     // disagree with the record must never replace the folder's.
     if (medium.empty() || state_.medium != medium) {
+      if (!combine_ && askCombine) {
+        combine_ = askCombine(state_.medium);
+        if (!combine_) return FillIn(book.Say(kRescueCombineDeclinedFormat).c_str(), {shown});
+      }
       if (!combine_) return FillIn(book.Say(kRescueOtherMediumFormat).c_str(), {shown});
       report_.combined = true;
       const std::string source = medium.empty() ? std::string("unknown") : medium;
@@ -552,22 +560,59 @@ void Rescuer::BlockRead(const char* data, std::size_t size) {
   if (hash_ != nullptr) XXH3_128bits_update(hash_, data, size);
   const std::int64_t at = hashed_;
   hashed_ += static_cast<std::int64_t>(size);
-  Write(at, data, size);
+  if (how_ != Mode::Fresh || fd_ < 0) {
+    Write(at, data, size);
+    return;
+  }
+  static_assert(kGathered <= kBlocksKept, "the walk keeps a block as it came only this long");
+  if (gatheredCount_ == 0) gatheredAt_ = at;
+  gathered_[gatheredCount_++] = {const_cast<char*>(data), size};
+  if (gatheredCount_ == kGathered) WriteGathered();
+}
+
+void Rescuer::WriteGathered() {
+  const std::size_t count = std::exchange(gatheredCount_, 0);
+  if (count == 0 || fd_ < 0) return;
+  std::int64_t at = gatheredAt_;
+  std::size_t first = 0;
+  while (first < count) {
+    const ssize_t n = ::pwritev(fd_, &gathered_[first], static_cast<int>(count - first), at);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      NotWritten(path_, n < 0 ? errno : ENOSPC);
+      Close(fd_);
+      return;
+    }
+    AppendRange(saved_, at, at + n);
+    at += n;
+    // Past the blocks written whole; a block written in part goes on from where it stopped.
+    for (auto left = static_cast<std::size_t>(n); left > 0;) {
+      iovec& block = gathered_[first];
+      const std::size_t taken = std::min(left, block.iov_len);
+      block.iov_base = static_cast<char*>(block.iov_base) + taken;
+      block.iov_len -= taken;
+      left -= taken;
+      if (block.iov_len == 0) ++first;
+    }
+  }
 }
 
 void Rescuer::BytesRecovered(std::int64_t offset, const char* data, std::size_t size) {
   if (stateChanged_) SaveState(false);
+  WriteGathered();
   inOrder_ = false;
   if (fd_ < 0) return;
   Write(offset, data, size);
 }
 
 void Rescuer::CloseFile() {
+  WriteGathered();
   Close(fd_);
   Close(oldFd_);
 }
 
 void Rescuer::FileEnded(const FileEnd& end) {
+  WriteGathered();
   if (size_ < 0) {
     ++report_.none;
     return;
@@ -685,6 +730,7 @@ void Rescuer::EndCombined(const FileEnd& end, std::int64_t size) {
     }
   }
   discard();
+  ++report_.filesCombined;
   std::vector<ByteRange> both = held_;
   both.insert(both.end(), fresh_.begin(), fresh_.end());
   saved_ = JoinedRanges(std::move(both));

@@ -6,9 +6,12 @@
 // nothing in the folder is followed if it is a link.
 
 #include <sys/types.h>
+#include <sys/uio.h>
 
+#include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -59,6 +62,9 @@ struct RescueReport {
   std::int64_t alreadyWhole = 0;
   std::int64_t alreadyWholeBytes = 0;
   bool combined = false;  // the folder held the rescue of another medium
+  // Combining: the folder's copies that agreed with this medium where both
+  // read, filled where only this one did.
+  std::int64_t filesCombined = 0;
   std::vector<NotCombined> notCombined;
   // Every file not saved whole that has a copy: those saved in part, and
   // those of which nothing read (saved 0), each with its mapfile.
@@ -89,9 +95,13 @@ class Rescuer final : public FileObserver, public HeldBytes {
   // Before the walk of the volume at rootPath, known as medium (its
   // identity in the record): opens the folder, refuses one on the medium
   // being checked, one that cannot be written, one whose state cannot be
-  // read, and one holding the rescue of another medium unless combining.
-  // Empty when the rescue can go ahead, else why not in the book's words.
-  std::string Prepare(const std::string& rootPath, const std::string& medium, const Phrasebook& book);
+  // read, and one holding the rescue of another medium unless combining:
+  // askCombine, where given, is asked then with the identity of the medium
+  // the folder holds, and true combines. Empty when the rescue can go
+  // ahead, else why not in the book's words.
+  using AskCombine = std::function<bool(const std::string& heldMedium)>;
+  std::string Prepare(const std::string& rootPath, const std::string& medium, const Phrasebook& book,
+                      const AskCombine& askCombine = {});
   const RescueReport& Report() const noexcept { return report_; }
 
   void DirectoryEntered(std::string_view relativePath) override;
@@ -146,6 +156,9 @@ class Rescuer final : public FileObserver, public HeldBytes {
   bool Write(std::int64_t offset, const char* data, std::size_t size);
   void NotWritten(std::string_view path, int error);
   bool WriteMapfile(const FileEnd& end, std::int64_t size, std::string& mapfile);
+  // Writes the blocks gathered for the current copy in one call; a write
+  // that fails gives up the copy as a failed Write does.
+  void WriteGathered();
   void CloseFile();
   // Moves the finished copy from the hidden folder to its place; a copy
   // that is not whole never replaces one already there. False when it was
@@ -181,6 +194,12 @@ class Rescuer final : public FileObserver, public HeldBytes {
   bool differs_ = false;          // Combine: a byte both read disagrees
   std::vector<ByteRange> fresh_;  // Combine: what this source gave that the folder lacked
   XXH3_state_s* hash_ = nullptr;  // the fingerprint of bytes read in order from the start
+  // A fresh copy's blocks in order, the walk's own buffers, written a few
+  // at a time: fewer, larger writes. Never more than kBlocksKept wait.
+  static constexpr std::size_t kGathered = 8;
+  std::array<iovec, kGathered> gathered_{};
+  std::size_t gatheredCount_ = 0;
+  std::int64_t gatheredAt_ = 0;
   std::int64_t hashed_ = 0;
   bool inOrder_ = true;
 };

@@ -24,6 +24,24 @@ inline constexpr const char* kRescueOtherMediumFormat = QT_TRANSLATE_NOOP(
     "zodizede::Texts",
     "The rescue folder %s holds the rescue of another medium: choose another folder, or combine the two "
     "on purpose (zodizede-check --combine) where this medium is a copy of that one.");
+// The folder holds the rescue of another medium, and the person was asked
+// whether to combine this one with it and said no.
+inline constexpr const char* kRescueCombineDeclinedFormat = QT_TRANSLATE_NOOP(
+    "zodizede::Texts",
+    "The rescue folder %s holds the rescue of another medium and was left as it was: nothing was read.");
+// The question before combining, in lines: what the folder holds (%s: the
+// folder), which medium that is where the record of checks knows it (%s:
+// its label, else how the record knows it; then the date of its last
+// check), and what combining does.
+inline constexpr const char* kRescueCombineHeldFormat =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "The rescue folder %s holds the rescue of another medium.");
+inline constexpr const char* kRescueCombineKnownFormat =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "That medium is %s, last checked on %s.");
+inline constexpr const char* kRescueCombineWhat = QT_TRANSLATE_NOOP(
+    "zodizede::Texts",
+    "Combining fills the holes of its copies from this medium, only where a file's size and date agree "
+    "and every byte both media read is the same; files that differ are left as they are and named at the "
+    "end. Combine only where this medium is a copy of that one.");
 
 // The summary's lines of a rescue.
 inline constexpr CountedText kRescuedWhole = {"1 file saved whole",
@@ -53,6 +71,19 @@ inline constexpr CountedText kRescueNotCombined = {
         "zodizede::Texts",
         "%n files were left as the rescue folder had them: this medium's differ in size, date "
         "or bytes")};
+// A combine: the folder's copies that agreed with this medium, filled
+// where it read what they lacked.
+inline constexpr CountedText kRescueCombined = {
+    "1 file combined with the rescue folder's copy",
+    QT_TRANSLATE_N_NOOP("zodizede::Texts", "%n files combined with the rescue folder's copies")};
+// The details' list of the files left as the folder had them, each with
+// why (%s: the path).
+inline constexpr const char* kRescueNotCombinedHeading =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "Left as the rescue folder had them:");
+inline constexpr const char* kNotCombinedSizeOrTimeFormat =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "%s: another size or date on this medium");
+inline constexpr const char* kNotCombinedBytesFormat =
+    QT_TRANSLATE_NOOP("zodizede::Texts", "%s: other bytes on this medium where both read");
 // The folder's record of the rescue could not be written (%s: why).
 inline constexpr const char* kRescueStateNotWrittenFormat = QT_TRANSLATE_NOOP(
     "zodizede::Texts",

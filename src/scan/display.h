@@ -2,8 +2,9 @@
 // What a check tells the person watching it. The window and the
 // command-line tool each implement this; the job calls it from its own thread.
 //
-// Two calls wait: ShowNotice returns when the person has dismissed the
-// notice, RunEnded when the display has taken in the end of the run. Every
+// Three calls wait: Ask returns the person's answer, ShowNotice returns when
+// the person has dismissed the notice, RunEnded when the display has taken
+// in the end of the run. Every
 // other call may return before anything is shown, so that the reading never
 // waits for a screen: an implementation copies what it needs from the state
 // and strings it is given during the call (they change once it returns), and
@@ -43,6 +44,17 @@ struct EndNotice {
   bool warns = false;
 };
 
+// A question the job asks before anything is read, as book said it.
+struct Question {
+  enum class Kind {
+    // The rescue folder holds the rescue of another medium: fill its holes
+    // from this one (Combine), or leave it (Cancel)?
+    CombineRescue,
+  };
+  Kind kind = Kind::CombineRescue;
+  std::string text;
+};
+
 class ScanDisplay {
  public:
   virtual ~ScanDisplay() = default;
@@ -68,6 +80,13 @@ class ScanDisplay {
   // How the texts the job composes for this display are said (the notices'
   // texts and details); called on the job's thread.
   virtual const Phrasebook& Book() const { return EnglishPhrasebook(); }
+  // Waits for the person's answer to question: true to go ahead. A display
+  // that asks nobody (zodizede-check, which takes its answers as options)
+  // says no.
+  virtual bool Ask(const Question& question) {
+    (void)question;
+    return false;
+  }
   // One of the end notices, in their order; returns when the person has
   // dismissed it. A display without room for the details shows the text alone.
   virtual void ShowNotice(const EndNotice& notice) = 0;

@@ -1362,6 +1362,41 @@ langsamen Bereiche.
         <source>UDisks2 did not answer within %1 seconds</source>
         <translation>UDisks2 hat nicht innerhalb von %1 Sekunden geantwortet</translation>
     </message>
+    <message>
+        <source>The rescue folder %s holds the rescue of another medium and was left as it was: nothing was read.</source>
+        <translation>Der Rettungsordner %s enthält die Rettung eines anderen Datenträgers und blieb, wie er war: Nichts wurde gelesen.</translation>
+    </message>
+    <message>
+        <source>The rescue folder %s holds the rescue of another medium.</source>
+        <translation>Der Rettungsordner %s enthält die Rettung eines anderen Datenträgers.</translation>
+    </message>
+    <message>
+        <source>That medium is %s, last checked on %s.</source>
+        <translation>Dieser Datenträger ist %s, zuletzt geprüft am %s.</translation>
+    </message>
+    <message>
+        <source>Combining fills the holes of its copies from this medium, only where a file&apos;s size and date agree and every byte both media read is the same; files that differ are left as they are and named at the end. Combine only where this medium is a copy of that one.</source>
+        <translation>Zusammenführen füllt die Lücken seiner Kopien aus diesem Datenträger, nur wo Größe und Datum einer Datei übereinstimmen und jedes Byte, das beide Datenträger gelesen haben, gleich ist; abweichende Dateien bleiben, wie sie sind, und werden am Ende genannt. Nur zusammenführen, wenn dieser Datenträger eine Kopie jenes ist.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files combined with the rescue folder&apos;s copies</source>
+        <translation>
+            <numerusform>%n Datei mit der Kopie des Rettungsordners zusammengeführt</numerusform>
+            <numerusform>%n Dateien mit den Kopien des Rettungsordners zusammengeführt</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Left as the rescue folder had them:</source>
+        <translation>Belassen, wie der Rettungsordner sie hatte:</translation>
+    </message>
+    <message>
+        <source>%s: another size or date on this medium</source>
+        <translation>%s: andere Größe oder anderes Datum auf diesem Datenträger</translation>
+    </message>
+    <message>
+        <source>%s: other bytes on this medium where both read</source>
+        <translation>%s: andere Bytes auf diesem Datenträger, wo beide gelesen haben</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::desktop</name>
@@ -1932,6 +1967,14 @@ langsamen Bereiche.
             <numerusform>%Ln mit Problemen</numerusform>
             <numerusform>%Ln mit Problemen</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Combine</source>
+        <translation>Zusammenführen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 </TS>

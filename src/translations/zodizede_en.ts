@@ -209,6 +209,13 @@
             <numerusform>%n ranges readable again</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n files combined with the rescue folder&apos;s copies</source>
+        <translation>
+            <numerusform>%n file combined with the rescue folder&apos;s copy</numerusform>
+            <numerusform>%n files combined with the rescue folder&apos;s copies</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>zodizede::window::TForm1</name>

@@ -1359,6 +1359,41 @@ soporte, y el siguiente indica los rangos ilegibles o lentos desde entonces.
         <source>UDisks2 did not answer within %1 seconds</source>
         <translation>UDisks2 no respondió en %1 segundos</translation>
     </message>
+    <message>
+        <source>The rescue folder %s holds the rescue of another medium and was left as it was: nothing was read.</source>
+        <translation>La carpeta de rescate %s contiene el rescate de otro soporte y se ha dejado como estaba: no se ha leído nada.</translation>
+    </message>
+    <message>
+        <source>The rescue folder %s holds the rescue of another medium.</source>
+        <translation>La carpeta de rescate %s contiene el rescate de otro soporte.</translation>
+    </message>
+    <message>
+        <source>That medium is %s, last checked on %s.</source>
+        <translation>Ese soporte es %s, comprobado por última vez el %s.</translation>
+    </message>
+    <message>
+        <source>Combining fills the holes of its copies from this medium, only where a file&apos;s size and date agree and every byte both media read is the same; files that differ are left as they are and named at the end. Combine only where this medium is a copy of that one.</source>
+        <translation>Combinar rellena los huecos de sus copias desde este soporte, solo donde el tamaño y la fecha de un archivo coinciden y cada byte que ambos soportes leyeron es el mismo; los archivos que difieren se dejan como están y se nombran al final. Combine solo si este soporte es una copia de aquel.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files combined with the rescue folder&apos;s copies</source>
+        <translation>
+            <numerusform>%n archivo combinado con la copia de la carpeta de rescate</numerusform>
+            <numerusform>%n archivos combinados con las copias de la carpeta de rescate</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Left as the rescue folder had them:</source>
+        <translation>Dejados como los tenía la carpeta de rescate:</translation>
+    </message>
+    <message>
+        <source>%s: another size or date on this medium</source>
+        <translation>%s: otro tamaño u otra fecha en este soporte</translation>
+    </message>
+    <message>
+        <source>%s: other bytes on this medium where both read</source>
+        <translation>%s: otros bytes en este soporte donde ambos se leyeron</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::desktop</name>
@@ -1929,6 +1964,14 @@ soporte, y el siguiente indica los rangos ilegibles o lentos desde entonces.
             <numerusform>%Ln con problemas</numerusform>
             <numerusform>%Ln con problemas</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Combine</source>
+        <translation>Combinar</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancelar</translation>
     </message>
 </context>
 </TS>

@@ -1365,6 +1365,41 @@ support, et la suivante indique les plages nouvellement illisibles ou lentes.
         <source>UDisks2 did not answer within %1 seconds</source>
         <translation>UDisks2 n’a pas répondu en %1 secondes</translation>
     </message>
+    <message>
+        <source>The rescue folder %s holds the rescue of another medium and was left as it was: nothing was read.</source>
+        <translation>Le dossier de sauvetage %s contient le sauvetage d’un autre support et a été laissé tel quel : rien n’a été lu.</translation>
+    </message>
+    <message>
+        <source>The rescue folder %s holds the rescue of another medium.</source>
+        <translation>Le dossier de sauvetage %s contient le sauvetage d’un autre support.</translation>
+    </message>
+    <message>
+        <source>That medium is %s, last checked on %s.</source>
+        <translation>Ce support est %s, vérifié pour la dernière fois le %s.</translation>
+    </message>
+    <message>
+        <source>Combining fills the holes of its copies from this medium, only where a file&apos;s size and date agree and every byte both media read is the same; files that differ are left as they are and named at the end. Combine only where this medium is a copy of that one.</source>
+        <translation>Combiner comble les trous de ses copies à partir de ce support, seulement là où la taille et la date d’un fichier concordent et où chaque octet lu sur les deux supports est le même ; les fichiers qui diffèrent sont laissés tels quels et nommés à la fin. Ne combinez que si ce support est une copie de celui-là.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files combined with the rescue folder&apos;s copies</source>
+        <translation>
+            <numerusform>%n fichier combiné avec la copie du dossier de sauvetage</numerusform>
+            <numerusform>%n fichiers combinés avec les copies du dossier de sauvetage</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Left as the rescue folder had them:</source>
+        <translation>Laissés tels que le dossier de sauvetage les avait :</translation>
+    </message>
+    <message>
+        <source>%s: another size or date on this medium</source>
+        <translation>%s : autre taille ou autre date sur ce support</translation>
+    </message>
+    <message>
+        <source>%s: other bytes on this medium where both read</source>
+        <translation>%s : autres octets sur ce support là où les deux ont été lus</translation>
+    </message>
 </context>
 <context>
     <name>zodizede::desktop</name>
@@ -1935,6 +1970,14 @@ support, et la suivante indique les plages nouvellement illisibles ou lentes.
             <numerusform>%Ln avec des problèmes</numerusform>
             <numerusform>%Ln avec des problèmes</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>Combine</source>
+        <translation>Combiner</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
     </message>
 </context>
 </TS>

@@ -21,7 +21,9 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -40,6 +42,7 @@
 #include "version.h"
 #include "window/accessibility.h"
 #include "window/applicationtitle.h"
+#include "window/filechooser.h"
 #include "window/localtext.h"
 #include "window/shelfview.h"
 #include "window/surfaceview.h"
@@ -141,6 +144,14 @@ class TForm1::Display : public ScanDisplay {
     Publish([&](Published& p) { p.title = text; });
   }
   const Phrasebook& Book() const override { return Texts::Book(); }
+  bool Ask(const Question& question) override {
+    // Shared with the box: a window that closes releases the job before the
+    // box answers.
+    const auto answer = std::make_shared<std::atomic<bool>>(false);
+    form_.bridge_.RunUntilDone(
+        [&](const UiBridge::Done& done) { form_.AskCombine(Local(question.text), answer, done); });
+    return *answer;
+  }
   void ShowNotice(const EndNotice& notice) override {
     form_.bridge_.RunUntilDone([&](const UiBridge::Done& done) {
       // A batch goes on without anyone at the window: no box to wait for.
@@ -456,14 +467,9 @@ void TForm1::RescueItemClick() {
 }
 
 void TForm1::ChooseRescueFolder() {
-  auto* dialog = new QFileDialog(this, tr("Rescue Files Into"));
-  dialog->setObjectName(QStringLiteral("RescueFolder"));
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  QFileDialog* dialog = FileChooser(this, tr("Rescue Files Into"), QStringLiteral("RescueFolder"));
   dialog->setFileMode(QFileDialog::Directory);
   dialog->setOption(QFileDialog::ShowDirsOnly);
-  // The same dialog on every desktop, and one the tests can answer.
-  dialog->setOption(QFileDialog::DontUseNativeDialog);
-  dialog->setDirectory(QDir::homePath());
   connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& folder) {
     // The check refuses a folder on the medium itself, with a notice.
     if (!scanRunning_)
@@ -544,15 +550,10 @@ void TForm1::OpenManual() {
 
 void TForm1::SaveReportItemClick() {
   if (!lastReport_) return;
-  auto* dialog = new QFileDialog(this, tr("Save Report"));
-  dialog->setObjectName(QStringLiteral("SaveReport"));
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  QFileDialog* dialog = FileChooser(this, tr("Save Report"), QStringLiteral("SaveReport"));
   dialog->setAcceptMode(QFileDialog::AcceptSave);
-  // The same dialog on every desktop, and one the tests can answer.
-  dialog->setOption(QFileDialog::DontUseNativeDialog);
   dialog->setNameFilters({tr("Web page (*.html)"), tr("PREMIS events (*.xml)")});
   dialog->setDefaultSuffix(QStringLiteral("html"));
-  dialog->setDirectory(QDir::homePath());
   dialog->selectFile(QStringLiteral("report.html"));
   connect(dialog, &QFileDialog::filterSelected, dialog, [dialog](const QString& filter) {
     dialog->setDefaultSuffix(filter.contains(QStringLiteral("*.xml")) ? QStringLiteral("xml")
@@ -652,6 +653,26 @@ void TForm1::AddRescueTo(QMessageBox& box, const CheckReport& report) {
     rescue->setObjectName(QStringLiteral("RescueFiles"));
     connect(rescue, &QPushButton::clicked, this, &TForm1::ChooseRescueFolder);
   }
+}
+
+void TForm1::AskCombine(const QString& text, const std::shared_ptr<std::atomic<bool>>& answer,
+                        const UiBridge::Done& done) {
+  auto* box = new QMessageBox(QMessageBox::Question, QString::fromLatin1(kApplicationTitle), text,
+                              QMessageBox::NoButton, this);
+  box->setObjectName(QStringLiteral("CombineRescue"));
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  QPushButton* combine = box->addButton(tr("Combine"), QMessageBox::AcceptRole);
+  combine->setObjectName(QStringLiteral("Combine"));
+  QPushButton* cancel = box->addButton(tr("Cancel"), QMessageBox::RejectRole);
+  cancel->setObjectName(QStringLiteral("Cancel"));
+  // Leaving the folder as it is is the answer a stray Return gives.
+  box->setDefaultButton(cancel);
+  box->setEscapeButton(cancel);
+  connect(box, &QMessageBox::finished, &bridge_, [box, combine, answer, done] {
+    *answer = box->clickedButton() == combine;
+    done();
+  });
+  box->open();
 }
 
 void TForm1::UpdateProgress(const ScanState& state) {

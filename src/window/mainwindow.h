@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -259,6 +260,11 @@ class TForm1 : public QWidget {
   // The summary's Rescue Files... button where files failed or read
   // slowly, and Open Folder where the check rescued them.
   void AddRescueTo(QMessageBox& box, const CheckReport& report);
+  // Asks whether to combine this medium's rescue with the other medium's
+  // the chosen folder holds (text: what it holds and what combining does);
+  // answer is set, then done called, when the person has chosen.
+  void AskCombine(const QString& text, const std::shared_ptr<std::atomic<bool>>& answer,
+                  const UiBridge::Done& done);
   // Asks for the rescue folder, then checks the selected drive into it.
   void ChooseRescueFolder();
   // A rescue folder chosen while a check's notices are still up: the

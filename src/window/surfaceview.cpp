@@ -3,7 +3,6 @@
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -37,6 +36,7 @@
 #include "surface/access.h"
 #include "surface/names.h"
 #include "translations/texts.h"
+#include "window/filechooser.h"
 #include "window/localtext.h"
 
 namespace zodizede::window {
@@ -553,15 +553,10 @@ QString SurfaceDialog::CellTip(int cell) const {
 }
 
 void SurfaceDialog::SaveClick() {
-  auto* dialog = new QFileDialog(this, tr("Save Picture"));
-  dialog->setObjectName(QStringLiteral("SavePicture"));
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  QFileDialog* dialog = FileChooser(this, tr("Save Picture"), QStringLiteral("SavePicture"));
   dialog->setAcceptMode(QFileDialog::AcceptSave);
-  // The same dialog on every desktop, and one the tests can answer.
-  dialog->setOption(QFileDialog::DontUseNativeDialog);
   dialog->setNameFilter(tr("PNG image (*.png)"));
   dialog->setDefaultSuffix(QStringLiteral("png"));
-  dialog->setDirectory(QDir::homePath());
   dialog->selectFile(QStringLiteral("surface.png"));
   connect(dialog, &QFileDialog::fileSelected, this, [this](const QString& file) {
     if (const QString problem = SavePicture(file); !problem.isEmpty()) Summary->setText(problem);

@@ -441,6 +441,7 @@ TEST(RescueResume, SecondCopyFillsTheHolesWhereBothAgree) {
   const QJsonObject rescue = Json(combined.out)["rescue"].toObject();
   EXPECT_TRUE(rescue["combined"].toBool());
   EXPECT_EQ(rescue["files_whole"].toInt(), 2) << combined.out;
+  EXPECT_EQ(rescue["files_combined"].toInt(), 2) << "x.bin and sub/y.bin: " << combined.out;
   EXPECT_EQ(rescue["files_already_whole"].toInt(), 1) << "same.txt";
   std::vector<std::pair<std::string, std::string>> left;
   for (const QJsonValue& v : rescue["not_combined"].toArray())
@@ -517,6 +518,32 @@ TEST(RescueResume, FullFolderThenRoomMadeGoesOnWhereItStopped) {
   EXPECT_EQ(rescue["files_already_whole"].toInt(), recordedCount) << resumed.out;
   EXPECT_EQ(rescue["files_whole"].toInt(), 6 - recordedCount);
   for (const auto& [name, size] : files) EXPECT_TRUE(SameBytes(small.Path(name), source.Path(name))) << name;
+}
+
+// A large file the folder fills up in the middle of (its blocks written
+// several at a time): its copy holds exactly the bytes the report says it
+// saved, each as the medium has it.
+TEST(RescueResume, FolderFullWithinALargeFileSavesWhatItSays) {
+  ZODIZEDE_REQUIRE_FUSE();
+  ZODIZEDE_REQUIRE_ROOT();
+  TempDir source, work;
+  testing::WriteFile(source.Path("big.bin"), 3 << 20);
+  Tmpfs small("1m");
+  FaultFs fs(source.Path(), {}, Medium("big"));
+  const RunResult result = CheckTool(
+      {"--no-log", "--no-history", "--json", "--rescue=" + small.Path(), fs.MountPoint()}, work.Path());
+  EXPECT_EQ(result.exitCode, 2) << result.err;
+  const QJsonObject rescue = Json(result.out)["rescue"].toObject();
+  EXPECT_TRUE(rescue["full"].toBool()) << result.out;
+  const QJsonArray partial = rescue["partial_files"].toArray();
+  ASSERT_EQ(partial.size(), 1) << result.out;
+  const std::int64_t saved = partial[0].toObject()["bytes_saved"].toInteger();
+  EXPECT_GT(saved, 0);
+  EXPECT_LT(saved, 3 << 20);
+  const std::string copy = ReadFile(small.Path("big.bin"));
+  ASSERT_GE(static_cast<std::int64_t>(copy.size()), saved);
+  EXPECT_TRUE(copy.substr(0, static_cast<std::size_t>(saved)) ==
+              ReadFile(source.Path("big.bin")).substr(0, static_cast<std::size_t>(saved)));
 }
 
 // A crafted record: names that lead out of the folder, absurd sizes, long

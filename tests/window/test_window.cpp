@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -23,6 +25,10 @@
 
 #include <QHeaderView>
 #include <QImage>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -40,6 +46,7 @@
 #include "version.h"
 #include "window.h"
 #include "window/applicationtitle.h"
+#include "window/filechooser.h"
 #include "window/mainwindow.h"
 
 namespace zodizede {
@@ -588,6 +595,24 @@ TEST(Window, SaveReportAfterACheck) {
   }
 }
 
+// Every file chooser of the window (Save Report, Save Picture, the rescue
+// folder) is Qt's own dialog, the same on every desktop and one the tests
+// answer, starts in the home folder and is gone once closed.
+TEST(Window, FileChoosersAreQtsOwnStartAtHomeAndGoWhenClosed) {
+  QWidget parent;
+  QPointer<QFileDialog> dialog =
+      window::FileChooser(&parent, QStringLiteral("Save It"), QStringLiteral("SaveIt"));
+  ASSERT_FALSE(dialog.isNull());
+  EXPECT_EQ(parent.findChild<QFileDialog*>(QStringLiteral("SaveIt")), dialog.data());
+  EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Save It"));
+  EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+  EXPECT_EQ(dialog->directory().absolutePath(), QDir::home().absolutePath());
+  dialog->open();
+  dialog->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(dialog.isNull());
+}
+
 // The rescue's folder chooser, shown, answered with `folder` as Choose
 // answers (the dialog's own way from a typed path to a folder is Qt's).
 void ChooseRescueFolder(TForm1& form, const std::string& folder) {
@@ -683,6 +708,164 @@ TEST(Window, TheSummaryOffersTheRescueAndTheRescueItsFolder) {
   EXPECT_EQ(folders, 1) << rescued.back().text.toStdString();
   EXPECT_EQ(catcher.opened, QList<QUrl>{QUrl::fromLocalFile(QString::fromStdString(rescue.Path()))});
   EXPECT_EQ(ReadText(rescue.Path("a")), ReadText(volume.Source("a")));
+}
+
+// A copy of a disc in the window's one drive, labelled label, rescued into
+// folder through Rescue Files...; ask answers the question whether to
+// combine (none asked when it is empty). The notices, and the summary's
+// details in details.
+std::vector<Notice> RescueInWindow(const testing::FaultFs& fs, const std::string& label,
+                                   const std::string& history, const std::string& folder,
+                                   const std::function<void(QMessageBox*)>& ask = {},
+                                   QString* details = nullptr) {
+  testing::TempDir machine;
+  testing::WriteSingleDriveMachine(machine.Path(), fs.MountPoint(), "vfat", label);
+  TForm1::Options options = Machine(machine.Path());
+  options.historyPath = history;
+  TForm1 form(std::move(options));
+  form.LogPath = machine.Path("ravide.log");
+  form.show();
+  form.RescueItem->trigger();
+  ChooseRescueFolder(form, folder);
+  if (ask) {
+    QMessageBox* box = WaitForBox("CombineRescue");
+    EXPECT_NE(box, nullptr) << "the window asks before it combines";
+    if (box != nullptr) ask(box);
+  }
+  return AnswerNotices(form, [details](QMessageBox* box) {
+    if (details != nullptr && !box->detailedText().isEmpty()) *details = box->detailedText();
+  });
+}
+
+testing::FaultFsOptions Disc(const std::string& name) {
+  testing::FaultFsOptions options;
+  options.pageCache = true;  // the good pages before a failing one read, as from a disc
+  options.fsName = "disc:/" + name;
+  return options;
+}
+
+void Press(QMessageBox* box, const char* button) {
+  auto* pressed = box->findChild<QPushButton*>(QString::fromLatin1(button));
+  ASSERT_NE(pressed, nullptr) << button;
+  pressed->click();
+}
+
+// Two copies of a disc with scratches in other places: the first rescued
+// through the window, the second, once the window has asked, combined into
+// the same folder: every file whole, byte for byte.
+TEST(Window, RescueCombinesASecondCopyOfTheDiscWhenAsked) {
+  ZODIZEDE_REQUIRE_FUSE();
+  testing::TempDir first, second, record, rescue;
+  testing::MakeTree(first.Path(), {{"x.bin", 300000}, {"sub/y.bin", 200000}, {"same.txt", 100}});
+  ASSERT_EQ(testing::Run({"cp", "-a", first.Path() + "/.", second.Path()}, 30s).exitCode, 0);
+  const std::string history = record.Path("history.sqlite");
+  {
+    testing::FaultFs one(
+        first.Path(), {Fault::Eio("/x.bin", 0, 8192), Fault::Eio("/sub/y.bin", 100000, 120000)}, Disc("one"));
+    const std::vector<Notice> notices = RescueInWindow(one, "FIRSTCOPY", history, rescue.Path());
+    ASSERT_FALSE(notices.empty());
+    EXPECT_NE(notices.back().text.indexOf(QStringLiteral("1 file saved whole, 2 files saved in part")), -1)
+        << notices.back().text.toStdString();
+  }
+  testing::FaultFs two(
+      second.Path(), {Fault::Eio("/x.bin", 200000, 210000), Fault::Eio("/sub/y.bin", 0, 4096)}, Disc("two"));
+  QString asked;
+  const std::vector<Notice> notices =
+      RescueInWindow(two, "SECONDCOPY", history, rescue.Path(), [&](QMessageBox* box) {
+        asked = box->text();
+        EXPECT_EQ(box->findChild<QPushButton*>(QStringLiteral("Combine"))->text(), QStringLiteral("Combine"));
+        EXPECT_EQ(box->findChild<QPushButton*>(QStringLiteral("Cancel"))->text(), QStringLiteral("Cancel"));
+        Press(box, "Combine");
+      });
+  // What the folder holds, as the record of checks knows it, and what combining does.
+  for (const QString& said :
+       {QStringLiteral("The rescue folder %1 holds the rescue of another medium.")
+            .arg(QString::fromStdString(rescue.Path())),
+        QStringLiteral("That medium is FIRSTCOPY, last checked on "),
+        QStringLiteral(
+            "only where a file's size and date agree and every byte both media read is the same; files "
+            "that differ are left as they are and named at the end.")})
+    EXPECT_NE(asked.indexOf(said), -1) << asked.toStdString();
+  ASSERT_FALSE(notices.empty());
+  const QString summary = notices.back().text;
+  for (const QString& said :
+       {QStringLiteral("Rescued into %1: 2 files saved whole, 0 files saved in part, 0 files not saved")
+            .arg(QString::fromStdString(rescue.Path())),
+        QStringLiteral("2 files combined with the rescue folder's copies"),
+        QStringLiteral("1 file was not read again: the rescue folder holds it whole already")})
+    EXPECT_NE(summary.indexOf(said), -1) << summary.toStdString();
+  EXPECT_EQ(summary.indexOf(QStringLiteral("left as the rescue folder had")), -1) << summary.toStdString();
+  for (const char* name : {"x.bin", "sub/y.bin", "same.txt"})
+    EXPECT_TRUE(testing::ReadFile(rescue.Path(name)) == testing::ReadFile(first.Path(name))) << name;
+}
+
+// A folder holding the rescue of an unrelated medium with files of the same
+// names: Cancel leaves it as it was and reads nothing; Combine leaves each
+// file that differs (in its bytes where both read, or in its size) as it
+// was, and the summary's details name them.
+TEST(Window, RescueCombineLeavesWhatDiffersAsItWasAndNamesIt) {
+  ZODIZEDE_REQUIRE_FUSE();
+  testing::TempDir first, other, record, rescue;
+  testing::MakeTree(first.Path(), {{"conflict.bin", 100000}, {"resized.bin", 50000}});
+  ASSERT_EQ(testing::Run({"cp", "-a", first.Path() + "/.", other.Path()}, 30s).exitCode, 0);
+  {
+    // Other bytes where both will read, the same size and time.
+    struct stat st {};
+    ASSERT_EQ(::stat(other.Path("conflict.bin").c_str(), &st), 0);
+    const int fd = ::open(other.Path("conflict.bin").c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, "XXXX", 4, 90000), 4);
+    ::close(fd);
+    const timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, other.Path("conflict.bin").c_str(), times, 0), 0);
+  }
+  testing::WriteFile(other.Path("resized.bin"), 60000);
+  testing::WriteFile(other.Path("only-here.txt"), 10);
+  const std::string history = record.Path("history.sqlite");
+  {
+    testing::FaultFs one(first.Path(),
+                         {Fault::Eio("/conflict.bin", 0, 4096), Fault::Eio("/resized.bin", 0, 4096)},
+                         Disc("one"));
+    RescueInWindow(one, "FIRSTCOPY", history, rescue.Path());
+  }
+  const std::string conflict = testing::ReadFile(rescue.Path("conflict.bin"));
+  const std::string resized = testing::ReadFile(rescue.Path("resized.bin"));
+  const std::string state = testing::ReadFile(rescue.Path(".zodizede-rescue/state"));
+  ASSERT_EQ(conflict.size(), 100000u);
+
+  testing::FaultFs two(other.Path(), {Fault::Eio("/conflict.bin", 8192, 12288)}, Disc("other"));
+  const std::vector<Notice> cancelled =
+      RescueInWindow(two, "OTHER", history, rescue.Path(), [](QMessageBox* box) { Press(box, "Cancel"); });
+  ASSERT_EQ(cancelled.size(), 1u);
+  EXPECT_EQ(cancelled[0].text,
+            QStringLiteral("The rescue folder %1 holds the rescue of another medium and was left as it was: "
+                           "nothing was read.")
+                .arg(QString::fromStdString(rescue.Path())));
+  EXPECT_FALSE(std::filesystem::exists(rescue.Path("only-here.txt")));
+  EXPECT_TRUE(testing::ReadFile(rescue.Path(".zodizede-rescue/state")) == state);
+
+  QString details;
+  const std::vector<Notice> notices = RescueInWindow(
+      two, "OTHER", history, rescue.Path(), [](QMessageBox* box) { Press(box, "Combine"); }, &details);
+  ASSERT_FALSE(notices.empty());
+  EXPECT_NE(
+      notices.back().text.indexOf(QStringLiteral(
+          "2 files were left as the rescue folder had them: this medium's differ in size, date or bytes")),
+      -1)
+      << notices.back().text.toStdString();
+  EXPECT_NE(notices.back().text.indexOf(QStringLiteral("0 files combined with the rescue folder's copies")),
+            -1)
+      << notices.back().text.toStdString();
+  for (const std::string& named :
+       {std::string("Left as the rescue folder had them:\n"),
+        two.MountPoint() + "/conflict.bin: other bytes on this medium where both read\n",
+        two.MountPoint() + "/resized.bin: another size or date on this medium\n"})
+    EXPECT_NE(details.indexOf(QString::fromStdString(named)), -1) << details.toStdString();
+  EXPECT_TRUE(testing::ReadFile(rescue.Path("conflict.bin")) == conflict)
+      << "the folder's conflict.bin changed";
+  EXPECT_TRUE(testing::ReadFile(rescue.Path("resized.bin")) == resized) << "the folder's resized.bin changed";
+  EXPECT_TRUE(testing::ReadFile(rescue.Path("only-here.txt")) ==
+              testing::ReadFile(other.Path("only-here.txt")));
 }
 
 // One large file on the volume: the volume bar, the title and the Read cell
