@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <ctime>
+#include <tuple>
 
 #include "history/comparison.h"
 #include "history/location.h"
@@ -203,15 +204,49 @@ TEST(Postgres, SqliteRecordImportedTwiceAddsItOnceAndComparesOnFromIt) {
   ASSERT_TRUE(Check(medium.Path(), file).recorded);
   testing::WriteFile(medium.Path("b.bin"), 10);
   ASSERT_TRUE(Check(medium.Path(), file).recorded);
-  ASSERT_TRUE(Check(other.Path(), file).recorded);
+  const auto checked = Check(other.Path(), file);
+  ASSERT_TRUE(checked.recorded);
 
   const auto from = history::OpenSqliteHistory(file);
+  // Surface scans come along: one of a checked medium, one of a medium
+  // the record knows only from its scan.
+  const auto scanOf = [](const history::VolumeIdentity& volume, std::vector<surface::Range> ranges) {
+    history::SurfaceRecord scan;
+    scan.volume = volume;
+    scan.startedUnix = 1797000000;
+    scan.deviceBytes = 1 << 20;
+    scan.sectorBytes = 2048;
+    scan.ranges = std::move(ranges);
+    return scan;
+  };
+  const std::vector<surface::Range> damaged = {{0, 4096, surface::Status::Good},
+                                               {4096, 2048, surface::Status::Unreadable},
+                                               {6144, (1 << 20) - 6144, surface::Status::Good}};
+  for (history::SurfaceRecord scan :
+       {scanOf(checked.recorded->volume, damaged),
+        scanOf({"uuid:udf:4ab1", "DISC", "udf", "4ab1", 1 << 20}, {{0, 1 << 20, surface::Status::Slow}})})
+    ASSERT_TRUE(history::RecordSurfaceScan(*from, scan).recorded);
   const auto into = history::OpenHistory(server.Conninfo());
   std::int64_t added = 0;
   ASSERT_TRUE(into->Import(*from, added)) << into->Problem();
   EXPECT_EQ(added, 3);
   ASSERT_TRUE(into->Import(*from, added)) << into->Problem();
   EXPECT_EQ(added, 0);
+  const auto scans = [](history::HistoryStore& store) {
+    std::vector<std::tuple<std::string, std::int64_t, std::string, std::vector<surface::Range>>> all;
+    EXPECT_TRUE(store.ForEachSurfaceScan([&](const history::SurfaceRecord& scan) {
+      all.emplace_back(scan.volume.key, scan.startedUnix, scan.station, scan.ranges);
+    })) << store.Problem();
+    return all;
+  };
+  EXPECT_EQ(scans(*into), scans(*from));
+  ASSERT_EQ(scans(*into).size(), 2u);
+  // The server's next scan of that medium compares with the imported one.
+  history::SurfaceRecord again = scanOf(checked.recorded->volume, damaged);
+  const history::SurfaceHistory since = history::RecordSurfaceScan(*into, again);
+  ASSERT_TRUE(since.recorded) << since.Warning();
+  ASSERT_TRUE(since.previous);
+  EXPECT_EQ(since.previous->ranges, damaged);
   const auto checks = into->Checks("");
   ASSERT_EQ(checks.size(), 3u);
   const auto original = from->Checks("");

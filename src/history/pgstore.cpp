@@ -510,6 +510,41 @@ class PgHistoryStore final : public HistoryStore {
     return true;
   }
 
+  bool ForEachSurfaceScan(const std::function<void(const SurfaceRecord&)>& visit) override {
+    Connection db;
+    if (!OpenExisting(db)) return Problem().empty();
+    if (!pg::HasSurfaceScans(db)) return true;
+    Result scans = db.Run(
+        "SELECT s.id, v.key, v.label, v.fs_type, v.uuid, v.size_bytes, s.started, s.seconds, s.outcome,"
+        " s.device_bytes, s.sector_bytes, coalesce(s.station, ''::bytea), coalesce(s.user_name, ''::bytea)"
+        " FROM zodizede.surface_scans s JOIN zodizede.volumes v ON v.id = s.volume_id ORDER BY s.id");
+    if (!scans.Ok()) return Fail(db.Error()), false;
+    for (int i = 0; i < scans.Rows(); ++i) {
+      SurfaceRecord scan;
+      scan.id = scans.Int(i, 0);
+      scan.volume = VolumeIdentity{scans.Bytes(i, 1), scans.Bytes(i, 2), scans.Bytes(i, 3), scans.Bytes(i, 4),
+                                   scans.Int(i, 5)};
+      scan.startedUnix = scans.Int(i, 6);
+      scan.seconds = scans.Real(i, 7);
+      scan.outcome = OutcomeFromName(scans.Text(i, 8)).value_or(Outcome::Stopped);
+      scan.deviceBytes = scans.Int(i, 9);
+      scan.sectorBytes = scans.Int(i, 10);
+      scan.station = scans.Bytes(i, 11);
+      scan.user = scans.Bytes(i, 12);
+      Params of;
+      of.Add(scan.id);
+      Result ranges = db.Run(
+          "SELECT first_byte, byte_count, status FROM zodizede.surface_ranges WHERE scan_id = $1"
+          " ORDER BY first_byte",
+          of);
+      if (!ranges.Ok()) return Fail(db.Error()), false;
+      for (int r = 0; r < ranges.Rows(); ++r)
+        scan.ranges.push_back({ranges.Int(r, 0), ranges.Int(r, 1), SurfaceStatus(ranges.Int(r, 2))});
+      visit(scan);
+    }
+    return true;
+  }
+
   bool Import(HistoryStore& from, std::int64_t& added) override {
     added = 0;
     ClearProblem();
@@ -530,7 +565,36 @@ class PgHistoryStore final : public HistoryStore {
       }
       first = end;
     }
+    // The surface scans, each in a transaction of its own, as a scan is
+    // written; one this record holds already is told by its medium, start,
+    // device size and station.
+    bool written = true;
+    if (!from.ForEachSurfaceScan([&](const SurfaceRecord& scan) {
+          if (!written) return;
+          SurfaceRecord copy = scan;
+          written = db.Exec("BEGIN") && ImportSurfaceScan(db, copy) && db.Exec("COMMIT");
+        }))
+      return Fail(from.Problem()), false;
+    if (!written) {
+      Fail(db.Error());
+      db.Abandon();
+      return false;
+    }
     return true;
+  }
+
+  static bool ImportSurfaceScan(Connection& db, SurfaceRecord& scan) {
+    const std::optional<std::int64_t> volumeId = LockSurfaceVolume(db, scan.volume);
+    if (!volumeId) return false;
+    Params same;
+    same.Add(*volumeId).Add(scan.startedUnix).Add(scan.deviceBytes).Bytes(scan.station);
+    Result held = db.Run(
+        "SELECT count(*) FROM zodizede.surface_scans WHERE volume_id = $1 AND started = $2 AND device_bytes "
+        "= $3"
+        " AND coalesce(station, ''::bytea) = $4",
+        same);
+    if (!held.Ok() || held.Rows() != 1) return false;
+    return held.Int(0, 0) > 0 || InsertSurfaceScan(db, *volumeId, scan);
   }
 
   std::string Problem() const override { return problem_.Why(); }
@@ -553,20 +617,11 @@ class PgHistoryStore final : public HistoryStore {
   // row is locked first, as a check's end locks it, so that two stations
   // ending scans of one medium write in turn.
   static bool WriteSurfaceScan(Connection& db, SurfaceRecord& scan, std::optional<SurfaceRecord>& previous) {
-    // A medium the record knows keeps what its checks found of it.
     const VolumeIdentity& v = scan.volume;
-    Params add;
-    add.Bytes(v.key).Bytes(v.label).Bytes(v.fsType).Bytes(v.uuid).Add(v.sizeBytes);
-    if (!db.Exec("INSERT INTO zodizede.volumes(key, label, fs_type, uuid, size_bytes)"
-                 " VALUES($1, $2, $3, $4, $5) ON CONFLICT (key_hash) DO NOTHING",
-                 add))
-      return false;
-    Params key;
-    key.Bytes(v.key);
-    Result volume = db.Run("SELECT id FROM zodizede.volumes WHERE key_hash = sha256($1) FOR UPDATE", key);
-    if (!volume.Ok() || volume.Rows() != 1) return false;
+    const std::optional<std::int64_t> volumeId = LockSurfaceVolume(db, v);
+    if (!volumeId) return false;
     Params id;
-    id.Add(volume.Int(0, 0));
+    id.Add(*volumeId);
     Result last = db.Run(
         "SELECT id, started, seconds, outcome, device_bytes, sector_bytes, coalesce(station, ''::bytea),"
         " coalesce(user_name, ''::bytea) FROM zodizede.surface_scans WHERE volume_id = $1 ORDER BY id DESC"
@@ -594,8 +649,29 @@ class PgHistoryStore final : public HistoryStore {
       for (int i = 0; i < ranges.Rows(); ++i)
         before.ranges.push_back({ranges.Int(i, 0), ranges.Int(i, 1), SurfaceStatus(ranges.Int(i, 2))});
     }
+    return InsertSurfaceScan(db, *volumeId, scan);
+  }
+
+  // The medium's row, made where the record does not know it yet (one it
+  // knows keeps what its checks found of it), and locked.
+  static std::optional<std::int64_t> LockSurfaceVolume(Connection& db, const VolumeIdentity& v) {
+    Params add;
+    add.Bytes(v.key).Bytes(v.label).Bytes(v.fsType).Bytes(v.uuid).Add(v.sizeBytes);
+    if (!db.Exec("INSERT INTO zodizede.volumes(key, label, fs_type, uuid, size_bytes)"
+                 " VALUES($1, $2, $3, $4, $5) ON CONFLICT (key_hash) DO NOTHING",
+                 add))
+      return std::nullopt;
+    Params key;
+    key.Bytes(v.key);
+    Result volume = db.Run("SELECT id FROM zodizede.volumes WHERE key_hash = sha256($1) FOR UPDATE", key);
+    if (!volume.Ok() || volume.Rows() != 1) return std::nullopt;
+    return volume.Int(0, 0);
+  }
+
+  // The scan and its ranges, its id filled in.
+  static bool InsertSurfaceScan(Connection& db, std::int64_t volumeId, SurfaceRecord& scan) {
     Params p;
-    p.Add(volume.Int(0, 0)).Add(scan.startedUnix).Add(scan.seconds).Text(OutcomeName(scan.outcome));
+    p.Add(volumeId).Add(scan.startedUnix).Add(scan.seconds).Text(OutcomeName(scan.outcome));
     p.Add(scan.deviceBytes).Add(scan.sectorBytes);
     for (const std::string* bytes : {&scan.station, &scan.user}) BytesOrNull(p, *bytes);
     Result inserted = db.Run(

@@ -183,11 +183,16 @@ class HistoryStore {
   // each found it, in no particular order.
   virtual bool ForEachFile(const std::string& volumeKey,
                            const std::function<void(std::string_view path, const RowBefore& row)>& visit) = 0;
+  // Every surface scan the record holds, oldest first, with its medium and
+  // its ranges. False, with Problem() set, when they cannot be read; a
+  // record from before surface scans holds none.
+  virtual bool ForEachSurfaceScan(const std::function<void(const SurfaceRecord&)>& visit) = 0;
   // Copies every check of another record that this one does not hold yet,
-  // with its differences, and the files of media new to this one; checks
-  // told by their volume, start, mount point and counts, so that a second
-  // import adds nothing. False, with Problem() set, when it cannot; added:
-  // the checks copied.
+  // with its differences, the files of media new to this one, and its
+  // surface scans; checks told by their volume, start, mount point and
+  // counts, scans by their volume, start, device size and station, so that
+  // a second import adds nothing. False, with Problem() set, when it
+  // cannot; added: the checks copied.
   virtual bool Import(HistoryStore& from, std::int64_t& added) = 0;
   // What went wrong first, "" when nothing did. A store is used from the
   // job's thread and the window's at once.

@@ -288,6 +288,45 @@ class SqliteHistoryStore final : public HistoryStore {
     return true;
   }
 
+  bool ForEachSurfaceScan(const std::function<void(const SurfaceRecord&)>& visit) override {
+    ClearProblem();
+    Connection db;
+    if (!OpenExisting(db)) return Problem().empty();
+    Statement table(db.Db(), "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'surface_scans'");
+    const int made = table.Step();
+    if (made == SQLITE_DONE) return true;
+    if (made != SQLITE_ROW) return Fail(db.Error()), false;
+    Statement scans(
+        db.Db(),
+        "SELECT s.id, v.key, v.label, v.fs_type, v.uuid, v.size_bytes, s.started, s.seconds, s.outcome,"
+        " s.device_bytes, s.sector_bytes, coalesce(s.station, '')"
+        " FROM surface_scans s JOIN volumes v ON v.id = s.volume_id ORDER BY s.id");
+    Statement ranges(
+        db.Db(),
+        "SELECT first_byte, byte_count, status FROM surface_ranges WHERE scan_id = ?1 ORDER BY first_byte");
+    int rc;
+    while ((rc = scans.Step()) == SQLITE_ROW) {
+      SurfaceRecord scan;
+      scan.id = scans.Int(0);
+      scan.volume = VolumeIdentity{scans.Text(1), scans.Text(2), scans.Text(3), scans.Text(4), scans.Int(5)};
+      scan.startedUnix = scans.Int(6);
+      scan.seconds = scans.Real(7);
+      scan.outcome = OutcomeFromName(scans.Text(8)).value_or(Outcome::Stopped);
+      scan.deviceBytes = scans.Int(9);
+      scan.sectorBytes = scans.Int(10);
+      scan.station = scans.Text(11);
+      ranges.Bind(1, scan.id);
+      int each;
+      while ((each = ranges.Step()) == SQLITE_ROW)
+        scan.ranges.push_back({ranges.Int(0), ranges.Int(1), SurfaceStatus(ranges.Int(2))});
+      if (each != SQLITE_DONE) return Fail(db.Error()), false;
+      ranges.Reset();
+      visit(scan);
+    }
+    if (rc != SQLITE_DONE) return Fail(db.Error()), false;
+    return true;
+  }
+
   bool Import(HistoryStore&, std::int64_t& added) override {
     added = 0;
     ClearProblem();
