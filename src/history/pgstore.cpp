@@ -514,34 +514,8 @@ class PgHistoryStore final : public HistoryStore {
     Connection db;
     if (!OpenExisting(db)) return Problem().empty();
     if (!pg::HasSurfaceScans(db)) return true;
-    Result scans = db.Run(
-        "SELECT s.id, v.key, v.label, v.fs_type, v.uuid, v.size_bytes, s.started, s.seconds, s.outcome,"
-        " s.device_bytes, s.sector_bytes, coalesce(s.station, ''::bytea), coalesce(s.user_name, ''::bytea)"
-        " FROM zodizede.surface_scans s JOIN zodizede.volumes v ON v.id = s.volume_id ORDER BY s.id");
-    if (!scans.Ok()) return Fail(db.Error()), false;
-    for (int i = 0; i < scans.Rows(); ++i) {
-      SurfaceRecord scan;
-      scan.id = scans.Int(i, 0);
-      scan.volume = VolumeIdentity{scans.Bytes(i, 1), scans.Bytes(i, 2), scans.Bytes(i, 3), scans.Bytes(i, 4),
-                                   scans.Int(i, 5)};
-      scan.startedUnix = scans.Int(i, 6);
-      scan.seconds = scans.Real(i, 7);
-      scan.outcome = OutcomeFromName(scans.Text(i, 8)).value_or(Outcome::Stopped);
-      scan.deviceBytes = scans.Int(i, 9);
-      scan.sectorBytes = scans.Int(i, 10);
-      scan.station = scans.Bytes(i, 11);
-      scan.user = scans.Bytes(i, 12);
-      Params of;
-      of.Add(scan.id);
-      Result ranges = db.Run(
-          "SELECT first_byte, byte_count, status FROM zodizede.surface_ranges WHERE scan_id = $1"
-          " ORDER BY first_byte",
-          of);
-      if (!ranges.Ok()) return Fail(db.Error()), false;
-      for (int r = 0; r < ranges.Rows(); ++r)
-        scan.ranges.push_back({ranges.Int(r, 0), ranges.Int(r, 1), SurfaceStatus(ranges.Int(r, 2))});
-      visit(scan);
-    }
+    if (!ReadSurfaceScans(db, "ORDER BY s.id", Params(), [&](SurfaceRecord& scan) { visit(scan); }))
+      return Fail(db.Error()), false;
     return true;
   }
 
@@ -622,34 +596,53 @@ class PgHistoryStore final : public HistoryStore {
     if (!volumeId) return false;
     Params id;
     id.Add(*volumeId);
-    Result last = db.Run(
-        "SELECT id, started, seconds, outcome, device_bytes, sector_bytes, coalesce(station, ''::bytea),"
-        " coalesce(user_name, ''::bytea) FROM zodizede.surface_scans WHERE volume_id = $1 ORDER BY id DESC"
-        " LIMIT 1",
-        id);
-    if (!last.Ok()) return false;
-    if (last.Rows() == 1) {
-      SurfaceRecord& before = previous.emplace();
-      before.id = last.Int(0, 0);
-      before.volume = v;
-      before.startedUnix = last.Int(0, 1);
-      before.seconds = last.Real(0, 2);
-      before.outcome = OutcomeFromName(last.Text(0, 3)).value_or(Outcome::Stopped);
-      before.deviceBytes = last.Int(0, 4);
-      before.sectorBytes = last.Int(0, 5);
-      before.station = last.Bytes(0, 6);
-      before.user = last.Bytes(0, 7);
+    const bool read = ReadSurfaceScans(db, "WHERE s.volume_id = $1 ORDER BY s.id DESC LIMIT 1", id,
+                                       [&](SurfaceRecord& before) {
+                                         before.volume = v;
+                                         previous = std::move(before);
+                                       });
+    if (!read) return false;
+    return InsertSurfaceScan(db, *volumeId, scan);
+  }
+
+  // The surface scans `tail` picks (after the join of each scan with its
+  // medium, with params), with their ranges, each handed to visit.
+  static bool ReadSurfaceScans(Connection& db, const char* tail, const Params& params,
+                               const std::function<void(SurfaceRecord&)>& visit) {
+    Result scans =
+        db.Run((std::string("SELECT s.id, v.key, v.label, v.fs_type, v.uuid, v.size_bytes, s.started,"
+                            " s.seconds, s.outcome, s.device_bytes, s.sector_bytes,"
+                            " coalesce(s.station, ''::bytea), coalesce(s.user_name, ''::bytea)"
+                            " FROM zodizede.surface_scans s JOIN zodizede.volumes v"
+                            " ON v.id = s.volume_id ") +
+                tail)
+                   .c_str(),
+               params);
+    if (!scans.Ok()) return false;
+    for (int i = 0; i < scans.Rows(); ++i) {
+      SurfaceRecord scan;
+      scan.id = scans.Int(i, 0);
+      scan.volume = VolumeIdentity{scans.Bytes(i, 1), scans.Bytes(i, 2), scans.Bytes(i, 3), scans.Bytes(i, 4),
+                                   scans.Int(i, 5)};
+      scan.startedUnix = scans.Int(i, 6);
+      scan.seconds = scans.Real(i, 7);
+      scan.outcome = OutcomeFromName(scans.Text(i, 8)).value_or(Outcome::Stopped);
+      scan.deviceBytes = scans.Int(i, 9);
+      scan.sectorBytes = scans.Int(i, 10);
+      scan.station = scans.Bytes(i, 11);
+      scan.user = scans.Bytes(i, 12);
       Params of;
-      of.Add(before.id);
+      of.Add(scan.id);
       Result ranges = db.Run(
           "SELECT first_byte, byte_count, status FROM zodizede.surface_ranges WHERE scan_id = $1"
           " ORDER BY first_byte",
           of);
       if (!ranges.Ok()) return false;
-      for (int i = 0; i < ranges.Rows(); ++i)
-        before.ranges.push_back({ranges.Int(i, 0), ranges.Int(i, 1), SurfaceStatus(ranges.Int(i, 2))});
+      for (int r = 0; r < ranges.Rows(); ++r)
+        scan.ranges.push_back({ranges.Int(r, 0), ranges.Int(r, 1), SurfaceStatus(ranges.Int(r, 2))});
+      visit(scan);
     }
-    return InsertSurfaceScan(db, *volumeId, scan);
+    return true;
   }
 
   // The medium's row, made where the record does not know it yet (one it

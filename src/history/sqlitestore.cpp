@@ -238,31 +238,12 @@ class SqliteHistoryStore final : public HistoryStore {
     if (volume.Bind(1, v.key).Step() != SQLITE_ROW) return abandon();
     const std::int64_t volumeId = volume.Int(0);
 
-    Statement last(db.Db(),
-                   "SELECT id, started, seconds, outcome, device_bytes, sector_bytes, coalesce(station, '')"
-                   " FROM surface_scans WHERE volume_id = ?1 ORDER BY id DESC LIMIT 1");
-    const int found = last.Bind(1, volumeId).Step();
-    if (found == SQLITE_ROW) {
-      SurfaceRecord& before = previous.emplace();
-      before.id = last.Int(0);
-      before.volume = v;
-      before.startedUnix = last.Int(1);
-      before.seconds = last.Real(2);
-      before.outcome = OutcomeFromName(last.Text(3)).value_or(Outcome::Stopped);
-      before.deviceBytes = last.Int(4);
-      before.sectorBytes = last.Int(5);
-      before.station = last.Text(6);
-      Statement ranges(
-          db.Db(),
-          "SELECT first_byte, byte_count, status FROM surface_ranges WHERE scan_id = ?1 ORDER BY first_byte");
-      ranges.Bind(1, before.id);
-      int rc;
-      while ((rc = ranges.Step()) == SQLITE_ROW)
-        before.ranges.push_back({ranges.Int(0), ranges.Int(1), SurfaceStatus(ranges.Int(2))});
-      if (rc != SQLITE_DONE) return abandon();
-    } else if (found != SQLITE_DONE) {
-      return abandon();
-    }
+    const bool read = ReadSurfaceScans(db, "WHERE s.volume_id = ?1 ORDER BY s.id DESC LIMIT 1", volumeId,
+                                       [&](SurfaceRecord& before) {
+                                         before.volume = v;
+                                         previous = std::move(before);
+                                       });
+    if (!read) return abandon();
 
     scan.station = ThisStation();
     Statement insert(db.Db(),
@@ -296,11 +277,36 @@ class SqliteHistoryStore final : public HistoryStore {
     const int made = table.Step();
     if (made == SQLITE_DONE) return true;
     if (made != SQLITE_ROW) return Fail(db.Error()), false;
-    Statement scans(
-        db.Db(),
-        "SELECT s.id, v.key, v.label, v.fs_type, v.uuid, v.size_bytes, s.started, s.seconds, s.outcome,"
-        " s.device_bytes, s.sector_bytes, coalesce(s.station, '')"
-        " FROM surface_scans s JOIN volumes v ON v.id = s.volume_id ORDER BY s.id");
+    if (!ReadSurfaceScans(db, "ORDER BY s.id", 0, [&](SurfaceRecord& scan) { visit(scan); }))
+      return Fail(db.Error()), false;
+    return true;
+  }
+
+  bool Import(HistoryStore&, std::int64_t& added) override {
+    added = 0;
+    ClearProblem();
+    Fail("a history file is carried over as a file; only a PostgreSQL record imports one");
+    return false;
+  }
+
+  std::string Problem() const override { return problem_.Why(); }
+
+ private:
+  void ClearProblem() { problem_.Clear(); }
+  void Fail(const std::string& why) { problem_.Fail(why); }
+
+  // The surface scans `tail` picks (after the join of each scan with its
+  // medium; ?1 is volumeId), with their ranges, each handed to visit.
+  static bool ReadSurfaceScans(Connection& db, const char* tail, std::int64_t volumeId,
+                               const std::function<void(SurfaceRecord&)>& visit) {
+    Statement scans(db.Db(),
+                    (std::string("SELECT s.id, v.key, v.label, v.fs_type, v.uuid, v.size_bytes, s.started,"
+                                 " s.seconds, s.outcome, s.device_bytes, s.sector_bytes,"
+                                 " coalesce(s.station, '') FROM surface_scans s"
+                                 " JOIN volumes v ON v.id = s.volume_id ") +
+                     tail)
+                        .c_str());
+    if (std::string_view(tail).find("?1") != std::string_view::npos) scans.Bind(1, volumeId);
     Statement ranges(
         db.Db(),
         "SELECT first_byte, byte_count, status FROM surface_ranges WHERE scan_id = ?1 ORDER BY first_byte");
@@ -319,26 +325,12 @@ class SqliteHistoryStore final : public HistoryStore {
       int each;
       while ((each = ranges.Step()) == SQLITE_ROW)
         scan.ranges.push_back({ranges.Int(0), ranges.Int(1), SurfaceStatus(ranges.Int(2))});
-      if (each != SQLITE_DONE) return Fail(db.Error()), false;
+      if (each != SQLITE_DONE) return false;
       ranges.Reset();
       visit(scan);
     }
-    if (rc != SQLITE_DONE) return Fail(db.Error()), false;
-    return true;
+    return rc == SQLITE_DONE;
   }
-
-  bool Import(HistoryStore&, std::int64_t& added) override {
-    added = 0;
-    ClearProblem();
-    Fail("a history file is carried over as a file; only a PostgreSQL record imports one");
-    return false;
-  }
-
-  std::string Problem() const override { return problem_.Why(); }
-
- private:
-  void ClearProblem() { problem_.Clear(); }
-  void Fail(const std::string& why) { problem_.Fail(why); }
 
   // The record as it is; a missing file is an empty record, not a problem.
   bool OpenExisting(Connection& db) {
